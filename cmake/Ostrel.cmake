@@ -1,0 +1,49 @@
+# Helpers that keep one library target per source folder and one test
+# executable per test folder, both picking up their files by glob so that
+# adding a file needs no edit here.
+
+# ostrel_library(<name> [DEPS <targets>...]) for the folder of the calling CMakeLists.
+function(ostrel_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    # A folder that has no code yet still takes its place in the chain.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# ostrel_tests(<label> [DEPS <targets>...]): every *.cpp of the calling test
+# folder goes into <label>_tests; the tests carry the label so that
+# "./test <label>" runs just them. Test data is under tests/data/.
+function(ostrel_tests label)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${label}_tests ${sources})
+  target_link_libraries(${label}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${label}_tests PRIVATE
+    OSTREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    OSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${label}_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# ostrel_bench(<name> <sources>... DEPS <targets>...)
+function(ostrel_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
