@@ -4,6 +4,10 @@
 #include <string>
 #include <utility>
 
+namespace platform {
+class Archive;
+}
+
 class CStringWithID {
  public:
   CStringWithID() = default;
@@ -11,6 +15,9 @@ class CStringWithID {
   CStringWithID(const CStringWithID&) = default;
   CStringWithID& operator=(const CStringWithID&) = default;
   virtual ~CStringWithID() = default;
+
+  // The id as a 32-bit integer, then the text in the archive's string form.
+  void Serialize(platform::Archive& ar);
 
   int id = -1;
   std::string text;

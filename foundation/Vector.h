@@ -2,10 +2,13 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "foundation/Exceptions.h"
+#include "platform/core/Archive.h"
 
 namespace vector_detail {
 
@@ -121,6 +124,22 @@ class Vector {
   }
 
   bool Contains(const T& value) const { return n > 0 && std::find(data, data + n, value) != data + n; }
+
+  // Archive form: a 32-bit count, then the elements as 8-byte IEEE doubles.
+  // A count larger than the rest of the archive can hold is refused before
+  // anything is allocated (ArchiveError, the vector unchanged); a negative
+  // count, which a vector without storage writes, reads back as no elements.
+  void Serialize(platform::Archive& ar) requires std::same_as<T, double> {
+    if (ar.IsStoring()) {
+      ar.WriteInt32(n);
+      for (int i = 0; i < n; ++i) ar.WriteDouble(data[i]);
+      return;
+    }
+    std::int32_t count = ar.ReadInt32();
+    if (count > 0) ar.CheckCount(count, sizeof(double));
+    dimension(count);
+    for (int i = 0; i < n; ++i) data[i] = ar.ReadDouble();
+  }
 
   int n;    // users read it directly as the vector's size
   T* data;  // null whenever the vector has no storage
