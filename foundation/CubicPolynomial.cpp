@@ -4,9 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/MathConstants.h"
+
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
 constexpr double kHalfSqrt3 = 0.8660254037844386;
 
 // Ascending by key, with the exchange network 0-1, 0-2, 1-2; strict comparisons keep equal keys

@@ -1,0 +1,63 @@
+// Reduces the steps of a time-domain simulation to the points its result vectors keep: either
+// thinning to one point per minimum step, or the minimum and maximum of each channel over a fixed
+// number of equal intervals.
+#pragma once
+
+#include "foundation/Vector.h"
+
+class VectorSampler {
+ public:
+  static constexpr int kMaxChannels = 10;
+
+  VectorSampler();
+  virtual ~VectorSampler() = default;
+
+  void SetXVector(Vector<double>* x);
+  // The channel's number (0 ... 9), or -1 when ten channels are registered already.
+  int AddChannel(Vector<double>* v);
+  // Thinning: steps within step of the previous slot's x merge into one output point.
+  void SetMinStep(double step);
+  // Interval mode: n equal intervals over [xMin, xMax]; resets the sampler.
+  void Configure(int n, double xMin, double xMax);
+  void Reset();
+
+  // Thinning, per step: AddX (or AddXKeep), then SetY for every channel. AddX returns 0 when the
+  // vectors are full and the step was dropped; SetY then writes nothing until the next AddX.
+  int AddX(double x);
+  // As AddX, and the point written now stays: the next step always opens a new slot.
+  int AddXKeep(double x);
+  void SetY(int channel, double y);
+
+  // Interval mode, per step: AddMinMaxX, then AddMinMaxY for every channel. The vectors must hold
+  // 2 · (n + 1) values.
+  void AddMinMaxX(double x);
+  void AddMinMaxY(int channel, double y);
+
+  Vector<double>* xVector;
+  double previousSlotX;
+  int openNewSlot;
+  int index;
+  int capacity;  // thinning: slots the output vectors hold; set by the owner
+  double minimumStep;
+  int channelCount;
+  Vector<double>* channels[kMaxChannels];
+  double lastValues[kMaxChannels];
+  int intervalMode;
+  int intervalCount;
+  int currentInterval;
+  double lastX;
+  double minimum[kMaxChannels];
+  double maximum[kMaxChannels];
+  double intervalStart;
+  double intervalEnd;
+  double halfWidth;
+  double xMin;
+  double xMax;
+
+ private:
+  // Opens the next slot when due; false when that would pass the capacity.
+  bool OpenSlotIfDue(double x, bool clearFlag);
+  void ResetMinMax(int c);
+
+  bool dropped;  // the last AddX found the vectors full
+};
