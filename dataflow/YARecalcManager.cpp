@@ -1,0 +1,189 @@
+// Recalculation manager: the changed and registered lists, incremental and full passes, validation.
+#include "dataflow/YARecalcManager.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "dataflow/CYAWorkbookDoc.h"
+#include "dataflow/YADataSource.h"
+#include "dataflow/YAShell.h"
+#include "foundation/Exceptions.h"
+
+namespace {
+
+// Restores a flag and the busy mark however a recalculation ends.
+class RecalcScope {
+ public:
+  RecalcScope(bool& busy, int& autoRecalc, int& errorFlag)
+      : busy_(busy), autoRecalc_(autoRecalc), errorFlag_(errorFlag), savedAuto_(autoRecalc) {
+    busy_ = true;
+  }
+  ~RecalcScope() {
+    busy_ = false;
+    autoRecalc_ = savedAuto_;
+    errorFlag_ = 0;
+  }
+  RecalcScope(const RecalcScope&) = delete;
+  RecalcScope& operator=(const RecalcScope&) = delete;
+
+ private:
+  bool& busy_;
+  int& autoRecalc_;
+  int& errorFlag_;
+  int savedAuto_;
+};
+
+constexpr int kInternalError = 1600;  // "Error 600: Internal Error - "
+constexpr int kOutOfMemory = 1607;    // "Error 602: Out of Memory - "
+
+// The error that an exception of another kind is reported as.
+XRecalc AsRecalcError(std::exception_ptr thrown) {
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const XError& e) {
+    return XRecalc(kInternalError, e.message);
+  } catch (const XMemError& e) {
+    return XRecalc(kOutOfMemory, e.routine);
+  } catch (const BadSyntax& e) {
+    return XRecalc(kInternalError, (e.message + " " + e.detail).c_str());
+  } catch (const NPSyntaxErr& e) {
+    return XRecalc(kInternalError, (e.message + " " + e.detail).c_str());
+  } catch (const PWS_error& e) {
+    return XRecalc(kInternalError, e.what.c_str());
+  } catch (const XLine& e) {
+    return XRecalc(kInternalError, ("arithmetic failure " + std::to_string(e.code)).c_str());
+  } catch (const LibException& e) {
+    return XRecalc(kInternalError, ("library failure " + std::to_string(e.code)).c_str());
+  } catch (const ELLibException& e) {
+    return XRecalc(kInternalError, ("template library failure " + std::to_string(e.code)).c_str());
+  } catch (const std::bad_alloc&) {
+    return XRecalc(kOutOfMemory, nullptr);
+  } catch (const std::exception& e) {
+    return XRecalc(kInternalError, e.what());
+  } catch (...) {
+    return XRecalc(kInternalError, "unexpected exception");
+  }
+}
+
+}  // namespace
+
+// Whatever a node throws ends the pass here, so that the counts are repaired
+// before the next pass and no exception reaches the caller of the change.
+template <class Pass>
+void YARecalcManager::RunPass(YASourceList& list, Pass pass) {
+  try {
+    pass();
+  } catch (const XRecalc& error) {
+    HandleFailure(list, error);
+  } catch (...) {
+    HandleFailure(list, AsRecalcError(std::current_exception()));
+  }
+}
+
+YARecalcManager::YARecalcManager(const YAWorkbookDocObject* document) : YAWorkbookDocObject(document) {}
+
+YARecalcManager::~YARecalcManager() {
+  registered_.ForEach([](YADataSource* source) { source->DetachManager(); });
+}
+
+void YARecalcManager::Register(YADataSource* source) {
+  if (source) registered_.PushBack(source);
+}
+
+void YARecalcManager::Unregister(YADataSource* source) {
+  registered_.Remove(source);
+  changed_.Remove(source);
+  errors_.Remove(source);
+  reporters_.Remove(source);
+}
+
+void YARecalcManager::NotifySourceEdited(YADataSource* source) {
+  if (CYAWorkbookDoc* document = GetWorkbook()) document->SetModifiedFlag(true);
+  SourceChanged(source);
+}
+
+void YARecalcManager::NotifySourceChanged(YADataSource* source) { SourceChanged(source); }
+
+void YARecalcManager::SourceChanged(YADataSource* source) {
+  if (source) changed_.PushFront(source);
+  if (!autoRecalc || busy_) return;
+  if (recalcOwed_) {
+    Recalc(owedAll_);
+    if (recalcOwed_) return;
+  }
+  RecalcScope scope(busy_, autoRecalc, errorFlag_);
+  errorFlag_ = 0;
+  ClearMessages();
+  if (RevalidateErrors()) ProcessChanged();
+  Report();
+}
+
+void YARecalcManager::ProcessChanged() {
+  if (changed_.Empty()) return;
+  changed_.ForEach([](YADataSource* source) { source->AddPending(); });
+  YAWaitCursor wait;
+  RunPass(changed_, [this] {
+    changed_.ForEach([this](YADataSource* source) { source->InputChanged(0, this); });
+    // A source queued during the pass (its change refused, not processed) has
+    // an input mask and must stay.
+    changed_.RemoveIf(
+        [](YADataSource* source) { return source->GetOutputMask() == 0 && source->GetInputMask() == 0; });
+  });
+}
+
+void YARecalcManager::Recalc(int all) {
+  if (busy_) return;
+  if (!recalcOwed_) {
+    recalcOwed_ = 1;
+    owedAll_ = all ? 1 : 0;
+  } else if (all) {
+    owedAll_ = 1;
+  }
+  RecalcScope scope(busy_, autoRecalc, errorFlag_);
+  autoRecalc = 1;
+  errorFlag_ = 0;
+  ClearMessages();
+  const bool valid = owedAll_ ? ValidateAll() : RevalidateErrors();
+  if (valid) {
+    RecalcRegistered(owedAll_ ? YADataSource::kForwardRecalcAll : YADataSource::kForwardRecalcChanged);
+    const bool failed = errorFlag_ != 0;
+    Report();
+    if (!failed) recalcOwed_ = owedAll_ = 0;
+  } else {
+    Report();
+  }
+}
+
+void YARecalcManager::RecalcRegistered(int code) {
+  YAWaitCursor wait;
+  RunPass(registered_, [this, code] {
+    registered_.ForEach([this, code](YADataSource* source) { source->InputRecalculated(0, code, this); });
+  });
+}
+
+bool YARecalcManager::ValidateAll() {
+  errorCount_ = 0;
+  registered_.ForEach([](YADataSource* source) { source->ValidateInputs(-1); });
+  return errorCount_ == 0;
+}
+
+bool YARecalcManager::RevalidateErrors() {
+  validating_ = 1;
+  errorCount_ = 0;
+  errors_.ForEach([this](YADataSource* source) {
+    const int before = errorCount_;
+    source->ValidateInputs(-1);
+    if (errorCount_ == before) errors_.Remove(source);
+  });
+  validating_ = 0;
+  return errorCount_ == 0;
+}
+
+void YARecalcManager::AddPostRecalcSource(YADataSource* source) {
+  if (source) reporters_.PushFront(source);
+}
+
+YADataLink* YARecalcManager::NewLink() { return new YADataLink; }
+
+void YARecalcManager::FreeLink(YADataLink* link) { delete link; }
