@@ -44,7 +44,9 @@ struct AnswerCase {
   MessageButtons buttons;
   MessageAnswer cautious;  // nobody there to press a button
   MessageAnswer enter;     // the recording fake: the first button
-  friend void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "buttons " << static_cast<int>(c.buttons); }
+  friend void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << "buttons " << static_cast<int>(c.buttons);
+  }
 };
 
 class MessageAnswers : public testing::TestWithParam<AnswerCase> {};
