@@ -1,0 +1,63 @@
+// The application services the library code uses: folders, messages, the error dialog and the text editor.
+#pragma once
+
+#include <string>
+
+class LibraryFileErrorDlg;
+
+// Where one family of libraries lives and how it is stored.
+struct LibraryLocation {
+  int locationKind;
+  int scrambleKind;
+  int alternativeFolderKind;
+  int mainFolderKind;
+  int defaultFormat;
+};
+
+// Kinds 0 and 1 have their own record; every other kind gets kind 0's.
+LibraryLocation GetLibraryLocation(int locationKind);
+
+// The installed VCO libraries are scrambled.
+int GetVCOLibraryFormat();
+
+// Folder kinds of GetAppPath that the library code uses.
+enum LibraryFolderKind {
+  kChipLibraryFolder = 2,
+  kVCOLibraryFolder = 3,
+  kReferenceLibraryFolder = 4,
+  kPrescalerLibraryFolder = 5,
+  kOpAmpLibraryFolder = 6,
+  kVCOTextFolder = 7,
+  kRestrictedChipFolder = 9,
+  kProgramDataFolder = 10,
+  kNoFolder = 11,
+};
+
+// The program installs its own host at start-up; tests install theirs. Every
+// operation has a harmless default so that library code never needs a null test.
+class LibraryHost {
+ public:
+  virtual ~LibraryHost() = default;
+
+  // A folder ending in '/', or an empty text for a kind without a folder.
+  virtual std::string GetAppPath(int folderKind);
+
+  // A message box with an OK button; an empty caption takes the program's name.
+  virtual void ShowMessage(const std::string& text, const std::string& caption = {});
+
+  // Shows the library-file error dialog modally; returns its result
+  // (LibraryFileErrorDlg::kOk or kEditFile).
+  virtual int ShowLibraryFileError(LibraryFileErrorDlg& dialog);
+
+  // Opens the file in the text editor at a byte position and waits for it.
+  virtual void OpenTextEditorAtLine(const std::string& path, int position);
+
+  // True when `path` lies inside one of the user's library folders (the
+  // chip, restricted chip, VCO, reference, prescaler and op-amp folders): the
+  // only places whose files the library code may change.
+  bool IsInUserLibraryFolder(const std::string& path);
+};
+
+LibraryHost& GetLibraryHost();
+// Installs `host` (not owned); null restores the default host.
+void SetLibraryHost(LibraryHost* host);

@@ -1,0 +1,356 @@
+// Indexing, model reading, appending, backup and fingerprints of one library file.
+#include "library/YALibraryManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/Crc32.h"
+#include "foundation/Exceptions.h"
+#include "foundation/TextForms.h"
+#include "library/LibraryFileErrorDlg.h"
+#include "library/LibraryHost.h"
+#include "library/LibraryInputStream.h"
+#include "library/YALibraryParser.h"
+#include "platform/core/Archive.h"
+#include "platform/core/SaveFile.h"
+
+namespace {
+
+constexpr int kInitialIndexSize = 64;
+constexpr std::size_t kMaxErrorText = 1023;
+
+std::string Format(const char* format, int line, const std::string& word) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, format, line, word.c_str());
+  return buf;
+}
+
+std::string Quoted(const char* format, const std::string& path) {
+  std::string f(format);
+  std::size_t at = f.find("%s");
+  return f.substr(0, at) + path + f.substr(at + 2);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in.is_open()) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  return platform::SaveFileAtomically(path, std::string_view(bytes)).ok;
+}
+
+// Line feeds as the library's text form stores them.
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+YALibraryManager::YALibraryManager() = default;
+YALibraryManager::~YALibraryManager() = default;
+
+void YALibraryManager::LoadFromContext(PLLContext&) {}
+void YALibraryManager::SaveToContext(PLLContext&) {}
+void YALibraryManager::PrepareName() {}
+std::string YALibraryManager::GetFolder() { return {}; }
+
+int YALibraryManager::Open(const std::string& name, int kind, int format) {
+  if (name == libraryName_ && openResult_ == 1) return 1;
+  libraryName_ = name;
+  libraryKind_ = kind;
+  libraryFormat_ = format;
+  PrepareName();
+  openResult_ = Index();
+  if (openResult_ != 1) libraryName_.clear();
+  return openResult_;
+}
+
+std::string YALibraryManager::ResolvedPath() const {
+  return LibraryInputStream::ResolvePath(libraryPath_, libraryKind_, libraryFormat_);
+}
+
+void YALibraryManager::ShowFileError(const std::string& text, int position) {
+  LibraryFileErrorDlg dialog;
+  dialog.fileName = ResolvedPath();
+  dialog.errorText = text;
+  if (dialog.DoModal() == LibraryFileErrorDlg::kEditFile) {
+    GetLibraryHost().OpenTextEditorAtLine(dialog.fileName, position);
+  }
+}
+
+int YALibraryManager::Index() {
+  names_.clear();
+  modelCount_ = 0;
+  if (libraryName_.empty()) return 0;
+  starts_.dimension(kInitialIndexSize);
+  ends_.dimension(kInitialIndexSize);
+
+  const std::string folder = GetFolder();
+  if (libraryKind_ == -1 && libraryName_.find('.') == std::string::npos) {
+    libraryPath_ = folder + libraryName_ + ".lib";
+  } else {
+    libraryPath_ = libraryName_;
+  }
+
+  LibraryInputStream stream(libraryPath_, libraryKind_, libraryFormat_);
+  if (!stream.IsOpen()) {
+    libraryName_.clear();
+    return 0;
+  }
+
+  // Hidden models are counted but not listed. Listed models keep the first
+  // places of the offset vectors, so that a name's position in the list is
+  // also the position of its byte range wherever the hidden ones stand.
+  std::vector<bool> hidden;
+  try {
+    YALibraryParser parser(stream.GetStream(), nullptr);
+    parser.SkipNewlines();
+    while (parser.GetTokenKind() != YALibraryParser::END) {
+      parser.SkipToContent();
+      const int start = parser.GetPosition();
+      if (!parser.IsControl(modelWord_.c_str()))
+        throw BadSyntax(parser.GetPosition(),
+                        Format("Line %d: .%s expected", parser.GetLine(), modelWord_).c_str(), "");
+      if (parser.NextToken() != YALibraryParser::NAME)
+        throw BadSyntax(parser.GetPosition(),
+                        Format("Line %d: missing %s name", parser.GetLine(), modelWord_).c_str(), "");
+      const std::string name = parser.ExpectName();
+      const bool isHidden = name.compare(0, 4, "zzzz") == 0;
+      if (!isHidden) names_.push_back(name);
+      hidden.push_back(isHidden);
+      if (modelCount_ >= starts_.n) {
+        starts_.Resize(starts_.n * 2);
+        ends_.Resize(ends_.n * 2);
+      }
+      starts_[modelCount_] = start;
+      if (parser.GetTokenKind() != YALibraryParser::CR)
+        throw BadSyntax(
+            parser.GetPosition(),
+            Format("Line %d: <cr> expected following .%s modelname", parser.GetLine(), modelWord_).c_str(),
+            "");
+      parser.SkipToContent();
+      if (!parser.IsControl(endWord_.c_str()))
+        throw BadSyntax(parser.GetPosition(),
+                        Format("Line %d: .%s expected", parser.GetLine(), endWord_).c_str(), "");
+      if (parser.NextToken() != YALibraryParser::CR)
+        throw BadSyntax(parser.GetPosition(),
+                        Format("Line %d: <cr> expected following .%s", parser.GetLine(), endWord_).c_str(),
+                        "");
+      parser.NextToken();
+      ends_[modelCount_] = parser.GetPosition();
+      parser.SkipNewlines();
+      ++modelCount_;
+    }
+  } catch (const BadSyntax& e) {
+    std::string text = e.message;
+    if (!e.detail.empty()) text += " " + e.detail;
+    if (text.size() > kMaxErrorText) text.resize(kMaxErrorText);
+    names_.clear();
+    modelCount_ = 0;
+    ShowFileError(text, e.position);
+    return 0;
+  }
+
+  Vector<int> starts(starts_.n), ends(ends_.n);
+  int k = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < modelCount_; ++i) {
+      if (hidden[i] != (pass == 1)) continue;
+      starts[k] = starts_[i];
+      ends[k] = ends_[i];
+      ++k;
+    }
+  }
+  starts_.Swap(starts);
+  ends_.Swap(ends);
+  return 1;
+}
+
+int YALibraryManager::FindModel(const std::string& name) const {
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int YALibraryManager::CopyModelNames(std::vector<std::string>& list) const {
+  list = names_;
+  return static_cast<int>(list.size());
+}
+
+int YALibraryManager::GetModelStart(int index) const {
+  return index >= 0 && index < modelCount_ ? starts_[index] : -1;
+}
+
+int YALibraryManager::GetModelSize(int index) const {
+  if (index < 0 || index >= modelCount_) return 0;
+  return ends_[index] - starts_[index] + 1;
+}
+
+int YALibraryManager::GetMaxModelSize() const {
+  int largest = 0;
+  for (int i = 0; i < modelCount_; ++i) largest = std::max(largest, GetModelSize(i));
+  return largest;
+}
+
+bool YALibraryManager::ReadModel(int index, char* buffer, int size) {
+  std::string text;
+  if (size < GetModelSize(index) || !ReadModelText(index, text)) return false;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return true;
+}
+
+bool YALibraryManager::ReadModelText(int index, std::string& text) {
+  if (index < 0 || index >= modelCount_) return false;
+  LibraryInputStream stream(libraryPath_, libraryKind_, libraryFormat_);
+  if (!stream.IsOpen()) return false;
+  std::istream& in = *stream.GetStream();
+  const int length = ends_[index] - starts_[index];
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  in.seekg(starts_[index]);
+  if (!in.read(bytes.data(), length)) return false;  // the file has shrunk since the index
+  text.swap(bytes);
+  return true;
+}
+
+bool YALibraryManager::CheckWritable() {
+  if (GetLibraryHost().IsInUserLibraryFolder(libraryPath_)) return true;
+  GetLibraryHost().ShowMessage(
+      Quoted("The library file \"%s\" is not inside a library folder and is not changed.", libraryPath_));
+  return false;
+}
+
+bool YALibraryManager::WriteBackup() {
+  const std::size_t at = libraryPath_.find(".lib");
+  if (at == std::string::npos || libraryPath_.find(".lib", at + 1) != std::string::npos) return false;
+  std::string backup = libraryPath_;
+  backup.replace(at, 4, ".bak");
+  if (!GetLibraryHost().IsInUserLibraryFolder(backup)) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(backup, ec)) {
+    if (!std::filesystem::remove(backup, ec) || ec) {
+      GetLibraryHost().ShowMessage(Quoted("Unable to delete file: \n\"%s\"", backup));
+      return false;
+    }
+  }
+  // The library keeps its place; the backup is a copy, so that no step
+  // leaves the library existing only as its backup.
+  std::string bytes;
+  if (!ReadWholeFile(libraryPath_, bytes) || !WriteFileReplacing(backup, bytes)) {
+    GetLibraryHost().ShowMessage(Quoted("Unable to rename lib file: \n\"%s\"", libraryPath_));
+    return false;
+  }
+  return true;
+}
+
+void YALibraryManager::Reindex() {
+  const std::string name = libraryName_;
+  openResult_ = Index();
+  libraryName_ = openResult_ == 1 ? name : std::string();
+}
+
+bool YALibraryManager::RewriteWithout(const std::string& name, const std::string& appended) {
+  // Offsets from an index taken before the file changed on disk would cut
+  // the wrong bytes, so the file is indexed afresh first.
+  Reindex();
+  if (openResult_ != 1) return false;
+  std::string bytes;
+  if (!ReadWholeFile(libraryPath_, bytes)) return false;
+  std::string kept;
+  std::size_t from = 0;
+  for (int i = 0; i < static_cast<int>(names_.size()); ++i) {
+    if (names_[i] != name) continue;
+    const std::size_t start = static_cast<std::size_t>(starts_[i]);
+    const std::size_t end = static_cast<std::size_t>(ends_[i]);
+    if (end > bytes.size() || start < from) return false;
+    kept.append(bytes, from, start - from);
+    from = end;
+  }
+  kept.append(bytes, from, std::string::npos);
+  kept += appended;
+  if (!WriteFileReplacing(libraryPath_, kept)) {
+    GetLibraryHost().ShowMessage(Quoted("Unable to write library file: \n\"%s\"", libraryPath_));
+    return false;
+  }
+  Reindex();
+  return true;
+}
+
+bool YALibraryManager::AppendModel(const std::string& name, const std::string& body, bool replace) {
+  if (libraryKind_ != -1) return false;
+  const bool present = FindModel(name) >= 0;
+  if (present && !replace) return false;
+  if (!CheckWritable()) return false;
+
+  std::string trimmed = body;
+  while (!trimmed.empty() && IsBlank(trimmed.back())) trimmed.pop_back();
+  trimmed += '\n';
+  const std::string text = WithCrLf("\n." + modelWord_ + " " + QuoteIfNotIdentifier(name.c_str()) + "\n" +
+                                    trimmed + "." + endWord_ + "\n\n");
+
+  if (present) return WriteBackup() && RewriteWithout(name, text);
+  std::string bytes;
+  std::error_code ec;
+  if (std::filesystem::exists(libraryPath_, ec) && !ReadWholeFile(libraryPath_, bytes)) return false;
+  if (!WriteFileReplacing(libraryPath_, bytes + text)) {
+    GetLibraryHost().ShowMessage(Quoted("Unable to write library file: \n\"%s\"", libraryPath_));
+    return false;
+  }
+  Reindex();
+  return true;
+}
+
+void YALibraryManager::BackupLibrary(const std::string& name) {
+  if (libraryKind_ != -1 || FindModel(name) < 0) return;
+  if (!CheckWritable()) return;
+  if (WriteBackup()) RewriteWithout(name, {});
+}
+
+std::uint32_t YALibraryManager::ModelChecksum(const char* text) {
+  if (text == nullptr) return 0;
+  std::size_t b = 0, e = std::strlen(text);
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  std::uint32_t crc = CRC32(text + b, static_cast<int>(e - b));
+  return crc == 0 ? 1 : crc;
+}
+
+void YALibraryManager::SetModelKeyword(const std::string& word) {
+  modelWord_ = word;
+  endWord_ = "end" + word;
+}
+
+std::string YALibraryManager::GetDataSheetPath() { return GetFolder() + libraryName_ + ".pdf"; }
+
+bool YALibraryManager::HasDataSheet() {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(GetDataSheetPath(), ec);
+}
+
+bool YALibraryManager::IsScrambled() const {
+  if (libraryKind_ == -1) return false;
+  int format = libraryFormat_ == -1 ? GetLibraryLocation(libraryKind_).defaultFormat : libraryFormat_;
+  return format == kLibraryScrambled;
+}
+
+void YALibraryManager::Serialize(platform::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteString(libraryName_);
+    return;
+  }
+  std::string name = ar.ReadString();
+  if (reopenOnLoad_) Open(name, -1, -1);
+}
