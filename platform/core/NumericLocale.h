@@ -10,6 +10,7 @@ namespace platform {
 void UseCNumericLocale();
 
 // True when LC_NUMERIC is "C" (or its alias "POSIX").
+// Number text that must not depend on either goes through NumberText.h.
 bool NumericLocaleIsC();
 
 }  // namespace platform
