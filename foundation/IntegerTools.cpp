@@ -1,6 +1,7 @@
 // Integer and bit tools for divider and band-code searches, and exact frequency ratios.
 #include "foundation/IntegerTools.h"
 
+#include <climits>
 #include <cmath>
 
 double FrequencyGcd(double a, double b) {
@@ -68,6 +69,8 @@ int ContinuedFraction(double x, int* terms, int maxTerms, int* numerator, int* d
   int k = 0;
   while (k < maxTerms) {
     const double t = std::floor(x);
+    // A term that int cannot hold (or not a number) ends the expansion before it is stored.
+    if (!(t >= INT_MIN && t <= INT_MAX)) break;
     terms[k++] = static_cast<int>(t);
     if (x - t == 0.0) break;
     x = 1.0 / (x - t);

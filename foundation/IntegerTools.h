@@ -23,6 +23,6 @@ int IntLog2(int n);
 int SuccessiveApproximationCode(int step, int code, int count);
 
 // Expands x into at most maxTerms continued-fraction terms (stopping early when the remainder
-// is 0 or its reciprocal exceeds limit) and writes the last convergent. Returns the number of
-// terms written to terms.
+// is 0, when its reciprocal exceeds limit, or at a term int cannot hold) and writes the last
+// convergent (1 / 0 when no term was stored). Returns the number of terms written to terms.
 int ContinuedFraction(double x, int* terms, int maxTerms, int* numerator, int* denominator, int limit);

@@ -1,6 +1,7 @@
 // Tests of the integer and bit tools used by divider and band-code searches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/IntegerTools.h"
@@ -121,6 +122,11 @@ TEST(ContinuedFraction, TermsAndLastConvergent) {
   ASSERT_EQ(ContinuedFraction(12, terms, 60, &num, &den, 1000), 1);
   EXPECT_EQ(num, 12);
   EXPECT_EQ(den, 1);
+  // A first term beyond int stores nothing: the empty convergent 1 / 0.
+  EXPECT_EQ(ContinuedFraction(1e12, terms, 60, &num, &den, 1000), 0);
+  EXPECT_EQ(num, 1);
+  EXPECT_EQ(den, 0);
+  EXPECT_EQ(ContinuedFraction(std::nan(""), terms, 60, &num, &den, 1000), 0);
 }
 
 }  // namespace
