@@ -134,10 +134,10 @@ TEST_F(ProfileTest, StringValuesComeBackExactly) {
   // clang-format on
   Profile p("Brenhold", "Corvelle");
   for (std::size_t i = 0; i < values.size(); ++i)
-    ASSERT_TRUE(p.WriteString("5.80 FileInfo", "v" + std::to_string(i), values[i]));
+    ASSERT_TRUE(p.WriteString("5.80 FileInfo", std::to_string(i), values[i]));
   auto reloaded = ReloadFromDisk(p);
   for (std::size_t i = 0; i < values.size(); ++i)
-    EXPECT_EQ(reloaded->GetString("5.80 FileInfo", "v" + std::to_string(i), "absent"), values[i]);
+    EXPECT_EQ(reloaded->GetString("5.80 FileInfo", std::to_string(i), "absent"), values[i]);
 }
 
 TEST_F(ProfileTest, RemoveDeletesOneEntry) {
