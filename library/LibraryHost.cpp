@@ -2,8 +2,14 @@
 #include "library/LibraryHost.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "dataflow/YAShell.h"
 #include "library/LibraryFileErrorDlg.h"
+#include "platform/core/InstallDir.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/Process.h"
 
 namespace {
 
@@ -42,10 +48,32 @@ LibraryLocation GetLibraryLocation(int locationKind) {
 
 int GetVCOLibraryFormat() { return 1; }
 
-std::string LibraryHost::GetAppPath(int) { return {}; }
-void LibraryHost::ShowMessage(const std::string&, const std::string&) {}
-int LibraryHost::ShowLibraryFileError(LibraryFileErrorDlg&) { return LibraryFileErrorDlg::kOk; }
-void LibraryHost::OpenTextEditorAtLine(const std::string&, int) {}
+std::string LibraryHost::GetAppPath(int folderKind) { return ::GetAppPath(folderKind); }
+
+void LibraryHost::ShowMessage(const std::string& text, const std::string& caption) {
+  platform::MessageBox box;
+  box.text = text;
+  box.caption = caption;
+  platform::ShowMessageBox(box);
+}
+
+// Without a window of its own the dialog is told as a message box; it offers
+// no Edit File, so nothing starts an editor unasked.
+int LibraryHost::ShowLibraryFileError(LibraryFileErrorDlg& dialog) {
+  platform::MessageBox box;
+  box.caption = LibraryFileErrorDlg::kCaption;
+  box.text = std::string(LibraryFileErrorDlg::kHeading) + "\n" + dialog.fileName + "\n" + dialog.errorText;
+  box.icon = platform::MessageIcon::Error;
+  platform::ShowMessageBox(box);
+  return LibraryFileErrorDlg::kOk;
+}
+
+// The editor gets the file and the one-based position as separate
+// arguments; no shell sees the file name.
+void LibraryHost::OpenTextEditorAtLine(const std::string& path, int position) {
+  std::vector<std::string> argv{platform::InstallDir() + "bin/multipad", path, std::to_string(position + 1)};
+  if (!platform::RunAndWait(argv).started) ShowMessage("CreateProcess failed.");
+}
 
 bool LibraryHost::IsInUserLibraryFolder(const std::string& path) {
   std::filesystem::path file = Resolved(path);

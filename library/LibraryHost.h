@@ -33,8 +33,10 @@ enum LibraryFolderKind {
   kNoFolder = 11,
 };
 
-// The program installs its own host at start-up; tests install theirs. Every
-// operation has a harmless default so that library code never needs a null test.
+// The program installs its own host at start-up; tests install theirs. The
+// default takes folders from the shell, shows messages through the platform's
+// message sink, tells the error dialog as a message box and starts the
+// installation's text editor.
 class LibraryHost {
  public:
   virtual ~LibraryHost() = default;
