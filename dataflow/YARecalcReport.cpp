@@ -21,9 +21,9 @@ void YARecalcManager::ShowError(int messageId, const char* text) {
     window_->WriteHelpMessage("\t", messageId, text);
     window_->AutoShow();
   } else if (text && *text) {
-    GetShell().ShowMessageWithHelp(messageId, text);
+    ShowMessageWithHelp(messageId, text);
   } else {
-    GetShell().ShowStringMessage(messageId);
+    ShowStringMessage(messageId);
   }
 }
 
@@ -74,7 +74,7 @@ void YARecalcManager::ReportRecalcError(const XRecalc& error) {
       window_->WriteHelpMessage("\t", error.code, error.message.c_str());
       window_->WriteLine(kTerminatedLine);
     } else {
-      GetShell().ShowMessageWithHelp(error.code, error.message);
+      ShowMessageWithHelp(error.code, error.message.c_str());
     }
     return;
   }
@@ -83,7 +83,7 @@ void YARecalcManager::ReportRecalcError(const XRecalc& error) {
     window_->WriteLine(text);
     window_->WriteLine(kTerminatedLine);
   } else {
-    GetShell().ShowTextMessage(text);
+    ShowTextMessage(text);
   }
 }
 

@@ -1,9 +1,9 @@
-// Shell service access and the headless shell used when no application is installed.
+// Shell services: string-table message boxes and help through the platform sinks, folders, cursor.
 #include "dataflow/YAShell.h"
 
-#include <cstdio>
-
 #include "dataflow/RecalcMessageTexts.h"
+#include "platform/core/HelpSink.h"
+#include "platform/core/MessageSink.h"
 
 namespace {
 
@@ -14,13 +14,6 @@ std::string StringTableText(int id) {
 
 class HeadlessShell : public YAShell {
  public:
-  void ShowMessageWithHelp(int id, const std::string& detail) override {
-    std::fprintf(stderr, "%s%s\n", StringTableText(id).c_str(), detail.c_str());
-  }
-  void ShowStringMessage(int id) override { std::fprintf(stderr, "%s\n", StringTableText(id).c_str()); }
-  void ShowTextMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  void ShowHelpContext(int) override {}
-  void ShowHelpKeyword(const std::string&) override {}
   std::string GetAppPath(int) override { return std::string(); }
 };
 
@@ -36,15 +29,26 @@ YAShell& GetShell() { return g_shell ? *g_shell : g_headless; }
 void SetShell(YAShell* shell) { g_shell = shell; }
 
 void ShowMessageWithHelp(int id, const char* detail) {
-  GetShell().ShowMessageWithHelp(id, detail ? detail : "");
+  platform::ShowMessageBox(StringTableText(id) + (detail ? detail : ""), platform::MessageButtons::Ok,
+                           id + kMessageHelpOffset);
+}
+
+void ShowStringMessage(int id) {
+  platform::ShowMessageBox(StringTableText(id), platform::MessageButtons::Ok, id + kMessageHelpOffset);
+}
+
+void ShowTextMessage(const std::string& text) {
+  platform::ShowMessageBox(text, platform::MessageButtons::Ok, 0);
 }
 
 std::string GetAppPath(int kind) { return GetShell().GetAppPath(kind); }
 
-void ShowHelpKeyword(const char* keyword) { GetShell().ShowHelpKeyword(keyword ? keyword : ""); }
+void ShowHelpKeyword(const char* keyword) {
+  platform::CurrentHelpSink().ShowHelpKeyword(keyword ? keyword : "");
+}
 
 YAHelpContext::~YAHelpContext() = default;
 
 void YAHelpContext::ShowHelp(int) {
-  if (helpId_ != 0) GetShell().ShowHelpContext(helpId_);
+  if (helpId_ != 0) platform::CurrentHelpSink().ShowHelp(helpId_);
 }

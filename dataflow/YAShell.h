@@ -1,24 +1,15 @@
-// The application's services the engine calls: message boxes, help, program folders, the busy cursor.
+// The application's services the engine calls: message boxes and help with string-table texts,
+// program folders, the busy cursor.
 #pragma once
 
 #include <string>
 
-// The application installs its own; without one a quiet headless shell answers
-// (message boxes go to the standard error stream, help and cursors do nothing,
-// folders are empty).
+// Message boxes and help go to platform/core's current sinks; this interface
+// holds what the application adds. Without one installed, a headless shell
+// answers: folders are empty and the cursor does nothing.
 class YAShell {
  public:
   virtual ~YAShell();
-  // The string-table text of id followed by detail, with a Help button for context id.
-  virtual void ShowMessageWithHelp(int id, const std::string& detail) = 0;
-  // The string-table text of id alone.
-  virtual void ShowStringMessage(int id) = 0;
-  // A literal text with an OK button.
-  virtual void ShowTextMessage(const std::string& text) = 0;
-  // Help at a context id.
-  virtual void ShowHelpContext(int id) = 0;
-  // Help at the topic indexed under keyword.
-  virtual void ShowHelpKeyword(const std::string& keyword) = 0;
   // A program folder ending in a separator; empty for a kind without a folder.
   virtual std::string GetAppPath(int kind) = 0;
   virtual void BeginWaitCursor() {}
@@ -29,8 +20,17 @@ YAShell& GetShell();
 // Installs the application's shell (not owned); null restores the headless one.
 void SetShell(YAShell* shell);
 
+// Help context of a box raised with a string-table id.
+constexpr int kMessageHelpOffset = 0x30000;
+
+// The string-table text of id followed by detail, with a Help button for the id.
 void ShowMessageWithHelp(int id, const char* detail);
+// The string-table text of id alone, with a Help button for the id.
+void ShowStringMessage(int id);
+// A literal text with an OK button and no help.
+void ShowTextMessage(const std::string& text);
 std::string GetAppPath(int kind);
+// Help at the topic indexed under keyword.
 void ShowHelpKeyword(const char* keyword);
 
 // Help-topic lookup for a parameter or dialog.

@@ -21,7 +21,8 @@ class LoggingSource : public YADataSource {
     ++calcCount;
     lastForce = force;
     if (log) log->push_back(name);
-    if (onCalculate) onCalculate(run);
+    // A copy: the hook may replace itself.
+    if (auto hook = onCalculate) hook(run);
   }
   int CanUpdate() override { return canUpdate; }
   int ValidateInputs(int id) override { return validate ? validate(this, id) : 1; }
