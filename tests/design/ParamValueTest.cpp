@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "design/ParamValue.h"
+#include "foundation/SymbolParser.h"
 #include "tests/design/TestBytes.h"
 
 namespace {
@@ -240,6 +241,49 @@ TEST(ParamValueArchive, RefusesNewerVersionsAndDamage) {
   std::vector<std::uint8_t> cut = FromHex(kWithTable);
   cut.pop_back();
   EXPECT_THROW(LoadBytes(p, cut), platform::ArchiveError);
+}
+
+// A library model's variables: a number, a vector and an absent name.
+class FromLibrary : public ::testing::Test {
+ protected:
+  FromLibrary() : model("Fmax = 2.5\nDividers = {1, 2, 4}\n", true) { model.ParseStatements(); }
+  SymbolParser model;
+};
+
+TEST_F(FromLibrary, AbsentNameTakesTheDefaultUnscaled) {
+  ParamValue p;
+  p.SetTable(Numbers({1, 2}));
+  p.ReadFromLibrary(model, "Fmin", 7, 1000);
+  EXPECT_EQ(p.value, 7);
+  EXPECT_EQ(p.flags, ParamValue::kSet | ParamValue::kDefaulted);
+  EXPECT_EQ(p.table.n, 0);
+
+  ParamValue q;
+  q.ReadOptionalFromLibrary(model, "Fmin", 7, 1000);
+  EXPECT_EQ(q.value, 7);
+  EXPECT_EQ(q.flags, ParamValue::kSet | ParamValue::kDefaulted | ParamValue::kNotUsed);
+}
+
+TEST_F(FromLibrary, NumberIsScaled) {
+  ParamValue p;
+  p.flags = ParamValue::kNotUsed | ParamValue::kDefaulted;
+  p.ReadOptionalFromLibrary(model, "Fmax", 7, 1e9);
+  EXPECT_EQ(p.value, 2.5e9);
+  EXPECT_EQ(p.flags, ParamValue::kSet);
+}
+
+TEST_F(FromLibrary, VectorBecomesTheScaledTableAndKeepsTheValue) {
+  ParamValue p;
+  p.value = 99;
+  p.flags = ParamValue::kNotUsed | ParamValue::kDefaulted | ParamValue::kReserved | ParamValue::kSelected;
+  p.ReadFromLibrary(model, "Dividers", 7, 10);
+  EXPECT_EQ(p.value, 99);
+  EXPECT_EQ(p.flags, ParamValue::kSet | ParamValue::kTableValued | ParamValue::kSelected);
+  ASSERT_EQ(p.table.n, 3);
+  EXPECT_EQ(p.table[2], 40);
+  p.SetValue(3);  // drops the table and 0x10, keeps 0x20
+  EXPECT_EQ(p.table.n, 0);
+  EXPECT_EQ(p.flags, ParamValue::kSet | ParamValue::kSelected);
 }
 
 }  // namespace
