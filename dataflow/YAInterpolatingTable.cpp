@@ -6,7 +6,8 @@
 
 #include "platform/core/Archive.h"
 
-YAInterpolatingTable::YAInterpolatingTable(const char* /*name*/) {}
+YAInterpolatingTable::YAInterpolatingTable(const char* name, YAWorkbookDocObject* owner)
+    : YAResultsSource(name, owner) {}
 
 int YAInterpolatingTable::SetFromPairs(const Vector<double>& pairs, int newMode) {
   const int count = pairs.n / 2;

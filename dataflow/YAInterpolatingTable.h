@@ -1,6 +1,7 @@
 // A table of (x, y) points answering y and dy/dx by linear or natural-spline interpolation.
 #pragma once
 
+#include "dataflow/YAResultsSource.h"
 #include "foundation/Vector.h"
 
 namespace platform {
@@ -9,12 +10,13 @@ class Archive;
 
 // x ascending. Outside the table the end segments are extended linearly (or, with holdEnds,
 // the end values held with slope 0); the inverse lookup is linear in a monotonic y column.
-class YAInterpolatingTable {
+// A results source so that it can sit in the symbol tree under its owner (a VCO's
+// "TuningTable").
+class YAInterpolatingTable : public YAResultsSource {
  public:
   enum Mode { kUnusable = 0, kLinear = 1, kSpline = 2 };
 
-  explicit YAInterpolatingTable(const char* name);
-  virtual ~YAInterpolatingTable() = default;
+  YAInterpolatingTable(const char* name, YAWorkbookDocObject* owner);
 
   // pairs holds x0, y0, x1, y1, ...; fewer than two whole pairs leave the table as it was (0).
   int SetFromPairs(const Vector<double>& pairs, int mode);

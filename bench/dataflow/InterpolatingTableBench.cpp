@@ -21,7 +21,7 @@ void Fill(YAInterpolatingTable& t, int points, int mode) {
 // Sweeps 1000 x over the table (and a little beyond) per iteration.
 template <bool kNear>
 void Sweep(benchmark::State& state) {
-  YAInterpolatingTable t("TuningTable");
+  YAInterpolatingTable t("TuningTable", nullptr);
   Fill(t, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   double sum = 0;
   for (auto _ : state) {
@@ -37,7 +37,7 @@ void Sweep(benchmark::State& state) {
 }
 
 void InverseSweep(benchmark::State& state) {
-  YAInterpolatingTable t("TuningTable");
+  YAInterpolatingTable t("TuningTable", nullptr);
   Fill(t, static_cast<int>(state.range(0)), YAInterpolatingTable::kLinear);
   double sum = 0;
   for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YAInterpolatingTable.h"
 #include "platform/core/Archive.h"
 
@@ -33,7 +34,7 @@ class LinearTable : public testing::TestWithParam<Sample> {};
 // Points (0, 0), (1, 2), (3, 3): slopes 2 and 0.5; values by hand on those lines.
 TEST_P(LinearTable, ValueAndSlope) {
   const auto& s = GetParam();
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   ASSERT_EQ(t.SetFromPairs(Pairs({0, 0, 1, 2, 3, 3}), YAInterpolatingTable::kLinear), 1);
   double slope = -99;
   EXPECT_DOUBLE_EQ(t.Evaluate(s.x, &slope), s.value);
@@ -66,7 +67,7 @@ class SplineTable : public testing::TestWithParam<Sample> {};
 // -4.208, 0), then the textbook cubic in moment form and its derivative.
 TEST_P(SplineTable, ValueAndSlope) {
   const auto& s = GetParam();
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   ASSERT_EQ(t.SetFromPairs(Pairs({0, 1, 1, 3, 3, 2, 4, 5, 7, 0}), YAInterpolatingTable::kSpline), 1);
   double slope = 0;
   EXPECT_NEAR(t.Evaluate(s.x, &slope), s.value, 1e-12);
@@ -87,13 +88,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplineTable, testing::Values(
 
 TEST(YAInterpolatingTable, SplineMomentsAndTwoPointSpline) {
   // Unit spacing, y = 0, 1, 0, 1: 4 M1 + M2 = -12 and M1 + 4 M2 = 12 give M = 0, -4, 4, 0.
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({0, 0, 1, 1, 2, 0, 3, 1}), YAInterpolatingTable::kSpline);
   ASSERT_EQ(t.curvatures.n, 4);
   const double moments[] = {0, -4, 4, 0};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.curvatures[i], moments[i], 1e-12);
 
-  YAInterpolatingTable two("T");
+  YAInterpolatingTable two("T", nullptr);
   two.SetFromPairs(Pairs({1, 10, 3, 20}), YAInterpolatingTable::kSpline);
   double slope = 0;
   EXPECT_DOUBLE_EQ(two.Evaluate(2.5, &slope), 17.5);
@@ -102,7 +103,7 @@ TEST(YAInterpolatingTable, SplineMomentsAndTwoPointSpline) {
 
 TEST(YAInterpolatingTable, EqualAbscissaeAtAnEndMakeTheTableUnusable) {
   for (auto pairs : {Pairs({1, 0, 1, 5, 2, 7}), Pairs({1, 0, 2, 5, 2, 7})}) {
-    YAInterpolatingTable t("T");
+    YAInterpolatingTable t("T", nullptr);
     ASSERT_EQ(t.SetFromPairs(pairs, YAInterpolatingTable::kSpline), 1);
     EXPECT_EQ(t.mode, YAInterpolatingTable::kUnusable);
     double slope = 42;
@@ -114,7 +115,7 @@ TEST(YAInterpolatingTable, EqualAbscissaeAtAnEndMakeTheTableUnusable) {
 }
 
 TEST(YAInterpolatingTable, SetFromPairsNeedsTwoWholePairs) {
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   ASSERT_EQ(t.SetFromPairs(Pairs({0, 1, 2, 3}), YAInterpolatingTable::kLinear), 1);
   EXPECT_EQ(t.SetFromPairs(Pairs({5, 6, 7}), YAInterpolatingTable::kSpline), 0);
   EXPECT_EQ(t.n, 2);
@@ -131,7 +132,7 @@ TEST(YAInterpolatingTable, SetFromPairsNeedsTwoWholePairs) {
 }
 
 TEST(YAInterpolatingTable, EmptyTableAnswersZero) {
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   double slope = 3, x = 3;
   EXPECT_EQ(t.Evaluate(1, &slope), 0);
   EXPECT_EQ(t.EvaluateNear(1, &slope), 0);
@@ -143,7 +144,7 @@ TEST(YAInterpolatingTable, EmptyTableAnswersZero) {
 }
 
 TEST(YAInterpolatingTable, HeldEndsHaveZeroSlope) {
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({0, 1, 1, 3, 3, 2}), YAInterpolatingTable::kSpline);
   t.holdEnds = 1;
   double slope = 9;
@@ -155,13 +156,13 @@ TEST(YAInterpolatingTable, HeldEndsHaveZeroSlope) {
 }
 
 TEST(YAInterpolatingTable, StepwiseEvaluationAgreesWithBisection) {
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({0, 1, 1, 3, 3, 2, 4, 5, 7, 0}), YAInterpolatingTable::kSpline);
   // Up through the table and beyond, then back down: every value and slope as bisection gives.
   std::vector<double> xs;
   for (double x = -1; x <= 8; x += 0.25) xs.push_back(x);
   for (double x = 8; x >= -1; x -= 0.3) xs.push_back(x);
-  YAInterpolatingTable ref("R");
+  YAInterpolatingTable ref("R", nullptr);
   ref.SetFromPairs(Pairs({0, 1, 1, 3, 3, 2, 4, 5, 7, 0}), YAInterpolatingTable::kSpline);
   for (double x : xs) {
     double s1 = 0, s2 = 0;
@@ -184,7 +185,7 @@ class InverseLookupFalling : public testing::TestWithParam<InverseCase> {};
 // y = 0, 10, 30 at x = 0, 1, 2; expected x on those straight segments by hand.
 TEST_P(InverseLookupRising, Finds) {
   const auto& c = GetParam();
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({0, 0, 1, 10, 2, 30}), YAInterpolatingTable::kSpline);  // inverse is linear
   double x = 0;
   EXPECT_EQ(t.InverseLookup(c.y, &x), c.inside);
@@ -194,7 +195,7 @@ TEST_P(InverseLookupRising, Finds) {
 // y = 10, 6, 2 at x = 0, 1, 2.
 TEST_P(InverseLookupFalling, Finds) {
   const auto& c = GetParam();
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({0, 10, 1, 6, 2, 2}), YAInterpolatingTable::kLinear);
   double x = 0;
   EXPECT_EQ(t.InverseLookup(c.y, &x), c.inside);
@@ -217,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InverseLookupFalling, testing::Values(
 // clang-format on
 
 TEST(YAInterpolatingTable, InverseLookupOnAFlatSegmentGivesItsFirstPoint) {
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({1, 5, 2, 5, 3, 9}), YAInterpolatingTable::kLinear);
   double x = 0;
   EXPECT_EQ(t.InverseLookup(5, &x), 1);
@@ -233,11 +234,11 @@ TEST(YAInterpolatingTable, StoredFormGoldenBytes) {
       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40,
       0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00};
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({0, 1, 2, 5}), YAInterpolatingTable::kLinear);
   EXPECT_EQ(Stored(t), golden);
 
-  YAInterpolatingTable loaded("T");
+  YAInterpolatingTable loaded("T", nullptr);
   platform::Archive in = platform::Archive::FromBytes(golden, "table.pll");
   loaded.Serialize(in);
   EXPECT_TRUE(in.AtEnd());
@@ -248,13 +249,13 @@ TEST(YAInterpolatingTable, StoredFormGoldenBytes) {
 }
 
 TEST(YAInterpolatingTable, SplineRoundTripKeepsStoredSlopesAndCurvatures) {
-  YAInterpolatingTable t("T");
+  YAInterpolatingTable t("T", nullptr);
   t.SetFromPairs(Pairs({0, 1, 1, 3, 3, 2, 4, 5, 7, 0}), YAInterpolatingTable::kSpline);
   t.holdEnds = 1;
   t.reserved = 7;
   const auto bytes = Stored(t);
 
-  YAInterpolatingTable loaded("T");
+  YAInterpolatingTable loaded("T", nullptr);
   platform::Archive in = platform::Archive::FromBytes(bytes, "table.pll");
   loaded.Serialize(in);
   EXPECT_EQ(Stored(loaded), bytes);
@@ -267,7 +268,7 @@ TEST(YAInterpolatingTable, SplineRoundTripKeepsStoredSlopesAndCurvatures) {
 }
 
 TEST(YAInterpolatingTable, BadStoredFormsAreRefusedAndChangeNothing) {
-  YAInterpolatingTable source("T");
+  YAInterpolatingTable source("T", nullptr);
   source.SetFromPairs(Pairs({0, 1, 1, 3, 3, 2}), YAInterpolatingTable::kSpline);
   const auto good = Stored(source);
 
@@ -277,7 +278,7 @@ TEST(YAInterpolatingTable, BadStoredFormsAreRefusedAndChangeNothing) {
     return b;
   };
   auto withoutCurvatures = [&] {
-    YAInterpolatingTable lin("T");
+    YAInterpolatingTable lin("T", nullptr);
     lin.SetFromPairs(Pairs({0, 1, 1, 3, 3, 2}), YAInterpolatingTable::kLinear);
     auto b = Stored(lin);
     b[b.size() - 8] = YAInterpolatingTable::kSpline;  // mode 2 without curvatures
@@ -288,7 +289,7 @@ TEST(YAInterpolatingTable, BadStoredFormsAreRefusedAndChangeNothing) {
       std::vector<std::uint8_t>(good.begin(), good.begin() + 10), withN(4), withN(-1), withoutCurvatures(),
   };
   for (const auto& bytes : bad) {
-    YAInterpolatingTable t("T");
+    YAInterpolatingTable t("T", nullptr);
     t.SetFromPairs(Pairs({5, 6, 7, 8}), YAInterpolatingTable::kLinear);
     const auto before = Stored(t);
     platform::Archive in = platform::Archive::FromBytes(bytes, "design.pll");
@@ -300,6 +301,17 @@ TEST(YAInterpolatingTable, BadStoredFormsAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(Stored(t), before);
   }
+}
+
+TEST(YAInterpolatingTable, SitsInTheSymbolTreeOfItsWorkbook) {
+  CYAWorkbookDoc doc;
+  auto* table = new YAInterpolatingTable("TuningTable", &doc);
+  doc.AddChild(table);  // owned: deleted with the document, before its manager
+  EXPECT_EQ(table->GetManager(), doc.GetRecalcManager());
+  EXPECT_EQ(table->GetName(), "TuningTable");
+  EXPECT_EQ(table->IsResultsSource(), 1);
+  table->SetFromPairs(Pairs({0, 1, 2, 5}), YAInterpolatingTable::kLinear);
+  EXPECT_DOUBLE_EQ(table->Evaluate(1, nullptr), 3);
 }
 
 }  // namespace
