@@ -3,7 +3,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
+
+#include "platform/core/Archive.h"
 
 namespace {
 
@@ -226,6 +229,27 @@ void YALogarithmicRange::Fill(Vector<double>& out, int extra) const {
 void YALogarithmicRange::Print(std::ostream& os) const {
   os << "Logarithmic Range from " << Num(start_) << " to " << Num(stop_) << " with " << count_ << " points"
      << std::endl;
+}
+
+void YALogarithmicRange::Serialize(platform::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteDouble(ratio_);
+    ar.WriteDouble(stop_);
+    ar.WriteDouble(start_);
+    ar.WriteInt32(count_);
+    return;
+  }
+  const double ratio = ar.ReadDouble();
+  const double stop = ar.ReadDouble();
+  const double start = ar.ReadDouble();
+  const std::int32_t count = ar.ReadInt32();
+  auto usable = [](double v) { return std::isfinite(v) && v > 0.0; };
+  if (count < 2 || !usable(start) || !usable(stop) || !usable(ratio) || stop < start)
+    ar.Fail("logarithmic range: not a usable range");
+  ratio_ = ratio;
+  stop_ = stop;
+  start_ = start;
+  count_ = count;
 }
 
 // ---------------------------------------------------------------- vector

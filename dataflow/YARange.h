@@ -5,6 +5,10 @@
 
 #include "foundation/Vector.h"
 
+namespace platform {
+class Archive;
+}
+
 // Walks the points of a range; filled by First and advanced by Next.
 struct YARangeIterator {
   double x = 0.0;
@@ -92,6 +96,12 @@ class YALogarithmicRange : public YARange {
   int GetRatio(double* out) const override;
   void Fill(Vector<double>& out, int extra) const override;
   void Print(std::ostream& os) const override;
+
+  // Stored form in design files: ratio, stop, start, count, nothing around
+  // them. A stored range that is not a usable range (fewer than 2 points, or
+  // bounds that are not positive and finite) is refused with the archive's error.
+  static constexpr int kArchiveBytes = 28;
+  void Serialize(platform::Archive& ar);
 
  private:
   double start_ = 0.0;

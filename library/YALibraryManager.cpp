@@ -92,6 +92,15 @@ void YALibraryManager::ShowFileError(const std::string& text, int position) {
   }
 }
 
+void YALibraryManager::ReportModelError(const std::string& name, const std::string& text, int positionInModel,
+                                        int quiet) {
+  if (quiet) return;
+  const int index = FindModel(name);
+  int position = 0;
+  if (index >= 0) position = starts_[index] + (positionInModel < 0 ? 0 : positionInModel);
+  ShowFileError(text, position);
+}
+
 int YALibraryManager::Index() {
   names_.clear();
   modelCount_ = 0;

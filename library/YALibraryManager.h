@@ -72,6 +72,11 @@ class YALibraryManager {
   std::string ResolvedPath() const;
   // Shows the library-file error dialog; "Edit File" opens the editor at `position`.
   void ShowFileError(const std::string& text, int position);
+  // For the per-kind readers: a syntax error at `positionInModel` of the text
+  // of model `name` (-1: no position). Quiet mode shows nothing; otherwise
+  // "Edit File" opens the editor at the model's start plus that position (the
+  // start alone for -1, 0 for a model that is not listed).
+  void ReportModelError(const std::string& name, const std::string& text, int positionInModel, int quiet);
 
   std::string modelWord_ = "model";
   std::string endWord_ = "endmodel";

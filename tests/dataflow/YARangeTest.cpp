@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "dataflow/YARange.h"
+#include "platform/core/Archive.h"
 
 namespace {
 
@@ -236,6 +238,60 @@ TEST(YARange, CloneCopiesPoints) {
   EXPECT_EQ(cv->IsVector(), 1);
   EXPECT_EQ(cv->ValueAt(2), 10.0);
   EXPECT_THROW(cv->ValueAt(3), XError);
+}
+
+}  // namespace
+
+namespace {
+
+std::string HexOf(const std::vector<std::uint8_t>& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+TEST(YALogarithmicRangeArchive, StoresRatioStopStartCount) {
+  YALogarithmicRange r(1e3, 1e6, 31, 0);
+  platform::Archive out = platform::Archive::ForStoring();
+  r.Serialize(out);
+  // python3: struct.pack('<dddi', (1e6/1e3)**(1/30), 1e6, 1e3, 31).hex()
+  EXPECT_EQ(HexOf(out.Bytes()), "0426fcf88e24f43f0000000080842e410000000000408f401f000000");
+  ASSERT_EQ(out.Bytes().size(), static_cast<std::size_t>(YALogarithmicRange::kArchiveBytes));
+
+  YALogarithmicRange back(1.0, 10.0, 2, 0);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes());
+  back.Serialize(in);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(back.GetCount(), 31);
+  EXPECT_EQ(back.GetStart(), 1e3);
+  EXPECT_EQ(back.GetStop(), 1e6);
+  platform::Archive again = platform::Archive::ForStoring();
+  back.Serialize(again);
+  EXPECT_EQ(again.Bytes(), out.Bytes());
+}
+
+TEST(YALogarithmicRangeArchive, RefusesUnusableOrShortRecords) {
+  YALogarithmicRange good(1e3, 1e6, 31, 0);
+  platform::Archive out = platform::Archive::ForStoring();
+  good.Serialize(out);
+  std::vector<std::uint8_t> bytes = out.Bytes();
+
+  std::vector<std::uint8_t> onePoint = bytes;
+  onePoint[24] = 1;  // count 1
+  std::vector<std::uint8_t> negative = bytes;
+  negative[23] |= 0x80;  // start -1000
+  std::vector<std::uint8_t> shortRecord(bytes.begin(), bytes.end() - 1);
+  for (const auto& b : {onePoint, negative, shortRecord}) {
+    YALogarithmicRange r(1.0, 10.0, 2, 0);
+    platform::Archive in = platform::Archive::FromBytes(b, "design.pll");
+    EXPECT_THROW(r.Serialize(in), platform::ArchiveError);
+    EXPECT_EQ(r.GetCount(), 2);  // unchanged
+    EXPECT_EQ(r.GetStop(), 10.0);
+  }
 }
 
 }  // namespace

@@ -138,6 +138,28 @@ TEST_F(YALibraryManagerTest, EditFileOpensTheEditorAtTheError) {
   EXPECT_EQ(host.editorCalls[0].second, 19);
 }
 
+class ModelErrorProbe : public YALibraryManager {
+ public:
+  using YALibraryManager::ReportModelError;
+};
+
+TEST_F(YALibraryManagerTest, ModelErrorsPlaceTheEditorInsideTheModel) {
+  host.errorDialogResult = LibraryFileErrorDlg::kEditFile;
+  ModelErrorProbe probe;
+  std::string path = Library("// head\n.model A\nKv = ?\n.endmodel\n");
+  ASSERT_EQ(probe.Open(path, -1, -1), 1);
+  probe.ReportModelError("A", "Syntax Error in model A: bad", 14, 1);  // quiet: nothing
+  EXPECT_TRUE(host.errorTexts.empty());
+  probe.ReportModelError("A", "Syntax Error in model A: bad", 14, 0);
+  probe.ReportModelError("A", "no position", -1, 0);
+  probe.ReportModelError("B", "not listed", 3, 0);
+  EXPECT_EQ(host.errorTexts, (Names{"Syntax Error in model A: bad", "no position", "not listed"}));
+  ASSERT_EQ(host.editorCalls.size(), 3u);
+  EXPECT_EQ(host.editorCalls[0], std::make_pair(path, 8 + 14));
+  EXPECT_EQ(host.editorCalls[1].second, 8);
+  EXPECT_EQ(host.editorCalls[2].second, 0);
+}
+
 TEST_F(YALibraryManagerTest, AppendQuotesNamesAndWritesTextLineEnds) {
   const std::string original = ".model A\n.endmodel\n";
   std::string path = Library(original);
