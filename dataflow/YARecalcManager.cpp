@@ -169,14 +169,18 @@ bool YARecalcManager::ValidateAll() {
 }
 
 bool YARecalcManager::RevalidateErrors() {
-  validating_ = 1;
+  // Cleared however the validation ends, or later errors would never be listed.
+  struct Validating {
+    int& flag;
+    explicit Validating(int& flag) : flag(flag) { flag = 1; }
+    ~Validating() { flag = 0; }
+  } validating(validating_);
   errorCount_ = 0;
   errors_.ForEach([this](YADataSource* source) {
     const int before = errorCount_;
     source->ValidateInputs(-1);
     if (errorCount_ == before) errors_.Remove(source);
   });
-  validating_ = 0;
   return errorCount_ == 0;
 }
 

@@ -403,3 +403,21 @@ TEST_F(Manager, UnregisteringTakesASourceOffEveryList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Manager, AValidationThatThrowsLeavesTheManagerConsistent) {
+  a->ReportParamError(-1, 3, 1503, "R2 must be > 0", 1);
+  ASSERT_TRUE(manager().IsOnErrorList(a));
+  a->validate = [](LoggingSource*, int) -> int { throw std::runtime_error("validation failed"); };
+  EXPECT_THROW(t->Changed(1), std::runtime_error);
+  EXPECT_FALSE(manager().IsRecalculating());
+  EXPECT_EQ(manager().autoRecalc, 1);
+
+  // Errors reported afterwards are listed again.
+  a->validate = nullptr;
+  s->ReportParamError(-1, 3, 1200, "Comparison Frequency must be > 0", 1);
+  EXPECT_TRUE(manager().IsOnErrorList(s));
+}
+
+}  // namespace
