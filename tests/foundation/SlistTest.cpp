@@ -1,6 +1,7 @@
 // Tests of Slist<T> and Slist_c<T>: linking, unlinking, ownership and copies.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "foundation/Slist.h"
@@ -57,8 +58,9 @@ TEST_F(SlistOfThree, DeleteDeletesOnlyMembers) {
   Tracked::destroyed = 0;
   EXPECT_TRUE(list.Delete(elements[1]));
   EXPECT_EQ(Tracked::destroyed, 1);
-  Tracked stranger(9);
-  EXPECT_FALSE(list.Delete(&stranger));
+  // On the heap: a Delete that wrongly accepted it must not free a stack object.
+  auto stranger = std::make_unique<Tracked>(9);
+  EXPECT_FALSE(list.Delete(stranger.get()));
   EXPECT_EQ(Tracked::destroyed, 1);
   EXPECT_EQ(list.count, 2);
 }
