@@ -1,0 +1,27 @@
+// Shared operations of the editable parameters.
+#include "dataflow/ELVariable.h"
+
+#include "dataflow/EdListRow.h"
+
+ELVariable::ELVariable() : YASymbol("") {}
+
+int ELVariable::SetValueText(const char*) { return 0; }
+
+int ELVariable::GetValueText(std::string*) { return 0; }
+
+int ELVariable::GetNumericValue(double*) const { return 0; }
+
+void ELVariable::AttachTemplate(ELTemplate* member, const ELMemberSettings& settings, YAUpdateSource* owner) {
+  template_ = member;
+  owner_ = owner;
+  InitFlagsFromTemplate(settings);
+}
+
+void ELVariable::SetLabel(const char* text) {
+  label_ = text ? text : "";
+  if (row_) row_->SetText(GetRowText(), 1);
+}
+
+std::string ELVariable::GetRowText() const { return label_.empty() ? GetName() : label_; }
+
+int ELVariable::IsVisible() const { return row_ && row_->IsListed(); }
