@@ -277,7 +277,7 @@ class Compiler {
       const std::string& key = t.key;
       auto only = [&](unsigned kinds) {
         if (!(kinds & KindBit(m.kind)))
-          Fail(line, "\"" + key + "\" does not apply to a " + m.KindName() + " member");
+          Fail(line, "\"" + key + "\" does not apply to " + m.KindName() + " members");
       };
       auto once = [&](std::int32_t bits, std::int32_t bit) {
         if (m.flags & bits)
@@ -335,7 +335,7 @@ class Compiler {
     for (const FlagWord& f : kFlagWords) {
       if (word != f.word) continue;
       if (!(f.kinds & KindBit(m.kind)))
-        Fail(line, "\"" + word + "\" does not apply to a " + m.KindName() + " member");
+        Fail(line, "\"" + word + "\" does not apply to " + m.KindName() + " members");
       m.flags |= f.bit;
       return;
     }
