@@ -359,4 +359,25 @@ TEST(LibraryValue, ScalingSkipsDefaultedAndOmittedValues) {
   }
 }
 
+TEST(LibraryValue, DumpNamesTheValueItsKindFlagsAndElements) {
+  LibDouble unbound("Kv");
+  std::ostringstream a;
+  unbound.Dump(a);
+  EXPECT_NE(a.str().find("\"Kv\""), std::string::npos) << a.str();
+  EXPECT_NE(a.str().find("no template member"), std::string::npos) << a.str();
+
+  auto member = Member(ELTemplate::kString, 0, "Chip");
+  LibString v("Chip");
+  v.SetTemplate(member.get());
+  v.flags = L | LD;
+  v.text = "dflt";
+  v.list.dimension(2);
+  v.list[0] = "first";
+  v.list[1] = "second";
+  std::ostringstream b;
+  v.Dump(b);
+  for (const char* part : {"\"Chip\"", "string", "0x6", "dflt", "[1] \"second\""})
+    EXPECT_NE(b.str().find(part), std::string::npos) << part << " in " << b.str();
+}
+
 }  // namespace
