@@ -115,8 +115,10 @@ int ELDouble::CheckUpdate(int tag) {
     defaultGroup = FormatValue(ignored, value_, 3, nullptr, FormatValueFlags::SIPrefix);
   }
   ELStringView* view = FindActiveView();
+  // Without an edited view there is no text: reading none as empty would set Not Used.
+  if (!view) return 0;
   std::string text;
-  if (view) view->GetText(&text);
+  view->GetText(&text);
   if (text == GetText()) return 1;
   if (text.empty() || text == kNotUsedText) {
     if (!Has(OmitAllowed)) return 0;
@@ -126,16 +128,15 @@ int ELDouble::CheckUpdate(int tag) {
   double x = 0;
   int errorPosition = -1;
   if (!ParseValueText(text, &x, units_.c_str(), &errorPosition, defaultGroup)) {
-    if (view) {
-      std::string prompt;
-      view->GetPrompt(&prompt);
-      const std::size_t from = errorPosition >= 0 ? static_cast<std::size_t>(errorPosition) : 0;
-      const std::string message =
-          "Unexpected symbols: " + (from < text.size() ? text.substr(from) : std::string()) + "\n" + prompt;
-      ViewMessage m;
-      m.Set("Syntax Error", message.c_str());
-      view->ShowMessage(m, 0);
-    }
+    std::string prompt;
+    view->GetPrompt(&prompt);
+    // The position counts in the text as the reader left it (trailing blanks gone).
+    const std::size_t from = errorPosition >= 0 ? static_cast<std::size_t>(errorPosition) : 0;
+    const std::string message =
+        "Unexpected symbols: " + (from < text.size() ? text.substr(from) : std::string()) + "\n" + prompt;
+    ViewMessage m;
+    m.Set("Syntax Error", message.c_str());
+    view->ShowMessage(m, 0);
     return 0;
   }
   if (!Validate(&x)) return 0;
