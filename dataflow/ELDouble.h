@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dataflow/ELValueRecord.h"
 #include "dataflow/ELVariable.h"
 #include "dataflow/YAStringSource.h"
 #include "foundation/Vector.h"
@@ -117,6 +118,7 @@ class ELDouble : public ELVariable, public YAStringSource {
   virtual int SetValueChecked(double value, int notify, int askOwner);
   virtual int ValidateWithOwner();
   virtual void SwitchOnOff(int on, int update);
+  virtual void SetFromOptionRecord(const ELValueRecord* record, int notify);
   virtual void SetViewAttached(ELStringView* view, int attach);
   int GetNumericValue(double* out) const override;
   double Value() const { return value_; }
@@ -166,6 +168,7 @@ class ELDouble : public ELVariable, public YAStringSource {
   void SetFromLibrary(const ELLibraryValue* value, int editable) override;
   void OnLibraryVariable(const ELLibraryValue*) override {}
   void Mark(int) override {}
+  void SetFromParamValue(const ELValueRecord* record, int notify);
   void InitFlagsFromTemplate(const ELMemberSettings& settings) override;
   void BindTemplate(ELTemplate* member, const ELMemberSettings& settings) override;
   int IsOmitted() const override;

@@ -38,6 +38,38 @@ void ELDouble::SetFromLibrary(const ELLibraryValue* lib, int editable) {
   SetEditable(editable & 1);
 }
 
+void ELDouble::SetFromParamValue(const ELValueRecord* record, int notify) {
+  if (!record) return;
+  if (Has(HasChoices)) allowed_.dimension(0);
+  flags_ &= ~(NotUsed | FromLibrary | HasChoices);
+  if (record->flags & ELValueRecord::kHoldsValue) {
+    SetFromOptionRecord(record, notify);
+  } else {
+    SetValue(record->value, notify);
+    if (!Has(Editable)) SetEditable(1);
+  }
+  if (Has(OmitAllowed)) SetUnused((record->flags & ELValueRecord::kUnset) ? 1 : 0, 1, 0);
+}
+
+void ELDouble::SetFromOptionRecord(const ELValueRecord* record, int notify) {
+  if (!record) return;
+  // An empty table offers nothing to pick: the record's value stands alone.
+  if ((record->flags & ELValueRecord::kTable) && record->table.n > 0) {
+    flags_ &= ~NotUsed;
+    flags_ |= Editable | FromLibrary | HasChoices;
+    SetEditable(1);
+    allowed_ = record->table;
+    reference_ =
+        (record->flags & ELValueRecord::kSelected) ? NearestAllowedValue(record->selected) : allowed_.data[0];
+  } else {
+    reference_ = record->value;
+    if (Has(Editable)) SetEditable(0);
+    flags_ &= ~Editable;
+    flags_ |= FromLibrary;
+  }
+  SetValue(reference_, notify);
+}
+
 void ELDouble::InitFlagsFromTemplate(const ELMemberSettings& m) {
   namespace A = ELMemberAttr;
   SetName(m.name.c_str());

@@ -429,3 +429,50 @@ TEST(ELDoubleCells, ARebuiltRowShowsTheIconAsBeforeAndTheLabelOrName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RecordCase {
+  const char* name;
+  std::uint32_t paramFlags;
+  std::uint32_t recordFlags;
+  double value;
+  std::vector<double> table;
+  double selected;
+  double expectedValue;
+  std::uint32_t expectedFlags;  // of FromLibrary, HasChoices, Editable, NotUsed
+};
+
+class ELDoubleDesignRecord : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(ELDoubleDesignRecord, TakesValueTableOrUnsetState) {
+  const RecordCase& c = GetParam();
+  ELDouble p;
+  p.Init("Fout", nullptr, 1, "Hz", 1, c.paramFlags, 0);
+  RecordingView view;
+  p.AttachView(&view);
+  ELValueRecord r;
+  r.flags = c.recordFlags;
+  r.value = c.value;
+  r.table.Assign(static_cast<int>(c.table.size()), c.table.data());
+  r.selected = c.selected;
+  p.SetFromParamValue(&r, 1);
+  EXPECT_EQ(p.Value(), c.expectedValue);
+  EXPECT_EQ(p.GetStateFlags() & (FromLibrary | HasChoices | Editable | NotUsed), c.expectedFlags);
+  EXPECT_EQ((view.GetFlags() & ELStringView::kEditable) != 0, (c.expectedFlags & Editable) != 0);
+}
+
+constexpr std::uint32_t kHolds = ELValueRecord::kHoldsValue;
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Records, ELDoubleDesignRecord, ::testing::Values(
+    RecordCase{"PlainValueBecomesEditable", Initial, 0, 7, {}, 0, 7, Editable},
+    RecordCase{"HeldValueIsFixed", Initial | Editable, kHolds, 8, {}, 0, 8, FromLibrary},
+    RecordCase{"TableFirstEntry", Initial, kHolds | ELValueRecord::kTable, 8, {3, 4}, 4, 3, FromLibrary | HasChoices | Editable},
+    RecordCase{"TableSelected", Initial, kHolds | ELValueRecord::kTable | ELValueRecord::kSelected, 8, {3, 4}, 3.9, 4, FromLibrary | HasChoices | Editable},
+    RecordCase{"EmptyTableTakesTheValue", Initial, kHolds | ELValueRecord::kTable, 8, {}, 0, 8, FromLibrary},
+    RecordCase{"UnsetIsNotUsed", Initial | OmitAllowed, ELValueRecord::kUnset, 9, {}, 0, 9, Editable | NotUsed},
+    RecordCase{"SetLeavesNotUsed", Initial | OmitAllowed | NotUsed, 0, 9, {}, 0, 9, Editable}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace

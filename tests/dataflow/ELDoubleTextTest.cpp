@@ -1,4 +1,5 @@
-// Tests of the numeric parameter's text face: reading committed texts, limit messages, steps, keys and units texts.
+// Tests of the numeric parameter's text face: reading committed texts, limit messages, steps, keys and units
+// texts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,7 +54,7 @@ TEST_P(ELDoubleCommit, ReadsTheTextOfTheActiveView) {
   EXPECT_TRUE(idle.messages.empty());
 }
 
-constexpr std::uint32_t kSmart = Initial | Editable;                  // EngMultipliers and PrefixInUnits
+constexpr std::uint32_t kSmart = Initial | Editable;                    // EngMultipliers and PrefixInUnits
 constexpr std::uint32_t kPlainEng = Valid | EngMultipliers | Editable;  // no smart exponent
 
 // clang-format off
@@ -304,7 +305,7 @@ TEST_F(ELDoubleKeys, KeysTheParameterConsumesWithoutActing) {
   EXPECT_EQ(owner.Count("CheckUpdate"), 0);
   EXPECT_EQ(p.Notify(1, 1, 'A'), 0);  // left to the view
   EXPECT_EQ(p.Notify(1, 3, 0), 0);
-  EXPECT_EQ(p.Notify(2, 2, 0), 0);    // no icon
+  EXPECT_EQ(p.Notify(2, 2, 0), 0);  // no icon
 }
 
 TEST_F(ELDoubleKeys, SpaceNegatesAndHomeDropsTheUsersValue) {
