@@ -37,6 +37,9 @@ function(ostrel_tests label)
     OSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${label}_tests
     DISCOVERY_MODE PRE_TEST
+    # Name value-parameterised cases by index: a printed value may hold addresses
+    # that differ between the listing run and the test run.
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${label}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
