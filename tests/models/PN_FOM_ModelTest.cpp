@@ -1,0 +1,227 @@
+// Tests of the figure-of-merit noise models: base figures, corrections, mode cache and archive.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "design/ParamValue.h"
+#include "models/PN_FOM_Basic.h"
+#include "models/PN_FOM_Model.h"
+#include "models/PN_FOM_Orlane.h"
+#include "platform/core/Archive.h"
+
+namespace {
+
+ParamValue Table(const std::vector<double>& values) {
+  ParamValue p;
+  Vector<double> v;
+  v.Assign(static_cast<int>(values.size()), values.data());
+  p.SetTable(v);
+  return p;
+}
+
+// The mode inputs of one evaluation and the expected figures, read off the built-in tables by hand.
+struct OrlaneCase {
+  const char* what;
+  int isInteger, fracMode, hiK;
+  double fRF, icp, vcp;
+  double floor, flicker;
+  friend void PrintTo(const OrlaneCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class OrlaneDefaults : public ::testing::TestWithParam<OrlaneCase> {};
+
+TEST_P(OrlaneDefaults, FiguresAtTablePointsAndBeyondTheEnds) {
+  const OrlaneCase& c = GetParam();
+  PN_FOM_Orlane m;
+  m.SetData(ParamValue());
+  EXPECT_EQ(1, m.SetMode(c.isInteger, c.fracMode, c.hiK, false));
+  EXPECT_NEAR(c.floor, m.GetFloor(c.fRF, c.icp, c.vcp), 1e-9) << c.what;
+  EXPECT_NEAR(c.flicker, m.GetFlicker(c.fRF, c.icp, c.vcp), 1e-9) << c.what;
+}
+
+// Floor = base + icp + fRF + vcp corrections; flicker likewise (defaults -230/-227/-233/-230, -130).
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, OrlaneDefaults, ::testing::Values(
+  OrlaneCase{"integer at 2 GHz, 2.5 mA, 2 V",  1, 0, 0, 2.0e9, 0.0025, 2.0, -229.5, -129.1},
+  OrlaneCase{"Frac A HiK at table points",     0, 1, 1, 1.4e9, 0.001,  0.5, -230 + 3.2 + 5.3 + 3.0, -130 + 1.8 + 1.6 + 4.0},
+  OrlaneCase{"Frac B below 1 GHz: first row",  0, 2, 0, 0.5e9, 0.0025, 2.0, -227 + 4.4, -130 + 3.7},
+  OrlaneCase{"Frac B above 8 GHz: last row",   0, 2, 0, 9.0e9, 0.0025, 2.0, -227 + 0.0, -130 + 2.3},
+  OrlaneCase{"icp above the table: none",      1, 0, 0, 2.0e9, 0.004,  2.0, -229.5, -129.1},
+  OrlaneCase{"integer HiK, icp 0.5 mA, 5 V",   1, 0, 1, 8.0e9, 0.0005, 5.0, -233 + 9.8 - 0.7 + 4.5, -130 + 5.8 + 1.1 + 9.0},
+  OrlaneCase{"vcp column follows fracMode",    1, 2, 0, 2.0e9, 0.0025, 3.5, -230 + 0.5 + 0.5, -130 + 0.9 + 0.5}
+));
+// clang-format on
+
+struct DataCase {
+  const char* what;
+  int isInteger, fracMode, hiK;
+  double floor, flicker;
+  friend void PrintTo(const DataCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class OrlaneFixedFigures : public ::testing::TestWithParam<DataCase> {};
+
+TEST_P(OrlaneFixedFigures, SevenEntryTableGivesItsFiguresWhateverTheOperatingPoint) {
+  const DataCase& c = GetParam();
+  PN_FOM_Orlane m;
+  m.SetData(Table({1, -231, -228, -234, -232, -120, -118}));
+  ASSERT_TRUE(m.HasFixedFigures());
+  m.SetMode(c.isInteger, c.fracMode, c.hiK, false);
+  for (double fRF : {0.3e9, 2.0e9, 9e9}) {
+    EXPECT_DOUBLE_EQ(c.floor, m.GetFloor(fRF, 0.0007, 4.2)) << c.what;
+    EXPECT_DOUBLE_EQ(c.flicker, m.GetFlicker(fRF, 0.0007, 4.2)) << c.what;
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, OrlaneFixedFigures, ::testing::Values(
+  DataCase{"integer",     1, 0, 0, -231, -120},
+  DataCase{"Frac B",      0, 2, 0, -228, -118},
+  DataCase{"Frac A, HiK", 0, 1, 1, -232, -118},
+  DataCase{"integer HiK", 1, 0, 1, -234, -120}
+));
+// clang-format on
+
+TEST(PN_FOM_Orlane, SixEntryTableSetsFloorsAndIntegerFlickerOnly) {
+  PN_FOM_Orlane m;
+  m.SetData(Table({0, -231, -228, -234, -232, -120}));
+  EXPECT_FALSE(m.HasFixedFigures());
+  m.SetMode(1, 0, 0, false);
+  EXPECT_NEAR(-231 + 0.5, m.GetFloor(2.0e9, 0.0025, 2.0), 1e-9);
+  EXPECT_NEAR(-120 + 0.9, m.GetFlicker(2.0e9, 0.0025, 2.0), 1e-9);
+}
+
+TEST(PN_FOM_Orlane, MalformedTablesGiveTheDefaults) {
+  for (const std::vector<double>& t :
+       {std::vector<double>{1, -1, -2, -3, -4, -5}, std::vector<double>{0, -1, -2, -3, -4, -5, -6},
+        std::vector<double>{2, -1, -2, -3, -4, -5, -6}}) {
+    PN_FOM_Orlane m;
+    m.SetData(Table(t));
+    m.SetMode(1, 0, 0, false);
+    EXPECT_NEAR(-229.5, m.GetFloor(2.0e9, 0.0025, 2.0), 1e-9);
+    EXPECT_NEAR(-129.1, m.GetFlicker(2.0e9, 0.0025, 2.0), 1e-9);
+  }
+  ParamValue notUsed = Table({1, -1, -2, -3, -4, -5, -6});
+  notUsed.flags |= ParamValue::kNotUsed;
+  PN_FOM_Orlane m;
+  m.SetData(notUsed);
+  m.SetMode(1, 0, 0, false);
+  EXPECT_NEAR(-229.5, m.GetFloor(2.0e9, 0.0025, 2.0), 1e-9);
+}
+
+// Two rows (1 GHz: +1 / +2 dB, 3 GHz: +3 / +6 dB) give a straight line between them.
+class BasicModel : public ::testing::Test {
+ protected:
+  void SetUp() override { m.SetFigures(-220, -215, -110, -105); }
+  PN_FOM_Basic m;
+};
+
+TEST_F(BasicModel, TwoRowsGiveAStraightLineAndATrailingPartRowIsIgnored) {
+  for (const std::vector<double>& t :
+       {std::vector<double>{1e9, 1, 2, 3e9, 3, 6}, std::vector<double>{1e9, 1, 2, 3e9, 3, 6, 5e9},
+        std::vector<double>{1e9, 1, 2, 3e9, 3, 6, 5e9, 9}}) {
+    PN_FOM_Basic b;
+    b.SetFigures(-220, -215, -110, -105);
+    b.SetFrequencyTables(Table(t), ParamValue());
+    EXPECT_TRUE(b.IsFloorFreqOn());
+    b.SetMode(1, 0, 0, false);
+    EXPECT_NEAR(-218, b.GetFloor(2e9, 0, 0), 1e-9);
+    EXPECT_NEAR(-217, b.GetFloor(9e9, 0, 0), 1e-9);  // held at the last row
+    b.SetMode(0, 1, 0, false);
+    EXPECT_NEAR(-211, b.GetFloor(2e9, 0, 0), 1e-9);
+    EXPECT_NEAR(-105, b.GetFlicker(2e9, 0, 0), 1e-9);  // no flicker table
+  }
+}
+
+TEST_F(BasicModel, FiveValuesDefaultedOrPlainValuesSwitchTheCorrectionOff) {
+  ParamValue defaulted = Table({1e9, 1, 2, 3e9, 3, 6});
+  defaulted.flags |= ParamValue::kDefaulted;
+  ParamValue plain;
+  plain.SetValue(3);
+  m.SetFrequencyTables(Table({1e9, 1, 2, 3e9, 3}), defaulted);
+  m.SetCurrentTables(plain, ParamValue());
+  EXPECT_FALSE(m.IsFloorFreqOn());
+  EXPECT_FALSE(m.IsFlickerFreqOn());
+  EXPECT_FALSE(m.IsFloorIcpOn());
+  EXPECT_EQ(0, m.GetFlickerFreqTable().n);
+  m.SetMode(1, 0, 0, false);
+  EXPECT_DOUBLE_EQ(-220, m.GetFloor(2e9, 0.001, 0));
+  EXPECT_DOUBLE_EQ(-110, m.GetFlicker(2e9, 0.001, 0));
+}
+
+TEST_F(BasicModel, CurrentAndFrequencyCorrectionsAdd) {
+  m.SetFrequencyTables(ParamValue(), Table({1e9, -1, -2, 2e9, -1, -2}));
+  m.SetCurrentTables(Table({0.001, 0.5, 1.5, 0.002, 0.5, 1.5}), Table({0.001, 4, 8, 0.003, 8, 16}));
+  m.SetMode(1, 0, 0, false);
+  EXPECT_NEAR(-220 + 0.5, m.GetFloor(1.5e9, 0.0015, 0), 1e-9);
+  EXPECT_NEAR(-110 - 1 + 6, m.GetFlicker(1.5e9, 0.002, 0), 1e-9);
+  m.SetMode(0, 1, 0, false);
+  EXPECT_NEAR(-105 - 2 + 12, m.GetFlicker(1.5e9, 0.002, 0), 1e-9);
+}
+
+TEST_F(BasicModel, SameModeTwiceRebuildsNothingUnlessForced) {
+  m.SetFrequencyTables(Table({1e9, 1, 2, 3e9, 3, 6}), ParamValue());
+  EXPECT_EQ(1, m.SetMode(1, 0, 0, false));
+  // New tables are taken but not built into the curves until a rebuild.
+  m.SetFrequencyTables(Table({1e9, 10, 20, 3e9, 30, 60}), ParamValue());
+  EXPECT_EQ(1, m.SetMode(1, 0, 0, false));
+  EXPECT_NEAR(-218, m.GetFloor(2e9, 0, 0), 1e-9);
+  EXPECT_EQ(1, m.SetMode(1, 0, 0, true));
+  EXPECT_NEAR(-200, m.GetFloor(2e9, 0, 0), 1e-9);
+}
+
+TEST_F(BasicModel, StoreThenLoadGivesEqualFiguresAndResults) {
+  m.SetFrequencyTables(Table({1e9, 1, 2, 3e9, 3, 6}), Table({1e9, -1, -2, 2e9, -1, -2}));
+  m.SetCurrentTables(Table({0.001, 0.5, 1.5, 0.002, 0.5, 1.5}), ParamValue());
+  m.SetMode(0, 1, 0, false);
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  m.Serialize(out);
+  // version 1, type 2, body version 1, then isInteger 0, fracMode 1.
+  const std::vector<std::uint8_t> head = {1, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  ASSERT_GE(out.Bytes().size(), head.size());
+  EXPECT_EQ(head, std::vector<std::uint8_t>(out.Bytes().begin(), out.Bytes().begin() + head.size()));
+
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "t.pll");
+  std::unique_ptr<PN_FOM_Model> loaded(PN_FOM_Model::CreateFromArchive(in));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(in.AtEnd());
+  ASSERT_EQ(PN_FOM_Model::kTypeBasic, loaded->GetType());
+  auto* b = static_cast<PN_FOM_Basic*>(loaded.get());
+  EXPECT_EQ(0, b->IsUpdated());
+  EXPECT_EQ(1, b->GetMode());
+  EXPECT_TRUE(b->IsFloorFreqOn() && b->IsFlickerFreqOn() && b->IsFloorIcpOn());
+  EXPECT_FALSE(b->IsFlickerIcpOn());
+  EXPECT_EQ(6, b->GetFloorIcpTable().n);
+  b->SetMode(0, 1, 0, false);
+  EXPECT_DOUBLE_EQ(m.GetFloor(2e9, 0.0015, 0), b->GetFloor(2e9, 0.0015, 0));
+  EXPECT_DOUBLE_EQ(m.GetFlicker(1.5e9, 0.0015, 0), b->GetFlicker(1.5e9, 0.0015, 0));
+
+  platform::Archive again = platform::Archive::ForStoring("t.pll");
+  b->Serialize(again);
+  EXPECT_EQ(out.Bytes(), again.Bytes());
+}
+
+TEST(PN_FOM_Model, OrlaneRecordIsItsHeaderAndUnknownTypeReadsSixBytes) {
+  PN_FOM_Orlane o;
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  o.Serialize(out);
+  EXPECT_EQ((std::vector<std::uint8_t>{1, 0, 1, 0, 0, 0}), out.Bytes());
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "t.pll");
+  std::unique_ptr<PN_FOM_Model> loaded(PN_FOM_Model::CreateFromArchive(in));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(PN_FOM_Model::kTypeOrlane, loaded->GetType());
+  EXPECT_TRUE(in.AtEnd());
+
+  platform::Archive unknown = platform::Archive::FromBytes({1, 0, 3, 0, 0, 0, 0xAA, 0xBB}, "t.pll");
+  EXPECT_EQ(nullptr, PN_FOM_Model::CreateFromArchive(unknown));
+  EXPECT_EQ(6u, unknown.Position());
+}
+
+TEST(PN_FOM_Model, TruncatedBasicRecordThrowsTheArchiveError) {
+  platform::Archive in = platform::Archive::FromBytes({1, 0, 2, 0, 0, 0, 1, 0, 0, 0}, "t.pll");
+  EXPECT_THROW(PN_FOM_Model::CreateFromArchive(in), platform::ArchiveError);
+}
+
+}  // namespace
