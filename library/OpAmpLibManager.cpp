@@ -1,0 +1,48 @@
+// Op-amp models: texts, noise densities, offsets, bias and the noise corner frequencies.
+#include "library/OpAmpLibManager.h"
+
+#include "design/OpAmpData.h"
+#include "design/PLLDefaults.h"
+#include "foundation/Exceptions.h"
+#include "foundation/SymbolParser.h"
+#include "library/LibraryHost.h"
+#include "library/ModelKeyReading.h"
+
+OpAmpLibManager::OpAmpLibManager() = default;
+OpAmpLibManager::~OpAmpLibManager() = default;
+
+std::string OpAmpLibManager::GetFolder() { return GetLibraryHost().GetAppPath(kOpAmpLibraryFolder); }
+
+bool OpAmpLibManager::LoadModel(const std::string& name, OpAmpData& record, int quiet) {
+  record.Reset(nullptr);
+  // The record's reset keeps its texts; those of the model loaded before must not stay.
+  record.Description.clear();
+  record.Notes.clear();
+  record.modelName = name;
+  std::string text;
+  if (!modelkeys::ReadNamedModel(*this, name, text)) return false;
+  record.libraryStamp = ModelChecksum(text.c_str());
+  try {
+    // Op-amp models have no predefined names.
+    SymbolParser parser(text.c_str(), true);
+    record.modelName = modelkeys::ParseModelFrame(parser);
+    ReadKeys(record, parser);
+    return true;
+  } catch (const BadSyntax& e) {
+    ReportModelError(name, modelkeys::SyntaxErrorText(name, e, false), e.position, quiet);
+    return false;
+  }
+}
+
+void OpAmpLibManager::ReadKeys(OpAmpData& r, SymbolParser& p) {
+  const PLLDefaults& d = PLLDefaults::Application();
+  modelkeys::ReadText(p, "Description", r.Description);
+  modelkeys::ReadText(p, "Notes", r.Notes);
+  r.VNoise.ReadFromLibrary(p, "VNoise", d.dOpAmp_VNoise, 1);
+  r.INoise.ReadFromLibrary(p, "INoise", d.dOpAmp_INoise, 1);
+  r.VOffset.ReadFromLibrary(p, "VOffset", d.dOpAmp_VOffset, 1);
+  r.IOffset.ReadFromLibrary(p, "IOffset", d.dOpAmp_IOffset, 1);
+  r.IBias.ReadFromLibrary(p, "IBias", d.dOpAmp_IBias, 1);
+  r.VnCornerFreq.ReadFromLibrary(p, "VnCornerFreq", 0, 1);
+  r.InCornerFreq.ReadFromLibrary(p, "InCornerFreq", 0, 1);
+}

@@ -1,0 +1,44 @@
+// Reference-oscillator models: frequency, its range, notes and the VCO's phase-noise forms.
+#include "library/RefLibManager.h"
+
+#include "design/OscillatorData.h"
+#include "design/PLLDefaults.h"
+#include "foundation/Exceptions.h"
+#include "foundation/SymbolParser.h"
+#include "library/LibraryHost.h"
+#include "library/ModelKeyReading.h"
+#include "library/OscillatorNoiseKeys.h"
+
+RefLibManager::RefLibManager() = default;
+RefLibManager::~RefLibManager() = default;
+
+std::string RefLibManager::GetFolder() { return GetLibraryHost().GetAppPath(kReferenceLibraryFolder); }
+
+bool RefLibManager::LoadModel(const std::string& name, OscillatorData& record, int quiet) {
+  record.Reset(nullptr);
+  // The record's reset keeps its texts; notes of the model loaded before must not stay.
+  record.Notes.clear();
+  record.modelName = name;
+  std::string text;
+  if (!modelkeys::ReadNamedModel(*this, name, text)) return false;
+  record.libraryStamp = ModelChecksum(text.c_str());
+  try {
+    SymbolParser parser(text.c_str(), true);
+    modelkeys::DefineTruthNames(parser);
+    record.modelName = modelkeys::ParseModelFrame(parser);
+    ReadKeys(record, parser);
+    return true;
+  } catch (const BadSyntax& e) {
+    ReportModelError(name, modelkeys::SyntaxErrorText(name, e, true), e.position, quiet);
+    return false;
+  }
+}
+
+void RefLibManager::ReadKeys(OscillatorData& r, SymbolParser& p) {
+  const PLLDefaults& d = PLLDefaults::Application();
+  r.Frequency.ReadFromLibrary(p, "Frequency", d.dRef_Frequency, 1);
+  r.Fmin.ReadFromLibrary(p, "Fmin", 0, 1);
+  r.Fmax.ReadFromLibrary(p, "Fmax", 0, 1);
+  modelkeys::ReadText(p, "Notes", r.Notes);
+  ReadOscillatorNoiseKeys(p, r.phaseNoise, nullptr, d);
+}

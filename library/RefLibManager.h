@@ -1,0 +1,22 @@
+// RefLibManager: reads reference-oscillator models of the reference libraries into an oscillator record.
+#pragma once
+
+#include <string>
+
+#include "library/YALibraryManager.h"
+
+class OscillatorData;
+class SymbolParser;
+
+class RefLibManager : public YALibraryManager {
+ public:
+  RefLibManager();
+  ~RefLibManager() override;
+
+  std::string GetFolder() override;
+
+  // False when the model is not listed, is empty, cannot be read or fails;
+  // a failure leaves the record partly filled and, unless quiet, is shown.
+  bool LoadModel(const std::string& name, OscillatorData& record, int quiet);
+  void ReadKeys(OscillatorData& record, SymbolParser& parser);
+};
