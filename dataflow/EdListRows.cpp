@@ -1,0 +1,71 @@
+// Row tree of the headless parameter list.
+#include "dataflow/EdListRows.h"
+
+#include <algorithm>
+
+EdListRows::~EdListRows() = default;
+
+std::vector<int>& EdListRows::ChildrenOf(int parent) {
+  if (parent < 1) return topLevel_;
+  return rows_.at(parent).children;
+}
+
+EdListRow* EdListRows::AddRow(const char* text, int parent, int after, int) {
+  if (parent >= 1 && !rows_.count(parent)) return nullptr;
+  if (parent < 1) parent = 0;
+  const int id = nextId_++;
+  Entry entry;
+  entry.row = std::make_unique<EdListRow>();
+  entry.row->id = id;
+  entry.row->SetText(text ? text : "", 0);
+  entry.parent = parent;
+  EdListRow* row = entry.row.get();
+  rows_.emplace(id, std::move(entry));
+  std::vector<int>& siblings = ChildrenOf(parent);
+  auto at = std::find(siblings.begin(), siblings.end(), after);
+  siblings.insert(at == siblings.end() ? siblings.end() : at + 1, id);
+  return row;
+}
+
+EdListRow* EdListRows::FindRow(int id) const {
+  auto it = rows_.find(id);
+  return it == rows_.end() ? nullptr : it->second.row.get();
+}
+
+int EdListRows::RemoveRow(EdListRow* row) {
+  if (!row) return 1;
+  auto it = rows_.find(row->id);
+  if (it == rows_.end() || it->second.row.get() != row) return 0;
+  // Sub-rows first; the list is copied because removal edits it.
+  const std::vector<int> children = it->second.children;
+  for (int child : children) RemoveRow(FindRow(child));
+  std::vector<int>& siblings = ChildrenOf(it->second.parent);
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), row->id), siblings.end());
+  rows_.erase(row->id);
+  return 1;
+}
+
+int EdListRows::GetParentId(int id) const {
+  auto it = rows_.find(id);
+  return it == rows_.end() ? -1 : it->second.parent;
+}
+
+std::vector<EdListRow*> EdListRows::GetChildren(int parent) const {
+  std::vector<EdListRow*> out;
+  const std::vector<int>* ids = &topLevel_;
+  if (parent >= 1) {
+    auto it = rows_.find(parent);
+    if (it == rows_.end()) return out;
+    ids = &it->second.children;
+  }
+  for (int id : *ids) out.push_back(FindRow(id));
+  return out;
+}
+
+bool EdListRows::IsShown(int id) const {
+  for (auto it = rows_.find(id); it != rows_.end(); it = rows_.find(it->second.parent)) {
+    if (!it->second.row->IsListed()) return false;
+    if (it->second.parent < 1) return true;
+  }
+  return false;
+}
