@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <streambuf>
 
@@ -43,6 +44,12 @@ class MemoryStreamBuf : public std::streambuf {
     return pos;
   }
 };
+
+// A folder opens like an empty file on this platform, yet it is no library.
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
 
 class MemoryStream : public std::istream {
  public:
@@ -93,11 +100,12 @@ LibraryInputStream::~LibraryInputStream() = default;
 void LibraryInputStream::OpenPlain() {
   // Binary mode keeps the byte offsets of the index exact.
   auto file = std::make_unique<std::ifstream>(path_, std::ios::in | std::ios::binary);
-  open_ = file->is_open() && file->good();
+  open_ = IsFile(path_) && file->is_open() && file->good();
   stream_ = std::move(file);
 }
 
 bool LibraryInputStream::LoadScrambled() {
+  if (!IsFile(path_)) return false;
   std::ifstream file(path_, std::ios::in | std::ios::binary);
   if (!file.is_open()) return false;
   file.seekg(0, std::ios::end);

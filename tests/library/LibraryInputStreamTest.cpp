@@ -1,10 +1,12 @@
 // Tests of library path resolution, plain opening and scrambled loading.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 
 #include "TestLibraryHost.h"
 #include "library/LibraryInputStream.h"
+#include "library/YALibraryManager.h"
 
 namespace {
 
@@ -120,6 +122,24 @@ TEST(LibraryInputStream, ScrambledFileAtTheLimitIsReadWholeAndOneByteMoreIsRefus
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "The library file \"" + host.Folder("Libs/VCO") +
                                   "Big.ldr\" is longer than 100000 bytes and cannot be read.");
+}
+
+// A folder named like a library is as missing as no file at all: not open, and
+// nothing shown (a plain stream over a folder would read as an empty library).
+TEST(LibraryInputStream, AFolderNamedLikeALibraryIsNotOpened) {
+  TestLibraryHost host;
+  std::filesystem::create_directories(host.Folder("Libs/VCO") + "F.lib");
+  std::filesystem::create_directories(host.Folder("Libs/VCO") + "F.ldr");
+  LibraryInputStream plain(host.Folder("Libs/VCO") + "F.lib", -1, 0);
+  EXPECT_FALSE(plain.IsOpen());
+  LibraryInputStream scrambled("F", 1, 1);
+  EXPECT_FALSE(scrambled.IsOpen());
+  EXPECT_TRUE(host.messages.empty());
+
+  YALibraryManager manager;
+  EXPECT_EQ(manager.Open(host.Folder("Libs/VCO") + "F.lib", -1, 0), 0);
+  EXPECT_EQ(manager.GetLibraryName(), "");
+  EXPECT_TRUE(host.errorTexts.empty());
 }
 
 }  // namespace
