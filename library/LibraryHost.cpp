@@ -78,7 +78,7 @@ void LibraryHost::OpenTextEditorAtLine(const std::string& path, int position) {
 bool LibraryHost::IsInUserLibraryFolder(const std::string& path) {
   std::filesystem::path file = Resolved(path);
   for (int kind : {kChipLibraryFolder, kRestrictedChipFolder, kVCOLibraryFolder, kReferenceLibraryFolder,
-                   kPrescalerLibraryFolder, kOpAmpLibraryFolder}) {
+                   kPrescalerLibraryFolder, kOpAmpLibraryFolder, kMaskLibraryFolder}) {
     std::string folder = GetAppPath(kind);
     if (!folder.empty() && IsInside(file, Resolved(folder))) return true;
   }

@@ -28,6 +28,7 @@ enum LibraryFolderKind {
   kPrescalerLibraryFolder = 5,
   kOpAmpLibraryFolder = 6,
   kVCOTextFolder = 7,
+  kMaskLibraryFolder = 8,  // the user's plot-mask libraries, changed by the mask editor
   kRestrictedChipFolder = 9,
   kProgramDataFolder = 10,
   kNoFolder = 11,

@@ -19,7 +19,7 @@ class TestLibraryHost : public LibraryHost {
             ("ostrel-lib-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(root_);
     for (const char* sub : {"Libs/VCO", "Libs/Ref", "Libs/Chip", "Libs/ChipX", "Libs/Prescaler", "Libs/OpAmp",
-                            "Program/rsr", "Program/VCOTxt", "Elsewhere"})
+                            "Libs/Mask", "Program/rsr", "Program/VCOTxt", "Elsewhere"})
       std::filesystem::create_directories(root_ / sub);
     SetLibraryHost(this);
   }
@@ -40,6 +40,8 @@ class TestLibraryHost : public LibraryHost {
         return Folder("Libs/Prescaler");
       case kOpAmpLibraryFolder:
         return Folder("Libs/OpAmp");
+      case kMaskLibraryFolder:
+        return Folder("Libs/Mask");
       case kVCOTextFolder:
         return Folder("Program/VCOTxt");
       case kRestrictedChipFolder:

@@ -224,6 +224,21 @@ TEST_F(YALibraryManagerTest, LibrariesOutsideTheUserFoldersAreNeverChanged) {
   }
 }
 
+// The mask editor keeps its masks in the user's mask libraries: it adds,
+// replaces and deletes masks there like any other library in a user folder.
+TEST_F(YALibraryManagerTest, TheMaskEditorChangesLibrariesInTheMaskFolder) {
+  std::string path = host.Write("Libs/Mask/Masks.lib", ".mask A\n1\n.endmask\n");
+  YALibraryManager masks;
+  masks.SetModelKeyword("mask");
+  ASSERT_EQ(masks.Open(path, -1, -1), 1);
+  ASSERT_TRUE(masks.AppendModel("B", "2", false));
+  EXPECT_EQ(masks.GetModelNames(), (Names{"A", "B"}));
+  masks.BackupLibrary("A");
+  EXPECT_EQ(masks.GetModelNames(), (Names{"B"}));
+  EXPECT_TRUE(std::filesystem::exists(host.Folder("Libs/Mask") + "Masks.bak"));
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(YALibraryManagerTest, ChecksumIgnoresSurroundingWhiteSpace) {
   // zlib.crc32(b".model A\nKv = 1\n.endmodel") in python3
   EXPECT_EQ(YALibraryManager::ModelChecksum(".model A\nKv = 1\n.endmodel"), 0x70a32cfau);
