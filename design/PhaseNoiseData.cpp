@@ -130,10 +130,10 @@ bool PhaseNoiseData::FindOffsetInTables(double carrier, double level, double* of
   };
   int k = 0;
   while (k < rows && !(levelOfRow(k) < level)) ++k;
-  if (k == 0) {
-    *offset = pointTable[0];
-  } else if (k == rows) {
+  if (k == rows) {
     *offset = pointTable[(rows - 1) * stride];  // no row at all: the container's range error
+  } else if (k == 0) {
+    *offset = pointTable[0];
   } else {
     double fa = pointTable[(k - 1) * stride];
     double fb = pointTable[k * stride];

@@ -143,6 +143,9 @@ TEST(PhaseNoiseData, MultiTableFailures) {
   EXPECT_FALSE(single.FindOffsetForLevel(1e9, -90, &offset));  // one carrier brackets nothing
   PhaseNoiseData empty = Table({}, {1e9, 2e9});
   EXPECT_THROW(empty.FindOffsetForLevel(1e9, -90, &offset), XError);
+  // Two numbers are less than one row of three: still no row at all.
+  PhaseNoiseData partRow = Table({1e3, -80}, {1e9, 2e9});
+  EXPECT_THROW(partRow.FindOffsetForLevel(1e9, -90, &offset), XError);
 }
 
 TEST(PhaseNoiseData, DefaultsAndPointFloor) {
