@@ -1,11 +1,22 @@
 // ParamValue: queries, setters with their exact flag transitions, and the archive form.
 #include "design/ParamValue.h"
 
+#include <limits>
+
 #include "design/RecordVersion.h"
 
 namespace {
 
 constexpr std::uint32_t kDataMarks = ParamValue::kNotUsed | ParamValue::kDefaulted | ParamValue::kReserved;
+
+// Truncates toward zero. A table read from a file may hold entries that no int
+// holds (or NaN); they become the smallest int, as the catalogue's divider
+// lists do, instead of an undefined conversion.
+int TruncatedEntry(double x) {
+  if (x > std::numeric_limits<int>::min() - 1.0 && x < std::numeric_limits<int>::max() + 1.0)
+    return static_cast<int>(x);
+  return std::numeric_limits<int>::min();
+}
 
 }  // namespace
 
@@ -42,7 +53,7 @@ bool ParamValue::Contains(double x) const {
 
 void ParamValue::GetTableAsInts(Vector<int>& out) const {
   out.dimension(table.n);
-  for (int i = 0; i < table.n; ++i) out[i] = static_cast<int>(table[i]);
+  for (int i = 0; i < table.n; ++i) out[i] = TruncatedEntry(table[i]);
 }
 
 void ParamValue::SetValue(double x) {

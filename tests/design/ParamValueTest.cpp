@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "design/ParamValue.h"
 #include "foundation/SymbolParser.h"
@@ -146,6 +147,22 @@ TEST(ParamValue, TableQueries) {
   ASSERT_EQ(ints.n, 2);
   EXPECT_EQ(ints[0], 2);
   EXPECT_EQ(ints[1], -2);
+}
+
+// A table loaded from a damaged file: entries beyond the int range, and NaN,
+// become the smallest int; the ones in range truncate toward zero.
+TEST(ParamValue, TableAsIntsOfEntriesNoIntHolds) {
+  ParamValue p;
+  p.SetTable(Numbers({3e9, -1e300, std::numeric_limits<double>::quiet_NaN(), 2147483647.9, -2147483648.9}));
+  Vector<int> ints;
+  p.GetTableAsInts(ints);
+  ASSERT_EQ(ints.n, 5);
+  const int lowest = std::numeric_limits<int>::min();
+  EXPECT_EQ(ints[0], lowest);
+  EXPECT_EQ(ints[1], lowest);
+  EXPECT_EQ(ints[2], lowest);
+  EXPECT_EQ(ints[3], 2147483647);
+  EXPECT_EQ(ints[4], lowest);  // -2147483648.9 truncates to -2147483648 itself
 }
 
 TEST(ParamValue, ATableOfOneEntryIsNoTable) {
