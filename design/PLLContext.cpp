@@ -10,6 +10,7 @@
 #include "design/PrescalerData.h"
 #include "design/TranslationLoopConfig.h"
 #include "design/VCOContext.h"
+#include "design/VCOShortformSource.h"
 
 PLLContext::PLLContext(const DesignApplication* application, int newDesign)
     : app(application ? application : &DesignApplication::Running()) {
@@ -157,3 +158,10 @@ void PLLContext::SetChipWizardDefaults(std::shared_ptr<LibraryObject> defaults) 
 }
 
 void PLLContext::SetCustomContext(PLLCustomContext* context) { customContext.reset(context); }
+
+int PLLContext::BuildVCOShortformCache() {
+  VCOShortformSource* source = VCOShortformSource::Current();
+  std::shared_ptr<VCOShortformSelList> list = source ? source->BuildList(*this) : nullptr;
+  vcoShortformCache = std::move(list);
+  return vcoShortformCache ? 1 : 0;
+}

@@ -173,6 +173,9 @@ class PLLContext {
   // Ownership passes to the record.
   void SetCustomContext(PLLCustomContext* context);
   void SetConfigMarks(bool first, bool second);
+  // Builds the VCO catalogue list for this design through the registered
+  // catalogue (VCOShortformSource); 0 and no cache at all when no VCO suits it.
+  int BuildVCOShortformCache();
   void ClearVCOShortformCache() { vcoShortformCache.reset(); }
 
   // One-bit options of `flags`.

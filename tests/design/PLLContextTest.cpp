@@ -13,6 +13,7 @@
 #include "design/PrescalerData.h"
 #include "design/TranslationLoopConfig.h"
 #include "design/VCOContext.h"
+#include "design/VCOShortformSource.h"
 
 namespace {
 
@@ -502,6 +503,45 @@ TEST(PLLContext, TutorialFilterTypeTakesTheLastMatch) {
   c.speedupType = 1;  // nothing matches: the type stays, the result is 0
   EXPECT_EQ(c.CheckTutorialLoopFilterType(), 0);
   EXPECT_EQ(c.loopFilterType.name, "TutorialB");
+}
+
+// The catalogue's list type is library/'s and stays incomplete here: the fake hands out lists
+// that only stand for themselves (never looked into), each with its own use count.
+class FakeCatalogue : public VCOShortformSource {
+ public:
+  std::shared_ptr<VCOShortformSelList> BuildList(PLLContext& design) override {
+    lastDesign = &design;
+    if (!suitable) return nullptr;
+    auto owner = std::make_shared<int>(0);
+    built = std::shared_ptr<VCOShortformSelList>(owner, reinterpret_cast<VCOShortformSelList*>(owner.get()));
+    return built;
+  }
+  bool suitable = false;
+  PLLContext* lastDesign = nullptr;
+  std::shared_ptr<VCOShortformSelList> built;
+};
+
+TEST(PLLContext, VCOCatalogueCacheIsReplacedOrDropped) {
+  PLLContext c;
+  EXPECT_EQ(c.BuildVCOShortformCache(), 0);  // no catalogue registered
+  FakeCatalogue catalogue;
+  VCOShortformSource* before = VCOShortformSource::SetCurrent(&catalogue);
+  catalogue.suitable = true;
+  EXPECT_EQ(c.BuildVCOShortformCache(), 1);
+  EXPECT_EQ(catalogue.lastDesign, &c);
+  EXPECT_EQ(c.vcoShortformCache, catalogue.built);
+  std::weak_ptr<VCOShortformSelList> first = catalogue.built;
+  EXPECT_EQ(c.BuildVCOShortformCache(), 1);
+  catalogue.built.reset();
+  EXPECT_TRUE(first.expired());  // the earlier cache was released
+  catalogue.suitable = false;    // a build that finds no VCO leaves no cache at all
+  EXPECT_EQ(c.BuildVCOShortformCache(), 0);
+  EXPECT_EQ(c.vcoShortformCache, nullptr);
+  catalogue.suitable = true;
+  c.BuildVCOShortformCache();
+  c.ClearVCOShortformCache();
+  EXPECT_EQ(c.vcoShortformCache, nullptr);
+  VCOShortformSource::SetCurrent(before);
 }
 
 }  // namespace
