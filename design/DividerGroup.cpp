@@ -1,5 +1,5 @@
 // DividerGroup: ratio choice, rounding to achievable ratios and the achievability test.
-#include "models/DividerGroup.h"
+#include "design/DividerGroup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Tests of the divider group: rounding to achievable ratios, register values and achievability.
 #include <gtest/gtest.h>
 
-#include "models/DividerGroup.h"
+#include "design/DividerGroup.h"
 
 namespace {
 
