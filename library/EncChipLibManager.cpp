@@ -96,8 +96,10 @@ void EncChipLibManager::ResolvePath() {
 
 int EncChipLibManager::Open(const std::string& libraryName) {
   if (libraryName == libraryName_ && loadResult_ != 0) return loadResult_;
-  libraryName_ = libraryName;
+  // A refused name leaves the loaded library in place under its own name, so
+  // that the chips still listed are read from the library that lists them.
   if (restrictedMode_ && libraryName.find("NDA") == std::string::npos) return 0;
+  libraryName_ = libraryName;
   kindWord_ = restrictedMode_ ? restrictedKind_ : ordinaryKind_;
   loadResult_ = LoadIndex();
   return loadResult_;

@@ -76,6 +76,24 @@ TEST_F(EncChipLibManagerTest, RestrictedModeOpensOnlyNamesWithNDA) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// After a refused name the manager still stands for the library it loaded:
+// its chips are read from that file, and the refused name is refused again.
+TEST_F(EncChipLibManagerTest, ARefusedNameLeavesTheLoadedLibraryInUse) {
+  std::string loaded = Place("Libs/ChipX/NDA parts/First.lix", Built("NDA_First.lix"));
+  EncChipLibManager manager;
+  manager.SetNDAMode(1);
+  ASSERT_EQ(manager.Open(loaded), 1);
+  const std::string refused = host.Folder("Libs/ChipX") + "Other.lix";
+  EXPECT_EQ(manager.Open(refused), 0);
+  EXPECT_EQ(manager.Open(refused), 0);
+  EXPECT_EQ(manager.LibraryName(), loaded);
+  TestChipRecord delta;
+  EXPECT_EQ(manager.ReadChip("Delta", delta.Reader()), 1);
+  EXPECT_EQ(delta.part, "Delta");
+  EXPECT_EQ(delta.value, 10u);  // NDA_First.lix.chips: Delta's value word is 0x0a
+  EXPECT_TRUE(host.messages.empty());
+}
+
 struct FramingCase {
   const char* label;
   bool restrictedMode;
