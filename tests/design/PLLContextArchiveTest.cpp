@@ -351,6 +351,27 @@ TEST(PLLContextArchive, TranslationLoopOnlyWithTheLegacyFlag) {
   EXPECT_EQ(reused.customContext, nullptr);
 }
 
+TEST(PLLContextArchive, LegacyTranslationLoopBeforeVersion11) {
+  StoredDesign d;
+  d.legacyLoop = 1;
+  d.lo = 50e6;
+  TranslationLoopConfig loop;
+  d.loop = &loop;  // a configuration is only stored from version 11
+  auto c = Load(WriteStored(10, d));
+  EXPECT_EQ(c->legacyTranslationLoop, 1);
+  EXPECT_EQ(c->translationLoop, nullptr);
+  double max = 0, min = 0, divider = 0;
+  c->GetChipInputFrequencyRange(&max, &min, &divider);
+  EXPECT_EQ(max, 80e6);
+  EXPECT_EQ(min, 50e6);
+  EXPECT_EQ(c->GetMaxLoopFrequency(), 80e6);
+
+  loop.SetModeOnly(1);
+  auto current = Load(WriteStored(11, d));
+  ASSERT_NE(current->GetTranslationLoopConfig(), nullptr);
+  EXPECT_EQ(current->GetTranslationLoopMode(), 1);
+}
+
 TEST(PLLContextArchive, UnknownTypeCodesAreCorrupt) {
   StoredDesign d;
   d.legacyLoop = 1;
