@@ -13,7 +13,8 @@ using namespace ELModelFlags;
 
 ELModel::ELModel() = default;
 
-ELModel::~ELModel() { ForgetIcon(); }
+// The row may already be gone with its cells: the icon is not touched here.
+ELModel::~ELModel() = default;
 
 void ELModel::Init(const char* name, YAUpdateSource* owner, int id, const std::vector<std::string>* options,
                    std::uint32_t flags, int helpId) {
