@@ -1,0 +1,169 @@
+// Tests of chip short-form caches: compiling from an enciphered library, reading back, staleness and
+// rebuilding.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "library/ChipShortformCache.h"
+#include "platform/core/Archive.h"
+#include "tests/library/ChipLibraryTestSupport.h"
+
+namespace {
+
+class ChipShortformCache : public ChipLibraryTest {
+ protected:
+  void SetUp() override {
+    ChipLibraryTest::SetUp();
+    library = Place("Libs/Chip/Sample.lib", Built("Sample.lib"));
+    cache = host.Folder("Libs/Chip") + "Sample.sfm";
+  }
+
+  static std::vector<std::string> Names(const Slist<PLLChipShortform>& list) {
+    std::vector<std::string> names;
+    for (const PLLChipShortform* s = list.head; s; s = s->next) names.push_back(s->partName);
+    return names;
+  }
+
+  static void SetTime(const std::string& path, std::filesystem::file_time_type t) {
+    std::filesystem::last_write_time(path, t);
+  }
+
+  std::string library;
+  std::string cache;
+};
+
+TEST_F(ChipShortformCache, CompilesEveryChipInLibraryOrder) {
+  EXPECT_EQ(ChipCachePath(library), cache);
+  EXPECT_EQ(ChipLibraryTitle(library), "Sample");
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  Slist<PLLChipShortform> list;
+  ReadChipCache(cache, "Sample", list);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KF200", "KS300"}));
+  EXPECT_TRUE(host.messages.empty());
+
+  const PLLChipShortform& kx = *list.head;
+  EXPECT_EQ(kx.libraryTitle, "Sample");
+  EXPECT_EQ(kx.manufacturer, "Kestrel Semi");
+  EXPECT_EQ(kx.configuration, "Single loop");
+  EXPECT_EQ(kx.modelVersion, 2);
+  EXPECT_EQ(kx.options, PLLChipData::INTEGER_N);
+  // Given in the source: FMin_V, FMax_V, FMax_R, FMax_PD, PDNoiseFloor, NBits, RBits (so rMax), PrescalerN,
+  // NMin, MinCtgsDivideRatio, VccMax, VccMin, Icc, Config, ManufWWW, RMin.
+  EXPECT_EQ(kx.presenceMask, 0x3dff7u);
+  EXPECT_EQ(kx.rMax, 16383);  // 2^14 - 1
+  EXPECT_EQ(kx.rMin, 1);
+  EXPECT_EQ(kx.pdNoiseFloor, -218);  // the table's smallest entry
+  EXPECT_EQ(kx.fMaxPDFrac, 100e6);   // FMax_PD when no fractional limit is given
+  EXPECT_EQ(kx.nBits, 18);
+  EXPECT_EQ(kx.fixedPrescaler, 1);
+  ASSERT_EQ(kx.prescalerConfigs.n, 1);
+  EXPECT_EQ(kx.prescalerConfigs[0].PrescalerN, 8);
+  EXPECT_EQ(kx.prescalerConfigs[0].NMax, 8 * 262144 - 1);  // P x 2^NBits - 1
+  EXPECT_EQ(kx.icc, 0.012);
+
+  const PLLChipShortform& kf = *kx.next;
+  EXPECT_EQ(kf.fMaxPDFrac, 50e6);
+  EXPECT_EQ(kf.fMinPD, 1e6);
+  EXPECT_EQ(kf.rMin, 1);
+  EXPECT_TRUE(kf.Has(PLLChipShortform::kRMinBelowOne | PLLChipShortform::kRefDivide2));
+  EXPECT_EQ(kf.rMax, 1023);
+  EXPECT_EQ(kf.maxFractionality, 4095);
+  ASSERT_EQ(kf.prescalerConfigs.n, 2);
+  EXPECT_EQ(kf.prescalerConfigs[1].PrescalerN, 8);
+  EXPECT_EQ(kf.prescalerConfigs[1].NMin, 75);
+  EXPECT_EQ(kf.prescalerConfigs[1].FMax_PrescalerOut, 800e6);
+
+  const PLLChipShortform& ks = *kf.next;
+  EXPECT_EQ(ks.rMax, 2147483647);
+  ASSERT_EQ(ks.nValues.n, 3);
+  EXPECT_EQ(ks.nValues[2], 400);
+  ASSERT_EQ(ks.rValues.n, 3);
+  EXPECT_EQ(ks.rValues[1], 2);
+}
+
+TEST_F(ChipShortformCache, SecondCompileReplacesTheFile) {
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  const std::string first = TestLibraryHost::Read(cache);
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  EXPECT_EQ(TestLibraryHost::Read(cache), first);
+  Slist<PLLChipShortform> list;
+  ReadChipCache(cache, "Sample", list);
+  EXPECT_EQ(list.count, 3);
+}
+
+TEST_F(ChipShortformCache, StaleWhenMissingOrOlderThanLibrary) {
+  EXPECT_TRUE(IsChipCacheStale(library, cache));
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  const auto now = std::filesystem::last_write_time(library);
+  SetTime(cache, now);
+  EXPECT_FALSE(IsChipCacheStale(library, cache));
+  SetTime(library, now + std::chrono::seconds(5));
+  EXPECT_TRUE(IsChipCacheStale(library, cache));
+  SetTime(cache, now + std::chrono::seconds(10));
+  EXPECT_FALSE(IsChipCacheStale(library, cache));
+}
+
+TEST_F(ChipShortformCache, LoadCompilesAStaleCacheFirst) {
+  Slist<PLLChipShortform> list;
+  ASSERT_TRUE(LoadChipLibraryShortforms(library, list));
+  EXPECT_EQ(list.count, 3);
+  EXPECT_TRUE(std::filesystem::exists(cache));
+  // A fresh cache is read as it stands.
+  SetTime(cache, std::filesystem::last_write_time(library) + std::chrono::seconds(5));
+  platform::Archive ar = platform::Archive::ForStoring();
+  ar.WriteUInt32(0);
+  host.Write("Libs/Chip/Sample.sfm", std::string(ar.Bytes().begin(), ar.Bytes().end()));
+  SetTime(cache, std::filesystem::last_write_time(library) + std::chrono::seconds(5));
+  Slist<PLLChipShortform> again;
+  ASSERT_TRUE(LoadChipLibraryShortforms(library, again));
+  EXPECT_EQ(again.count, 0);
+}
+
+// Caches that cannot be read as they are get compiled again, not half-read.
+TEST_F(ChipShortformCache, UnreadableCacheIsRebuilt) {
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  std::string bytes = TestLibraryHost::Read(cache);
+  std::string newer = bytes;
+  newer[4] = 12;  // the first record's schema
+  std::string tooMany = bytes;
+  tooMany[3] = 0x10;  // a count far beyond the file
+  std::string truncated = bytes.substr(0, bytes.size() - 5);
+  for (const std::string* damaged : {&newer, &tooMany, &truncated}) {
+    host.Write("Libs/Chip/Sample.sfm", *damaged);
+    SetTime(cache, std::filesystem::last_write_time(library) + std::chrono::seconds(5));
+    Slist<PLLChipShortform> direct;
+    EXPECT_THROW(ReadChipCache(cache, "Sample", direct), platform::ArchiveError);
+    EXPECT_EQ(direct.count, 0);
+    Slist<PLLChipShortform> list;
+    ASSERT_TRUE(LoadChipLibraryShortforms(library, list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KF200", "KS300"}));
+    EXPECT_EQ(TestLibraryHost::Read(cache), bytes);
+  }
+}
+
+TEST_F(ChipShortformCache, ChipThatFailsToReadIsReportedAndLeftOut) {
+  std::string bytes = Built("Sample.lib");
+  // Damage the enciphered payload of the second chip.
+  const std::size_t at = RecordOffset(bytes, 2) + 40;
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+  library = Place("Libs/Chip/Sample.lib", bytes);
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  EXPECT_FALSE(host.messages.empty());
+  Slist<PLLChipShortform> list;
+  ReadChipCache(cache, "Sample", list);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KS300"}));
+}
+
+TEST_F(ChipShortformCache, LibraryThatCannotOpenGivesAnEmptyCache) {
+  library = Place("Libs/Chip/Empty.lib", "not a chip library");
+  cache = ChipCachePath(library);
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  EXPECT_FALSE(host.messages.empty());
+  Slist<PLLChipShortform> list;
+  ReadChipCache(cache, "Empty", list);
+  EXPECT_EQ(list.count, 0);
+}
+
+}  // namespace

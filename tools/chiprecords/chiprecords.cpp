@@ -1,0 +1,214 @@
+// chiprecords: turns readable chip descriptions into a chiplibenc manifest of chip records.
+//
+//   chiprecords SOURCE MANIFEST
+//
+// The source is text, one entry a line ('#' starts a comment line):
+//   kind ordinary|restricted
+//   chip NAME                 starts a chip record (library defaults for every key not given)
+//   KEY VALUE...              a chip-library keyword; several numbers make a table
+// Option words ("Options", "divOptions") take the keyword names, e.g.
+// "Options INTEGER_N FRACTIONAL_N". The manifest holds each record in its
+// archive form as hex bytes, in source order; it is written only when the
+// whole source was understood.
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "design/PLLChipData.h"
+#include "platform/core/Archive.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/SaveFile.h"
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
+
+using Values = std::vector<std::string>;
+
+double Number(const std::string& text, const std::string& where) {
+  const char* end = nullptr;
+  const double v = platform::ParseDoubleC(text.c_str(), &end);
+  if (text.empty() || !end || *end != '\0') Fail(where + "\"" + text + "\" is not a number");
+  return v;
+}
+
+void SetParam(ParamValue& p, const Values& values, const std::string& where) {
+  if (values.empty()) Fail(where + "a value is missing");
+  if (values.size() == 1) {
+    p.SetValue(Number(values[0], where));
+    return;
+  }
+  Vector<double> table(static_cast<int>(values.size()));
+  for (int i = 0; i < table.n; ++i) table[i] = Number(values[i], where);
+  p.SetTable(table);
+}
+
+std::uint32_t Words(const Values& values, const std::map<std::string, std::uint32_t>& names,
+                    const std::string& where) {
+  std::uint32_t bits = 0;
+  for (const std::string& v : values) {
+    auto it = names.find(v);
+    if (it == names.end()) Fail(where + "unknown option word \"" + v + "\"");
+    bits |= it->second;
+  }
+  return bits;
+}
+
+const std::map<std::string, std::uint32_t>& OptionWords() {
+  static const std::map<std::string, std::uint32_t> names = {
+      {"INTEGER_N", PLLChipData::INTEGER_N},
+      {"FRACTIONAL_N", PLLChipData::FRACTIONAL_N},
+      {"EXTERNAL_VCO", PLLChipData::EXTERNAL_VCO},
+      {"MULTIBAND", PLLChipData::MULTIBAND},
+      {"COMPLEX_CHIP", PLLChipData::COMPLEX_CHIP},
+      {"CHOOSE_LOW_VCODIV", PLLChipData::CHOOSE_LOW_VCODIV},
+      {"OPT_VCOPRESCALER", PLLChipData::OPT_VCOPRESCALER},
+      {"OPT_EOL", PLLChipData::OPT_EOL},
+      {"OPT_OBSOLETE", PLLChipData::OPT_OBSOLETE},
+  };
+  return names;
+}
+
+const std::map<std::string, std::uint32_t>& DivOptionWords() {
+  static const std::map<std::string, std::uint32_t> names = {
+      {"HAS_REF_DIVIDE2", PLLChipData::HAS_REF_DIVIDE2},
+      {"FIXED_REF_DIVIDER", PLLChipData::FIXED_REF_DIVIDER},
+      {"VCO_DIV_INSIDE", PLLChipData::VCO_DIV_INSIDE},
+      {"VCO_DIV_OUTSIDE", PLLChipData::VCO_DIV_OUTSIDE},
+  };
+  return names;
+}
+
+void SetKey(PLLChipData& chip, const std::string& key, const Values& values, const std::string& where) {
+  static const std::map<std::string, ParamValue PLLChipData::*> params = {
+      {"FixedPrescaler", &PLLChipData::FixedPrescaler},
+      {"PrescalerN", &PLLChipData::PrescalerN},
+      {"MinCtgsDivideRatio", &PLLChipData::MinCtgsDivideRatio},
+      {"NBits", &PLLChipData::NBits},
+      {"NMax", &PLLChipData::NMax},
+      {"NMin", &PLLChipData::NMin},
+      {"NMaxFrac", &PLLChipData::NMaxFrac},
+      {"NMinFrac", &PLLChipData::NMinFrac},
+      {"NValues", &PLLChipData::NValues},
+      {"FMax_V", &PLLChipData::FMax_V},
+      {"FMin_V", &PLLChipData::FMin_V},
+      {"FMax_VMultiband", &PLLChipData::FMax_VMultiband},
+      {"FMax_PrescalerOut", &PLLChipData::FMax_PrescalerOut},
+      {"MinFractionality", &PLLChipData::MinFractionality},
+      {"MaxFractionality", &PLLChipData::MaxFractionality},
+      {"RBits", &PLLChipData::RBits},
+      {"RMin", &PLLChipData::RMin},
+      {"RMax", &PLLChipData::RMax},
+      {"Rvalues", &PLLChipData::Rvalues},
+      {"FMax_R", &PLLChipData::FMax_R},
+      {"FMax_PD", &PLLChipData::FMax_PD},
+      {"FMax_PD_Frac", &PLLChipData::FMax_PD_Frac},
+      {"FMin_PD", &PLLChipData::FMin_PD},
+      {"PDNoiseFloor", &PLLChipData::PDNoiseFloor},
+      {"PD_PN10kHz", &PLLChipData::PD_PN10kHz},
+  };
+  static const std::map<std::string, std::string PLLChipData::*> texts = {
+      {"Manuf", &PLLChipData::Manuf},
+      {"ManufWWW", &PLLChipData::ManufWWW},
+      {"OnlineDatasheet", &PLLChipData::OnlineDatasheet},
+      {"Config", &PLLChipData::Config},
+  };
+  // Supplies, with the information bit that says they were given.
+  static const std::map<std::string, std::pair<double PLLChipData::*, std::uint32_t>> supplies = {
+      {"VccMax", {&PLLChipData::VccMax, PLLChipData::INFO_VCCMAX}},
+      {"VccMin", {&PLLChipData::VccMin, PLLChipData::INFO_VCCMIN}},
+      {"Vp", {&PLLChipData::Vp, PLLChipData::INFO_VP}},
+      {"Icc", {&PLLChipData::Icc, PLLChipData::INFO_ICC}},
+  };
+  if (auto p = params.find(key); p != params.end()) {
+    SetParam(chip.*(p->second), values, where);
+    if (key == "RMin" && chip.RMin.value < 0.9) chip.infoFlags |= PLLChipData::INFO_RMIN_BELOW_09;
+  } else if (auto t = texts.find(key); t != texts.end()) {
+    std::string joined;
+    for (const std::string& v : values) joined += (joined.empty() ? "" : " ") + v;
+    chip.*(t->second) = joined;
+    if (key == "ManufWWW") chip.infoFlags |= PLLChipData::INFO_MANUFWWW;
+    if (key == "Config") chip.infoFlags |= PLLChipData::INFO_CONFIG;
+  } else if (auto s = supplies.find(key); s != supplies.end()) {
+    if (values.size() != 1) Fail(where + key + " takes one number");
+    chip.*(s->second.first) = Number(values[0], where);
+    chip.infoFlags |= s->second.second;
+  } else if (key == "Ver") {
+    if (values.size() != 1) Fail(where + "Ver takes one number");
+    chip.Ver = static_cast<int>(Number(values[0], where));
+  } else if (key == "Options") {
+    chip.Options = Words(values, OptionWords(), where);
+  } else if (key == "divOptions") {
+    chip.infoFlags =
+        (chip.infoFlags & ~PLLChipData::kDivOptionsMask) | Words(values, DivOptionWords(), where);
+  } else {
+    Fail(where + "unknown key \"" + key + "\"");
+  }
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  std::string out;
+  char text[4];
+  for (std::uint8_t b : bytes) {
+    std::snprintf(text, sizeof text, " %02x", b);
+    out += text;
+  }
+  return out;
+}
+
+std::string Convert(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) Fail("cannot read " + path);
+  std::string kind = "ordinary";
+  std::vector<std::unique_ptr<PLLChipData>> chips;
+  std::string line;
+  for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    std::istringstream fields(line);
+    std::string key;
+    if (!(fields >> key) || key[0] == '#') continue;
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    Values values;
+    for (std::string v; fields >> v;) values.push_back(v);
+    if (key == "kind") {
+      if (values.size() != 1 || (values[0] != "ordinary" && values[0] != "restricted"))
+        Fail(where + "kind is ordinary or restricted");
+      kind = values[0];
+    } else if (key == "chip") {
+      if (values.size() != 1) Fail(where + "chip takes one name");
+      chips.push_back(std::make_unique<PLLChipData>());
+      chips.back()->modelName = values[0];
+    } else {
+      if (chips.empty()) Fail(where + "a key before the first chip");
+      SetKey(*chips.back(), key, values, where);
+    }
+  }
+  std::string manifest = "# Written by chiprecords from " + path + "\nkind " + kind + "\n";
+  for (const auto& chip : chips) {
+    platform::Archive ar = platform::Archive::ForStoring();
+    chip->Serialize(ar);
+    manifest += "chip " + chip->modelName + " hex" + Hex(ar.Bytes()) + "\n";
+  }
+  return manifest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: chiprecords SOURCE MANIFEST\n");
+    return 2;
+  }
+  try {
+    const std::string manifest = Convert(argv[1]);
+    if (auto saved = platform::SaveFileAtomically(argv[2], manifest); !saved) Fail(saved.message);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "chiprecords: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
