@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/PLLContext.h"
 #include "library/ChipShortformCache.h"
 #include "platform/core/Archive.h"
 #include "tests/library/ChipLibraryTestSupport.h"
@@ -164,6 +165,27 @@ TEST_F(ChipShortformCache, LibraryThatCannotOpenGivesAnEmptyCache) {
   Slist<PLLChipShortform> list;
   ReadChipCache(cache, "Empty", list);
   EXPECT_EQ(list.count, 0);
+}
+
+// The records the catalogue lists are the ones the check decides on.
+TEST_F(ChipShortformCache, CachedChipsMeetADesign) {
+  Slist<PLLChipShortform> list;
+  ASSERT_TRUE(LoadChipLibraryShortforms(library, list));
+  PLLContext design;
+  design.SetFlagWord(PLLContext::kPDFrequencyEntry | PLLContext::kCheckAllChannels);
+  design.minOutputFrequency = 900e6;
+  design.maxOutputFrequency = 1000e6;
+  design.pdFrequency = 1e6;
+  std::vector<std::string> reasons;
+  PLLChipShortform& kx = *list.head;
+  EXPECT_EQ(kx.CheckCompatibility(&design, &reasons), 1);
+  EXPECT_EQ(kx.configs[0].prescalerP, 8);
+  PLLChipShortform& ks = *kx.next->next;
+  EXPECT_EQ(ks.CheckCompatibility(&design, &reasons), 0);
+  EXPECT_EQ(reasons, std::vector<std::string>{"KS300 must be used in fixed frequency mode"});
+  design.SetFixedFrequency(1);
+  design.minOutputFrequency = design.maxOutputFrequency = 400e6;
+  EXPECT_EQ(ks.CheckCompatibility(&design, nullptr), 1);
 }
 
 }  // namespace
