@@ -8,6 +8,7 @@
 
 #include "design/PLLContext.h"
 #include "library/ChipShortformCache.h"
+#include "library/VCOShortform.h"
 #include "platform/core/Archive.h"
 #include "tests/library/ChipLibraryTestSupport.h"
 
@@ -41,7 +42,7 @@ TEST_F(ChipShortformCache, CompilesEveryChipInLibraryOrder) {
   ASSERT_TRUE(CompileChipCache(library, cache));
   Slist<PLLChipShortform> list;
   ReadChipCache(cache, "Sample", list);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KF200", "KS300"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KF200", "KS300", "KM500"}));
   EXPECT_TRUE(host.messages.empty());
 
   const PLLChipShortform& kx = *list.head;
@@ -82,6 +83,15 @@ TEST_F(ChipShortformCache, CompilesEveryChipInLibraryOrder) {
   EXPECT_EQ(ks.nValues[2], 400);
   ASSERT_EQ(ks.rValues.n, 3);
   EXPECT_EQ(ks.rValues[1], 2);
+  EXPECT_EQ(ks.integratedVCO, nullptr);
+
+  const PLLChipShortform& km = *ks.next;
+  EXPECT_TRUE(km.Has(PLLChipShortform::kVCODivInside | PLLChipShortform::kVCODivOutside));
+  ASSERT_NE(km.integratedVCO, nullptr);
+  EXPECT_EQ(km.integratedVCO->minFrequency, 2e9);
+  EXPECT_EQ(km.integratedVCO->maxFrequency, 4e9);
+  ASSERT_EQ(km.integratedVCO->dividers.n, 3);
+  EXPECT_EQ(km.integratedVCO->dividers[2], 8);
 }
 
 TEST_F(ChipShortformCache, SecondCompileReplacesTheFile) {
@@ -91,7 +101,7 @@ TEST_F(ChipShortformCache, SecondCompileReplacesTheFile) {
   EXPECT_EQ(TestLibraryHost::Read(cache), first);
   Slist<PLLChipShortform> list;
   ReadChipCache(cache, "Sample", list);
-  EXPECT_EQ(list.count, 3);
+  EXPECT_EQ(list.count, 4);
 }
 
 TEST_F(ChipShortformCache, StaleWhenMissingOrOlderThanLibrary) {
@@ -109,7 +119,7 @@ TEST_F(ChipShortformCache, StaleWhenMissingOrOlderThanLibrary) {
 TEST_F(ChipShortformCache, LoadCompilesAStaleCacheFirst) {
   Slist<PLLChipShortform> list;
   ASSERT_TRUE(LoadChipLibraryShortforms(library, list));
-  EXPECT_EQ(list.count, 3);
+  EXPECT_EQ(list.count, 4);
   EXPECT_TRUE(std::filesystem::exists(cache));
   // A fresh cache is read as it stands.
   SetTime(cache, std::filesystem::last_write_time(library) + std::chrono::seconds(5));
@@ -139,7 +149,7 @@ TEST_F(ChipShortformCache, UnreadableCacheIsRebuilt) {
     EXPECT_EQ(direct.count, 0);
     Slist<PLLChipShortform> list;
     ASSERT_TRUE(LoadChipLibraryShortforms(library, list));
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KF200", "KS300"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KF200", "KS300", "KM500"}));
     EXPECT_EQ(TestLibraryHost::Read(cache), bytes);
   }
 }
@@ -154,7 +164,7 @@ TEST_F(ChipShortformCache, ChipThatFailsToReadIsReportedAndLeftOut) {
   EXPECT_FALSE(host.messages.empty());
   Slist<PLLChipShortform> list;
   ReadChipCache(cache, "Sample", list);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KS300"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KS300", "KM500"}));
 }
 
 TEST_F(ChipShortformCache, LibraryThatCannotOpenGivesAnEmptyCache) {
@@ -186,6 +196,25 @@ TEST_F(ChipShortformCache, CachedChipsMeetADesign) {
   design.SetFixedFrequency(1);
   design.minOutputFrequency = design.maxOutputFrequency = 400e6;
   EXPECT_EQ(ks.CheckCompatibility(&design, nullptr), 1);
+
+  // 300 MHz to 1.5 GHz: no one divider of the 2 to 4 GHz VCO covers it; bands do, in both placements.
+  PLLChipShortform& km = *ks.next;
+  design.SetFixedFrequency(0);
+  design.minOutputFrequency = 300e6;
+  design.maxOutputFrequency = 1.5e9;
+  reasons.clear();
+  ASSERT_EQ(km.CheckCompatibility(&design, &reasons), 1);
+  ASSERT_EQ(km.configCount, 2);
+  EXPECT_TRUE(km.configs[0].IsMultiband() && km.configs[0].IsOutside());
+  EXPECT_TRUE(km.configs[1].IsMultiband() && !km.configs[1].IsOutside());
+  // 1.1 to 1.2 GHz fits divider 2 alone: two plain configurations instead.
+  design.minOutputFrequency = 1.1e9;
+  design.maxOutputFrequency = 1.2e9;
+  ASSERT_EQ(km.CheckCompatibility(&design, &reasons), 1);
+  ASSERT_EQ(km.configCount, 2);
+  EXPECT_FALSE(km.configs[0].IsMultiband());
+  EXPECT_EQ(km.configs[0].vcoDivider, 2);
+  EXPECT_TRUE(km.configs[1].IsOutside());
 }
 
 }  // namespace

@@ -269,6 +269,32 @@ TEST(ChipCompatibility, PrescalerOutputLimit) {
                               "No valid prescaler option could be found"}));
 }
 
+// A fixed 4x prescaler that the chip bypasses unless the VCO range (above 2 GHz)
+// or the N counter (up to 2000) needs it.
+TEST(ChipCompatibility, BypassablePrescalerDividesOnlyWhenNeeded) {
+  PLLChipShortform chip;
+  MakeChip(chip);
+  chip.options |= PLLChipData::OPT_VCOPRESCALER;
+  chip.fMaxVCO = 6e9;
+  chip.fixedPrescaler = 4;
+  chip.fMaxPrescalerOut = 2e9;
+  chip.prescalerConfigs[0] = PrescalerConfig{8, 56, 700, 2000, 0, 0, 0};
+  PLLContext design;
+  MakeDesign(design);
+  ASSERT_EQ(chip.CheckCompatibility(&design, nullptr), 1);
+  EXPECT_FALSE(chip.configs[0].flags & ChipConfigEntry::kFixedPrescalerNeeded);
+  // 3 to 3.5 GHz: divided by 4 the counter sees N 750 to 875.
+  design.minOutputFrequency = 3e9;
+  design.maxOutputFrequency = 3.5e9;
+  ASSERT_EQ(chip.CheckCompatibility(&design, nullptr), 1);
+  EXPECT_TRUE(chip.configs[0].flags & ChipConfigEntry::kFixedPrescalerNeeded);
+  chip.prescalerConfigs[0].NMin = 800;
+  Reasons reasons;
+  EXPECT_EQ(chip.CheckCompatibility(&design, &reasons), 0);
+  EXPECT_EQ(reasons, (Reasons{"P=8 Prescaler cannot achieve min N value of 750", "",
+                              "No valid prescaler option could be found"}));
+}
+
 // A fractional-N chip: modulus 2 to 4095, PD up to 50 MHz, a 4/5 prescaler from N 23.
 struct FractionalFixture : testing::Test {
   void SetUp() override {

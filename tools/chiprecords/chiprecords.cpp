@@ -7,7 +7,9 @@
 //   chip NAME                 starts a chip record (library defaults for every key not given)
 //   KEY VALUE...              a chip-library keyword; several numbers make a table
 // Option words ("Options", "divOptions") take the keyword names, e.g.
-// "Options INTEGER_N FRACTIONAL_N". The manifest holds each record in its
+// "Options INTEGER_N FRACTIONAL_N". Keys "VCO.Fmin", "VCO.Fmax" and
+// "VCO.DividerN" give the chip an integrated VCO with that range and those
+// output dividers. The manifest holds each record in its
 // archive form as hex bytes, in source order; it is written only when the
 // whole source was understood.
 #include <cstdio>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "design/PLLChipData.h"
+#include "design/TruncateToInt.h"
+#include "design/VCOContext.h"
 #include "platform/core/Archive.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/SaveFile.h"
@@ -125,7 +129,16 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"Vp", {&PLLChipData::Vp, PLLChipData::INFO_VP}},
       {"Icc", {&PLLChipData::Icc, PLLChipData::INFO_ICC}},
   };
-  if (auto p = params.find(key); p != params.end()) {
+  static const std::map<std::string, ParamValue VCOContext::*> vcoParams = {
+      {"VCO.Fmin", &VCOContext::Fmin},
+      {"VCO.Fmax", &VCOContext::Fmax},
+      {"VCO.DividerN", &VCOContext::DividerN},
+  };
+  if (auto v = vcoParams.find(key); v != vcoParams.end()) {
+    VCOContext& vco = chip.GetOrCreateIntegratedVCO();
+    if (vco.modelName.empty()) vco.modelName = chip.modelName + " VCO";
+    SetParam(vco.*(v->second), values, where);
+  } else if (auto p = params.find(key); p != params.end()) {
     SetParam(chip.*(p->second), values, where);
     if (key == "RMin" && chip.RMin.value < 0.9) chip.infoFlags |= PLLChipData::INFO_RMIN_BELOW_09;
   } else if (auto t = texts.find(key); t != texts.end()) {
@@ -140,7 +153,7 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
     chip.infoFlags |= s->second.second;
   } else if (key == "Ver") {
     if (values.size() != 1) Fail(where + "Ver takes one number");
-    chip.Ver = static_cast<int>(Number(values[0], where));
+    chip.Ver = TruncateToInt(Number(values[0], where));
   } else if (key == "Options") {
     chip.Options = Words(values, OptionWords(), where);
   } else if (key == "divOptions") {
