@@ -2,6 +2,7 @@
 #include "library/OpAmpLibManager.h"
 
 #include "design/OpAmpData.h"
+#include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
@@ -12,6 +13,12 @@ OpAmpLibManager::OpAmpLibManager() = default;
 OpAmpLibManager::~OpAmpLibManager() = default;
 
 std::string OpAmpLibManager::GetFolder() { return GetLibraryHost().GetAppPath(kOpAmpLibraryFolder); }
+
+void OpAmpLibManager::LoadFromContext(PLLContext& record) { Open(record.opAmpLibraryFile, -1, -1); }
+
+void OpAmpLibManager::SaveToContext(PLLContext& record) {
+  record.opAmpLibraryFile = openResult_ == 1 ? libraryName_ : std::string();
+}
 
 bool OpAmpLibManager::LoadModel(const std::string& name, OpAmpData& record, int quiet) {
   record.Reset(nullptr);

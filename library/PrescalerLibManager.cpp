@@ -1,6 +1,7 @@
 // Prescaler models: divide ratio, input range, the two phase-noise forms and the data-sheet figures.
 #include "library/PrescalerLibManager.h"
 
+#include "design/PLLContext.h"
 #include "design/PrescalerData.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
@@ -25,6 +26,12 @@ PrescalerLibManager::PrescalerLibManager() = default;
 PrescalerLibManager::~PrescalerLibManager() = default;
 
 std::string PrescalerLibManager::GetFolder() { return GetLibraryHost().GetAppPath(kPrescalerLibraryFolder); }
+
+void PrescalerLibManager::LoadFromContext(PLLContext& record) { Open(record.prescalerLibraryFile, -1, -1); }
+
+void PrescalerLibManager::SaveToContext(PLLContext& record) {
+  record.prescalerLibraryFile = openResult_ == 1 ? libraryName_ : std::string();
+}
 
 bool PrescalerLibManager::LoadModel(const std::string& name, PrescalerData& record, int quiet) {
   record.Reset();

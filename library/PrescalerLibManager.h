@@ -14,6 +14,9 @@ class PrescalerLibManager : public YALibraryManager {
   ~PrescalerLibManager() override;
 
   std::string GetFolder() override;
+  // Opens the library the design record names; writes back the open one, or empty.
+  void LoadFromContext(PLLContext& record) override;
+  void SaveToContext(PLLContext& record) override;
 
   // False when the model is not listed, is empty, cannot be read or fails;
   // a failure leaves the record partly filled and, unless quiet, is shown.

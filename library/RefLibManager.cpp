@@ -2,6 +2,7 @@
 #include "library/RefLibManager.h"
 
 #include "design/OscillatorData.h"
+#include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
@@ -13,6 +14,12 @@ RefLibManager::RefLibManager() = default;
 RefLibManager::~RefLibManager() = default;
 
 std::string RefLibManager::GetFolder() { return GetLibraryHost().GetAppPath(kReferenceLibraryFolder); }
+
+void RefLibManager::LoadFromContext(PLLContext& record) { Open(record.referenceLibraryFile, -1, -1); }
+
+void RefLibManager::SaveToContext(PLLContext& record) {
+  record.referenceLibraryFile = openResult_ == 1 ? libraryName_ : std::string();
+}
 
 bool RefLibManager::LoadModel(const std::string& name, OscillatorData& record, int quiet) {
   record.Reset(nullptr);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
 #include "design/VCOContext.h"
 #include "foundation/Exceptions.h"
@@ -60,6 +61,12 @@ VCOLibManager::~VCOLibManager() = default;
 
 std::string VCOLibManager::GetFolder() { return GetLibraryHost().GetAppPath(kVCOLibraryFolder); }
 
+void VCOLibManager::LoadFromContext(PLLContext& record) { OpenByName(record.vcoLibraryFile); }
+
+void VCOLibManager::SaveToContext(PLLContext& record) {
+  record.vcoLibraryFile = openResult_ == 1 ? libraryName_ : std::string();
+}
+
 void VCOLibManager::PrepareName() {
   if (libraryName_ == kIntegratedName) libraryName_.clear();
 }
@@ -80,6 +87,11 @@ int VCOLibManager::OpenByName(const std::string& baseName) {
     case 1:
       return Open(baseName, kVCOLocation, -1) == 1 ? 1 : 0;
     default:
+      // Neither form exists: this open failed, and no earlier library stays open.
+      libraryName_.clear();
+      names_.clear();
+      modelCount_ = 0;
+      openResult_ = 0;
       return 0;
   }
 }

@@ -17,6 +17,9 @@ class VCOLibManager : public YALibraryManager {
   ~VCOLibManager() override;
 
   std::string GetFolder() override;
+  // Opens the library the design record names; writes back the open one, or empty.
+  void LoadFromContext(PLLContext& record) override;
+  void SaveToContext(PLLContext& record) override;
   void PrepareName() override;
 
   // 2 when the scrambled form of `baseName` exists, else 1 for the plain form, else 0.

@@ -6,6 +6,7 @@
 
 #include "foundation/Vector.h"
 
+class PLLContext;
 class VCOContext;
 namespace platform {
 class Archive;
@@ -26,6 +27,9 @@ struct VCODesignFigures {
   // The output range at the VCO: times the divider over the multiplier when a divider is used.
   double GetMaxVCOFrequency() const;
   double GetMinVCOFrequency() const;
+
+  // The figures of a design record as they stand now.
+  static VCODesignFigures Of(const PLLContext& design);
 };
 
 struct TuningRange {
@@ -78,6 +82,9 @@ class VCOShortform {
 
   // Start -1 tries only the design's own divider; start k >= 0 every output setting from k.
   bool MatchesDesign(const VCODesignFigures& design, int start, bool checkTuning);
+  bool MatchesDesign(const PLLContext& design, int start, bool checkTuning) {
+    return MatchesDesign(VCODesignFigures::Of(design), start, checkTuning);
+  }
   bool FitsRange(const VCODesignFigures& design, double low, double high, int setting, bool checkTuning);
   // Linear over the row's frequency range, or over tuning range `range` (>= 0).
   double VoltageAt(double frequency, int range) const;

@@ -46,6 +46,13 @@ void RemoveFile(const std::string& path) {
 
 VCOShortformSelList::VCOShortformSelList() { SetListType(1); }
 
+VCOShortformSelList::VCOShortformSelList(const PLLContext* design, bool designFilter, bool checkTuning,
+                                         int listType)
+    : designRecord(design), designFilter(designFilter), checkTuning(checkTuning) {
+  SetListType(listType);
+  DeleteAll();
+}
+
 VCOShortformSelList::VCOShortformSelList(const VCODesignFigures* design, bool designFilter, bool checkTuning,
                                          int listType)
     : design(design), designFilter(designFilter), checkTuning(checkTuning) {
@@ -160,7 +167,8 @@ bool VCOShortformSelList::CompileLibrary(const std::string& name, const std::str
   return platform::SaveArchive(shortformPath, ar).ok;
 }
 
-bool VCOShortformSelList::ReadShortforms(const std::string& name, const std::string& path) {
+bool VCOShortformSelList::ReadShortforms(const std::string& name, const std::string& path,
+                                         const VCODesignFigures* figures) {
   std::vector<std::unique_ptr<VCOShortform>> kept;
   try {
     platform::Archive ar = platform::Archive::FromFile(path);
@@ -172,8 +180,8 @@ bool VCOShortformSelList::ReadShortforms(const std::string& name, const std::str
       row->library = name;
       if (!(row->options & static_cast<std::uint32_t>(typeMask))) continue;
       if (row->options & VCOShortform::kOptionSpecialFunction) continue;
-      if (designFilter && design &&
-          !row->MatchesDesign(*design, designDividerOnly ? -1 : 0, checkTuning != 0))
+      if (designFilter && figures &&
+          !row->MatchesDesign(*figures, designDividerOnly ? -1 : 0, checkTuning != 0))
         continue;
       kept.push_back(std::move(row));
     }
@@ -185,11 +193,18 @@ bool VCOShortformSelList::ReadShortforms(const std::string& name, const std::str
 }
 
 void VCOShortformSelList::Search() {
+  VCODesignFigures recordFigures;
+  const VCODesignFigures* figures = design;
+  if (designRecord) {
+    recordFigures = VCODesignFigures::Of(*designRecord);
+    figures = &recordFigures;
+  }
   for (const std::string& name : SearchOrder(ListLibraries())) {
     Report("Searching library: " + name);
     const std::string path = ShortformPath(name);
     if (platform::FileModificationTime(path) == 0) continue;  // no cache: the library could not be compiled
     // A damaged cache is compiled afresh once; one that stays damaged is left out.
-    if (!ReadShortforms(name, path) && CompileLibrary(name, path)) ReadShortforms(name, path);
+    if (!ReadShortforms(name, path, figures) && CompileLibrary(name, path))
+      ReadShortforms(name, path, figures);
   }
 }

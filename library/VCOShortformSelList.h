@@ -24,6 +24,7 @@ class VCOShortformSelList : public Slist<VCOShortform> {
 
   VCOShortformSelList();
   // `design` is not owned and may be null (then nothing is filtered by it).
+  VCOShortformSelList(const PLLContext* design, bool designFilter, bool checkTuning, int listType);
   VCOShortformSelList(const VCODesignFigures* design, bool designFilter, bool checkTuning, int listType);
 
   // 1 ordinary VCOs ("Choose VCO"), 2 VCXOs ("Choose VCXO").
@@ -44,6 +45,8 @@ class VCOShortformSelList : public Slist<VCOShortform> {
   std::string ShortformPath(const std::string& name) const { return folder + name + ".sfm"; }
   bool IsUpToDate(const std::string& name) const;
 
+  // The design to match: a design record, read at each search, or fixed figures.
+  const PLLContext* designRecord = nullptr;
   const VCODesignFigures* design = nullptr;
   VCOSearchProgress* progress = nullptr;
   std::string folder;
@@ -60,5 +63,5 @@ class VCOShortformSelList : public Slist<VCOShortform> {
   void Report(const std::string& text);
   std::string Extension() const;
   // Appends the records of one cache that pass the filters; false for a damaged cache.
-  bool ReadShortforms(const std::string& name, const std::string& path);
+  bool ReadShortforms(const std::string& name, const std::string& path, const VCODesignFigures* figures);
 };

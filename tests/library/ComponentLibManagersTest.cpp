@@ -6,6 +6,7 @@
 #include "TestLibraryHost.h"
 #include "design/OpAmpData.h"
 #include "design/OscillatorData.h"
+#include "design/PLLContext.h"
 #include "design/PrescalerData.h"
 #include "library/LibraryFileErrorDlg.h"
 #include "library/OpAmpLibManager.h"
@@ -219,6 +220,35 @@ TEST(OpAmpLibManager, ALoadLeavesNothingOfTheModelBefore) {
   EXPECT_EQ(r.Notes, "");
   EXPECT_EQ(r.VNoise.value, 0);
   EXPECT_TRUE(r.VNoise.IsDefaulted());
+}
+
+TEST(ComponentLibManagers, OpenAndRecordTheirDesignRecordFields) {
+  TestLibraryHost host;
+  host.Write("Libs/Prescaler/Dividers.lib", Model("P1", "divN = 2"));
+  host.Write("Libs/Ref/Crystals.lib", Model("R1", "Frequency = 10M"));
+  host.Write("Libs/OpAmp/Amps.lib", Model("A1", "VNoise = 1n"));
+  PLLContext design;
+  design.prescalerLibraryFile = "Dividers";
+  design.referenceLibraryFile = "Crystals";
+  design.opAmpLibraryFile = "Missing";
+  PrescalerLibManager prescalers;
+  RefLibManager references;
+  OpAmpLibManager opAmps;
+  prescalers.LoadFromContext(design);
+  references.LoadFromContext(design);
+  opAmps.LoadFromContext(design);
+  EXPECT_EQ(prescalers.FindModel("P1"), 0);
+  EXPECT_EQ(references.FindModel("R1"), 0);
+  EXPECT_EQ(opAmps.GetModelCount(), 0);
+
+  PLLContext saved;
+  prescalers.SaveToContext(saved);
+  references.SaveToContext(saved);
+  saved.opAmpLibraryFile = "stale";
+  opAmps.SaveToContext(saved);
+  EXPECT_EQ(saved.prescalerLibraryFile, "Dividers");
+  EXPECT_EQ(saved.referenceLibraryFile, "Crystals");
+  EXPECT_EQ(saved.opAmpLibraryFile, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestLibraryHost.h"
+#include "design/PLLContext.h"
 #include "design/VCOContext.h"
 #include "foundation/Exceptions.h"
 #include "library/LibraryInputStream.h"
@@ -307,6 +308,23 @@ TEST(VCOLibManager, WithoutALibraryTheErrorGoesToTheCaller) {
   EXPECT_EQ(r.modelName, "Free");
   EXPECT_EQ(r.libraryStamp, YALibraryManager::ModelChecksum(Model("Free", "Kv = 3M").c_str()));
   EXPECT_TRUE(host.errorTexts.empty());
+}
+
+TEST_F(VCOLibManagerTest, OpensTheLibraryTheDesignRecordNamesAndWritesBackTheOpenOne) {
+  host.Write("Libs/VCO/Kept.lib", Model("K", "Kv = 1M"));
+  PLLContext design;
+  design.vcoLibraryFile = "Kept";
+  VCOLibManager m;
+  m.LoadFromContext(design);
+  EXPECT_EQ(m.GetModelNames(), std::vector<std::string>{"K"});
+  design.vcoLibraryFile = "Other";
+  m.SaveToContext(design);
+  EXPECT_EQ(design.vcoLibraryFile, "Kept");
+
+  design.vcoLibraryFile = "Missing";
+  m.LoadFromContext(design);
+  m.SaveToContext(design);
+  EXPECT_EQ(design.vcoLibraryFile, "");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "TestLibraryHost.h"
+#include "design/PLLContext.h"
 #include "library/LibraryInputStream.h"
+#include "library/VCOShortformCatalogue.h"
 #include "library/VCOShortformSelList.h"
 #include "platform/core/Archive.h"
 #include "platform/core/SaveFile.h"
@@ -16,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+constexpr const VCODesignFigures* kNoDesign = nullptr;
 
 std::string Model(const std::string& name, const std::string& body) {
   return ".model " + name + "\n" + body + "\n.endmodel\n\n";
@@ -49,7 +52,7 @@ class VCOShortformSelListTest : public ::testing::Test {
     return out;
   }
   static std::vector<std::string> Build(int kind, int type = 1) {
-    VCOShortformSelList list(nullptr, false, false, type);
+    VCOShortformSelList list(kNoDesign, false, false, type);
     list.SetLibraryKind(kind, false);
     return Listed(list);
   }
@@ -169,11 +172,33 @@ TEST_F(VCOShortformSelListTest, ScrambledLibrariesThenPlainOnesWithAppend) {
   ScrambleLibraryBytes(scrambled.data(), scrambled.size(), 1);
   Lib("Installed.ldr", scrambled);
   Lib("Mine.lib", Vco("P1"));
-  VCOShortformSelList list(nullptr, false, false, 1);
+  VCOShortformSelList list(kNoDesign, false, false, 1);
   list.SetLibraryKind(1, false);
   list.SetLibraryKind(2, true);
   EXPECT_EQ(Listed(list), (Names{"Installed:S1", "Mine:P1"}));
   EXPECT_EQ(list.count, 2);
+}
+
+TEST_F(VCOShortformSelListTest, TheCatalogueGivesTheDesignRecordItsSuitableVCOs) {
+  std::string scrambled = Vco("S1") + Model("High", "F1 = 5G\nF2 = 6G");
+  ScrambleLibraryBytes(scrambled.data(), scrambled.size(), 1);
+  Lib("Installed.ldr", scrambled);
+  Lib("Mine.lib", Vco("NotInstalled"));
+  VCOShortformSource* previous = VCOShortformSource::SetCurrent(&VCOShortformCatalogue::Instance());
+
+  PLLContext design;
+  design.minOutputFrequency = 600e6;
+  design.maxOutputFrequency = 900e6;
+  design.vcoDivider = 2;
+  design.vcoDividerMode = PLLContext::kDividerOutsideLoop;  // 1.2 to 1.8 GHz at the VCO
+  EXPECT_EQ(design.BuildVCOShortformCache(), 1);
+  ASSERT_TRUE(design.vcoShortformCache);
+  EXPECT_EQ(Listed(*design.vcoShortformCache), (Names{"Installed:S1"}));
+
+  design.vcoDividerMode = 0;  // 600 to 900 MHz: no VCO reaches it
+  EXPECT_EQ(design.BuildVCOShortformCache(), 0);
+  EXPECT_FALSE(design.vcoShortformCache);
+  VCOShortformSource::SetCurrent(previous);
 }
 
 }  // namespace
