@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
 #include "design/VCOBandPolynomial.h"
 
@@ -317,6 +318,15 @@ int VCOContext::FindTuningBand(const char* text) const {
   for (int i = 0; i < TuningBands.n; ++i)
     if (text && TuningBands[i].name == text) return i;
   return -1;
+}
+
+std::uint32_t VCOContext::CheckTuningVoltages(PLLContext& design) const {
+  design.vcoCheckFlags = 0;
+  if (!TuningVoltageAt(design.GetMaxVCOFrequency(), &design.vtAtMaxVCOFrequency))
+    design.vcoCheckFlags |= kMaxVCOFrequencyUnreached;
+  if (!TuningVoltageAt(design.GetMinVCOFrequency(), &design.vtAtMinVCOFrequency))
+    design.vcoCheckFlags |= kMinVCOFrequencyUnreached;
+  return design.vcoCheckFlags;
 }
 
 bool VCOContext::FindNoiseOffset(double carrier, double level, double* offset) const {

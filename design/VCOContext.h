@@ -9,6 +9,7 @@
 #include "foundation/Vector.h"
 #include "platform/core/Archive.h"
 
+class PLLContext;
 class PLLDefaults;
 
 // Answers the frequency and tuning-voltage questions of the wizard and the
@@ -30,6 +31,9 @@ class VCOContext {
   static constexpr std::uint32_t kOptionFrequencyLimits = 0x100;
   // `LextType` bit of a band list that holds two sets of bands.
   static constexpr int kDoubledBands = 0x100;
+  // Bits of the design's `vcoCheckFlags`: no tuning voltage reaches its minimum or maximum VCO frequency.
+  static constexpr std::uint32_t kMinVCOFrequencyUnreached = 0x1;
+  static constexpr std::uint32_t kMaxVCOFrequencyUnreached = 0x2;
 
   class VCOTuningBand {
    public:
@@ -84,6 +88,9 @@ class VCOContext {
   bool FitBandDivider(int band, double fLow, double fHigh);
   int FindTuningBand(const char* name) const;
   bool FindNoiseOffset(double carrier, double level, double* offset) const;
+  // Writes the design's check fields: the tuning voltages at its two VCO
+  // frequency limits and the bits of the limits this VCO cannot reach.
+  std::uint32_t CheckTuningVoltages(PLLContext& design) const;
   // Keeps the upper or lower set of a band list that holds two.
   void SelectBandHalf(bool upper);
 

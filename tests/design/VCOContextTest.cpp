@@ -1,6 +1,8 @@
-// Tests of VCOContext: ranges and tuning voltage per law, output dividers, bands, halves and copies.
+// Tests of VCOContext: ranges and tuning voltage per law, output dividers, bands, halves, copies and the
+// design check.
 #include <gtest/gtest.h>
 
+#include "design/PLLContext.h"
 #include "design/VCOContext.h"
 
 namespace {
@@ -412,5 +414,47 @@ TEST(VCOContext, LawQueries) {
   vco.options = 0x102;
   EXPECT_TRUE(vco.IsVCXOWithLimits());
 }
+
+// The two-point VCO above against designs of various output ranges; voltages
+// by hand from V = 5 V * (f - 100 MHz) / 100 MHz. A limit that cannot be
+// reached leaves its voltage as it was (-7 here); stale bits are cleared.
+struct CheckCase {
+  const char* label;
+  double minOutput, maxOutput;
+  int vcoDivider;  // 1: none
+  int law;
+  std::uint32_t flags;
+  double vtAtMin, vtAtMax;
+};
+
+class TuningVoltageCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(TuningVoltageCheck, WritesTheDesignsCheckFields) {
+  const CheckCase& c = GetParam();
+  VCOContext vco = TwoPoint(c.law);
+  PLLContext design;
+  design.minOutputFrequency = c.minOutput;
+  design.maxOutputFrequency = c.maxOutput;
+  if (c.vcoDivider > 1) design.SetVCODivider(c.vcoDivider, 1, 1);
+  design.vcoCheckFlags = 0xF0;
+  design.vtAtMinVCOFrequency = design.vtAtMaxVCOFrequency = -7;
+  EXPECT_EQ(vco.CheckTuningVoltages(design), c.flags);
+  EXPECT_EQ(design.vcoCheckFlags, c.flags);
+  EXPECT_DOUBLE_EQ(design.vtAtMinVCOFrequency, c.vtAtMin);
+  EXPECT_DOUBLE_EQ(design.vtAtMaxVCOFrequency, c.vtAtMax);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Designs, TuningVoltageCheck, testing::Values(
+    CheckCase{"Inside", 120e6, 180e6, 1, VCOContext::kTwoPoint, 0, 1.0, 4.0},
+    CheckCase{"AtTheEdges", 100e6, 200e6, 1, VCOContext::kTwoPoint, 0, 0.0, 5.0},
+    CheckCase{"MinimumBelow", 50e6, 180e6, 1, VCOContext::kTwoPoint, 0x1, -7, 4.0},
+    CheckCase{"MaximumAbove", 120e6, 250e6, 1, VCOContext::kTwoPoint, 0x2, 1.0, -7},
+    CheckCase{"BothOutside", 50e6, 250e6, 1, VCOContext::kTwoPoint, 0x3, -7, -7},
+    CheckCase{"DividedDesignAtTheVCO", 60e6, 90e6, 2, VCOContext::kTwoPoint, 0, 1.0, 4.0},
+    CheckCase{"DividedDesignAbove", 60e6, 110e6, 2, VCOContext::kTwoPoint, 0x2, 1.0, -7},
+    CheckCase{"NoTuningLaw", 120e6, 180e6, 1, VCOContext::kNoLaw, 0x3, -7, -7}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
