@@ -21,20 +21,6 @@ VCOOutputOptions OutputOptionsOf(const VCOShortform& vco) {
   return out;
 }
 
-// What the VCO's design test needs of the design record.
-VCODesignFigures FiguresOf(const PLLContext& d) {
-  VCODesignFigures f;
-  f.maxOutputFrequency = d.maxOutputFrequency;
-  f.minOutputFrequency = d.minOutputFrequency;
-  f.usesVCODivider = d.HasVCODivider();
-  f.vcoDivider = d.vcoDivider;
-  f.vcoMultiplier = d.vcoMultiplier;
-  f.fixedFrequency = d.IsFixedFrequency() != 0;
-  f.minTuningVoltage = d.GetMinTuningVoltage();
-  f.maxTuningVoltage = d.GetMaxTuningVoltage();
-  return f;
-}
-
 // The design's output range, replaced for one check and put back whatever happens.
 class OutputRangeOverride {
  public:
@@ -146,7 +132,7 @@ int PLLChipShortform::BuildConfigurations(PLLContext* design) {
   Candidate candidates[kMaxCandidates];
   int found = 0;
   VCOShortform& vco = *integratedVCO;
-  const VCODesignFigures figures = FiguresOf(*design);
+  const VCODesignFigures figures = VCODesignFigures::Of(*design);
   bool matched = vco.MatchesDesign(figures, 0, false);
   while (matched && found < kMaxCandidates) {
     const int setting = vco.matchedSetting;
