@@ -21,6 +21,8 @@ void YAStringSource::AttachView(ELStringView* view) {
 
 int YAStringSource::RemoveView(ELStringView* view) {
   if (!view) return 0;
+  // A view that another source shows stays bound to it, so that it still leaves that chain when it goes.
+  if (YAStringSource* other = view->GetSource(); other && other != this) return 0;
   view->SetSource(nullptr, 0);
   for (ELStringView** link = &views_; *link; link = &(*link)->next) {
     if (*link == view) {

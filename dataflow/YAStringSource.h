@@ -43,8 +43,8 @@ class YAStringSource : public YAUpdateSource {
   virtual std::string GetStatusText() const { return statusText_; }
   virtual int IsChecked() { return 0; }
 
-  // 0 for a null view; otherwise the view loses its source, and 1 tells that
-  // it was in the chain.
+  // 0 for a null view and for a view another source shows; otherwise the view
+  // loses its source, and 1 tells that it was in the chain.
   int RemoveView(ELStringView* view);
   void DetachAllViews();
   // Drops the views that go with the list cells; the others stay, in reverse

@@ -65,6 +65,21 @@ TEST(YAStringSourceViews, RemoveUnbindsAndTellsWhetherTheViewWasAttached) {
   EXPECT_TRUE(attached.texts.empty() || attached.LastText() != "x");
 }
 
+// A view shown by one source must keep its place there when another source is
+// asked to remove it: unbinding it would stop it leaving that chain when it goes.
+TEST(YAStringSourceViews, RemovingAnotherSourcesViewLeavesItBound) {
+  ScriptedSource owner, other;
+  {
+    RecordingView view;
+    owner.AttachView(&view);
+    EXPECT_EQ(other.RemoveView(&view), 0);
+    EXPECT_EQ(view.GetSource(), &owner);
+    EXPECT_EQ(Chain(owner), std::vector<ELStringView*>{&view});
+  }
+  EXPECT_EQ(owner.FirstView(), nullptr);  // the view left the chain when it went
+  owner.SetText("no dangling view");
+}
+
 TEST(YAStringSourceViews, ReleaseCellViewsKeepsOnlyViewsThatStayInReversedOrder) {
   ScriptedSource source;
   RecordingView cell1, stay1, cell2, stay2(0);
