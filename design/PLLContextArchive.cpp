@@ -249,7 +249,14 @@ void PLLContext::Serialize(platform::Archive& ar) {
     if (storing) {
       ar.WriteInt32(customContext ? customContext->GetType() : 0);
       if (customContext) customContext->Store(ar);
-      if (legacyTranslationLoop && translationLoop) translationLoop->Store(ar);
+      // A design loaded from before version 11 has the legacy loop but no
+      // configuration; a type code of 0 keeps its file readable.
+      if (legacyTranslationLoop) {
+        if (translationLoop)
+          translationLoop->Store(ar);
+        else
+          ar.WriteInt32(0);
+      }
     } else {
       if (ar.ReadInt32() != 0) {
         customContext.reset(PLLCustomContext::CreateFromArchive(ar));
@@ -257,8 +264,14 @@ void PLLContext::Serialize(platform::Archive& ar) {
         if (!customContext) ar.Fail("design record holds a special-chip context of unknown type");
       }
       if (legacyTranslationLoop) {
-        translationLoop.reset(TranslationLoopConfig::CreateFromArchive(ar));
-        if (!translationLoop) ar.Fail("design record holds a translation-loop configuration of unknown type");
+        const std::int32_t type = ar.ReadInt32();
+        if (type == LoopConfiguration::kTranslationLoopType) {
+          auto config = std::make_shared<TranslationLoopConfig>();
+          config->Load(ar);
+          translationLoop = std::move(config);
+        } else if (type != 0) {
+          ar.Fail("design record holds a translation-loop configuration of unknown type");
+        }
       }
     }
   }

@@ -372,6 +372,35 @@ TEST(PLLContextArchive, LegacyTranslationLoopBeforeVersion11) {
   EXPECT_EQ(current->GetTranslationLoopMode(), 1);
 }
 
+// An older design with the legacy translation loop has no configuration once
+// loaded; saving it again must give a file that loads.
+TEST(PLLContextArchive, LegacyTranslationLoopWithoutConfigurationSavesAndReloads) {
+  StoredDesign d;
+  d.legacyLoop = 1;
+  d.lo = 50e6;
+  auto old = Load(WriteStored(10, d));
+  ASSERT_EQ(old->translationLoop, nullptr);
+
+  const std::vector<std::uint8_t> bytes = Store(*old);
+  PLLContext plain;
+  const std::vector<std::uint8_t> plainBytes = Store(plain);
+  // One int 0 where a configuration's type code would stand (after the context
+  // word, before the loop-filter type of 32 bytes and the design inputs of 78).
+  ASSERT_EQ(bytes.size(), plainBytes.size() + 4);
+  const std::size_t at = plainBytes.size() - 32 - 78;
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + 4),
+            std::vector<std::uint8_t>(4, 0));
+
+  auto reread = Load(bytes);
+  EXPECT_EQ(reread->legacyTranslationLoop, 1);
+  EXPECT_EQ(reread->translationLoop, nullptr);
+  double max = 0, min = 0, divider = 0;
+  reread->GetChipInputFrequencyRange(&max, &min, &divider);
+  EXPECT_EQ(max, 80e6);
+  EXPECT_EQ(min, 50e6);
+  EXPECT_EQ(Store(*reread), bytes);
+}
+
 TEST(PLLContextArchive, UnknownTypeCodesAreCorrupt) {
   StoredDesign d;
   d.legacyLoop = 1;
