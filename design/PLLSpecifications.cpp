@@ -6,6 +6,7 @@
 #include "design/DividerSettings.h"
 #include "design/MultibandDesign.h"
 #include "design/SpecificationsHost.h"
+#include "design/TranslationLoopConfig.h"
 
 PLLSpecifications::PLLSpecifications(YAWorkbookDocObject* owner) : YADataSource(owner) {
   pdFreq.Init("PD Freq.", this, kPDFreq, "Hz", 25000, 0x30, kHelpId);
@@ -28,7 +29,10 @@ PLLSpecifications::PLLSpecifications(YAWorkbookDocObject* owner) : YADataSource(
 }
 
 // The list may already be gone: the parameters do not reach back into their rows.
-PLLSpecifications::~PLLSpecifications() { multibandDesign.reset(); }
+PLLSpecifications::~PLLSpecifications() {
+  multibandDesign.reset();
+  translationLoop.reset();
+}
 
 bool PLLSpecifications::GetVCOPrescaler(int* ratio, double* maxFrequency) const {
   if (vcoPrescalerRatio <= 0) return false;
@@ -44,6 +48,10 @@ bool PLLSpecifications::InMultibandVCORange(double f) const {
 }
 
 int PLLSpecifications::GetVCODividerAt(double f) const {
+  if (translationLoop) {
+    double vco = 0, divider = 0;
+    return translationLoop->FindDivider(f, &vco, &divider) ? static_cast<int>(divider) : 1;
+  }
   if (multibandDesign) return multibandDesign->GetVCODividerAt(f);
   return vcoDivider;
 }
@@ -79,16 +87,19 @@ float PLLSpecifications::GetDividerToMultiplierRatio(double f) const {
 }
 
 double PLLSpecifications::GetMaxVCOFrequency() const {
+  if (translationLoop) return translationLoop->vcoRange.high;
   if (multibandDesign) return multibandDesign->vcoMax;
   return GetMaxFrequency() * vcoDivider / vcoMultiplier;
 }
 
 double PLLSpecifications::GetMinVCOFrequency() const {
+  if (translationLoop) return translationLoop->vcoRange.low;
   if (multibandDesign) return multibandDesign->vcoMin;
   return GetMinFrequency() * vcoDivider / vcoMultiplier;
 }
 
 double PLLSpecifications::GetMaxChipInputFrequency() const {
+  if (translationLoop) return translationLoop->GetMaxChipInputFrequency();
   if (multibandDesign) return IsVCODividerOutsideLoop() ? multibandDesign->vcoMax : GetMaxFrequency();
   double f = GetMaxFrequency() / (static_cast<double>(vcoMultiplier) * feedbackDivision);
   if (IsVCODividerOutsideLoop()) f *= vcoDivider;
@@ -96,6 +107,7 @@ double PLLSpecifications::GetMaxChipInputFrequency() const {
 }
 
 double PLLSpecifications::GetMinChipInputFrequency() const {
+  if (translationLoop) return translationLoop->GetMinChipInputFrequency();
   if (multibandDesign) return IsVCODividerOutsideLoop() ? multibandDesign->vcoMin : GetMinFrequency();
   double f = GetMinFrequency() / (static_cast<double>(vcoMultiplier) * feedbackDivision);
   if (IsVCODividerOutsideLoop()) f *= vcoDivider;
@@ -112,17 +124,23 @@ double PLLSpecifications::GetDefaultDesignFrequency() const {
   if (frequencyOptions & kDesignIsVCOFrequency) {
     double v = 0;
     if (HasBands()) v = std::sqrt(multibandDesign->vcoMax * multibandDesign->vcoMin);
+    if (translationLoop) v = translationLoop->GetDesignVCOFrequency();
     if (v != 0) return v;
   }
   return std::sqrt(std::fabs(GetMaxFrequency() * GetMinFrequency()));
 }
 
 double PLLSpecifications::GetCentreFrequency() const {
+  if (translationLoop) return translationLoop->GetDesignOutputFrequency(nullptr);
   return SnapToChannel(std::sqrt(GetMinFrequency() * GetMaxFrequency()), nullptr);
 }
 
 void PLLSpecifications::FillDividerSettings(double f, DividerSettings* s, bool fIsVCO) const {
   if (!s) return;
+  if (translationLoop) {
+    translationLoop->GetSettingsForFrequency(s, f, fIsVCO);
+    return;
+  }
   s->refFrequency = manager ? manager->GetReferenceFrequency() : 0;
   s->pdFrequency = GetPDFrequency();
   s->refDivider = s->refFrequency / s->pdFrequency;
@@ -200,6 +218,11 @@ double PLLSpecifications::SnapToChannel(double f, DividerSettings* s) const {
   double c = f;
   if (c < lo) c = lo;
   if (c > hi) c = hi;
+  if (translationLoop) {
+    if (!s) return c;
+    translationLoop->GetSettingsForFrequency(s, c, false);
+    return s->outputFrequency;
+  }
   const double w = GetChannelSpacing();
   double result = c;
   // Without a positive spacing there is no grid to snap to.
@@ -214,6 +237,10 @@ double PLLSpecifications::SnapToChannel(double f, DividerSettings* s) const {
 }
 
 void PLLSpecifications::GetDesignFrequencySettings(DividerSettings* s) const {
+  if (translationLoop) {
+    translationLoop->GetDesignTotalN(s);
+    return;
+  }
   FillDividerSettings(GetDesignFrequency(), s, (vcoDividerMode & kMultiband) != 0);
 }
 

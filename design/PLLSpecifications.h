@@ -13,8 +13,14 @@ class DividerSettings;
 class EdListRow;
 class EdListRows;
 class MultibandDesign;
+class PLLContext;
 class SimpleIniFile;
 class SpecificationsHost;
+class TranslationLoopConfig;
+
+namespace platform {
+class Archive;
+}
 
 // What the system manager reads for the chip-programming record.
 struct SpecificationsPDInfo {
@@ -29,6 +35,7 @@ class PLLSpecifications : public YADataSource {
  public:
   static constexpr int kHelpId = 20250;
   static constexpr int kReportCode = 1200;
+  static constexpr std::uint16_t kArchiveVersion = 13;
   // Parameter ids.
   enum {
     kPDFreq = 2,
@@ -52,6 +59,9 @@ class PLLSpecifications : public YADataSource {
   // Bits of flags.
   static constexpr std::uint32_t kSingleFrequency = 0x4;
   static constexpr std::uint32_t kCheckAllChannels = 0x10;
+  // The record's start-page chip bit, and where the specifications keep it.
+  static constexpr std::uint32_t kStartPageChip = 0x4000000;
+  static constexpr std::uint32_t kStartPageChipStored = 0x2000000;
 
   explicit PLLSpecifications(YAWorkbookDocObject* owner);
   ~PLLSpecifications() override;
@@ -94,6 +104,11 @@ class PLLSpecifications : public YADataSource {
   void GetDesignFrequencySettings(DividerSettings* s) const;
   void ApplyDividerSettings(const DividerSettings& s);
   void FillPDInfo(SpecificationsPDInfo* info) const;
+
+  // Design record and stored form.
+  void ApplyContext(const PLLContext& ctx);
+  void FillContext(PLLContext& ctx) const;
+  void Serialize(platform::Archive& ar);
 
   // Wiring, list and files.
   void SetManager(SpecificationsHost* host) { manager = host; }
@@ -143,6 +158,7 @@ class PLLSpecifications : public YADataSource {
   int reservedInt = 0;
   double reservedValue1 = 0;
   double reservedValue2 = 1.0;
+  std::unique_ptr<TranslationLoopConfig> translationLoop;
 
  private:
   bool HasBands() const;

@@ -4,6 +4,7 @@
 #include "dataflow/EdListRows.h"
 #include "design/MultibandDesign.h"
 #include "design/PLLSpecifications.h"
+#include "design/TranslationLoopConfig.h"
 #include "foundation/SimpleIniFile.h"
 
 int PLLSpecifications::CheckUpdate(int id) {
@@ -11,6 +12,10 @@ int PLLSpecifications::CheckUpdate(int id) {
     double v = designFreq.Value();
     if (frequencyOptions & kDesignIsVCOFrequency) {
       if (multibandDesign) v = multibandDesign->ClampVCOFrequency(v);
+      if (translationLoop) {
+        if (v < translationLoop->vcoRange.low) v = translationLoop->vcoRange.low;
+        if (v > translationLoop->vcoRange.high) v = translationLoop->vcoRange.high;
+      }
     } else {
       v = SnapToChannel(v, nullptr);
     }
@@ -44,6 +49,7 @@ int PLLSpecifications::ValidateInputs(int id) {
 
 void PLLSpecifications::Calculate(YARecalcManager*, int force) {
   if (!force && inputMask_ == 0 && outputMask_ == 0) return;
+  if (translationLoop) return;
   if (designFreq.GetStateFlags() & ELDoubleFlags::UserOverride) {
     designFreq.ApplyUserOverride(1);
     const double v = designFreq.Value();
@@ -88,8 +94,7 @@ void PLLSpecifications::RefreshRows() {
   refDivider.CreateCells(Row(7));
   refDoubler.CreateCells(Row(8));
   refDivExt.CreateCells(Row(9));
-  // There is no translation loop here: the loop-only rows stay hidden.
-  const bool loop = false;
+  const bool loop = translationLoop != nullptr;
   auto show = [](EdListRow* row, bool on) {
     if (row) row->SetVisible(on ? 1 : 0);
   };

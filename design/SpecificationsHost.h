@@ -1,6 +1,7 @@
 // What the design specifications ask of the system that owns them.
 #pragma once
 
+class PLLContext;
 class YADataSource;
 
 // The system manager implements it; the specifications sit below it.
@@ -15,4 +16,6 @@ class SpecificationsHost {
   virtual double GetAnalysisFrequency() = 0;
   virtual YADataSource* GetReferenceSource() = 0;
   virtual YADataSource* GetPrescalerSource() = 0;
+  // The design record built while a document is read; null otherwise.
+  virtual const PLLContext* GetArchiveContext() { return nullptr; }
 };

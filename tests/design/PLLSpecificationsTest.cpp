@@ -9,9 +9,12 @@
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
 #include "design/DividerSettings.h"
+#include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "design/SpecificationsHost.h"
+#include "design/TranslationLoopConfig.h"
 #include "foundation/SimpleIniFile.h"
+#include "platform/core/Archive.h"
 
 namespace {
 
@@ -220,6 +223,130 @@ TEST_F(Specs, SettingsSectionInHertz) {
   single.AppendText(text);
   EXPECT_NE(std::string::npos, text.find("Frequency=100000000.000000"));
   EXPECT_EQ(std::string::npos, text.find("MinFrequency"));
+}
+
+}  // namespace
+
+namespace {
+
+class SpecsRecord : public Specs {
+ protected:
+  void SetUp() override {
+    Specs::SetUp();
+    ctx.SetNewDesign(0);
+    ctx.maxOutputFrequency = 130e6;
+    ctx.minOutputFrequency = 100e6;
+    ctx.pdFrequency = 25e3;
+    ctx.channelSpacing = 25e3;
+    ctx.modulus = 1;
+    specs.ApplyContext(ctx);
+  }
+  PLLContext ctx;
+};
+
+TEST_F(SpecsRecord, UserDesignFrequencySurvivesAnUnchangedPlan) {
+  ASSERT_EQ(1, specs.designFreq.SetValueChecked(120e6, 1, 1));
+  specs.ApplyContext(ctx);
+  EXPECT_DOUBLE_EQ(120e6, specs.GetDesignFrequency());
+  ctx.pdFrequency = 50e3;  // the plan moved: back to the default
+  specs.ApplyContext(ctx);
+  EXPECT_NEAR(std::sqrt(100e6 * 130e6), specs.GetDesignFrequency(), 1e-3);
+}
+
+TEST_F(SpecsRecord, StartPageChipBitComesBackOnePlaceLower) {
+  ctx.flags |= PLLSpecifications::kStartPageChip;
+  specs.ApplyContext(ctx);
+  EXPECT_TRUE(specs.flags & PLLSpecifications::kStartPageChipStored);
+  EXPECT_FALSE(specs.flags & PLLSpecifications::kStartPageChip);
+  PLLContext back;
+  specs.FillContext(back);
+  EXPECT_TRUE(back.flags & PLLSpecifications::kStartPageChipStored);
+  EXPECT_FALSE(back.flags & PLLSpecifications::kStartPageChip);
+  EXPECT_EQ(130e6, back.maxOutputFrequency);
+  EXPECT_EQ(25e3, back.pdFrequency);
+}
+
+TEST_F(SpecsRecord, ReferenceDividerFromTheRecord) {
+  ctx.referenceFrequency = 10e6;
+  specs.ApplyContext(ctx);
+  EXPECT_EQ(400, specs.refDivider.Value());  // 10 MHz / 25 kHz
+  ctx.SetReferenceDoubler(1);
+  specs.ApplyContext(ctx);
+  EXPECT_EQ(800, specs.refDivider.Value());
+  EXPECT_EQ(1, specs.refDoubler.GetCurrentIndex());
+}
+
+TEST_F(SpecsRecord, TranslationLoopOfModeTwoLeavesTheDesignFrequencyNotUsed) {
+  auto loop = std::make_shared<TranslationLoopConfig>();
+  loop->mode = 2;
+  ctx.translationLoop = loop;
+  specs.ApplyContext(ctx);
+  ASSERT_TRUE(specs.translationLoop);
+  EXPECT_TRUE(specs.designFreq.GetStateFlags() & ELDoubleFlags::NotUsed);
+  EXPECT_EQ("VCO Design Freq", specs.designFreq.GetRowText());
+  specs.designFreq.SetRawValue(0);
+  EXPECT_EQ(1, specs.ValidateInputs(PLLSpecifications::kDesignFreq));
+  // The loop's own ranges answer for the chip input.
+  EXPECT_EQ(loop->ifRange.high, specs.GetMaxChipInputFrequency());
+}
+
+TEST_F(SpecsRecord, StoredFormReadsBackByteForByte) {
+  specs.pllType = 1;
+  specs.vcoDivider = 4;
+  specs.vcoDividerMode = PLLSpecifications::kDividerOutside;
+  specs.exactFrequency = 123.5;
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  specs.Serialize(out);
+  EXPECT_EQ(13, out.Bytes()[0]);
+  EXPECT_EQ(0, out.Bytes()[1]);
+  PLLSpecifications loaded(&doc);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "t.pll");
+  loaded.Serialize(in);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(1, loaded.pllType);
+  EXPECT_EQ(4, loaded.vcoDivider);
+  EXPECT_EQ(123.5, loaded.exactFrequency);
+  EXPECT_EQ(specs.GetMinFrequency(), loaded.GetMinFrequency());
+  platform::Archive again = platform::Archive::ForStoring("t.pll");
+  loaded.Serialize(again);
+  EXPECT_EQ(out.Bytes(), again.Bytes());
+}
+
+// A version-4 record: the spacing entered becomes the loaded channel spacing, and the
+// VCO divider comes from the design record being read.
+class LoadingHost : public Host {
+ public:
+  const PLLContext* GetArchiveContext() override { return &record; }
+  PLLContext record;
+};
+
+TEST_F(Specs, VersionFourRecordTakesItsDividerFromTheDesignRecord) {
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  out.WriteUInt16(4);
+  out.WriteInt32(0);     // pllType
+  out.WriteUInt32(0x4);  // flags
+  out.WriteInt32(0);     // refDoublerAvailable
+  out.WriteInt32(1);     // feedbackDivision
+  out.WriteInt32(0);     // designType
+  specs.channelSpacing.SetValue(12.5e3, 0);
+  for (ELDouble* p : {&specs.pdFreq, &specs.designFreq, &specs.maxFreq, &specs.minFreq, &specs.refDivider,
+                      &specs.channelSpacing, &specs.modulus})
+    p->Serialize(out);
+  specs.refDoubler.Serialize(out);
+
+  LoadingHost loading;
+  loading.record.vcoDivider = 0;  // at least 1
+  loading.record.vcoDividerMode = 2;
+  PLLSpecifications old(&doc);
+  old.SetManager(&loading);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "t.pll");
+  old.Serialize(in);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(12.5e3, old.enteredSpacing);
+  EXPECT_EQ(1, old.vcoDivider);
+  EXPECT_EQ(2u, old.vcoDividerMode);
+  EXPECT_EQ(0x4u | 0x8u, old.flags);  // bit 0x8 always set after loading
+  EXPECT_EQ(0, old.modulus2.Value());
 }
 
 }  // namespace
