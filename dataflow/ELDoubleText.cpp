@@ -168,10 +168,10 @@ int ELDouble::Validate(double* x) {
   if (view) {
     std::string name = GetDisplayName();
     if (name.empty()) name = "Value";
-    // The format holds exactly two %s; build it by substitution rather than printf.
+    // The format holds exactly two %s; the limit goes in first so that a "%s" in the name stays text.
     std::string message = format;
+    message.replace(message.rfind("%s"), 2, FormatNumber(limit));
     message.replace(message.find("%s"), 2, name);
-    message.replace(message.find("%s", message.find("must")), 2, FormatNumber(limit));
     std::string prompt;
     view->GetPrompt(&prompt);
     ViewMessage m;

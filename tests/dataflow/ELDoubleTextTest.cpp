@@ -180,6 +180,12 @@ TEST(ELDoubleLimitMessages, PromptLabelAndMissingNameShapeTheMessage) {
   ASSERT_EQ(w.messages.size(), 1u);
   EXPECT_EQ(w.messages[0].text, "\"Value\" must be >= 1");
 
+  // The name is text, not a pattern: a "%s" in it stays as it is (as with printf).
+  p.SetLabel("must%s");
+  x = 0;
+  EXPECT_EQ(p.Validate(&x), 0);
+  EXPECT_EQ(v.messages.back().title, "\"must%s\" must be >= 1");
+
   // Without an active view the check still fails and reports the limit.
   ELDouble quiet;
   quiet.SetMinLimit(1);
