@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "design/PLLChipData.h"
+#include "design/PLLContext.h"
 #include "foundation/Exceptions.h"
 #include "library/ChipLibraryKey.h"
 #include "library/LibraryHost.h"
@@ -182,6 +184,12 @@ int EncChipLibManager::ReadChip(const std::string& chipName, const ChipRecordRea
   Report(messageId);
   return 0;
 }
+
+int EncChipLibManager::ReadChip(const std::string& chipName, PLLChipData& chip) {
+  return ReadChip(chipName, [&chip](platform::Archive& payload) { chip.Serialize(payload, 0); });
+}
+
+int EncChipLibManager::ApplyContext(const PLLContext& design) { return Open(design.chipLibraryFile); }
 
 void EncChipLibManager::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {

@@ -9,6 +9,8 @@
 
 #include "library/DecFilter.h"
 
+class PLLChipData;
+class PLLContext;
 namespace platform {
 class Archive;
 }
@@ -45,6 +47,13 @@ class EncChipLibManager {
   // 1 when the chip's record was read and handed to `reader`; 0 when the name
   // is not listed (nothing shown) or reading failed (shown).
   int ReadChip(const std::string& chipName, const ChipRecordReader& reader);
+  // The same, filling `chip` from its archive form; after a failure it keeps
+  // what was read into it.
+  int ReadChip(const std::string& chipName, PLLChipData& chip);
+  // Opens the design's chip library; the result is that of Open.
+  int ApplyContext(const PLLContext& design);
+  // The design keeps its chip library name: there is nothing to fill.
+  void FillContext(PLLContext&) {}
   // Stores the library name; loading reads one and opens it, ignoring the result.
   void Serialize(platform::Archive& ar);
 

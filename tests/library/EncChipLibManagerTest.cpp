@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "design/PLLChipData.h"
+#include "design/PLLContext.h"
+#include "design/VCOContext.h"
 #include "library/EncChipLibManager.h"
 #include "tests/library/ChipLibraryTestSupport.h"
 
@@ -140,6 +143,89 @@ TEST_F(EncChipLibManagerTest, ReadsAChipByWalkingToItsRecord) {
   EXPECT_EQ(manager.ReadChip("Beta", beta.Reader()), 1);
   EXPECT_EQ(beta.value, 4u);
   EXPECT_TRUE(host.messages.empty());
+}
+
+std::vector<double> Entries(const ParamValue& p) {
+  EXPECT_TRUE(p.IsTableValued());
+  std::vector<double> entries;
+  for (int i = 0; i < p.table.n; ++i) entries.push_back(p.table[i]);
+  return entries;
+}
+
+// Expected values from tests/data/library/Records.lib.chipsrc. One record
+// object serves every read, as the callers use it.
+TEST_F(EncChipLibManagerTest, ReadsWholeChipRecords) {
+  Place("Libs/Chip/Records.lib", Built("Records.lib"));
+  EncChipLibManager manager;
+  ASSERT_EQ(manager.Open("Records"), 1);
+  EXPECT_EQ(manager.GetChipNames(), (Names{"KR110", "KR220", "KR330"}));
+  PLLChipData chip;
+
+  EXPECT_EQ(manager.ReadChip("KR220", chip), 1);
+  EXPECT_EQ(chip.modelName, "KR220");
+  EXPECT_EQ(chip.Manuf, "Rellin Devices");
+  EXPECT_EQ(chip.ManufWWW, "rellin.example");
+  EXPECT_EQ(chip.Config, "Dual loop");
+  EXPECT_EQ(chip.Options, PLLChipData::INTEGER_N | PLLChipData::FRACTIONAL_N);
+  EXPECT_EQ(chip.FMin_V.value, 400e6);
+  EXPECT_EQ(chip.FMax_V.value, 5e9);
+  EXPECT_EQ(Entries(chip.PrescalerN), (std::vector<double>{4, 8}));
+  EXPECT_EQ(Entries(chip.NMin), (std::vector<double>{23, 75}));
+  EXPECT_EQ(chip.RMin.value, 0.5);
+  EXPECT_EQ(chip.VccMin, 2.7);
+  EXPECT_EQ(chip.VccMax, 3.3);
+  EXPECT_FALSE(chip.HasIntegratedVCO());
+
+  // The last record, past the other two, with its integrated VCO.
+  EXPECT_EQ(manager.ReadChip("KR330", chip), 1);
+  EXPECT_EQ(chip.modelName, "KR330");
+  EXPECT_EQ(chip.Options, PLLChipData::INTEGER_N | PLLChipData::MULTIBAND);
+  EXPECT_EQ(chip.infoFlags & PLLChipData::kDivOptionsMask, PLLChipData::VCO_DIV_INSIDE);
+  ASSERT_TRUE(chip.HasIntegratedVCO());
+  EXPECT_EQ(chip.GetIntegratedVCO()->Fmin.value, 3e9);
+  EXPECT_EQ(chip.GetIntegratedVCO()->Fmax.value, 6e9);
+  EXPECT_EQ(Entries(chip.GetIntegratedVCO()->DividerN), (std::vector<double>{1, 2, 4}));
+
+  // A chip without a VCO takes the VCO away again.
+  EXPECT_EQ(manager.ReadChip("KR110", chip), 1);
+  EXPECT_EQ(chip.modelName, "KR110");
+  EXPECT_EQ(chip.Options, PLLChipData::INTEGER_N);
+  EXPECT_EQ(chip.FMax_V.value, 2.5e9);
+  EXPECT_EQ(chip.NBits.value, 16);
+  EXPECT_FALSE(chip.HasIntegratedVCO());
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(EncChipLibManagerTest, CutChipRecordIsReportedAndLeavesTheRecordAlone) {
+  std::string bytes = Built("Records.lib");
+  std::string path = Place("Libs/Chip/Records.lib", bytes);
+  EncChipLibManager manager;
+  ASSERT_EQ(manager.Open("Records"), 1);
+  bytes.resize(RecordOffset(bytes, 3) + 40);
+  Place("Libs/Chip/Records.lib", bytes);
+  PLLChipData chip;
+  chip.modelName = "before";
+  EXPECT_EQ(manager.ReadChip("KR330", chip), 0);
+  EXPECT_EQ(chip.modelName, "before");
+  EXPECT_EQ(host.messages, (Names{Corrupt(path)}));
+}
+
+TEST_F(EncChipLibManagerTest, ApplyContextOpensTheDesignsChipLibrary) {
+  Place("Libs/Chip/Records.lib", Built("Records.lib"));
+  PLLContext design;
+  design.chipLibraryFile = "Records";
+  EncChipLibManager manager;
+  EXPECT_EQ(manager.ApplyContext(design), 1);
+  EXPECT_EQ(manager.LibraryName(), "Records");
+  EXPECT_EQ(manager.GetChipNames().size(), 3u);
+  manager.FillContext(design);
+  EXPECT_EQ(design.chipLibraryFile, "Records");
+  EXPECT_TRUE(host.messages.empty());
+
+  design.chipLibraryFile = "Nowhere";
+  EXPECT_EQ(manager.ApplyContext(design), 0);
+  EXPECT_TRUE(manager.GetChipNames().empty());
+  EXPECT_EQ(host.messages, (Names{Missing(host.Folder("Libs/Chip") + "Nowhere.lib")}));
 }
 
 TEST_F(EncChipLibManagerTest, UnlistedChipIsRefusedWithoutOpeningTheFile) {
