@@ -5,7 +5,7 @@
 
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
-#include "foundation/ValueWithUnits.h"
+#include "foundation/FormatValue.h"
 #include "models/ChipModelHost.h"
 #include "models/PN_FOM_Model.h"
 
@@ -228,9 +228,9 @@ void PLLSynthChip::BuildCSROptions() {
       csr.SetArrayOptionCount(n);
       csr.SetArrayOption(0, "OFF");
       for (int i = 1; i < n; ++i) {
-        ValueWithUnits v(csrTable.GetTableEntry(i));
-        v.units = "s";
-        csr.SetArrayOption(i, (std::string("CSP > ") + v.Text()).c_str());
+        std::string threshold;
+        FormatValue(threshold, csrTable.GetTableEntry(i), 3, "s", FormatValueFlags::SIPrefix);
+        csr.SetArrayOption(i, ("CSP > " + threshold).c_str());
       }
       csr.SelectIndex(0, 0);
     } else {

@@ -514,3 +514,164 @@ TEST_F(Chip, SinePowerShowsPowerAndLocksTheSlewRate) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FamilyCase {
+  int code;
+  int mode;
+  int noiseModeIndex;
+  double floor, flicker;
+  friend void PrintTo(const FamilyCase& c, std::ostream* os) {
+    *os << "code " << c.code << " mode " << c.mode;
+  }
+};
+
+class ForcedFigures : public Chip, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(ForcedFigures, FamiliesFortyTwoAndFortyThree) {
+  const FamilyCase& c = GetParam();
+  chip.chipType.code = c.code;
+  chip.SetCapabilities(31, 3, 31, PLLSynthChip::FL_SWR1_2xBW, 1);
+  chip.SetSpeedupMode(1);
+  chip.SetMode(c.mode);
+  chip.noiseMode.SetArrayOptionCount(2);
+  chip.noiseMode.SetArrayOption(0, "Low Noise");
+  chip.noiseMode.SetArrayOption(1, "Low Spur");
+  chip.noiseMode.SelectIndex(c.noiseModeIndex, 0);
+  chip.pnFloor.SetValue(-200, 0);
+  chip.flicker.SetValue(-100, 0);
+  DividerSettings ds;
+  EXPECT_EQ(c.floor, chip.GetPNFloor());
+  EXPECT_EQ(c.floor, chip.pnFloor.Value());
+  EXPECT_EQ(c.flicker, chip.GetFlickerNoise(ds));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Codes, ForcedFigures, ::testing::Values(
+  FamilyCase{42, 0, 0, -216, -110}, FamilyCase{43, 1, 0, -216, -110},
+  FamilyCase{42, 2, 0, -228, -122}, FamilyCase{43, 2, 1, -218, -122},
+  FamilyCase{41, 2, 1, -200, -100}
+));
+// clang-format on
+
+TEST_F(Chip, FlickerListPicksTheEntryOfTheChannelKind) {
+  chip.flicker.SetAllowedValues(Values({-112, -106}));
+  DividerSettings ds;
+  ds.modulus = 0;
+  EXPECT_EQ(-112, chip.GetFlickerNoise(ds));
+  ds.modulus = 4095;  // a fractional channel
+  EXPECT_EQ(-106, chip.GetFlickerNoise(ds));
+}
+
+struct PulseCase {
+  int code;
+  int pllType;
+  double fPD;
+  double pulse;
+  friend void PrintTo(const PulseCase& c, std::ostream* os) { *os << "code " << c.code << " at " << c.fPD; }
+};
+
+class AntiBacklash : public Chip, public ::testing::WithParamInterface<PulseCase> {};
+
+TEST_P(AntiBacklash, PulseWidthByFamily) {
+  const PulseCase& c = GetParam();
+  chip.chipType.code = c.code;
+  chip.abPulse.SetValue(5e-9, 0);
+  host.specs.pllType = c.pllType;
+  host.specs.pdFreq.SetValue(c.fPD, 0);
+  chip.Calculate(nullptr, 1);
+  EXPECT_DOUBLE_EQ(c.pulse, chip.abPulse.Value());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Families, AntiBacklash, ::testing::Values(
+  PulseCase{30, 1, 1e6, 6e-9},   PulseCase{45, 0, 1e6, 3e-9},
+  PulseCase{31, 0, 81e6, 1.6e-9}, PulseCase{70, 0, 80e6, 2.6e-9},
+  PulseCase{12, 0, 90e6, 5e-9}   // other families keep their value
+));
+// clang-format on
+
+TEST_F(Chip, LeakageTakesTheSignedOffsetAndHiKAddsItsCurrent) {
+  chip.leakage.SetValue(1e-9, 0);
+  chip.iOffset.SetValue(2e-6, 0);
+  chip.offsetDir.SelectIndex(1, 0);                  // "Source"
+  EXPECT_DOUBLE_EQ(1e-9, chip.GetLeakageCurrent());  // no offset list: the offset is not in use
+  chip.chipFlags |= PLLSynthChip::kOffsetList;
+  EXPECT_DOUBLE_EQ(1e-9 + 2e-6, chip.GetLeakageCurrent());
+  chip.offsetDir.SelectIndex(2, 0);  // "Sink"
+  EXPECT_DOUBLE_EQ(1e-9 - 2e-6, chip.GetLeakageCurrent());
+
+  // HiK: Vmax / (2 R) on top of the charge-pump current: 5 V / (2 x 1 kOhm) = 2.5 mA.
+  chip.icp.SetValue(0.001, 0);
+  chip.vmax.SetValue(5, 0);
+  chip.hiKResistor.SetValue(1000);
+  chip.hiKMode.SelectIndex(1, 0);
+  EXPECT_DOUBLE_EQ(0.001, chip.GetChargePumpCurrent());  // HiK not available on this chip
+  chip.chipFlags |= PLLSynthChip::kHiKAvailable;
+  EXPECT_DOUBLE_EQ(0.0035, chip.GetChargePumpCurrent());
+  EXPECT_NEAR(0.0035 / (2 * kPi), chip.GetPhaseDetectorGain(), 1e-15);
+}
+
+TEST_F(Chip, CycleSlipPreventionOptionsFromItsTable) {
+  chip.csrTable.SetTable(Values({1, 1e-6, 2.5e-6}));
+  chip.SetCapabilities(PLLSynthChip::PD_CHARGE_PUMP | PLLSynthChip::PD_CSR_ORLANE, 3, 31, 0, 0);
+  EXPECT_EQ((std::vector<std::string>{"OFF", "CSP > 1.00us", "CSP > 2.50us"}), chip.csr.GetOptionTexts());
+  EXPECT_EQ("CSP", chip.csr.GetLabel());
+  chip.csr.SelectIndex(2, 0);
+  chip.Calculate(nullptr, 1);
+  EXPECT_EQ(3, chip.csrState);
+  EXPECT_DOUBLE_EQ(2.5e-6, chip.cspThreshold);
+  chip.csrTable.SetTable(Values({0, 1e-6}));
+  chip.BuildCSROptions();
+  EXPECT_EQ((std::vector<std::string>{"OFF", ""}), chip.csr.GetOptionTexts());
+}
+
+struct SpeedupCase {
+  const char* what;
+  int type;
+  double requested;
+  double icp, fastlock;
+  friend void PrintTo(const SpeedupCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SpeedupCurrents : public Chip, public ::testing::WithParamInterface<SpeedupCase> {};
+
+TEST_P(SpeedupCurrents, NormalAndFastlockCurrentsForTheDesign) {
+  const SpeedupCase& c = GetParam();
+  chip.SetCapabilities(31, 3, 31, PLLSynthChip::FL_SWR1_4xBW, c.type);
+  chip.icp.SetAllowedValues(Values({0.0005, 0.001, 0.002, 0.004}));
+  chip.fastlockIcp.SetAllowedValues(Values({0.004, 0.016}));
+  chip.SetCurrentsForSpeedupType(c.requested);
+  EXPECT_DOUBLE_EQ(c.icp, chip.icp.Value());
+  EXPECT_DOUBLE_EQ(c.fastlock, chip.fastlockIcp.Value());
+}
+
+// Factor 4 (FL_SWR1_4xBW): 16 mA / 16 = 1 mA; type 101 takes a quarter: 4 mA.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Types, SpeedupCurrents, ::testing::Values(
+  SpeedupCase{"none, asked 1.8 mA",  0, 0.0018, 0.002, 0.004},
+  SpeedupCase{"none, nothing asked", 0, 0,      0.004, 0.004},
+  SpeedupCase{"switched R1",         1, 0,      0.001, 0.016},
+  SpeedupCase{"differential",      101, 0,      0.004, 0.016}
+));
+// clang-format on
+
+TEST_F(Chip, NoiseModeSelectsItsFloorAndSpurBase) {
+  chip.pnFloor.SetAllowedValues(Values({-218, -212}));
+  chip.fracNSpurTable.SetTable(Values({1, -60}));
+  chip.noiseMode.SetArrayOptionCount(2);
+  chip.noiseMode.SetArrayOption(0, "Low Noise");
+  chip.noiseMode.SetArrayOption(1, "Low Spur");
+  chip.noiseMode.SelectIndex(1, 0);
+  EXPECT_EQ(1, chip.CheckUpdate(39));
+  EXPECT_EQ(-212, chip.pnFloor.Value());
+  EXPECT_EQ(-60, chip.fracNSpurBase.Value());
+  EXPECT_FALSE(chip.fracNSpurBase.GetStateFlags() & ELDoubleFlags::NotUsed);
+  chip.noiseMode.SelectIndex(0, 0);
+  chip.ApplyNoiseMode();
+  EXPECT_EQ(-218, chip.pnFloor.Value());
+  EXPECT_TRUE(chip.fracNSpurBase.GetStateFlags() & ELDoubleFlags::NotUsed);
+}
+
+}  // namespace
