@@ -675,3 +675,61 @@ TEST_F(Chip, NoiseModeSelectsItsFloorAndSpurBase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Chip, PrescalerChoicePicksTheEntriesOfItsIndex) {
+  chip.prescalerP.SetAllowedValues(Values({8, 16, 32}));
+  chip.nMin.SetAllowedValues(Values({56, 240, 992}));
+  chip.minContiguous.SetAllowedValues(Values({56, 240, 992}));
+  chip.prescalerP.SelectAllowedValue(1);
+  EXPECT_EQ(1, chip.CheckUpdate(8));
+  EXPECT_EQ(240, chip.nMin.Value());
+  EXPECT_EQ(240, chip.minContiguous.Value());
+  EXPECT_EQ(PLLSynthChip::kChangeDividers, chip.GetInputMask());
+}
+
+TEST_F(Chip, LockDetectWindowOfTheLibraryTable) {
+  chip.SetCapabilities(31, 3, PLLSynthChip::LD_DIGITAL | PLLSynthChip::LD_ORLANE, 0, 0);
+  // Kind 1: the shorter of 10 us and a 36 degree window at 1 MHz (36 / 360 / 1e6 = 100 ns).
+  chip.lockDetectTable = Values({1, 10e-6, 36});
+  chip.Calculate(nullptr, 1);
+  EXPECT_DOUBLE_EQ(100e-9, chip.tPass.Value());
+  EXPECT_DOUBLE_EQ(100e-9, chip.tFail.Value());
+  chip.lockDetectTable = Values({2, 4e-6});
+  chip.Calculate(nullptr, 1);
+  EXPECT_DOUBLE_EQ(4e-6, chip.tPass.Value());
+  EXPECT_TRUE(chip.tPass.GetStateFlags() & ELDoubleFlags::Editable);
+}
+
+TEST_F(Chip, VaryingPrescalerSkipsThePrescalerChecks) {
+  chip.prescalerP.SetValue(8, 0);
+  chip.psMaxOutFreq.SetValue(1e6, 0);
+  EXPECT_THROW(chip.Calculate(nullptr, 1), XRecalc);
+  chip.chipFlags |= PLLSynthChip::kPrescalerVaries;
+  EXPECT_NO_THROW(chip.Calculate(nullptr, 1));
+}
+
+TEST_F(Chip, SupplyFollowsVpUnlessTheUserSetIt) {
+  chip.SetCapabilities(PLLSynthChip::PD_CHARGE_PUMP | PLLSynthChip::PD_HAS_VCPMID, 3, 31, 0, 0);
+  chip.vp.SetValue(3.3, 0);
+  chip.Calculate(nullptr, 1);
+  EXPECT_EQ(3.3, chip.vmax.Value());
+  EXPECT_EQ(0, chip.vmin.Value());
+  EXPECT_DOUBLE_EQ(1.65, chip.vpreset.Value());
+  chip.vmax.SetValue(3.0, 0);
+  chip.vmax.MarkUserOverride();
+  chip.Calculate(nullptr, 1);
+  EXPECT_EQ(3.0, chip.vmax.Value());
+  chip.vp.SetUnused(1, 0, 0);
+  chip.Calculate(nullptr, 1);
+  EXPECT_TRUE(chip.vmax.GetStateFlags() & ELDoubleFlags::NotUsed);
+  EXPECT_TRUE(chip.vmin.GetStateFlags() & ELDoubleFlags::NotUsed);
+  // The preset must lie strictly inside the supply.
+  chip.vp.SetUnused(0, 0, 0);
+  chip.vpreset.SetValue(3.3, 0);
+  EXPECT_EQ(0, chip.ValidateInputs(26));
+  EXPECT_NE(std::string::npos, Log().find("CP Vpreset must be > 0  and  < Vp"));
+}
+
+}  // namespace
