@@ -4,7 +4,6 @@
 #include "design/OpAmpData.h"
 #include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
-#include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
 #include "library/LibraryHost.h"
 #include "library/ModelKeyReading.h"
@@ -25,20 +24,9 @@ bool OpAmpLibManager::LoadModel(const std::string& name, OpAmpData& record, int 
   // The record's reset keeps its texts; those of the model loaded before must not stay.
   record.Description.clear();
   record.Notes.clear();
-  record.modelName = name;
-  std::string text;
-  if (!modelkeys::ReadNamedModel(*this, name, text)) return false;
-  record.libraryStamp = ModelChecksum(text.c_str());
-  try {
-    // Op-amp models have no predefined names.
-    SymbolParser parser(text.c_str(), true);
-    record.modelName = modelkeys::ParseModelFrame(parser);
-    ReadKeys(record, parser);
-    return true;
-  } catch (const BadSyntax& e) {
-    ReportModelError(name, modelkeys::SyntaxErrorText(name, e, false), e.position, quiet);
-    return false;
-  }
+  // Op-amp models have no predefined names.
+  return LoadModelText(name, record.modelName, record.libraryStamp, quiet, /*truthNames=*/false,
+                       /*blankBeforeDetail=*/false, [&](SymbolParser& parser) { ReadKeys(record, parser); });
 }
 
 void OpAmpLibManager::ReadKeys(OpAmpData& r, SymbolParser& p) {

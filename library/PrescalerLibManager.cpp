@@ -35,20 +35,8 @@ void PrescalerLibManager::SaveToContext(PLLContext& record) {
 
 bool PrescalerLibManager::LoadModel(const std::string& name, PrescalerData& record, int quiet) {
   record.Reset();
-  record.modelName = name;
-  std::string text;
-  if (!modelkeys::ReadNamedModel(*this, name, text)) return false;
-  record.libraryStamp = ModelChecksum(text.c_str());
-  try {
-    SymbolParser parser(text.c_str(), true);
-    modelkeys::DefineTruthNames(parser);
-    record.modelName = modelkeys::ParseModelFrame(parser);
-    ReadKeys(record, parser);
-    return true;
-  } catch (const BadSyntax& e) {
-    ReportModelError(name, modelkeys::SyntaxErrorText(name, e, true), e.position, quiet);
-    return false;
-  }
+  return LoadModelText(name, record.modelName, record.libraryStamp, quiet, /*truthNames=*/true,
+                       /*blankBeforeDetail=*/true, [&](SymbolParser& parser) { ReadKeys(record, parser); });
 }
 
 void PrescalerLibManager::ReadKeys(PrescalerData& r, SymbolParser& p) {

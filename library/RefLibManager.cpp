@@ -4,7 +4,6 @@
 #include "design/OscillatorData.h"
 #include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
-#include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
 #include "library/LibraryHost.h"
 #include "library/ModelKeyReading.h"
@@ -25,20 +24,8 @@ bool RefLibManager::LoadModel(const std::string& name, OscillatorData& record, i
   record.Reset(nullptr);
   // The record's reset keeps its texts; notes of the model loaded before must not stay.
   record.Notes.clear();
-  record.modelName = name;
-  std::string text;
-  if (!modelkeys::ReadNamedModel(*this, name, text)) return false;
-  record.libraryStamp = ModelChecksum(text.c_str());
-  try {
-    SymbolParser parser(text.c_str(), true);
-    modelkeys::DefineTruthNames(parser);
-    record.modelName = modelkeys::ParseModelFrame(parser);
-    ReadKeys(record, parser);
-    return true;
-  } catch (const BadSyntax& e) {
-    ReportModelError(name, modelkeys::SyntaxErrorText(name, e, true), e.position, quiet);
-    return false;
-  }
+  return LoadModelText(name, record.modelName, record.libraryStamp, quiet, /*truthNames=*/true,
+                       /*blankBeforeDetail=*/true, [&](SymbolParser& parser) { ReadKeys(record, parser); });
 }
 
 void RefLibManager::ReadKeys(OscillatorData& r, SymbolParser& p) {

@@ -9,10 +9,12 @@
 
 #include "foundation/Crc32.h"
 #include "foundation/Exceptions.h"
+#include "foundation/SymbolParser.h"
 #include "foundation/TextForms.h"
 #include "library/LibraryFileErrorDlg.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryInputStream.h"
+#include "library/ModelKeyReading.h"
 #include "library/YALibraryParser.h"
 #include "platform/core/Archive.h"
 #include "platform/core/SaveFile.h"
@@ -99,6 +101,25 @@ void YALibraryManager::ReportModelError(const std::string& name, const std::stri
   int position = 0;
   if (index >= 0) position = starts_[index] + (positionInModel < 0 ? 0 : positionInModel);
   ShowFileError(text, position);
+}
+
+bool YALibraryManager::LoadModelText(const std::string& name, std::string& modelName, std::uint32_t& stamp,
+                                     int quiet, bool truthNames, bool blankBeforeDetail,
+                                     const std::function<void(SymbolParser&)>& readKeys) {
+  modelName = name;
+  std::string text;
+  if (!modelkeys::ReadNamedModel(*this, name, text)) return false;
+  stamp = ModelChecksum(text.c_str());
+  try {
+    SymbolParser parser(text.c_str(), true);
+    if (truthNames) modelkeys::DefineTruthNames(parser);
+    modelName = modelkeys::ParseModelFrame(parser);
+    readKeys(parser);
+    return true;
+  } catch (const BadSyntax& e) {
+    ReportModelError(name, modelkeys::SyntaxErrorText(name, e, blankBeforeDetail), e.position, quiet);
+    return false;
+  }
 }
 
 int YALibraryManager::Index() {

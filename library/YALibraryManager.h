@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/Vector.h"
 
 class PLLContext;
+class SymbolParser;
 namespace platform {
 class Archive;
 }
@@ -77,6 +79,16 @@ class YALibraryManager {
   // "Edit File" opens the editor at the model's start plus that position (the
   // start alone for -1, 0 for a model that is not listed).
   void ReportModelError(const std::string& name, const std::string& text, int positionInModel, int quiet);
+  // The steps the per-kind readers share once their record is reset:
+  // `modelName` takes `name`, the model's text is read (false when it is not
+  // listed, is empty or cannot be read) and its checksum goes to `stamp`; the
+  // model frame then sets `modelName` and `readKeys` reads the body. With
+  // `truthNames` the body knows TRUE and FALSE; `blankBeforeDetail` is the
+  // form of the syntax-error text. A syntax error is reported as above and
+  // gives false.
+  bool LoadModelText(const std::string& name, std::string& modelName, std::uint32_t& stamp, int quiet,
+                     bool truthNames, bool blankBeforeDetail,
+                     const std::function<void(SymbolParser&)>& readKeys);
 
   std::string modelWord_ = "model";
   std::string endWord_ = "endmodel";
