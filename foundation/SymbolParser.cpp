@@ -70,8 +70,17 @@ double ReadDouble(const std::string& text) {
 }  // namespace
 
 SymbolParser::SymbolParser(std::istream* input, bool engineeringSuffixes)
+    : SymbolParser(nullptr, input, engineeringSuffixes) {}
+
+SymbolParser::SymbolParser(const char* text, bool engineeringSuffixes)
+    : SymbolParser(std::make_unique<std::istringstream>(std::string(text ? text : "")), nullptr,
+                   engineeringSuffixes) {}
+
+SymbolParser::SymbolParser(std::unique_ptr<std::istringstream> owned, std::istream* input,
+                           bool engineeringSuffixes)
     : symbols(1),
-      input(input),
+      ownedInput(std::move(owned)),
+      input(ownedInput ? ownedInput.get() : input),
       buffer(nullptr),
       offset(0),
       tokenPosition(0),
@@ -90,27 +99,6 @@ SymbolParser::SymbolParser(std::istream* input, bool engineeringSuffixes)
     ownedInput = std::make_unique<std::istringstream>(std::string());
     this->input = ownedInput.get();
   }
-  Start();
-}
-
-SymbolParser::SymbolParser(const char* text, bool engineeringSuffixes)
-    : symbols(1),
-      ownedInput(std::make_unique<std::istringstream>(std::string(text ? text : ""))),
-      input(ownedInput.get()),
-      buffer(nullptr),
-      offset(0),
-      tokenPosition(0),
-      lineStart(0),
-      nextLineStart(-1),
-      tokenType(CR),
-      numberValue(0),
-      work(kWorkEntries),
-      integerValue(0),
-      engineeringSuffixes(engineeringSuffixes),
-      colonIsToken(false),
-      skipAllLineEnds(false),
-      primaryDepth(0),
-      functions(kFunctionBuckets) {
   Start();
 }
 

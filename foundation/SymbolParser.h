@@ -94,6 +94,8 @@ class SymbolParser {
   HashTable<Symbol> symbols;
 
  private:
+  // Both public constructors: over `owned` when given, else over `input`.
+  SymbolParser(std::unique_ptr<std::istringstream> owned, std::istream* input, bool engineeringSuffixes);
   void Start();
 
   // Character access over the stream, keeping our own offset.
