@@ -88,6 +88,18 @@ void LibVariable::DumpHeader(std::ostream& out) const {
   out << " flags " << Hex(flags);
 }
 
+Symbol* LibVariable::FindModelSymbol(SymbolParser& parser, std::string& errors) {
+  Symbol* symbol = parser.symbols.Find(template_->libraryName.c_str());
+  if (symbol) return symbol;
+  if (template_->Has(ELTemplate::kDef))
+    flags |= kDefaulted;
+  else if (template_->Has(ELTemplate::kOmitOk))
+    flags |= kOmitted;
+  else
+    errors += Message("Symbol \"%s\" must be defined\n", GetName());
+  return nullptr;
+}
+
 LibDouble::LibDouble(const char* name) : LibVariable(name) {}
 LibDouble::~LibDouble() = default;
 
@@ -115,16 +127,9 @@ void LibDouble::Resolve(SymbolParser& parser, std::string& errors) {
 }
 
 void LibDouble::ResolveDouble(SymbolParser& parser, std::string& errors) {
-  Symbol* symbol = parser.symbols.Find(template_->libraryName.c_str());
+  Symbol* symbol = FindModelSymbol(parser, errors);
   if (!symbol) {
-    if (template_->Has(ELTemplate::kDef)) {
-      value = template_->defaultValue;
-      flags |= kDefaulted;
-    } else if (template_->Has(ELTemplate::kOmitOk)) {
-      flags |= kOmitted;
-    } else {
-      errors += Message("Symbol \"%s\" must be defined\n", GetName());
-    }
+    if (flags & kDefaulted) value = template_->defaultValue;
     return;
   }
   if (symbol->Kind() == 1) {
@@ -146,16 +151,9 @@ void LibDouble::ResolveDouble(SymbolParser& parser, std::string& errors) {
 }
 
 void LibDouble::ResolveOptions(SymbolParser& parser, std::string& errors) {
-  Symbol* symbol = parser.symbols.Find(template_->libraryName.c_str());
+  Symbol* symbol = FindModelSymbol(parser, errors);
   if (!symbol) {
-    if (template_->Has(ELTemplate::kDef)) {
-      value = 0;  // no option chosen, whatever the member's default value says
-      flags |= kDefaulted;
-    } else if (template_->Has(ELTemplate::kOmitOk)) {
-      flags |= kOmitted;
-    } else {
-      errors += Message("Symbol \"%s\" must be defined\n", GetName());
-    }
+    if (flags & kDefaulted) value = 0;  // no option chosen, whatever the member's default value says
     return;
   }
   if (symbol->Kind() != 1) {
@@ -231,16 +229,9 @@ LibString::~LibString() = default;
 void LibString::Resolve(SymbolParser& parser, std::string& errors) {
   if (!template_) return;
   flags &= ~kResolveBits;
-  Symbol* symbol = parser.symbols.Find(template_->libraryName.c_str());
+  Symbol* symbol = FindModelSymbol(parser, errors);
   if (!symbol) {
-    if (template_->Has(ELTemplate::kDef)) {
-      text = template_->defaultText;
-      flags |= kDefaulted;
-    } else if (template_->Has(ELTemplate::kOmitOk)) {
-      flags |= kOmitted;
-    } else {
-      errors += Message("Symbol \"%s\" must be defined\n", GetName());
-    }
+    if (flags & kDefaulted) text = template_->defaultText;
     return;
   }
   if (auto* strings = dynamic_cast<VectorOfStringsSymbol*>(symbol)) {

@@ -9,6 +9,7 @@
 #include "foundation/Vector.h"
 
 class ELTemplate;
+class Symbol;
 class SymbolParser;
 
 // Ties a value to its template member and records how the value was obtained.
@@ -48,6 +49,10 @@ class LibVariable : public YASymbol {
 
  protected:
   void DumpHeader(std::ostream& out) const;
+  // The symbol the model gives the member, or nullptr when it gives none: the
+  // member is then marked defaulted (the caller takes the default) or omitted
+  // as its template allows, else the "must be defined" error is appended.
+  Symbol* FindModelSymbol(SymbolParser& parser, std::string& errors);
 
   ELTemplate* template_ = nullptr;
 };
