@@ -54,4 +54,14 @@ void Dispose(T* e) {
   delete e;
 }
 
+// Disposes of every element from `first` on along the links.
+template <class T>
+void DisposeChain(T* first) {
+  while (first) {
+    T* following = NextOf(first);
+    Dispose(first);
+    first = following;
+  }
+}
+
 }  // namespace list_detail

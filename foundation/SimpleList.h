@@ -13,12 +13,7 @@ class SimpleList {
 
   // Deletes every element (embedded ones are only dropped) and empties the list.
   void DeleteAll() {
-    T* e = head;
-    while (e) {
-      T* following = list_detail::NextOf(e);
-      list_detail::Dispose(e);
-      e = following;
-    }
+    list_detail::DisposeChain(head);
     head = nullptr;
   }
 
