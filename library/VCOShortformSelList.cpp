@@ -148,8 +148,9 @@ bool VCOShortformSelList::CompileLibrary(const std::string& name, const std::str
   Report("Compiling library: " + name);
   // A cache that no longer describes its library must not be searched.
   RemoveFile(shortformPath);
+  // Both forms of a name share this cache: it always describes the form OpenByName prefers.
   VCOLibManager library;
-  if (library.Open(name, kVCOLocation, libraryFormat) != 1) return false;
+  if (library.OpenByName(name) != 1) return false;
 
   // A model that fails has shown its error; it stays out of the cache, so that
   // the library is compiled, and the model tried, again once the file changes.

@@ -179,6 +179,16 @@ TEST_F(VCOShortformSelListTest, ScrambledLibrariesThenPlainOnesWithAppend) {
   EXPECT_EQ(list.count, 2);
 }
 
+// Both forms of a name share one cache, so it must describe the same file whichever kind compiled it.
+TEST_F(VCOShortformSelListTest, ANameWithBothFormsIsCompiledFromTheScrambledOne) {
+  std::string scrambled = Vco("S1");
+  ScrambleLibraryBytes(scrambled.data(), scrambled.size(), 1);
+  Lib("Both.ldr", scrambled);
+  Lib("Both.lib", Vco("P1"));
+  EXPECT_EQ(Build(2), (Names{"Both:S1"}));
+  EXPECT_EQ(Build(1), (Names{"Both:S1"}));
+}
+
 TEST_F(VCOShortformSelListTest, TheCatalogueGivesTheDesignRecordItsSuitableVCOs) {
   std::string scrambled = Vco("S1") + Model("High", "F1 = 5G\nF2 = 6G");
   ScrambleLibraryBytes(scrambled.data(), scrambled.size(), 1);
