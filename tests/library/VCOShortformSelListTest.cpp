@@ -79,6 +79,18 @@ TEST_F(VCOShortformSelListTest, RecompilesACacheOlderThanItsLibrary) {
   EXPECT_EQ(Build(2), (Names{"A:A1"}));
 }
 
+// A library saved later in the same second as its cache was written is still newer.
+TEST_F(VCOShortformSelListTest, RecompilesACacheOlderByLessThanASecond) {
+  const std::string lib = Lib("A.lib", Vco("a"));
+  EXPECT_EQ(Build(2), (Names{"A:a"}));
+  Lib("A.lib", Vco("b"));
+  const auto second =
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) + std::chrono::seconds(5);
+  fs::last_write_time(Sfm("A"), second + std::chrono::milliseconds(100));
+  fs::last_write_time(lib, second + std::chrono::milliseconds(600));
+  EXPECT_EQ(Build(2), (Names{"A:b"}));
+}
+
 TEST_F(VCOShortformSelListTest, RecompilesACacheOlderThanTheCacheFormat) {
   const std::string lib = Lib("A.lib", Vco("A1"));
   EmptyCache("A");
