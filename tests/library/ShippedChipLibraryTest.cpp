@@ -1,0 +1,157 @@
+// Tests of the chip libraries the build ships: read under the installed key, every chip into a chip record.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/PLLChipData.h"
+#include "library/ChipLibraryIndex.h"
+#include "library/ChipLibraryKey.h"
+#include "library/EncChipLibManager.h"
+#include "platform/core/Archive.h"
+#include "tests/library/TestLibraryHost.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string kDataDir = std::string(OSTREL_BINARY_DIR) + "/data/";
+const std::string kChipFolder = kDataDir + "libraries/Chip5.80/";
+const std::string kRestrictedFolder = kDataDir + "libraries/ChipX/";
+const std::string kSourceDir = std::string(OSTREL_SOURCE_DIR) + "/data/libraries/";
+
+// What a readable chip description says of each chip, in its order: the
+// expected values come from the description, not from the built library.
+struct DescribedChip {
+  std::string name;
+  std::string manuf;
+  double fMaxV = 0;
+};
+
+std::vector<DescribedChip> Described(const std::string& source) {
+  std::ifstream in(kSourceDir + source);
+  EXPECT_TRUE(in) << source;
+  std::vector<DescribedChip> chips;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string key, rest;
+    if (!(fields >> key) || key[0] == '#') continue;
+    std::getline(fields >> std::ws, rest);
+    if (key == "chip") chips.push_back({rest});
+    if (chips.empty()) continue;
+    if (key == "Manuf") chips.back().manuf = rest;
+    if (key == "FMax_V") chips.back().fMaxV = std::stod(rest);
+  }
+  return chips;
+}
+
+Names NamesOf(const std::vector<DescribedChip>& chips) {
+  Names names;
+  for (const DescribedChip& c : chips) names.push_back(c.name);
+  return names;
+}
+
+// The program's folders over the build's data folder, whose keys/ holds the installed key.
+class ShippedDataHost : public TestLibraryHost {
+ public:
+  std::string GetAppPath(int kind) override {
+    if (kind == kChipLibraryFolder) return kChipFolder;
+    if (kind == kRestrictedChipFolder) return kRestrictedFolder;
+    if (kind == kProgramDataFolder) return kDataDir;
+    return TestLibraryHost::GetAppPath(kind);
+  }
+};
+
+class ShippedChipLibraryTest : public testing::Test {
+ protected:
+  // No key set in use: the managers read the installed one, as the program does.
+  void SetUp() override { SetChipLibraryKey(std::nullopt); }
+  void TearDown() override { SetChipLibraryKey(std::nullopt); }
+
+  ShippedDataHost host;
+};
+
+struct ShippedLibrary {
+  const char* path;  // below the build's data folder
+  const char* source;
+  int ndaMode;
+};
+
+class EveryShippedChip : public ShippedChipLibraryTest, public testing::WithParamInterface<ShippedLibrary> {};
+
+TEST_P(EveryShippedChip, ReadsIntoAChipRecord) {
+  const ShippedLibrary& library = GetParam();
+  const std::vector<DescribedChip> described = Described(library.source);
+  ASSERT_FALSE(described.empty());
+  EncChipLibManager manager;
+  manager.SetNDAMode(library.ndaMode);
+  ASSERT_EQ(manager.Open(kDataDir + library.path), 1) << testing::PrintToString(host.messages);
+  EXPECT_EQ(manager.GetChipNames(), NamesOf(described));
+  // One record serves every read, as the callers use it.
+  PLLChipData chip;
+  for (const DescribedChip& expected : described) {
+    SCOPED_TRACE(expected.name);
+    ASSERT_EQ(manager.ReadChip(expected.name, chip), 1);
+    EXPECT_EQ(chip.modelName, expected.name);
+    EXPECT_EQ(chip.Manuf, expected.manuf);
+    EXPECT_EQ(chip.FMax_V.value, expected.fMaxV);
+  }
+  EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Libraries, EveryShippedChip, testing::Values(
+    ShippedLibrary{"libraries/Chip5.80/Veltronic.lib", "Chip5.80/Veltronic.lib.chipsrc", 0},
+    ShippedLibrary{"libraries/ChipX/Veltronic_NDA.lix", "ChipX/Veltronic_NDA.lix.chipsrc", 1}));
+// clang-format on
+
+TEST_F(ShippedChipLibraryTest, MakersLibraryOpensByItsBareName) {
+  EncChipLibManager manager;
+  ASSERT_EQ(manager.Open("Veltronic"), 1);
+  EXPECT_EQ(manager.LibraryPath(), kChipFolder + "Veltronic.lib");
+  EXPECT_EQ(manager.GetChipNames(), NamesOf(Described("Chip5.80/Veltronic.lib.chipsrc")));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ShippedChipLibraryTest, RestrictedLibraryOpensOnlyInNDAMode) {
+  const std::string restricted = kRestrictedFolder + "Veltronic_NDA.lix";
+  EncChipLibManager ordinary;
+  EXPECT_EQ(ordinary.Open(restricted), 0);
+  EXPECT_TRUE(ordinary.GetChipNames().empty());
+  EXPECT_EQ(host.messages,
+            (Names{EncChipLibManager::MessageText(EncChipLibManager::kCorruptMessageId, restricted)}));
+
+  // And the other way round: the ordinary library is no restricted one.
+  host.messages.clear();
+  EncChipLibManager nda;
+  nda.SetNDAMode(1);
+  EXPECT_EQ(nda.Open(kChipFolder + "Veltronic.lib"), 0);
+  EXPECT_TRUE(nda.GetChipNames().empty());
+  EXPECT_TRUE(host.messages.empty());
+}
+
+// The two indexes the program builds at start-up find each library in its own folder.
+TEST_F(ShippedChipLibraryTest, StartUpIndexesListTheShippedChips) {
+  const Names ordinaryNames = NamesOf(Described("Chip5.80/Veltronic.lib.chipsrc"));
+  const Names restrictedNames = NamesOf(Described("ChipX/Veltronic_NDA.lix.chipsrc"));
+  ChipLibraryIndex restricted;
+  ChipLibraryIndex standard;
+  EXPECT_EQ(restricted.BuildNDAIndex(), static_cast<int>(restrictedNames.size()));
+  EXPECT_EQ(standard.BuildStandardIndex(), static_cast<int>(ordinaryNames.size()));
+  Names names;
+  restricted.GetChipNames(names);
+  EXPECT_EQ(names, restrictedNames);
+  standard.GetChipNames(names);
+  EXPECT_EQ(names, ordinaryNames);
+
+  PLLChipData chip;
+  const auto reader = [&chip](platform::Archive& ar) { chip.Serialize(ar); };
+  EXPECT_EQ(restricted.ReadChip(restrictedNames.front(), reader), 1);
+  EXPECT_EQ(chip.modelName, restrictedNames.front());
+  EXPECT_EQ(restricted.ReadChip(ordinaryNames.front(), reader), 0);
+  EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
+}
+
+}  // namespace
