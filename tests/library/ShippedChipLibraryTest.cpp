@@ -39,7 +39,7 @@ std::vector<DescribedChip> Described(const std::string& source) {
     std::string key, rest;
     if (!(fields >> key) || key[0] == '#') continue;
     std::getline(fields >> std::ws, rest);
-    if (key == "chip") chips.push_back({rest});
+    if (key == "chip") chips.push_back(DescribedChip{rest, {}, 0});
     if (chips.empty()) continue;
     if (key == "Manuf") chips.back().manuf = rest;
     if (key == "FMax_V") chips.back().fMaxV = std::stod(rest);
