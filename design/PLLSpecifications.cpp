@@ -2,11 +2,23 @@
 #include "design/PLLSpecifications.h"
 
 #include <cmath>
+#include <limits>
 
 #include "design/DividerSettings.h"
 #include "design/MultibandDesign.h"
 #include "design/SpecificationsHost.h"
 #include "design/TranslationLoopConfig.h"
+
+namespace {
+
+// A counter word from a double that a damaged plan (no PD frequency, an absurd modulus) may have
+// pushed past any counter: such a word has no meaning, so it is 0 rather than an undefined cast.
+int ToWord(double x) {
+  if (!(x > std::numeric_limits<int>::min() - 1.0 && x < std::numeric_limits<int>::max() + 1.0)) return 0;
+  return static_cast<int>(x);
+}
+
+}  // namespace
 
 PLLSpecifications::PLLSpecifications(YAWorkbookDocObject* owner) : YADataSource(owner) {
   pdFreq.Init("PD Freq.", this, kPDFreq, "Hz", 25000, 0x30, kHelpId);
@@ -186,20 +198,20 @@ void PLLSpecifications::FillDividerSettings(double f, DividerSettings* s, bool f
       break;
   }
   if (pllType != 1) {
-    s->intPart = static_cast<int>(std::floor(s->n + 0.5));
+    s->intPart = ToWord(std::floor(s->n + 0.5));
     s->frac = s->frac2 = s->modulus = s->modulus2 = 0;
     return;
   }
-  s->modulus = static_cast<int>(modulus.Value());
-  s->intPart = static_cast<int>(std::floor(s->n));
+  s->modulus = ToWord(modulus.Value());
+  s->intPart = ToWord(std::floor(s->n));
   const double m = (s->n - s->intPart) * s->modulus;
   if (frequencyOptions & kSecondModulus) {
-    s->modulus2 = static_cast<int>(modulus2.Value());
-    s->frac = static_cast<int>(std::floor(m));
-    s->frac2 = static_cast<int>(std::floor((m - s->frac) * s->modulus2 + 0.5));
+    s->modulus2 = ToWord(modulus2.Value());
+    s->frac = ToWord(std::floor(m));
+    s->frac2 = ToWord(std::floor((m - s->frac) * s->modulus2 + 0.5));
   } else {
     s->modulus2 = 0;
-    s->frac = static_cast<int>(std::floor(m + 0.5));
+    s->frac = ToWord(std::floor(m + 0.5));
     s->frac2 = 0;
   }
   // A word that rounds up to its modulus is a carry, not a valid word.

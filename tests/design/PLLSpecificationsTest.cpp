@@ -116,6 +116,42 @@ INSTANTIATE_TEST_SUITE_P(Table, Words, ::testing::Values(
 ));
 // clang-format on
 
+// A plan that a damaged or unfinished file can hold: no PD frequency, or a modulus beyond any
+// counter. The words have no meaningful value then; they must come out as 0, not as whatever an
+// out-of-range conversion happens to give.
+struct BadPlanCase {
+  const char* what;
+  int pllType;
+  double pd, modulus, f;
+  int intPart;
+  friend void PrintTo(const BadPlanCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class BadPlan : public Specs, public ::testing::WithParamInterface<BadPlanCase> {};
+
+TEST_P(BadPlan, WordsOutOfRangeComeOutAsZero) {
+  const BadPlanCase& c = GetParam();
+  specs.pdFreq.SetValue(c.pd, 0);
+  specs.pllType = c.pllType;
+  specs.modulus.SetValue(c.modulus, 0);
+  DividerSettings s;
+  specs.FillDividerSettings(c.f, &s, false);
+  EXPECT_EQ(c.intPart, s.intPart);
+  EXPECT_EQ(0, s.frac);
+  EXPECT_EQ(0, s.frac2);
+  if (c.modulus > 2147483647.0) {
+    EXPECT_EQ(0, s.modulus);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, BadPlan, ::testing::Values(
+  BadPlanCase{"integer-N without a PD frequency",    0, 0,   1,    115e6,   0},
+  BadPlanCase{"fractional-N without a PD frequency", 1, 0,   8,    115e6,   0},
+  BadPlanCase{"modulus beyond 32 bits",              1, 1e6, 1e12, 115.5e6, 115}  // n = 115.5
+));
+// clang-format on
+
 TEST_F(Specs, InsideDividerAndPrescalingDivideN) {
   host.prescaling = 2;
   specs.pdFreq.SetValue(1e6, 0);
