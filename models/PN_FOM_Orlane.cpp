@@ -1,6 +1,8 @@
 // Mode figures and the built-in correction curves against RF frequency, current and output voltage.
 #include "models/PN_FOM_Orlane.h"
 
+#include <cmath>
+
 #include "design/ParamValue.h"
 #include "platform/core/Archive.h"
 
@@ -86,7 +88,10 @@ void PN_FOM_Orlane::SetDefaultFigures() {
 void PN_FOM_Orlane::SetData(const ParamValue& data) {
   fixedFigures = 0;
   if (!data.IsNotUsed() && data.IsTableValued() && data.table.n > 0) {
-    const int k = static_cast<int>(data.GetTableEntry(0));
+    // Entry 0 truncated toward zero selects the layout; compared as a double, since a library
+    // can hold a number past any int there.
+    const double selector = std::trunc(data.GetTableEntry(0));
+    const int k = selector == 0 ? 0 : selector == 1 ? 1 : -1;
     const int n = data.GetTableSize();
     if ((k == 0 && n == 6) || (k == 1 && n == 7)) {
       floorInt = data.GetTableEntry(1);

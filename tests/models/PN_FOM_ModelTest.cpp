@@ -96,7 +96,9 @@ TEST(PN_FOM_Orlane, SixEntryTableSetsFloorsAndIntegerFlickerOnly) {
 TEST(PN_FOM_Orlane, MalformedTablesGiveTheDefaults) {
   for (const std::vector<double>& t :
        {std::vector<double>{1, -1, -2, -3, -4, -5}, std::vector<double>{0, -1, -2, -3, -4, -5, -6},
-        std::vector<double>{2, -1, -2, -3, -4, -5, -6}}) {
+        std::vector<double>{2, -1, -2, -3, -4, -5, -6},
+        // A selector no counter can hold: still malformed, not an undefined conversion.
+        std::vector<double>{1e10, -1, -2, -3, -4, -5, -6}, std::vector<double>{-3e9, -1, -2, -3, -4, -5}}) {
     PN_FOM_Orlane m;
     m.SetData(Table(t));
     m.SetMode(1, 0, 0, false);
