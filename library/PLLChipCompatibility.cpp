@@ -221,9 +221,10 @@ int PLLChipShortform::EffectiveFixedPrescaler(const ChipConfigEntry& config) con
   return fixedPrescaler;
 }
 
-int PLLChipShortform::FeedbackTimesPrescaler(PLLContext* design, const ChipConfigEntry& config) const {
+double PLLChipShortform::FeedbackTimesPrescaler(PLLContext* design, const ChipConfigEntry& config) const {
+  // In double: a cached fixed prescaler times the design's divider can pass the int range.
   const int feedback = design->HasFeedbackDivision() ? design->GetFeedbackDivider() : 1;
-  return feedback * EffectiveFixedPrescaler(config);
+  return static_cast<double>(feedback) * EffectiveFixedPrescaler(config);
 }
 
 void PLLChipShortform::DecideVCOPrescaler(PLLContext* design, ChipConfigEntry& config) const {

@@ -68,7 +68,7 @@ int PLLChipShortform::CheckPDSteps(PLLContext* design, double fpd, ChipConfigEnt
 int PLLChipShortform::CheckIntegerChannelSpacing(PLLContext* design, ChipConfigEntry& config,
                                                  std::vector<std::string>* reasons) {
   config.flags &= ~ChipConfigEntry::kDescribed;
-  const int k = FeedbackTimesPrescaler(design, config);
+  const double k = FeedbackTimesPrescaler(design, config);
   double fpd = design->channelSpacing / k;
   if (config.IsOutside()) fpd *= config.vcoDivider;
   if (config.IsOutside() || k > 1) {
@@ -91,7 +91,7 @@ int PLLChipShortform::CheckIntegerPDEntry(PLLContext* design, ChipConfigEntry& c
 int PLLChipShortform::CheckFixedIntegerPDEntry(PLLContext* design, ChipConfigEntry& config,
                                                std::vector<std::string>* reasons) {
   config.flags &= ~ChipConfigEntry::kDescribed;
-  const int k = FeedbackTimesPrescaler(design, config);
+  const double k = FeedbackTimesPrescaler(design, config);
   double f = design->GetMinLoopFrequency();
   if (config.IsOutside()) f *= config.vcoDivider;
   if (!IsNearInteger(f / (k * design->pdFrequency), 1e-6)) return 0;

@@ -125,7 +125,7 @@ class PLLChipShortform {
   int RunConfigurationCheck(PLLContext* design, ChipConfigEntry& config, std::vector<std::string>* reasons);
   int RunDesignTypeCheck(int designType, PLLContext* design, ChipConfigEntry& config,
                          std::vector<std::string>* reasons);
-  int FeedbackTimesPrescaler(PLLContext* design, const ChipConfigEntry& config) const;
+  double FeedbackTimesPrescaler(PLLContext* design, const ChipConfigEntry& config) const;
   int CheckIntegerChannelSpacing(PLLContext* design, ChipConfigEntry& config,
                                  std::vector<std::string>* reasons);
   int CheckFractionalChannelSpacing(PLLContext* design, ChipConfigEntry& config,

@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, CompatibilitySteps, testing::Values(
     // 47 = 5 x 8 + 7: the swallow count 7 exceeds the 5 main counts an 8/9 prescaler has there.
     StepCase{"SingleChannelUnreachable", [](PLLChipShortform& s, PLLContext& d) { s.fMinVCO = 10e6; s.prescalerConfigs[0].NMin = 1; SingleAt(d, 47e6); }, {"P=8 Prescaler cannot achieve desired channel", "", "No valid prescaler option could be found"}},
     StepCase{"SingleAboveNMax", [](PLLChipShortform& s, PLLContext& d) { s.prescalerConfigs[0].NMax = 500; SingleAt(d, 950e6); }, {"Using P=8 Prescaler cannot achieve max N = 950", "", "No valid prescaler option could be found"}},
+    // A damaged cache's fixed prescaler of 2^30 behind a divide-by-4 feedback path: K = 2^32, so N at
+    // 900 MHz and 1 MHz is 900 / 2^32, truncated to 0.
+    StepCase{"FixedPrescalerBeyondInt", [](PLLChipShortform& s, PLLContext& d) { s.fixedPrescaler = 1 << 30; d.SetFlagWord(PLLContext::kCheckAllChannels); d.feedbackPathDivider = 4; }, {"P=8 Prescaler cannot achieve min N value of 0", "", "No valid prescaler option could be found"}},
     StepCase{"SingleNotAmongNValues", [](PLLChipShortform& s, PLLContext& d) { s.nValues.dimension(1); s.nValues[0] = 951; SingleAt(d, 950e6); }, {"Cannot achieve desired N divide ratio", "", "No valid prescaler option could be found"}}),
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 // clang-format on
