@@ -158,6 +158,7 @@ int PLLChipShortform::ChoosePrescaler(PLLContext* design, ChipConfigEntry& confi
   }
   if (partly && !design->IsFixedFrequency()) {
     // The options that each reach part of the range may share it between them.
+    // P + 1 is taken in 64 bits: a damaged cache may hold any P.
     double limit = 0;
     std::string text, limitText;
     bool first = true;
@@ -169,18 +170,19 @@ int PLLChipShortform::ChoosePrescaler(PLLContext* design, ChipConfigEntry& confi
         const std::string newText = value.Text();
         if (first) {
           config.prescalerP = p;
-          text =
-              Format("  Prescaler %d/%d used from lowest VCO frequency to %s\n", p, p + 1, newText.c_str());
+          text = Format("  Prescaler %d/%lld used from lowest VCO frequency to %s\n", p, p + 1LL,
+                        newText.c_str());
           first = false;
         } else {
-          text += Format("  Prescaler %d/%d used for VCO frequencies from %s to %s\n", p, p + 1,
+          text += Format("  Prescaler %d/%lld used for VCO frequencies from %s to %s\n", p, p + 1LL,
                          limitText.c_str(), newText.c_str());
         }
         limitText = newText;
       } else if (answer == 1) {
         config.flags |= ChipConfigEntry::kSharedPrescalers;
-        config.prescalerText = text + Format("  Prescaler %d/%d used from %s to the highest VCO frequency\n",
-                                             p, p + 1, limitText.c_str());
+        config.prescalerText =
+            text + Format("  Prescaler %d/%lld used from %s to the highest VCO frequency\n", p, p + 1LL,
+                          limitText.c_str());
         if (reasons) reasons->resize(remembered);
         return 1;
       }

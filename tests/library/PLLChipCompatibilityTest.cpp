@@ -272,6 +272,28 @@ TEST(ChipCompatibility, PrescalerOutputLimit) {
                               "No valid prescaler option could be found"}));
 }
 
+// A damaged cache can hold any prescaler ratio; the texts still show P and P + 1.
+// 2147483647/2147483648 counts N up to 950 (951 MHz at 1 MHz); 8/9 starts at N 940. The limit has
+// three digits, so the value text is four wide: a blank, then 951MHz.
+TEST(ChipCompatibility, PrescalerRatioAtTheIntLimit) {
+  PLLChipShortform chip;
+  MakeChip(chip);
+  chip.prescalerConfigs.dimension(2);
+  chip.prescalerConfigs[0] = PrescalerConfig{2147483647, 1, 1, 950, 0, 0, 0};
+  chip.prescalerConfigs[1] = PrescalerConfig{8, 1, 940, 0, 0, 0, 0};
+  PLLContext design;
+  MakeDesign(design);
+  design.SetFlagWord(PLLContext::kPDFrequencyEntry);
+  Reasons reasons;
+  EXPECT_EQ(chip.CheckCompatibility(&design, &reasons), 1);
+  EXPECT_TRUE(reasons.empty());
+  ASSERT_EQ(chip.configCount, 1);
+  EXPECT_EQ(chip.configs[0].prescalerP, 2147483647);
+  EXPECT_EQ(chip.configs[0].prescalerText,
+            "  Prescaler 2147483647/2147483648 used from lowest VCO frequency to  951MHz\n"
+            "  Prescaler 8/9 used from  951MHz to the highest VCO frequency\n");
+}
+
 // A fixed 4x prescaler that the chip bypasses unless the VCO range (above 2 GHz)
 // or the N counter (up to 2000) needs it.
 TEST(ChipCompatibility, BypassablePrescalerDividesOnlyWhenNeeded) {
