@@ -167,7 +167,7 @@ int PLLChipShortform::CheckFractionalFreeReference(PLLContext* design, ChipConfi
       continue;
     }
     double nMin = std::max(option.NMin, option.MinCtgsDivideRatio);
-    if (option.MinCtgsDivideRatio == 0) nMin = std::max(nMin, static_cast<double>(p) * (p - 1));
+    if (option.MinCtgsDivideRatio == 0) nMin = std::max(nMin, static_cast<double>(p) * (p - 1.0));
     if (option.NMinFrac > 0) nMin = option.NMinFrac;
     int hi = nMin > 0 ? TruncateToInt(std::floor(design->GetMinLoopFrequency() * d / (nMin * d * sp)))
                       : maxFractionality;

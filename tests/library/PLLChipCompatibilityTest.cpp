@@ -389,4 +389,16 @@ TEST_F(FractionalFixture, FreeReferenceModulusRange) {
   EXPECT_EQ(reasons, Reasons{"PLL Channel Spacing too high for KX100"});
 }
 
+// A damaged cache's prescaler ratio of -2^31 without a contiguous-N figure asks for N of at least
+// P x (P - 1) = 2^31 x (2^31 + 1): no modulus fits, and the next option is taken.
+TEST_F(FractionalFixture, FreeReferenceSkipsAnImpossibleRatio) {
+  chip.prescalerConfigs.dimension(2);
+  chip.prescalerConfigs[0] = PrescalerConfig{-2147483647 - 1, 0, 23, 0, 0, 0, 0};
+  chip.prescalerConfigs[1] = PrescalerConfig{4, 1, 23, 0, 0, 0, 0};
+  ASSERT_EQ(chip.CheckCompatibility(&design, &reasons), 1);
+  EXPECT_EQ(chip.configs[0].prescalerP, 4);
+  EXPECT_EQ(chip.configs[0].modulusMin, 2);
+  EXPECT_EQ(chip.configs[0].modulusMax, 391);
+}
+
 }  // namespace
