@@ -326,12 +326,13 @@ void PLLSynthChip::Calculate(YARecalcManager* run, int) {
     const double fmin = specs->GetMinChipInputFrequency() / fixedPrescaler;
     if (!Unused(psMaxOutFreq) && !Unused(prescalerP) && fmax / prescalerP.Value() > psMaxOutFreq.Value())
       throw XRecalc(kCodeOutOfSpec, "Prescaler output frequency too high");
-    int e = 0;
+    // In double: P (P - 1) of a large prescaler is past any int.
+    double e = 0;
     if (!Unused(prescalerP)) {
-      const int p = static_cast<int>(prescalerP.Value());
+      const double p = std::trunc(prescalerP.Value());
       e = p * (p - 1);
     }
-    if (!Unused(minContiguous)) e = static_cast<int>(minContiguous.Value());
+    if (!Unused(minContiguous)) e = std::trunc(minContiguous.Value());
     const double nLow = fPD > 0 ? std::floor(fmin / fPD) : 0;
     if (specs->ChecksAllChannels() && nLow < e && !specs->IsFixedFrequency()) Warn(kCodeContiguous, "");
   }

@@ -426,6 +426,18 @@ TEST_F(Chip, PrescalerLimits) {
   }
 }
 
+TEST_F(Chip, ContiguousLimitOfALargePrescalerDoesNotOverflow) {
+  // P = 65536: e = P (P - 1) = 4294901760 (python: 65536*65535), past a 32-bit int; 40 < e.
+  chip.prescalerP.SetValue(65536, 0);
+  chip.minContiguous.SetUnused(1, 0, 0);
+  host.specs.flags = PLLSpecifications::kCheckAllChannels;
+  host.specs.minFreq.SetValue(40e6, 0);
+  host.specs.maxFreq.SetValue(60e6, 0);
+  Recalc();
+  EXPECT_NE(std::string::npos,
+            Log().find("Warning 611: Cannot achieve contiguous channels with this prescaler ratio"));
+}
+
 struct LimitCase {
   const char* what;
   double leakage, icp;
