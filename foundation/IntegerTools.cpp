@@ -34,7 +34,8 @@ bool FindDivisor(int n, int start, int* divisor, int count) {
 }
 
 bool ContiguousRatios(int a, int b, int p) {
-  if (a >= static_cast<long long>(p) * (p - 1)) return true;
+  // In 64 bits: a prescaler modulus read from a damaged catalogue may sit at the int limit.
+  if (a >= static_cast<long long>(p) * (p - 1LL)) return true;
   return p > 0 && a / p == b / p && a / p >= b % p;
 }
 

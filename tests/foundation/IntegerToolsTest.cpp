@@ -1,6 +1,8 @@
 // Tests of the integer and bit tools used by divider and band-code searches.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <vector>
 
@@ -59,6 +61,8 @@ TEST(ContiguousRatios, DualModulusCoverage) {
   EXPECT_FALSE(ContiguousRatios(16, 19, 8));  // 2 < 3
   EXPECT_TRUE(ContiguousRatios(20, 19, 0));   // a >= 0 for p = 0
   EXPECT_FALSE(ContiguousRatios(-1, 19, 0));
+  // p * (p - 1) for the most negative modulus is about 4.6e18: no int ratio reaches it.
+  EXPECT_FALSE(ContiguousRatios(100, 100, INT_MIN));
 }
 
 TEST(BitTools, PowersAndLogarithms) {
