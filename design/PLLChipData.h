@@ -314,6 +314,7 @@ class PLLChipData {
  private:
   void Store(platform::Archive& ar, int version);
   void Load(platform::Archive& ar);
+  void SerializeEntriesToVersion11(platform::Archive& ar, int v);
 
   std::unique_ptr<VCOContext> integratedVCORecord;
 };

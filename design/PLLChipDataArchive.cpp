@@ -36,6 +36,41 @@ void PLLChipData::Serialize(platform::Archive& ar, int version) {
     Load(ar);
 }
 
+// The entries from the prescaler ratio to version 11 read and write alike, each
+// in both directions through its own Serialize; an older archive's missing
+// entries keep their values on loading.
+void PLLChipData::SerializeEntriesToVersion11(platform::Archive& ar, int v) {
+  PrescalerN.Serialize(ar);
+  numberList.Serialize(ar);
+  MinCtgsDivideRatio.Serialize(ar);
+  NBits.Serialize(ar);
+  NMin.Serialize(ar);
+  FMax_V.Serialize(ar);
+  FMin_V.Serialize(ar);
+  if (v >= 3)
+    for (ParamValue* p : {&FMax_PrescalerOut, &Rset, &RSet_Vx, &RSet_R0, &RSet_Min, &RSet_Max, &RSet_Nom})
+      p->Serialize(ar);
+  if (v >= 4) {
+    MinFractionality.Serialize(ar);
+    MaxFractionality.Serialize(ar);
+  }
+  if (v >= 5)
+    for (ParamValue* p : {&PD_Cout, &reservedA, &SigDeltaOrder, &PHI_IcpMult, &PHI_on_Icp}) p->Serialize(ar);
+  if (v >= 6) NMax.Serialize(ar);
+  if (v >= 7)
+    for (ParamValue* p : {&FixedPrescaler, &reservedB, &reservedC}) p->Serialize(ar);
+  if (v >= 9) {
+    R_SW1.Serialize(ar);
+    R_SW3.Serialize(ar);
+  }
+  if (v >= 10)
+    for (ParamValue* p : {&NValues, &CSR_Cycles, &RMax}) p->Serialize(ar);
+  if (v >= 11)
+    for (ParamValue* p : {&FracNSpurBase, &ABPulseWidth, &nVCO_Div, &dVCO_DivJitter, &PDNoiseFloorFrac,
+                          &LD_Tpass_FracN, &LD_Tfail_FracN, &LD_Npass_FracN})
+      p->Serialize(ar);
+}
+
 void PLLChipData::Store(platform::Archive& ar, int v) {
   if (v > kVersion) ar.Fail("chip record cannot be written at version " + std::to_string(v));
   ar.WriteInt16(static_cast<std::int16_t>(v));
@@ -98,35 +133,7 @@ void PLLChipData::Store(platform::Archive& ar, int v) {
     WriteTexts(ar, RefInAmps);
   }
 
-  PrescalerN.Serialize(ar);
-  numberList.Serialize(ar);
-  MinCtgsDivideRatio.Serialize(ar);
-  NBits.Serialize(ar);
-  NMin.Serialize(ar);
-  FMax_V.Serialize(ar);
-  FMin_V.Serialize(ar);
-  if (v >= 3)
-    for (ParamValue* p : {&FMax_PrescalerOut, &Rset, &RSet_Vx, &RSet_R0, &RSet_Min, &RSet_Max, &RSet_Nom})
-      p->Serialize(ar);
-  if (v >= 4) {
-    MinFractionality.Serialize(ar);
-    MaxFractionality.Serialize(ar);
-  }
-  if (v >= 5)
-    for (ParamValue* p : {&PD_Cout, &reservedA, &SigDeltaOrder, &PHI_IcpMult, &PHI_on_Icp}) p->Serialize(ar);
-  if (v >= 6) NMax.Serialize(ar);
-  if (v >= 7)
-    for (ParamValue* p : {&FixedPrescaler, &reservedB, &reservedC}) p->Serialize(ar);
-  if (v >= 9) {
-    R_SW1.Serialize(ar);
-    R_SW3.Serialize(ar);
-  }
-  if (v >= 10)
-    for (ParamValue* p : {&NValues, &CSR_Cycles, &RMax}) p->Serialize(ar);
-  if (v >= 11)
-    for (ParamValue* p : {&FracNSpurBase, &ABPulseWidth, &nVCO_Div, &dVCO_DivJitter, &PDNoiseFloorFrac,
-                          &LD_Tpass_FracN, &LD_Tfail_FracN, &LD_Npass_FracN})
-      p->Serialize(ar);
+  SerializeEntriesToVersion11(ar, v);
   if (v >= 12)
     for (ParamValue* p : {&Rvalues, &nAuxDiv, &dAuxDivJitter}) p->Serialize(ar);
   if (v >= 13)
@@ -248,36 +255,8 @@ void PLLChipData::Load(platform::Archive& ar) {
     RefInAmps.clear();
   }
 
-  PrescalerN.Serialize(ar);
-  numberList.Serialize(ar);
-  MinCtgsDivideRatio.Serialize(ar);
-  NBits.Serialize(ar);
-  NMin.Serialize(ar);
-  FMax_V.Serialize(ar);
-  FMin_V.Serialize(ar);
   // Entries up to version 11 that an older archive lacks keep their values.
-  if (v >= 3)
-    for (ParamValue* p : {&FMax_PrescalerOut, &Rset, &RSet_Vx, &RSet_R0, &RSet_Min, &RSet_Max, &RSet_Nom})
-      p->Serialize(ar);
-  if (v >= 4) {
-    MinFractionality.Serialize(ar);
-    MaxFractionality.Serialize(ar);
-  }
-  if (v >= 5)
-    for (ParamValue* p : {&PD_Cout, &reservedA, &SigDeltaOrder, &PHI_IcpMult, &PHI_on_Icp}) p->Serialize(ar);
-  if (v >= 6) NMax.Serialize(ar);
-  if (v >= 7)
-    for (ParamValue* p : {&FixedPrescaler, &reservedB, &reservedC}) p->Serialize(ar);
-  if (v >= 9) {
-    R_SW1.Serialize(ar);
-    R_SW3.Serialize(ar);
-  }
-  if (v >= 10)
-    for (ParamValue* p : {&NValues, &CSR_Cycles, &RMax}) p->Serialize(ar);
-  if (v >= 11)
-    for (ParamValue* p : {&FracNSpurBase, &ABPulseWidth, &nVCO_Div, &dVCO_DivJitter, &PDNoiseFloorFrac,
-                          &LD_Tpass_FracN, &LD_Tfail_FracN, &LD_Npass_FracN})
-      p->Serialize(ar);
+  SerializeEntriesToVersion11(ar, v);
 
   // From here on an entry the version lacks is unset (some also 0).
   if (v >= 12) {
