@@ -185,7 +185,6 @@ class ELDouble : public ELVariable, public YAStringSource {
   int SetUnused(int notUsed, int update, int notifyOwner);
   void SetOmitAllowed(int allowed);
   int GetIconImage() const;
-  ELIconSubItem* GetIconCell() const { return icon_; }
 
   // Views and cells.
   void SetEditable(int editable) override;
@@ -224,7 +223,6 @@ class ELDouble : public ELVariable, public YAStringSource {
   void SetNoiseOn(bool on);
   void TakeMemberValue(const ELMemberSettings& settings);
   int StepTarget(int up, double* target) const;
-  void ForgetIcon();
 
   double value_ = 0;
   int helpId_ = 0;
@@ -238,7 +236,6 @@ class ELDouble : public ELVariable, public YAStringSource {
   double offValue_ = 0;
   double savedOn_ = 0;
   Vector<double> allowed_;
-  ELIconSubItem* icon_ = nullptr;  // not owned: the row owns its cells
   double minimum_ = 0;
   double maximum_ = 0;
   double memberDefault_ = 0;  // default value of the bound member

@@ -313,21 +313,9 @@ void ELDouble::SetEditable(int editable) {
   for (ELStringView* v = FirstView(); v; v = v->next) v->SetEditable(editable);
 }
 
-void ELDouble::ForgetIcon() {
-  if (icon_) icon_->Unbind();
-  icon_ = nullptr;
-}
-
 void ELDouble::CreateCells(EdListRow* row) {
   if (!row) return;
-  // An icon in the row being rebuilt goes with its cells.
-  if (icon_ && row == GetRow())
-    icon_ = nullptr;
-  else
-    ForgetIcon();
-  SetRow(row);
-  row->DeleteSubItems();
-  row->SetText(GetRowText(), 0);
+  BeginCells(row);
   AddValueCell(row, 1);
   if (Has(AnyIcon)) {
     auto icon = std::make_unique<ELIconSubItem>(2);

@@ -248,20 +248,9 @@ void ELModel::Broadcast(int code, int arg) {
   }
 }
 
-void ELModel::ForgetIcon() {
-  if (icon_) icon_->Unbind();
-  icon_ = nullptr;
-}
-
 void ELModel::CreateCells(EdListRow* row) {
   if (!row) return;
-  if (icon_ && row == GetRow())
-    icon_ = nullptr;
-  else
-    ForgetIcon();
-  SetRow(row);
-  row->DeleteSubItems();
-  row->SetText(GetRowText(), 0);
+  BeginCells(row);
   auto cell = std::make_unique<ELStringSubItem>(1);
   ELStringSubItem* view = cell.get();
   if (row->AddSubItem(std::move(cell))) {

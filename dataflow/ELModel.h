@@ -96,7 +96,6 @@ class ELModel : public ELVariable, public YAStringSource {
   std::uint32_t GetStateFlags() const { return flags_; }
   bool IsEditable() const { return Has(ELModelFlags::Editable); }
   int GetIconImage() const;
-  ELIconSubItem* GetIconCell() const { return icon_; }
 
   // ELVariable.
   int IsOmitted() const override { return GetText().empty(); }
@@ -127,7 +126,6 @@ class ELModel : public ELVariable, public YAStringSource {
   bool Has(std::uint32_t bits) const { return (flags_ & bits) != 0; }
   void SetFlag(std::uint32_t bits, bool on) { flags_ = on ? (flags_ | bits) : (flags_ & ~bits); }
   void SelectChoiceAt(int i);
-  void ForgetIcon();
 
   std::uint32_t flags_ = 0;
   int helpId_ = 0;
@@ -135,5 +133,4 @@ class ELModel : public ELVariable, public YAStringSource {
   std::vector<std::string> array_;
   std::vector<CStringWithID> choices_;
   int index_ = 0;
-  ELIconSubItem* icon_ = nullptr;  // not owned: the row owns its cells
 };

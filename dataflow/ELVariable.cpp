@@ -25,3 +25,18 @@ void ELVariable::SetLabel(const char* text) {
 std::string ELVariable::GetRowText() const { return label_.empty() ? GetName() : label_; }
 
 int ELVariable::IsVisible() const { return row_ && row_->IsListed(); }
+
+void ELVariable::ForgetIcon() {
+  if (icon_) icon_->Unbind();
+  icon_ = nullptr;
+}
+
+void ELVariable::BeginCells(EdListRow* row) {
+  if (icon_ && row == GetRow())
+    icon_ = nullptr;
+  else
+    ForgetIcon();
+  SetRow(row);
+  row->DeleteSubItems();
+  row->SetText(GetRowText(), 0);
+}

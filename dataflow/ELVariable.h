@@ -33,6 +33,8 @@ constexpr unsigned First = 32900;
 constexpr unsigned Last = 32999;
 }  // namespace ELCommand
 
+class ELIconSubItem;
+
 class ELVariable : public YASymbol {
  public:
   ELVariable();
@@ -68,11 +70,19 @@ class ELVariable : public YASymbol {
   std::string GetRowText() const;
   // The parameter has a row and the row is listed.
   int IsVisible() const;
+  ELIconSubItem* GetIconCell() const { return icon_; }
 
  protected:
   void SetTemplate(ELTemplate* member) { template_ = member; }
   void SetOwner(YAUpdateSource* owner) { owner_ = owner; }
   void SetRow(EdListRow* row) { row_ = row; }
+  // Unbinds the icon cell (the row owns and deletes it) and forgets it.
+  void ForgetIcon();
+  // Makes the row this parameter's, empties it and sets its text. An icon in the
+  // row being rebuilt goes with its cells; one in another row is unbound.
+  void BeginCells(EdListRow* row);
+
+  ELIconSubItem* icon_ = nullptr;  // not owned: the row owns its cells
 
  private:
   ELTemplate* template_ = nullptr;   // not owned
