@@ -8,32 +8,18 @@
 #include <system_error>
 
 #include "foundation/Exceptions.h"
+#include "foundation/FormatValue.h"
 
 namespace {
 
+// The multiplier of an SI letter, from the one letter table the formatter keeps.
+// Exact: 10^k is exact for k <= 15, and 1 / 10^k rounds like the literal 1e-k.
 double PrefixFactor(char c) {
-  switch (c) {
-    case 'T':
-      return 1e12;
-    case 'G':
-      return 1e9;
-    case 'M':
-      return 1e6;
-    case 'k':
-      return 1e3;
-    case 'm':
-      return 1e-3;
-    case 'u':
-      return 1e-6;
-    case 'n':
-      return 1e-9;
-    case 'p':
-      return 1e-12;
-    case 'f':
-      return 1e-15;
-    default:
-      return 0;
-  }
+  const int exponent = SIPrefixExponent(c);
+  if (exponent == 0) return 0;
+  double power = 1;
+  for (int k = 0; k < (exponent < 0 ? -exponent : exponent); ++k) power *= 10;
+  return exponent > 0 ? power : 1 / power;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
