@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/IntervalArchive.h"
 #include "design/TruncateToInt.h"
 #include "platform/core/NumberText.h"
 
@@ -12,17 +13,6 @@ namespace {
 bool Within(double f, const Interval& r) { return r.low <= f && f <= r.high; }
 
 bool Touches(const Interval& a, const Interval& b) { return a.low <= b.high && b.low <= a.high; }
-
-void WriteInterval(platform::Archive& ar, const Interval& r) {
-  ar.WriteDouble(r.low);
-  ar.WriteDouble(r.high);
-}
-
-Interval ReadInterval(platform::Archive& ar) {
-  double low = ar.ReadDouble();
-  double high = ar.ReadDouble();
-  return Interval(low, high);
-}
 
 bool AllAboveZero(int n, const double* values) {
   for (int i = 0; i < n; ++i)
@@ -192,32 +182,32 @@ void VCOplusDivider::Describe(std::vector<std::string>* lines) const {
 void VCOplusDivider::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteInt16(kVersion);
-    WriteInterval(ar, outputRange);
-    WriteInterval(ar, vcoRange);
+    SerializeInterval(ar, outputRange);
+    SerializeInterval(ar, vcoRange);
     ar.WriteInt32(searchOrder);
     ar.WriteInt32(vcoRangeCount);
-    WriteInterval(ar, vcoRange1);
-    WriteInterval(ar, vcoRange2);
+    SerializeInterval(ar, vcoRange1);
+    SerializeInterval(ar, vcoRange2);
     dividerOptions.Serialize(ar);
     ar.WriteInt32(bands.n);
     for (int i = 0; i < bands.n; ++i) {
-      const Band& b = bands[i];
+      Band& b = bands[i];
       ar.WriteInt16(1);
-      WriteInterval(ar, b.reachable);
+      SerializeInterval(ar, b.reachable);
       ar.WriteDouble(b.divider);
       ar.WriteUInt8(b.used ? 1 : 0);
-      WriteInterval(ar, b.outputPart);
-      WriteInterval(ar, b.vcoPart);
+      SerializeInterval(ar, b.outputPart);
+      SerializeInterval(ar, b.vcoPart);
     }
     return;
   }
   ar.ReadInt16();  // only version 1 exists; not checked
-  outputRange = ReadInterval(ar);
-  vcoRange = ReadInterval(ar);
+  SerializeInterval(ar, outputRange);
+  SerializeInterval(ar, vcoRange);
   searchOrder = ar.ReadInt32();
   vcoRangeCount = ar.ReadInt32();
-  vcoRange1 = ReadInterval(ar);
-  vcoRange2 = ReadInterval(ar);
+  SerializeInterval(ar, vcoRange1);
+  SerializeInterval(ar, vcoRange2);
   dividerOptions.Serialize(ar);
   for (int i = 0; i < dividerOptions.n; ++i)
     if (!(dividerOptions[i] > 0))
@@ -228,10 +218,10 @@ void VCOplusDivider::Serialize(platform::Archive& ar) {
   for (int i = 0; i < bands.n; ++i) {
     Band& b = bands[i];
     ar.ReadInt16();
-    b.reachable = ReadInterval(ar);
+    SerializeInterval(ar, b.reachable);
     b.divider = ar.ReadDouble();
     b.used = ar.ReadUInt8() != 0;
-    b.outputPart = ReadInterval(ar);
-    b.vcoPart = ReadInterval(ar);
+    SerializeInterval(ar, b.outputPart);
+    SerializeInterval(ar, b.vcoPart);
   }
 }
