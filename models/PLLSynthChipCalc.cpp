@@ -7,13 +7,12 @@
 #include "design/PLLSpecifications.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
+#include "foundation/MathConstants.h"
 #include "models/ChipModelHost.h"
 #include "models/PLLSynthChip.h"
 #include "models/PN_FOM_Orlane.h"
 
 namespace {
-
-const double kTwoPi = 8 * std::atan(1.0);
 
 bool Unused(const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::NotUsed) != 0; }
 bool HasList(const ELDouble& p) {
