@@ -1,7 +1,6 @@
 // LoopFilterType: the record's tests, its archive form and the catalogue list.
 #include "design/LoopFilterType.h"
 
-#include <cstring>
 #include <memory>
 
 #include "design/RecordVersion.h"

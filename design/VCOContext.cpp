@@ -2,7 +2,6 @@
 #include "design/VCOContext.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "design/PLLContext.h"
