@@ -14,13 +14,9 @@ struct IdText {
 constexpr IdText kMessageTexts[] = {
     {1200, "Error 200: System Specifications - "},
     {1400, "Error 400: Synthesizer Chip - "},
-    {1405, "Error 405: Chip out of spec - "},
     {1406, "Warning 406: CSR problem -  "},
     {1407, "Aux Output: - "},
-    {1500, "Error 500: VCO - "},
     {1501, "Error 501: Op Amp - "},
-    {1502, "Error 502: Freq Domain - "},
-    {1503, "Error 503: Loop Filter - "},
     {1504, "Error 504: Reference -"},
     {1506, "Error 506: Lock Detect Circuit - "},
     {1508, "Error 508: Prescaler - "},
