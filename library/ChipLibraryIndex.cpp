@@ -64,6 +64,4 @@ int ChipLibraryIndex::ReadChip(const std::string& chipName, const ChipRecordRead
   return manager.ReadChip(chipName, reader);
 }
 
-bool ChipLibraryIndex::Contains(const std::string& chipName) const {
-  return std::find(chipNames_.begin(), chipNames_.end(), chipName) != chipNames_.end();
-}
+bool ChipLibraryIndex::Contains(const std::string& chipName) const { return chipFiles_.count(chipName) != 0; }
