@@ -1,6 +1,6 @@
 // Recalculation manager: validation errors, warnings, the summary report, failure repair, the graph dump.
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataflow/CYAWorkbookDoc.h"
@@ -9,6 +9,7 @@
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YAShell.h"
 #include "foundation/Exceptions.h"
+#include "platform/core/SaveFile.h"
 
 void YARecalcManager::ReportError(YADataSource* source, int messageId, const char* text) {
   ++errorCount_;
@@ -88,8 +89,6 @@ void YARecalcManager::ReportRecalcError(const XRecalc& error) {
 }
 
 int YARecalcManager::DumpGraph(const std::string& path) const {
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) return 0;
   std::string text = "digraph G {\n";
   registered_.ForEachConst([&text](const YADataSource* source) {
     std::vector<std::string> lines;
@@ -97,6 +96,5 @@ int YARecalcManager::DumpGraph(const std::string& path) const {
     for (const std::string& line : lines) text += line + "\n";
   });
   text += "}\n";
-  out << text;
-  return out ? 1 : 0;
+  return platform::SaveFileAtomically(path, std::string_view(text)).ok ? 1 : 0;
 }
