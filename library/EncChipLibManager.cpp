@@ -60,6 +60,16 @@ class RecordFile {
   std::uint64_t remaining_ = 0;
 };
 
+// The plain bytes of one record's payload, as an archive naming the library.
+platform::Archive DecipherPayload(DecFilter& filter, const std::uint8_t* payload, int length,
+                                  const std::string& path) {
+  std::vector<std::uint8_t> plain(kPlainBytesMax);
+  int plainBytes = filter.Decipher(payload, length, plain.data(), static_cast<int>(plain.size()));
+  if (plainBytes == 0) throw LibException(kCorrupt);
+  plain.resize(plainBytes);
+  return platform::Archive::FromBytes(std::move(plain), path);
+}
+
 }  // namespace
 
 EncChipLibManager::EncChipLibManager() : filter_(std::make_unique<DecFilter>()) {
@@ -123,12 +133,8 @@ int EncChipLibManager::LoadIndex() {
     if (kind != kindWord_ || number != 0) throw LibException(kCorrupt);
     std::vector<std::uint8_t> payload(file.ReadPayloadLength());
     file.Read(payload.data(), payload.size());
-    std::vector<std::uint8_t> plain(kPlainBytesMax);
-    int plainBytes = filter_->Decipher(payload.data(), static_cast<int>(payload.size()), plain.data(),
-                                       static_cast<int>(plain.size()));
-    if (plainBytes == 0) throw LibException(kCorrupt);
-    plain.resize(plainBytes);
-    platform::Archive ar = platform::Archive::FromBytes(std::move(plain), libraryPath_);
+    platform::Archive ar =
+        DecipherPayload(*filter_, payload.data(), static_cast<int>(payload.size()), libraryPath_);
     chipNames_ = ar.ReadStringList();
     return 1;
   } catch (const LibException& e) {
@@ -169,11 +175,7 @@ int EncChipLibManager::ReadChip(const std::string& chipName, const ChipRecordRea
       file.Read(buffer.data(), static_cast<std::uint64_t>(length));
       if (number == wanted) break;
     }
-    std::vector<std::uint8_t> plain(kPlainBytesMax);
-    int plainBytes = filter_->Decipher(buffer.data(), length, plain.data(), static_cast<int>(plain.size()));
-    if (plainBytes == 0) throw LibException(kCorrupt);
-    plain.resize(plainBytes);
-    platform::Archive ar = platform::Archive::FromBytes(std::move(plain), libraryPath_);
+    platform::Archive ar = DecipherPayload(*filter_, buffer.data(), length, libraryPath_);
     if (reader) reader(ar);
     return 1;
   } catch (const LibException& e) {
