@@ -21,7 +21,7 @@ std::string ChipLibraryTitle(const std::string& libraryPath) {
 bool IsChipCacheStale(const std::string& libraryPath, const std::string& cachePath) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(cachePath, ec)) return true;
-  return platform::FileModificationTime(libraryPath) > platform::FileModificationTime(cachePath);
+  return platform::IsWrittenAfter(libraryPath, cachePath);
 }
 
 bool CompileChipCache(const std::string& libraryPath, const std::string& cachePath) {

@@ -136,13 +136,7 @@ std::vector<std::string> VCOShortformSelList::SearchOrder(const std::vector<std:
 bool VCOShortformSelList::IsUpToDate(const std::string& name) const {
   const std::int64_t cache = platform::FileModificationTime(ShortformPath(name));
   if (cache == 0 || cache < CacheFormatDate()) return false;
-  // Compared at the file system's own resolution: whole seconds would miss a
-  // library saved in the second its cache was written.
-  std::error_code ec;
-  const auto cacheTime = std::filesystem::last_write_time(ShortformPath(name), ec);
-  if (ec) return false;
-  const auto libraryTime = std::filesystem::last_write_time(folder + name + Extension(), ec);
-  return ec || cacheTime >= libraryTime;
+  return !platform::IsWrittenAfter(folder + name + Extension(), ShortformPath(name));
 }
 
 void VCOShortformSelList::RefreshShortforms() {

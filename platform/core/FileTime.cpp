@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -11,6 +13,14 @@ std::int64_t FileModificationTime(const std::string& path) {
   const QFileInfo info(QString::fromStdString(path));
   if (!info.exists()) return 0;
   return info.lastModified().toSecsSinceEpoch();
+}
+
+bool IsWrittenAfter(const std::string& path, const std::string& other) {
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  if (ec) return false;
+  const auto otherWritten = std::filesystem::last_write_time(other, ec);
+  return !ec && written > otherWritten;
 }
 
 }  // namespace platform

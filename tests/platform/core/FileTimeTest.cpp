@@ -1,5 +1,7 @@
 // Tests of file modification times.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <QTemporaryDir>
@@ -18,4 +20,23 @@ TEST(FileTime, WholeSecondsOfTheLastWriteOrZero) {
   ASSERT_EQ(utime(lib.c_str(), &when), 0);
   EXPECT_EQ(platform::FileModificationTime(lib), 1361318400);
   EXPECT_EQ(platform::FileModificationTime(dir.filePath("missing.lib").toStdString()), 0);
+}
+
+TEST(FileTime, WrittenAfterSeesLessThanASecond) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string cache = dir.filePath("VCO.sfm").toStdString();
+  const std::string lib = dir.filePath("VCO.lib").toStdString();
+  std::ofstream(cache) << "x";
+  std::ofstream(lib) << "y";
+  // Both in the same second, the library 0.4 s later.
+  const timespec cacheTimes[2] = {{1361318400, 100000000}, {1361318400, 100000000}};
+  const timespec libTimes[2] = {{1361318400, 500000000}, {1361318400, 500000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, cache.c_str(), cacheTimes, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, lib.c_str(), libTimes, 0), 0);
+  EXPECT_TRUE(platform::IsWrittenAfter(lib, cache));
+  EXPECT_FALSE(platform::IsWrittenAfter(cache, lib));
+  EXPECT_FALSE(platform::IsWrittenAfter(lib, lib));
+  EXPECT_FALSE(platform::IsWrittenAfter(dir.filePath("missing.lib").toStdString(), cache));
+  EXPECT_FALSE(platform::IsWrittenAfter(lib, dir.filePath("missing.sfm").toStdString()));
 }
