@@ -22,6 +22,12 @@ bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); 
 bool IsWordChar(int c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// Token types after which a binary operator may follow.
+bool EndsOperand(int type) {
+  return type == SymbolParser::Number || type == SymbolParser::Integer || type == SymbolParser::Name ||
+         type == SymbolParser::String || type == ')' || type == ']' || type == '}';
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Dividing by an exact power keeps 10m exactly 0.01, as typed values read it.
@@ -163,19 +169,23 @@ int SymbolParser::ScanToken(bool skipLineEnds) {
         continue;
       }
     }
+    // Skipped line ends leave the token on the line its statement began on, so
+    // a message quotes that line.
     int c = Get();
-    while (c != eof && IsBlank(c) && (skipLineEnds || c != '\n')) {
-      // A token after skipped line ends is placed on its own line.
-      if (c == '\n') tokenPosition = lineStart = offset;
-      c = Get();
-    }
+    while (c != eof && IsBlank(c) && (skipLineEnds || c != '\n')) c = Get();
     if (c == eof) return End;
     switch (c) {
       case '\n': {
         const int following = Peek();
-        if (following == '+') {  // continuation line
-          lineStart = offset;
+        if (following == '+') {
+          // A continuation line: after an operand its "+" adds to it (a = 1 then
+          // + 2 is 3); after an operator, "=", "," or an opening bracket there
+          // is nothing to add to, and the "+" only marks the line as continued.
           Get();
+          if (EndsOperand(tokenType)) {
+            tokenPosition = offset - 1;
+            return '+';
+          }
           continue;
         }
         if (following == eof) return End;

@@ -85,14 +85,23 @@ INSTANTIATE_TEST_SUITE_P(Numbers, SymbolParserValues, testing::Values(
     ValueCase{"e = 3\nx = 2e", true, 2}));
 
 // Line ends, continuations and comments. A "+" at the start of a line joins it to the
-// previous one and is not itself an operator.
+// previous one; after an operand it is the addition, after an operator, "=" or an
+// opening bracket it only marks the continuation.
 INSTANTIATE_TEST_SUITE_P(Lines, SymbolParserValues, testing::Values(
     ValueCase{"x = 2 *\n+ 3", true, 6},
     ValueCase{"x = 2 *\n+ 3 -\n+ 1", true, 5},
     ValueCase{"x = 2 *\r\n+ 3\r\n", true, 6},
-    ValueCase{"x = 1\n+ 2", true, 1},
+    ValueCase{"x = 1\n+ 2", true, 3},
+    ValueCase{"x = 1\n+ 2\n+ 4", true, 7},
     ValueCase{"x = 1\n+ -2", true, -1},
-    ValueCase{"x = 1 // note\n+ * 4", true, 4},
+    ValueCase{"x = 1\n+ 2 * 3", true, 7},
+    ValueCase{"x = (1 + 2)\n+ 3", true, 6},
+    ValueCase{"y = 2\nx = y\n+ 1", true, 3},
+    ValueCase{"x =\n+ 4", true, 4},
+    ValueCase{"x = (\n+ 4)", true, 4},
+    ValueCase{"x = -\n+ 4", true, -4},
+    ValueCase{"x = 1 // note\n+ 4", true, 5},
+    ValueCase{"x = 1 * // note\n+ 4", true, 4},
     ValueCase{"; a comment line\nx = 4", true, 4},
     ValueCase{"x = 4 // x = 5\n", true, 4},
     ValueCase{"x = 1 ; x = x + 1 ; x = x * 5", true, 10},
@@ -113,11 +122,24 @@ TEST(SymbolParser, TrailingNameAfterNumberWithoutSuffixes) {
   EXPECT_EQ(p.GetNumber("x"), 10);
 }
 
-TEST(SymbolParser, ContinuationLineContinuesTheStatementList) {
-  SymbolParser p("a = 1 b = 2\n+ c = 3\n", true);
+TEST(SymbolParser, ContinuationLineAddsToTheStatementItContinues) {
+  // b = 2 + (c = 3); the line after the continued one is a statement of its own.
+  SymbolParser p("a = 1 b = 2\n+ c = 3\nd = b\n", true);
   p.ParseStatements();
-  EXPECT_EQ(p.GetNumber("b"), 2);
+  EXPECT_EQ(p.GetNumber("a"), 1);
+  EXPECT_EQ(p.GetNumber("b"), 5);
   EXPECT_EQ(p.GetNumber("c"), 3);
+  EXPECT_EQ(p.GetNumber("d"), 5);
+}
+
+TEST(SymbolParser, ContinuedVectorsReadTheirElements) {
+  SymbolParser p("v = {1,\n+ 2,\n+ 3}\ns = {\"a\",\n \"b\"}\nw =\n+ {4, 5}\n", true);
+  p.ParseStatements();
+  EXPECT_EQ(VectorOf(p, "v"), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(VectorOf(p, "w"), (std::vector<double>{4, 5}));
+  Vector<std::string> s;
+  ASSERT_EQ(p.GetStringVector("s", s), 2);
+  EXPECT_EQ(s[1], "b");
 }
 
 TEST(SymbolParser, ModelBlockBetweenControlLines) {
@@ -433,10 +455,11 @@ INSTANTIATE_TEST_SUITE_P(Expressions, SymbolParserErrors, testing::Values(
     ErrorCase{"x = (1 + 2", " ) expected", "", 10, "position 10 in line \"x = (1 + 2\""},
     ErrorCase{"x = y", "Undefined Symbol - ", "y", 5, "position 5 in line \"x = y\""},
     ErrorCase{"x = 100Hz", "Undefined Symbol - ", "Hz", 9, "position 9 in line \"x = 100Hz\""},
-    ErrorCase{"x = 1\n+ y", "Undefined Symbol - ", "y", 9, "position 3 in line \"+ y\""},
+    ErrorCase{"x = 1\n+ y", "Undefined Symbol - ", "y", 9, "position 9 in line \"x = 1\""},
+    ErrorCase{"x = 2 *\n+ y", "Undefined Symbol - ", "y", 11, "position 11 in line \"x = 2 *\""},
     ErrorCase{"x = sqrt(2)", "Undefined Function - ", "sqrt", 8, "position 8 in line \"x = sqrt(2)\""},
     ErrorCase{"x = )", "Bad syntax - primary expected", "", 3, "position 3 in line \"x = )\""},
-    ErrorCase{"x = (1\n+ 2\n)", " ) expected", "", 8, "position 1 in line \"+ 2\""},
+    ErrorCase{"x = (1\n+ 2\n)", " ) expected", "", 10, "position 10 in line \"x = (1\""},
     ErrorCase{"x = (1 +\n2)", "Bad syntax - primary expected", "", 8, "position 8 in line \"x = (1 +\""},
     ErrorCase{"x = y\nz = 1", "Undefined Symbol - ", "y", 5, "position 5 in line \"x = y\""},
     ErrorCase{"x = 1 % 2", "Syntax error - bad token", "", 5, "position 5 in line \"x = 1 % 2\""},
@@ -467,8 +490,10 @@ INSTANTIATE_TEST_SUITE_P(Vectors, SymbolParserErrors, testing::Values(
     ErrorCase{"v = {1; 2 3}", "Missing '}' after default value ", "", 9, "position 9 in line \"v = {1; 2 3}\""},
     ErrorCase{"v = {1, 2", "Missing '}' ", "", 9, "position 9 in line \"v = {1, 2\""},
     ErrorCase{"v = {1 2}", "Missing ',' ", "", 6, "position 6 in line \"v = {1 2}\""},
-    ErrorCase{"v = {1,\n2 3}", "Missing ',' ", "", 9, "position 1 in line \"2 3}\""},
-    ErrorCase{"v = {1,\n}", "Bad syntax - primary expected", "", 8, "position 0 in line \"}\""},
+    ErrorCase{"v = {1,\n2 3}", "Missing ',' ", "", 9, "position 9 in line \"v = {1,\""},
+    ErrorCase{"v = {1,\n}", "Bad syntax - primary expected", "", 7, "position 7 in line \"v = {1,\""},
+    ErrorCase{"v = {\"a\",\n 2}", "all elements must be strings ", "", 9, "position 9 in line \"v = {\"a\",\""},
+    ErrorCase{"v = {1,\n2\n", "Missing '}' ", "", 9, "position 9 in line \"v = {1,\""},
     ErrorCase{"v = {0:0:2}", "Zero 'inc' value in array syntax {start:inc:stop[;default]} ", "", 8, "position 8 in line \"v = {0:0:2}\""},
     ErrorCase{"v = {0:1}", "Bad array syntax {start:inc:stop[;default]} ", "", 8, "position 8 in line \"v = {0:1}\""},
     ErrorCase{"v = {0:1:300}", "> 200 entries in array syntax {start:inc:stop[;default]} ", "", 12, "position 12 in line \"v = {0:1:300}\""},
