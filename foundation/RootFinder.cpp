@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -37,6 +38,8 @@ bool FindRootBrent(dFuncBase& f, double* root, double x1, double x2, double tol)
   double b = x2;
   double fa = f(a);
   double fb = f(b);
+  // A NaN has no sign: no bracket, and no point of the search may be taken for a zero.
+  if (std::isnan(fa) || std::isnan(fb)) return false;
   if (SameSign(fa, fb)) return false;  // a zero at either end still counts as a bracket
 
   double c = b;
@@ -98,11 +101,13 @@ bool FindRootBrent(dFuncBase& f, double* root, double x1, double x2, double tol)
       b += xm > 0.0 ? tol1 : -tol1;
     }
     fb = f(b);
+    if (std::isnan(fb)) return false;
     if (++i == kMaxIterations) return false;
   }
 }
 
 double RootFinder::Estimate() const {
+  if (failed) return std::numeric_limits<double>::quiet_NaN();
   if (f1 == f2) return x1;
   return x1 + f1 / (f1 - f2) * (x2 - x1);
 }
@@ -114,11 +119,14 @@ double RootFinder::Start(double x1In, double f1In, double x2In, double f2In) {
   f2 = f2In;
   count = 0;
   started = 1;
+  failed = std::isnan(f1) || std::isnan(f2);
   return Estimate();
 }
 
 double RootFinder::Next(double x, double fx) {
   ++count;
+  if (std::isnan(fx)) failed = true;
+  if (failed) return Estimate();
   if (f1 * fx < 0.0) {
     x2 = x;
     f2 = fx;

@@ -29,12 +29,15 @@ class dFunc : public dFuncBase {
 };
 
 // Searches [x1, x2] for a zero of f to within about tol. True with *root written on success; false,
-// *root untouched, when f(x1) and f(x2) have the same sign or 100 steps did not converge.
+// *root untouched, when f(x1) and f(x2) have the same sign, f gave NaN at an end or during the
+// search, or 100 steps did not converge.
 // A success writes one "Brent returning ..." line to standard output.
 bool FindRootBrent(dFuncBase& f, double* root, double x1, double x2, double tol);
 
 // False position with the caller doing the evaluations: Start gives the first estimate, and each
-// Next takes the function value at the last estimate and gives the following one.
+// Next takes the function value at the last estimate and gives the following one. A NaN function
+// value fails the search: from then until the next Start, Failed() is true and every estimate is
+// NaN, so no point is ever taken for a zero.
 class RootFinder {
  public:
   RootFinder() {}
@@ -42,6 +45,7 @@ class RootFinder {
 
   double Start(double x1, double f1, double x2, double f2);
   double Next(double x, double fx);
+  bool Failed() const { return failed; }
 
   double x1;
   double x2;
@@ -51,5 +55,7 @@ class RootFinder {
   int started;
 
  private:
+  bool failed = false;
+
   double Estimate() const;
 };

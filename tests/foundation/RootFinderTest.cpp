@@ -33,6 +33,16 @@ struct Designer {
     ++evaluations;
     return x < 0.0 ? -1.0 : 1.0;
   }
+  double Sqrt(double x) {
+    ++evaluations;
+    return std::sqrt(x);
+  }
+  // Signs at 0 and 1 bracket a change, but the first bisection point 0.5 has no value.
+  double NaNBetween(double x) {
+    ++evaluations;
+    if (x < 0.25) return -1.0;
+    return x < 0.75 ? std::nan("") : 1.0;
+  }
 };
 
 struct BrentCase {
@@ -61,6 +71,9 @@ const BrentCase kBrentCases[] = {
   {"StepWithinTol1",   &Designer::StepAt03,  0.0, 0.0, 1.0, 1e-6, true, 0.3, 5e-7, 22, "Brent returning 0.3 after 20 iterations\n"},
   {"SameSignAtEnds",   &Designer::Square,    2.0, 2.0, 3.0, 1e-8, false, 0.0, 0.0, 2, ""},
   {"IterationLimit",   &Designer::StepAt0,   0.0, -1.0, 2.0, 0.0, false, 0.0, 0.0, 102, ""},
+  {"NaNAtSecondEnd",   &Designer::Sqrt,      1.0, 0.5, -1.0, 1e-8, false, 0.0, 0.0, 2, ""},
+  {"NaNAtFirstEnd",    &Designer::Sqrt,      1.0, -1.0, 4.0, 1e-8, false, 0.0, 0.0, 2, ""},
+  {"NaNDuringSearch",  &Designer::NaNBetween, 0.0, 0.0, 1.0, 1e-8, false, 0.0, 0.0, 3, ""},
 };
 // clang-format on
 
@@ -133,6 +146,25 @@ TEST(RootFinderTest, FalsePositionKeepsTheBracket) {
   double x = e2;
   for (int i = 0; i < 40; ++i) x = r.Next(x, x * x - 2.0);
   EXPECT_NEAR(x, std::sqrt(2.0), 1e-12);
+  EXPECT_FALSE(r.Failed());
+}
+
+TEST(RootFinderTest, NaNValueFailsTheSearchUntilTheNextStart) {
+  RootFinder r;
+  EXPECT_TRUE(std::isnan(r.Start(1.0, std::nan(""), 2.0, 2.0)));
+  EXPECT_TRUE(r.Failed());
+
+  // A NaN during the search: later finite values must not revive a bracket that lost an end.
+  const double e0 = r.Start(1.0, -1.0, 2.0, 2.0);
+  EXPECT_FALSE(r.Failed());
+  EXPECT_TRUE(std::isnan(r.Next(e0, std::nan(""))));
+  EXPECT_TRUE(r.Failed());
+  EXPECT_TRUE(std::isnan(r.Next(1.4, 1.4 * 1.4 - 2.0)));
+  EXPECT_TRUE(std::isnan(r.Next(1.5, 0.25)));
+  EXPECT_TRUE(r.Failed());
+
+  EXPECT_DOUBLE_EQ(r.Start(1.0, -1.0, 2.0, 2.0), 4.0 / 3.0);
+  EXPECT_FALSE(r.Failed());
 }
 
 }  // namespace
