@@ -66,30 +66,37 @@ int SuccessiveApproximationCode(int step, int code, int count) {
   return trial >= count ? count - 1 : trial;
 }
 
-int ContinuedFraction(double x, int* terms, int maxTerms, int* numerator, int* denominator, int limit) {
+int ContinuedFraction(double x, int* terms, int maxTerms, int* numerator, int* denominator, int limit,
+                      bool* outOfRange) {
+  // The convergent is kept as the expansion goes, so the term that would carry it past int is
+  // never stored; terms and convergents of int fit in 64 bits without overflow.
+  long long h1 = 1, h2 = 0, k1 = 0, k2 = 1;
+  bool stopped = false;
   int k = 0;
   while (k < maxTerms) {
     const double t = std::floor(x);
-    // A term that int cannot hold (or not a number) ends the expansion before it is stored.
-    if (!(t >= INT_MIN && t <= INT_MAX)) break;
-    terms[k++] = static_cast<int>(t);
-    if (x - t == 0.0) break;
-    x = 1.0 / (x - t);
-    if (x > limit) break;
-  }
-  // Unsigned 64-bit recurrences: they wrap instead of overflowing when a long expansion of a
-  // noisy remainder outgrows int.
-  unsigned long long h1 = 1, h2 = 0, k1 = 0, k2 = 1;
-  for (int j = 0; j < k; ++j) {
-    const auto t = static_cast<unsigned long long>(static_cast<long long>(terms[j]));
-    const unsigned long long h = t * h1 + h2;
-    const unsigned long long q = t * k1 + k2;
+    if (!(t >= INT_MIN && t <= INT_MAX)) {  // also not a number
+      stopped = true;
+      break;
+    }
+    const long long term = static_cast<long long>(t);
+    const long long h = term * h1 + h2;
+    const long long q = term * k1 + k2;
+    if (h < INT_MIN || h > INT_MAX || q < INT_MIN || q > INT_MAX) {
+      stopped = true;
+      break;
+    }
+    terms[k++] = static_cast<int>(term);
     h2 = h1;
     h1 = h;
     k2 = k1;
     k1 = q;
+    if (x - t == 0.0) break;
+    x = 1.0 / (x - t);
+    if (x > limit) break;
   }
-  *numerator = static_cast<int>(static_cast<long long>(h1));
-  *denominator = static_cast<int>(static_cast<long long>(k1));
+  *numerator = static_cast<int>(h1);
+  *denominator = static_cast<int>(k1);
+  if (outOfRange) *outOfRange = stopped;
   return k;
 }

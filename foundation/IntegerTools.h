@@ -23,6 +23,10 @@ int IntLog2(int n);
 int SuccessiveApproximationCode(int step, int code, int count);
 
 // Expands x into at most maxTerms continued-fraction terms (stopping early when the remainder
-// is 0, when its reciprocal exceeds limit, or at a term int cannot hold) and writes the last
-// convergent (1 / 0 when no term was stored). Returns the number of terms written to terms.
-int ContinuedFraction(double x, int* terms, int maxTerms, int* numerator, int* denominator, int limit);
+// is 0 or its reciprocal exceeds limit) and writes the last convergent (1 / 0 when no term was
+// stored). Returns the number of terms written to terms. The expansion also stops before a term,
+// or a numerator or denominator of the convergent, that int cannot hold (and at a NaN); then
+// *outOfRange, when given, is set true, so the fraction is known to be the closest int can carry
+// rather than the one the limit asked for.
+int ContinuedFraction(double x, int* terms, int maxTerms, int* numerator, int* denominator, int limit,
+                      bool* outOfRange = nullptr);

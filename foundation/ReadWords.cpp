@@ -26,5 +26,11 @@ bool ReadWords(const char* path, std::vector<std::string>& out) {
     word.clear();
     if (c == EOF) break;
   }
+  // A folder opens on this platform, and its first read fails: that is a file that
+  // could not be read, not an empty one.
+  if (std::ferror(file.get())) {
+    out.clear();
+    return false;
+  }
   return true;
 }

@@ -5,5 +5,6 @@
 #include <vector>
 
 // Empties out and appends every word of the file in order; false, with out
-// empty, when the file cannot be opened. Words are kept whole, however long.
+// empty, when the file cannot be opened or read (a folder, for one). Words are
+// kept whole, however long.
 bool ReadWords(const char* path, std::vector<std::string>& out);

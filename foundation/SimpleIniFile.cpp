@@ -3,16 +3,22 @@
 
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
+
+#include "foundation/Exceptions.h"
 
 namespace {
 
-void RefuseLineBreak(const char* text, const char* what, const char* entry) {
-  if (text && std::strpbrk(text, "\r\n")) {
-    throw std::invalid_argument(std::string("Settings ") + what + " \"" + entry +
-                                "\" contains a line break, which would add lines to the settings file");
-  }
+// The refusal is thrown as the program's own error record, whose text is fixed: one text per
+// kind of entry says which one was at fault.
+void RefuseLineBreak(const char* text, const char* refusal) {
+  if (text && std::strpbrk(text, "\r\n")) throw XError(refusal, 0);
 }
+
+constexpr const char* kSectionRefusal =
+    "Settings section name contains a line break, which would add lines to the settings file";
+constexpr const char* kKeyRefusal = "Settings key contains a line break, which would add lines to the settings file";
+constexpr const char* kValueRefusal =
+    "Settings value contains a line break, which would add lines to the settings file";
 
 }  // namespace
 
@@ -21,7 +27,7 @@ bool SimpleIniFile::SelectSection(const char* name, bool create) {
     current = nullptr;
     return true;
   }
-  RefuseLineBreak(name, "section name", name);
+  RefuseLineBreak(name, kSectionRefusal);
   if (IniSection* found = sections.Find(name)) {
     current = found;
     return true;
@@ -36,8 +42,8 @@ bool SimpleIniFile::SelectSection(const char* name, bool create) {
 
 bool SimpleIniFile::SetString(const char* key, const char* value, bool create) {
   if (!current || !key) return false;
-  RefuseLineBreak(key, "key", key);
-  RefuseLineBreak(value, "value of key", key);
+  RefuseLineBreak(key, kKeyRefusal);
+  RefuseLineBreak(value, kValueRefusal);
   if (!value) value = "";
   if (IniEntry* found = current->entries.Find(key)) {
     found->value = value;

@@ -8,7 +8,7 @@
 // Builds the settings text handed to the chip-programming tool. Names and keys are
 // case-sensitive and unique; values are written as they are. A section name, key or value
 // holding a line break would smuggle extra lines into that tool's input, so it is refused:
-// the Set and Select operations throw std::invalid_argument naming the offending entry.
+// the Set and Select operations throw XError saying which kind of entry held it.
 class SimpleIniFile {
  public:
   struct IniEntry {

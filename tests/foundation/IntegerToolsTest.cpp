@@ -133,4 +133,32 @@ TEST(ContinuedFraction, TermsAndLastConvergent) {
   EXPECT_EQ(ContinuedFraction(std::nan(""), terms, 60, &num, &den, 1000), 0);
 }
 
+TEST(ContinuedFraction, StopsBeforeTheConvergentLeavesInt) {
+  // The double nearest pi, expanded in exact rational arithmetic, begins
+  // [3; 7, 15, 1, 292, 1, 1, 1, 2, 1, 3, 1, 14, 3, 3, 2, ...]. Its fifteenth convergent
+  // 817696623 / 260280919 is the last whose numerator fits in int: the sixteenth term, whatever
+  // floating remainders make of it, would carry the numerator past 2^31 - 1.
+  int terms[60] = {};
+  int num = 0, den = 0;
+  bool outOfRange = false;
+  ASSERT_EQ(ContinuedFraction(3.14159265358979323846, terms, 60, &num, &den, 1000, &outOfRange), 15);
+  EXPECT_EQ(num, 817696623);
+  EXPECT_EQ(den, 260280919);
+  EXPECT_TRUE(outOfRange);
+  const int expected[15] = {3, 7, 15, 1, 292, 1, 1, 1, 2, 1, 3, 1, 14, 3, 3};
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(terms[i], expected[i]) << i;
+
+  // A negative value: -0.75 = [-1; 4], whose convergent is -3 / 4; nothing left int.
+  ASSERT_EQ(ContinuedFraction(-0.75, terms, 60, &num, &den, 1000, &outOfRange), 2);
+  EXPECT_EQ(num, -3);
+  EXPECT_EQ(den, 4);
+  EXPECT_FALSE(outOfRange);
+
+  // A first term beyond int, and a NaN, are reported the same way.
+  ContinuedFraction(1e12, terms, 60, &num, &den, 1000, &outOfRange);
+  EXPECT_TRUE(outOfRange);
+  ContinuedFraction(std::nan(""), terms, 60, &num, &den, 1000, &outOfRange);
+  EXPECT_TRUE(outOfRange);
+}
+
 }  // namespace

@@ -45,4 +45,15 @@ TEST(ReadWords, MissingFileGivesFalseAndEmptyList) {
   EXPECT_TRUE(words.empty());
 }
 
+TEST(ReadWords, FolderGivesFalseAndEmptyList) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("readwords_folder_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> words{"stale"};
+  EXPECT_FALSE(ReadWords(folder.string().c_str(), words));
+  EXPECT_TRUE(words.empty());
+  std::filesystem::remove(folder);
+}
+
 }  // namespace

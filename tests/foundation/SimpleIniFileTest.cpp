@@ -1,9 +1,10 @@
 // Tests of the INI-style settings text: order, replacement, create flags, rendering, refusals.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <functional>
 #include <string>
 
+#include "foundation/Exceptions.h"
 #include "foundation/SimpleIniFile.h"
 
 namespace {
@@ -81,18 +82,23 @@ TEST_P(SimpleIniFileLineBreak, IsRefusedEverywhereAndChangesNothing) {
   ini.SetString("Path", "safe", true);
   const std::string before = Rendered(ini);
 
-  EXPECT_THROW(ini.SetString("Path", bad, true), std::invalid_argument);
-  EXPECT_THROW(ini.SetString(bad, "v", true), std::invalid_argument);
-  EXPECT_THROW(ini.SelectSection(bad, true), std::invalid_argument);
+  // Callers catch the program's own error records, so the refusal is one of them.
+  const auto refusal = [](const std::function<void()>& action) -> std::string {
+    try {
+      action();
+    } catch (const XError& e) {
+      return e.message;
+    }
+    return "no refusal";
+  };
+  EXPECT_EQ(refusal([&] { ini.SetString("Path", bad, true); }),
+            "Settings value contains a line break, which would add lines to the settings file");
+  EXPECT_EQ(refusal([&] { ini.SetString(bad, "v", true); }),
+            "Settings key contains a line break, which would add lines to the settings file");
+  EXPECT_EQ(refusal([&] { ini.SelectSection(bad, true); }),
+            "Settings section name contains a line break, which would add lines to the settings file");
   EXPECT_EQ(Rendered(ini), before);
   EXPECT_EQ(ini.current, ini.sections.head);
-
-  try {
-    ini.SetString("Path", bad, true);
-    FAIL();
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("\"Path\" contains a line break"), std::string::npos) << e.what();
-  }
 }
 
 // clang-format off
