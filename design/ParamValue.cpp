@@ -138,4 +138,7 @@ void ParamValue::Serialize(platform::Archive& ar) {
   flags = ar.ReadUInt32();
   // Version 1 had no table: the earlier contents stay.
   if ((flags & kTableValued) && version > 1) table.Serialize(ar);
+  // A table-valued parameter without entries has no limits to give; its value
+  // is the only figure it carries, so it reads as that single value.
+  if ((flags & kTableValued) && table.n == 0) flags &= ~(kTableValued | kSelected);
 }

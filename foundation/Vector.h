@@ -72,9 +72,12 @@ class Vector {
   }
 
   // Re-dimensions to n fresh elements; the old contents are never kept. A count
-  // <= 0 leaves no storage. When storage cannot be had the vector is left empty
-  // (count 0) so that no count ever stands without its storage.
+  // <= 0 leaves an empty vector (count 0, no storage): a negative count would
+  // otherwise stand as a negative size that loops and writers take at its word.
+  // When storage cannot be had the vector is left empty, so that no count ever
+  // stands without its storage.
   void dimension(int newCount) {
+    if (newCount < 0) newCount = 0;
     if (newCount == n) return;
     delete[] data;
     data = nullptr;
@@ -126,17 +129,17 @@ class Vector {
   bool Contains(const T& value) const { return n > 0 && std::find(data, data + n, value) != data + n; }
 
   // Archive form: a 32-bit count, then the elements as 8-byte IEEE doubles.
-  // A count larger than the rest of the archive can hold is refused before
-  // anything is allocated (ArchiveError, the vector unchanged); a negative
-  // count, which a vector without storage writes, reads back as no elements.
+  // A negative count, or one larger than the rest of the archive can hold, is a
+  // corrupt file: refused before anything is allocated (ArchiveError, the
+  // vector unchanged).
   void Serialize(platform::Archive& ar) requires std::same_as<T, double> {
     if (ar.IsStoring()) {
       ar.WriteInt32(n);
       for (int i = 0; i < n; ++i) ar.WriteDouble(data[i]);
       return;
     }
-    std::int32_t count = ar.ReadInt32();
-    if (count > 0) ar.CheckCount(count, sizeof(double));
+    const std::int32_t count = ar.ReadInt32();
+    ar.CheckCount(count, sizeof(double));
     dimension(count);
     for (int i = 0; i < n; ++i) data[i] = ar.ReadDouble();
   }

@@ -182,7 +182,9 @@ std::string Archive::ReadString() {
 std::size_t Archive::CheckCount(std::int64_t count, std::size_t minBytesEach) {
   RequireLoading();
   if (minBytesEach == 0) minBytesEach = 1;
-  if (count < 0 || static_cast<std::uint64_t>(count) > Remaining() / minBytesEach) {
+  if (count < 0)
+    throw ArchiveError("negative count " + std::to_string(count) + " at byte " + std::to_string(pos_), name_);
+  if (static_cast<std::uint64_t>(count) > Remaining() / minBytesEach) {
     throw ArchiveError("count " + std::to_string(count) + " at byte " + std::to_string(pos_) +
                            " is larger than the " + std::to_string(Remaining()) + " bytes that remain allow",
                        name_);

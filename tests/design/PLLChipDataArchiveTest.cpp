@@ -344,4 +344,26 @@ TEST_F(ChipArchive, NewerAndDamagedArchivesAreRefused) {
   EXPECT_THROW(Load(back, bytes), platform::ArchiveError);
 }
 
+TEST_F(ChipArchive, NegativePrescalerTableCountIsACorruptFile) {
+  // Version 1 by hand up to the first entry: texts, ten integers, then a
+  // PrescalerN flagged table-valued whose table count is -3. Loaded as a table
+  // of -3 entries, it would throw later from its limits.
+  platform::Archive out = platform::Archive::ForStoring("old.lib");
+  out.WriteInt16(1);
+  for (const char* text : {"key", "KSX5332", "PLL", "sch"}) out.WriteString(text);
+  for (int v : {0, 1, 2, 3, 0x1f, 0x4, 2, 1, 1, 0x3}) out.WriteInt32(v);
+  out.WriteInt16(2);
+  out.WriteDouble(8);
+  out.WriteUInt32(ParamValue::kSet | ParamValue::kTableValued);
+  out.WriteInt32(-3);
+  PLLChipData chip(&defaults);
+  try {
+    Load(chip, out.Bytes());
+    FAIL() << "a PrescalerN table of -3 entries was read";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(e.Message().find("negative count -3"), std::string::npos) << e.Message();
+  }
+  EXPECT_GE(chip.PrescalerN.GetTableSize(), 0);
+}
+
 }  // namespace

@@ -260,6 +260,35 @@ TEST(ParamValueArchive, RefusesNewerVersionsAndDamage) {
   EXPECT_THROW(LoadBytes(p, cut), platform::ArchiveError);
 }
 
+TEST(ParamValueArchive, NegativeTableCountIsACorruptFile) {
+  // python3: struct.pack('<hdIi', 2, 1.5, 0x14, -5).hex()
+  ParamValue p;
+  try {
+    LoadBytes(p, FromHex("0200000000000000f83f14000000fbffffff"));
+    FAIL() << "a table of -5 entries was read";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(std::string(e.what()).find("negative count -5"), std::string::npos) << e.what();
+  }
+  EXPECT_GE(p.table.n, 0);
+}
+
+TEST(ParamValueArchive, TableValuedWithoutEntriesReadsAsTheSingleValue) {
+  // python3: struct.pack('<hdIi', 2, 1.5, 0x34, 0).hex() (table-valued and selected, no entries)
+  ParamValue p;
+  ASSERT_TRUE(LoadBytes(p, FromHex("0200000000000000f83f3400000000000000")));
+  EXPECT_FALSE(p.IsTableValued());
+  EXPECT_EQ(p.GetMax(), 1.5);
+  EXPECT_EQ(p.GetMin(), 1.5);
+  EXPECT_EQ(p.flags, 0x04u);
+  // Version 1 stores no table; with no earlier entries the same holds.
+  // python3: struct.pack('<hdI', 1, 2.5, 0x14).hex()
+  ParamValue old;
+  ASSERT_TRUE(LoadBytes(old, FromHex("0100000000000000044014000000")));
+  EXPECT_EQ(old.GetMax(), 2.5);
+  // Saved again, it is the plain form: python3: struct.pack('<hdI', 2, 1.5, 0x04).hex()
+  EXPECT_EQ(StoreBytes(p), FromHex(kPlain));
+}
+
 // A library model's variables: a number, a vector and an absent name.
 class FromLibrary : public ::testing::Test {
  protected:

@@ -172,4 +172,29 @@ TEST(VCOplusDivider, ArchiveRoundTrip) {
   EXPECT_THROW(LoadBytes(damaged, bytes), platform::ArchiveError);
 }
 
+TEST(VCOplusDivider, NegativeDividerOptionCountIsACorruptFile) {
+  // A plan laid out by hand: version 1, output and VCO ranges, search order 1,
+  // one VCO range, the two needed ranges, then a divider-option count of -1 and
+  // no bands. Loaded, -1 would become the band count of the next Compute and
+  // the plan saved from it could not be reopened.
+  platform::Archive out = platform::Archive::ForStoring("plan.pll");
+  out.WriteInt16(1);
+  for (double v : {0.9e9, 3e9, 4e9, 8e9}) out.WriteDouble(v);
+  out.WriteInt32(1);
+  out.WriteInt32(1);
+  for (double v : {4e9, 8e9, 0.0, 0.0}) out.WriteDouble(v);
+  out.WriteInt32(-1);
+  out.WriteInt32(0);
+  VCOplusDivider plan;
+  try {
+    LoadBytes(plan, out.Bytes());
+    FAIL() << "a divider-option count of -1 was read";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(e.Message().find("negative count -1"), std::string::npos) << e.Message();
+  }
+  EXPECT_GE(plan.dividerOptions.n, 0);
+  plan.Compute(1);
+  EXPECT_GE(plan.bands.n, 0);
+}
+
 }  // namespace

@@ -57,7 +57,7 @@ struct BadVectorCase {
 
 class VectorArchiveBadInput : public ::testing::TestWithParam<BadVectorCase> {};
 
-// A count the rest of the file cannot hold is refused before anything is allocated.
+// A negative count, or one the rest of the file cannot hold, is refused before anything is allocated.
 TEST_P(VectorArchiveBadInput, RefusedWithVectorUnchanged) {
   platform::Archive in = platform::Archive::FromBytes(FromHex(GetParam().hex), "trace.pll");
   Vector<double> v(1);
@@ -76,7 +76,9 @@ TEST_P(VectorArchiveBadInput, RefusedWithVectorUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Files, VectorArchiveBadInput, ::testing::Values(
     BadVectorCase{"one double short", "02000000000000000000f03f"},
     BadVectorCase{"huge count", "ffffff7f"},
-    BadVectorCase{"truncated count", "0200"}),
+    BadVectorCase{"truncated count", "0200"},
+    BadVectorCase{"negative count", "fbffffff"},
+    BadVectorCase{"count minus one", "ffffffff0000000000000000"}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) if (c == ' ') c = '_';

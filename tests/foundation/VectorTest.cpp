@@ -129,8 +129,11 @@ TEST(Vector, DimensionToZeroOrLessLeavesNoStorage) {
   EXPECT_EQ(v.data, nullptr);
   v = Numbered(2);
   v.dimension(-4);
+  EXPECT_EQ(v.n, 0);  // a negative size would be taken at its word by loops and writers
   EXPECT_EQ(v.data, nullptr);
   EXPECT_THROW(v[0], XError);
+  v.dimension(-1);
+  EXPECT_EQ(v.n, 0);
 }
 
 TEST(Vector, ResizeToZeroKeepsEmptyStorage) {
