@@ -54,6 +54,7 @@ class PLLSynthChip : public PLLSynthChipI {
   static constexpr std::uint32_t LD_OD_PTYPE = 0x8;
   static constexpr std::uint32_t LD_ORLANE = 0x100000;
   static constexpr std::uint32_t LD_NO_TFAIL = 0x200000;
+  static constexpr std::uint32_t LD_LOW_START_TRANSIENT = 0x10000000;
   // SpeedupTypes bits.
   static constexpr std::uint32_t FL_SWR1_2xBW = 0x1;
   static constexpr std::uint32_t FL_SWR1_4xBW = 0x2;
@@ -122,11 +123,16 @@ class PLLSynthChip : public PLLSynthChipI {
   void BindSchematicText(YAPLLSchematic*) override {}
   void WriteProgramSettings(SimpleIniFile&) override {}
   void FillProgramDetails(ChipProgrammingRecord&) override {}
-  FastlockContext& SetupFastlock(FastlockContext& context, int) override { return context; }
-  void SetChargeTransfer(FastlockContext&) override {}
-  int StartFastlock(FastlockContext&) override { return 0; }
-  void SetupIntegrationContext(IntegrationContext&) override {}
-  int StepFastlock(IntegrationContext&) override { return 0; }
+
+  // Time simulation: the fastlock schedule and the phase detector as the integrator models it.
+  FastlockContext& SetupFastlock(FastlockContext& context, int startState) override;
+  void SetChargeTransfer(FastlockContext& context) override;
+  int StartFastlock(FastlockContext& context) override;
+  void SetupIntegrationContext(IntegrationContext& ic) override;
+  int StepFastlock(IntegrationContext& ic) override;
+  double GetSwitchResistance(int which) override;
+  double GetDeviationResolution() override;
+  int GetMaxDeviationWord() override;
 
   ChipType GetChipType() override { return chipType; }
   std::string GetNotes() override { return notes + "\n" + prescalerSettingText; }
@@ -209,6 +215,18 @@ class PLLSynthChip : public PLLSynthChipI {
   int speedupMode = 0;
   int timeoutKind = 0;
   int fastlockActive = 0;
+  // The schedule of the present run (cycles are reference cycles).
+  struct FastlockSchedule {
+    int cycleCounter = 0;
+    int firstCycle = 0;
+    int stepStart = 0;
+    int endCycle = 0;
+    int stepPeriod = 1;
+    int stepCounter = 0;
+    int stage = 0;  // 0 off, 1 started, 2 stepping the current down
+    int stepNumerator = 64;
+    double stepDivisor = 64.0;
+  } fastlock;
   std::uint32_t warnings = 0;
   std::string warningText1, warningText2;
   int csrState = 0;
