@@ -148,6 +148,9 @@ void MultibandDesign::AddBand(FreqBand* band) {
 
 bool MultibandDesign::Split(double a, double b, double fPD, const VCOOutputOptions& row) {
   Clear();
+  // A plan holding a divider or multiplier below 1 could be saved but never read back.
+  for (const VCOOutputOptions::Option& option : row.options)
+    if (option.divider < 1 || option.multiplier < 1) return false;
   double c = row.vcoMax;
   double d = row.vcoMin;
   int n = static_cast<int>(row.options.size());

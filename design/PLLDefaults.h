@@ -12,6 +12,8 @@ class PLLDefaults {
   // Reads the file at `path` (nothing for a null path, true). A file that
   // cannot be opened, or that holds a syntax error, leaves every fallback value
   // and gives false; the syntax error is also shown in one message box.
+  // Variables given a text or a vector keep their fallback values, are named in
+  // one message box of the same form, and make the result false; the others load.
   bool Load(const char* path);
   void SetFallbackValues();
 

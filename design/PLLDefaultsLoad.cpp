@@ -31,11 +31,17 @@ bool PLLDefaults::Load(const char* path) {
     return false;
   }
   PLLDefaults loaded;
+  std::string wrongKind;
   try {
     SymbolParser parser(&file, true);
     parser.ParseStatements();
     for (int i = 0; i < kVariableCount; ++i) {
       const Variable& v = kVariables[i];
+      // A text or a vector has no number to give: its value would read as 0.
+      if (parser.IsDefined(v.name) && !parser.IsNumber(v.name)) {
+        wrongKind += (wrongKind.empty() ? "" : ", ") + std::string(v.name);
+        continue;
+      }
       double x = parser.GetNumberOrDefine(v.name, v.fallback);
       if (v.intField) {
         loaded.*v.intField = ToIntField(x, v.fallback);
@@ -50,5 +56,10 @@ bool PLLDefaults::Load(const char* path) {
     return false;
   }
   *this = loaded;
+  if (!wrongKind.empty()) {
+    platform::ShowMessageBox("Syntax Error in file " + std::string(path) + ": Number expected for " + wrongKind,
+                             platform::MessageButtons::Ok);
+    return false;
+  }
   return true;
 }

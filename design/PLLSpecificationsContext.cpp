@@ -6,6 +6,7 @@
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
+#include "design/RecordVersion.h"
 #include "design/SpecificationsHost.h"
 #include "design/TranslationLoopConfig.h"
 #include "platform/core/Archive.h"
@@ -155,7 +156,7 @@ void PLLSpecifications::Serialize(platform::Archive& ar) {
     refDivExt.Serialize(ar);
     return;
   }
-  const int v = ar.ReadUInt16();
+  const int v = ReadRecordVersion(ar, "design specifications", kArchiveVersion);
   pllType = v >= 2 ? ar.ReadInt32() : 0;
   flags = v >= 3 ? ar.ReadUInt32() : 0x18;
   flags |= 0x8;

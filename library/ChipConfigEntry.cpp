@@ -14,6 +14,7 @@ void ChipConfigEntry::Clear() {
   channelStep = 0;
   modulusMin = 0;
   modulusMax = 0;
+  prescalerText.clear();
   bands.Clear();
 }
 

@@ -60,20 +60,27 @@ void VCOShortform::FillFrom(const VCOContext& r) {
   LextNom = r.LextNom.value;
   LextLmin = r.LextLmin;
   LextLmax = r.LextLmax;
+  // A reused row must not keep the tables or dividers of the VCO it showed before.
+  inductorTable.dimension(0);
+  minFrequencyTable.dimension(0);
+  maxFrequencyTable.dimension(0);
+  kvTable.dimension(0);
   if ((inductorType & 0xFF) == 2) {
     TableOf(r.LextNom, inductorTable);
     TableOf(r.Fmin, minFrequencyTable);
     TableOf(r.Fmax, maxFrequencyTable);
     TableOf(r.Kv, kvTable);
   }
+  dividers.dimension(0);
   if (r.DividerN.IsTableValued()) r.DividerN.GetTableAsInts(dividers);
 
   presenceFlags = r.datasheetItems & 0x7FFF;
-  if (r.NomPN10k != 0 || r.NomPN100k != 0) {
-    pn10k = r.NomPN10k;
-    pn100k = r.NomPN100k;
+  if (r.NomPN10k != 0) pn10k = r.NomPN10k;
+  if (r.NomPN100k != 0) pn100k = r.NomPN100k;
+  if (r.NomPN10k != 0 && r.NomPN100k != 0) {
     presenceFlags |= kHasPhaseNoise;
   } else if (const PhaseNoiseData* noise = NoiseWithData(r)) {
+    // One nominal figure alone would leave the other column at 0 dBc/Hz: the model gives both.
     pn10k = noise->LevelAt(10e3);
     pn100k = noise->LevelAt(100e3);
     presenceFlags |= kHasPhaseNoise;
@@ -94,13 +101,15 @@ void VCOShortform::FillFrom(const VCOContext& r) {
   vcxoPull = r.VCXO_Fpull.value;
   outputType = r.OutputType;
 
-  tuningRanges.dimension(r.TuningBands.n);
-  for (int i = 0; i < r.TuningBands.n; ++i) {
+  // Only a table law selects among its bands; other laws list no band ranges.
+  const int bands = r.tuningLaw == VCOContext::kTable ? r.TuningBands.n : 0;
+  tuningRanges.dimension(bands);
+  for (int i = 0; i < bands; ++i) {
     const VCOContext::VCOTuningBand& band = r.TuningBands[i];
     if (band.BandFmax > 0) {
       tuningRanges[i].minFrequency = band.BandFmin;
       tuningRanges[i].maxFrequency = band.BandFmax;
-    } else if (band.table.n >= 2) {
+    } else if (band.table.n > 3) {
       tuningRanges[i].minFrequency = band.table[1];
       tuningRanges[i].maxFrequency = band.table[2 * (band.table.n / 2) - 1];
     }

@@ -56,6 +56,21 @@ TEST(MultibandDesign, SplitThatCannotReachTheLowEndKeepsItsBands) {
   ExpectBands(m, {{2.0000002e9, 3.5e9, 1}, {1.0000001e9, 2e9, 2}, {0.5e9, 1e9, 4}});
 }
 
+// A divider of 0 (a library's DividerN list holding 0) would give a plan that cannot be reopened.
+TEST(MultibandDesign, SplitRefusesAnOptionWithoutADivider) {
+  for (const VCOOutputOptions::Option& bad :
+       {VCOOutputOptions::Option{0, 0, 1}, VCOOutputOptions::Option{8, 8, 0}}) {
+    VCOOutputOptions row = Dividers124();
+    row.options.push_back(bad);
+    MultibandDesign m;
+    m.Split(0.6e9, 3.5e9, 1e6, Dividers124());
+    EXPECT_FALSE(m.Split(0.3e9, 3.5e9, 1e6, row));
+    EXPECT_EQ(m.count, 0);
+    EXPECT_EQ(m.vcoMax, 0);
+    EXPECT_EQ(m.smallestDivider, 0);
+  }
+}
+
 TEST(MultibandDesign, SplitSkipsOptionsTheNextOneCovers) {
   // A doubler in front: the doubled output (4 to 8 GHz) is not needed for a
   // top of 3.5 GHz, which the plain output reaches.

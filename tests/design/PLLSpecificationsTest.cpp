@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/EdListRows.h"
@@ -346,6 +348,24 @@ TEST_F(SpecsRecord, StoredFormReadsBackByteForByte) {
   platform::Archive again = platform::Archive::ForStoring("t.pll");
   loaded.Serialize(again);
   EXPECT_EQ(out.Bytes(), again.Bytes());
+}
+
+TEST_F(SpecsRecord, ANewerVersionIsRefusedBeforeAnythingIsRead) {
+  specs.pllType = 1;
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  specs.Serialize(out);
+  std::vector<std::uint8_t> bytes = out.Bytes();
+  bytes[0] = 14;  // one above the version this program writes
+  PLLSpecifications loaded(&doc);
+  loaded.pllType = 2;
+  platform::Archive in = platform::Archive::FromBytes(bytes, "t.pll");
+  try {
+    loaded.Serialize(in);
+    FAIL() << "version 14 was read";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(e.Message().find("written by a newer version"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(2, loaded.pllType);
 }
 
 // A version-4 record: the spacing entered becomes the loaded channel spacing, and the

@@ -260,6 +260,43 @@ INSTANTIATE_TEST_SUITE_P(Texts, ChipConfigDescribe, testing::Values(
     DescribeCase{0x2, 6, 2, "VCO divider set to 6 and is outside the loop, Multiplier set to 2"}));
 // clang-format on
 
+// An entry left over from an earlier compatibility check, every field away from its cleared value.
+void DirtyEntry(ChipConfigEntry& e) {
+  e.flags = ChipConfigEntry::kDividerOutside | ChipConfigEntry::kMultiband;
+  e.vcoDivider = 4;
+  e.vcoMultiplier = 2;
+  e.checkResult = 7;
+  e.prescalerP = 16;
+  e.modulus = 25;
+  e.pdFrequency = 1e6;
+  e.channelStep = 25e3;
+  e.modulusMin = 3;
+  e.modulusMax = 9;
+  e.prescalerText = "Prescaler 16/17 needed";
+  e.bands.vcoMax = 4e9;
+  e.bands.Append(new FreqBand);
+}
+
+TEST(ChipConfigEntry, ClearResetsEveryCheckedFieldIncludingThePrescalerText) {
+  ChipConfigEntry e;
+  DirtyEntry(e);
+  e.Clear();
+  EXPECT_EQ(e.flags, 0u);
+  EXPECT_EQ(e.vcoDivider, 0);
+  EXPECT_EQ(e.vcoMultiplier, 1);
+  EXPECT_EQ(e.checkResult, 0);
+  EXPECT_EQ(e.prescalerP, 0);
+  EXPECT_EQ(e.modulus, 0);
+  EXPECT_EQ(e.pdFrequency, 0);
+  EXPECT_EQ(e.channelStep, 0);
+  EXPECT_EQ(e.modulusMin, 0);
+  EXPECT_EQ(e.modulusMax, 0);
+  EXPECT_EQ(e.bands.count, 0);
+  EXPECT_EQ(e.bands.vcoMax, 0);
+  // A reused entry must not show the prescaler remark of the configuration it held before.
+  EXPECT_EQ(e.prescalerText, "");
+}
+
 TEST(ChipConfigEntry, ClearAndDefault) {
   ChipConfigEntry e;
   e.flags = 0x3f;

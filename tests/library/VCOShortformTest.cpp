@@ -1,6 +1,8 @@
 // Tests of the VCO catalogue row: output settings, the design test, inductor rules and the stored form.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "TestLibraryHost.h"
@@ -395,6 +397,99 @@ TEST(VCOShortform, IsFilledFromALoadedRecord) {
   EXPECT_TRUE(s.presenceFlags & 0x20);  // Vcc
   EXPECT_NEAR(s.pn10k, -105, 1e-6);
   EXPECT_EQ(s.options, 0x1u);
+}
+
+// Phase noise of the catalogue row from a model with a corner at 100 kHz over a -150 dBc/Hz floor:
+// L(f) = -150 + 10 log10(1 + (100k / f)^2), so -129.9568 at 10 kHz and -146.9897 at 100 kHz.
+const double kCornerAt10k = -150 + 10 * std::log10(1 + 100.0);
+const double kCornerAt100k = -150 + 10 * std::log10(2.0);
+
+struct NoiseFigureRow {
+  const char* what;
+  const char* keys;
+  bool flagged;
+  double pn10k, pn100k;
+};
+
+class VCOShortformNoiseFigures : public ::testing::TestWithParam<NoiseFigureRow> {};
+
+TEST_P(VCOShortformNoiseFigures, ComeFromTheNominalsOnlyWhenBothAreGiven) {
+  const NoiseFigureRow& row = GetParam();
+  TestLibraryHost host;
+  VCOLibManager m;
+  VCOContext r;
+  const std::string text = std::string(".model V\nF1 = 1G\nF2 = 2G\n") + row.keys + "\n.endmodel\n";
+  ASSERT_TRUE(m.ParseModel(text.c_str(), r, 0));
+  VCOShortform s;
+  s.FillFrom(r);
+  EXPECT_EQ((s.presenceFlags & VCOShortform::kHasPhaseNoise) != 0, row.flagged) << row.what;
+  EXPECT_NEAR(s.pn10k, row.pn10k, 1e-9) << row.what;
+  EXPECT_NEAR(s.pn100k, row.pn100k, 1e-9) << row.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, VCOShortformNoiseFigures, ::testing::Values(
+  NoiseFigureRow{"both nominals",            "NomPN10k = -90\nNomPN100k = -115\nPNCorner = 100k\nPNFloor = -150", true, -90, -115},
+  NoiseFigureRow{"only 10 kHz, with a model", "NomPN10k = -90\nPNCorner = 100k\nPNFloor = -150", true, kCornerAt10k, kCornerAt100k},
+  NoiseFigureRow{"only 100 kHz, with a model", "NomPN100k = -115\nPNCorner = 100k\nPNFloor = -150", true, kCornerAt10k, kCornerAt100k},
+  NoiseFigureRow{"model alone",              "PNCorner = 100k\nPNFloor = -150", true, kCornerAt10k, kCornerAt100k},
+  NoiseFigureRow{"only 10 kHz, no model",    "NomPN10k = -90", false, -90, 0}
+));
+// clang-format on
+
+TEST(VCOShortform, ListsBandRangesOnlyForATableLaw) {
+  VCOContext r;
+  r.TuningBands.dimension(2);
+  r.TuningBands[0].BandFmin = 1e9;
+  r.TuningBands[0].BandFmax = 1.5e9;
+  r.TuningBands[1].table = Doubles({0, 1.4e9, 5, 2e9});
+  r.tuningLaw = VCOContext::kTable;
+  VCOShortform s;
+  s.FillFrom(r);
+  ASSERT_EQ(s.tuningRanges.n, 2);
+  EXPECT_EQ(s.tuningRanges[0].maxFrequency, 1.5e9);
+  EXPECT_EQ(s.tuningRanges[1].minFrequency, 1.4e9);
+  EXPECT_EQ(s.tuningRanges[1].maxFrequency, 2e9);
+
+  // Bands a multi-band law carries are not tuning ranges of the catalogue row.
+  r.tuningLaw = VCOContext::kMultiband;
+  VCOShortform multi;
+  multi.FillFrom(r);
+  EXPECT_EQ(multi.tuningRanges.n, 0);
+
+  // A band table of fewer than two points gives no range: the band keeps an empty one.
+  r.tuningLaw = VCOContext::kTable;
+  r.TuningBands[1].table = Doubles({0, 1.4e9, 5});
+  VCOShortform shortTable;
+  shortTable.FillFrom(r);
+  ASSERT_EQ(shortTable.tuningRanges.n, 2);
+  EXPECT_EQ(shortTable.tuningRanges[1].minFrequency, 0);
+  EXPECT_EQ(shortTable.tuningRanges[1].maxFrequency, 0);
+}
+
+TEST(VCOShortform, ARefilledRowKeepsNoTablesOrDividersThatNoLongerApply) {
+  VCOContext tabled;
+  tabled.LextType = 2;
+  tabled.LextNom.SetTable(Doubles({1e-9, 2e-9}));
+  tabled.Fmin.SetTable(Doubles({1e9, 0.9e9}));
+  tabled.Fmax.SetTable(Doubles({2e9, 1.8e9}));
+  tabled.Kv.SetTable(Doubles({50e6, 45e6}));
+  tabled.DividerN.SetTable(Doubles({1, 2, 4}));
+  VCOShortform s;
+  s.FillFrom(tabled);
+  ASSERT_EQ(s.inductorTable.n, 2);
+  ASSERT_EQ(s.kvTable.n, 2);
+  ASSERT_EQ(s.dividers.n, 3);
+
+  VCOContext plain;
+  plain.LextType = 1;
+  plain.DividerN.SetValue(2);
+  s.FillFrom(plain);
+  EXPECT_EQ(s.inductorTable.n, 0);
+  EXPECT_EQ(s.minFrequencyTable.n, 0);
+  EXPECT_EQ(s.maxFrequencyTable.n, 0);
+  EXPECT_EQ(s.kvTable.n, 0);
+  EXPECT_EQ(s.dividers.n, 0);
 }
 
 }  // namespace
