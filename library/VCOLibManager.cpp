@@ -115,6 +115,7 @@ bool VCOLibManager::ParseModel(const char* text, VCOContext& record, int quiet) 
     modelkeys::DefineTruthNames(parser);
     for (const NamedNumber& n : kVCONames) parser.DefineNumber(n.name, n.value, false);
     record.modelName = modelkeys::ParseModelFrame(parser);
+    CheckKeyKinds(parser, text);
     ReadKeys(record, parser);
     return true;
   } catch (const BadSyntax& e) {

@@ -33,4 +33,9 @@ class VCOLibManager : public YALibraryManager {
   // BadSyntax goes to the caller instead. The record is then partly filled.
   bool ParseModel(const char* text, VCOContext& record, int quiet);
   void ReadKeys(VCOContext& record, SymbolParser& parser);
+
+ private:
+  // Throws the BadSyntax of a key whose value is of the wrong kind, or of a
+  // VCXO without a tuning-voltage span, positioned at the line that sets it.
+  static void CheckKeyKinds(const SymbolParser& parser, const char* text);
 };

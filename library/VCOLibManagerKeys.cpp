@@ -1,8 +1,11 @@
 // The keys of a VCO model: tuning law, option word, VCXO derivations, tuning tables, bands and figures.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "design/PLLDefaults.h"
 #include "design/VCOContext.h"
+#include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
 #include "library/LibraryHost.h"
 #include "library/ModelKeyReading.h"
@@ -88,6 +91,38 @@ void DeriveVCXO(VCOContext& r) {
   r.Kv.SetValue(r.Kv.IsDefaulted() ? (r.F2.value - r.F1.value) / span : r.F0.value * r.Kv.value * 1e-6);
 }
 
+// Keys read as a number or a table of numbers, and keys read as one number.
+constexpr const char* kNumberOrTableKeys[] = {
+    "DesignKv", "TempData", "DesignKvTemp1", "DesignKvTemp2", "Kv", "F0", "V0", "F1", "F2", "V1", "V2",
+    "Fmin", "Fmax", "VCXO_Fpull", "Ct", "BandFmin", "BandFmax", "BandFmaxNom", "MultibandModel", "MBAuxData",
+    "LextNom", "DividerN", "dDivJitter", "DriverCurrent", "PNCorner", "PNFlickerCorner", "PNOffsetFreq",
+    "PNLevel", "Pout", "NF", "Qloaded", "LeesonFreq"};
+constexpr const char* kNumberKeys[] = {"fscale", "options", "LextType", "LextL0", "LextLmin", "LextLmax",
+                                       "NomKv", "NomPN10k", "NomPN100k", "Power", "Pwr2nd", "FPush",
+                                       "FPull", "Vcc", "Icc", "Kv_tol", "Stability_ppm", "Tmin", "Tmax",
+                                       "SlewRate", "OutputVpp", "OutputType"};
+
+// Offset of the line that assigns `key` in the model text, or -1 when no line does.
+int DefinitionOffset(const char* text, const std::string& key) {
+  const std::string_view all(text);
+  std::size_t line = 0;
+  while (line < all.size()) {
+    std::size_t end = all.find('\n', line);
+    if (end == std::string_view::npos) end = all.size();
+    std::size_t at = all.find_first_not_of(" \t", line);
+    if (at < end && all.compare(at, key.size(), key) == 0) {
+      const std::size_t after = all.find_first_not_of(" \t", at + key.size());
+      if (after < end && all[after] == '=') return static_cast<int>(line);
+    }
+    line = end + 1;
+  }
+  return -1;
+}
+
+[[noreturn]] void ThrowAtKey(const char* text, const char* key, const char* message, const std::string& detail) {
+  throw BadSyntax(DefinitionOffset(text, key), message, detail.c_str());
+}
+
 // Toward zero; 0 for a value no int holds.
 int IntegerPart(double x) {
   if (!(x > -2147483649.0 && x < 2147483648.0)) return 0;
@@ -95,6 +130,23 @@ int IntegerPart(double x) {
 }
 
 }  // namespace
+
+void VCOLibManager::CheckKeyKinds(const SymbolParser& p, const char* text) {
+  // A text or a vector in place of a number would otherwise load as 0.
+  for (const char* key : kNumberOrTableKeys)
+    if (p.IsDefined(key) && !p.IsNumber(key) && !p.IsVector(key))
+      ThrowAtKey(text, key, "Number or table of numbers expected for", key);
+  for (const char* key : kNumberKeys)
+    if (p.IsDefined(key) && !p.IsNumber(key)) ThrowAtKey(text, key, "Number expected for", key);
+  // A VCXO pulls over the span from V1 to V2: without a span its Kv would be infinite.
+  if (p.IsDefined("VCXO_Fpull") && (p.IsDefined("V1") || p.IsDefined("V2"))) {
+    const PLLDefaults& d = PLLDefaults::Application();
+    const bool v1Number = !p.IsDefined("V1") || p.IsNumber("V1");
+    const bool v2Number = !p.IsDefined("V2") || p.IsNumber("V2");
+    if (v1Number && v2Number && p.GetNumberOr("V1", d.dVCO_V1) == p.GetNumberOr("V2", d.dVCO_V2))
+      ThrowAtKey(text, p.IsDefined("V2") ? "V2" : "V1", "VCXO tuning voltages V1 and V2 must differ:", "V1 = V2");
+  }
+}
 
 void VCOLibManager::ReadKeys(VCOContext& r, SymbolParser& p) {
   const PLLDefaults& d = PLLDefaults::Application();

@@ -8,6 +8,7 @@
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
 #include "foundation/Exceptions.h"
+#include "library/LibraryFileErrorDlg.h"
 #include "library/LibraryInputStream.h"
 #include "library/VCOLibManager.h"
 
@@ -106,6 +107,43 @@ INSTANTIATE_TEST_SUITE_P(Models, VCOKeyErrors, ::testing::Values(
     ErrorRow{"noise offsets fall",       "Kv = 1M\nPNTable = {10k, -90, 1k, -100}",            "Error 304: Frequencies in phase noise table must be > 0 and increasing."},
     ErrorRow{"noise level -301",         "Kv = 1M\nPNTable = {1k, -301}",                      "Error 305: Noise entries in phase noise table must be in range -300dBc/Hz to 0dBc/Hz."},
     ErrorRow{"no measurement frequency", "Kv = 1M\nPNMeasFreq = {}\nPNTable = {1k, -90}",      "Error 307:  Must have at least one phase noise measurement frequency"}
+));
+// clang-format on
+
+// ---------------------------------------------------------------- values of the wrong kind
+
+struct KindRow {
+  const char* what;
+  const char* body;
+  const char* text;
+  const char* line;  // the line the error dialog opens the editor at
+};
+
+class VCOValueKinds : public VCOLibManagerTest, public ::testing::WithParamInterface<KindRow> {};
+
+TEST_P(VCOValueKinds, FailTheModelAtTheLineOfTheKey) {
+  const KindRow& row = GetParam();
+  const std::string file = Model("V", row.body);
+  host.Write("Libs/VCO/Test.lib", file);
+  host.errorDialogResult = LibraryFileErrorDlg::kEditFile;
+  VCOLibManager m;
+  ASSERT_EQ(m.OpenByName("Test"), 1);
+  VCOContext r;
+  EXPECT_FALSE(m.LoadModel("V", r, 0)) << row.what;
+  EXPECT_EQ(OnlyError(), std::string("Syntax Error in model V: ") + row.text) << row.what;
+  ASSERT_EQ(host.editorCalls.size(), 1u) << row.what;
+  EXPECT_EQ(host.editorCalls[0].second, static_cast<int>(file.find(row.line))) << row.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Models, VCOValueKinds, ::testing::Values(
+    KindRow{"text for a flagged figure", "Kv = 1M\nVcc = \"five\"",            "Number expected for Vcc",                        "Vcc ="},
+    KindRow{"text for Kv",               "Kv = \"fast\"",                       "Number or table of numbers expected for Kv",     "Kv ="},
+    KindRow{"vector for a plain number", "Kv = 1M\n  LextL0 = {1n, 2n}",        "Number expected for LextL0",                     "  LextL0"},
+    KindRow{"text for a limit",          "F1 = 1G\nF2 = 2G\nFmin = \"low\"",    "Number or table of numbers expected for Fmin",   "Fmin ="},
+    KindRow{"text for a nominal",        "Kv = 1M\nNomPN10k = \"-90\"",         "Number expected for NomPN10k",                   "NomPN10k"},
+    KindRow{"VCXO with V1 = V2",         "VCXO_Fpull = 50\nF0 = 10M\nV1 = 2.5\nV2 = 2.5", "VCXO tuning voltages V1 and V2 must differ: V1 = V2", "V2 ="},
+    KindRow{"VCXO with V1 at V2's default", "VCXO_Fpull = 50\nF0 = 10M\nV1 = 5", "VCXO tuning voltages V1 and V2 must differ: V1 = V2", "V1 ="}
 ));
 // clang-format on
 
