@@ -461,11 +461,12 @@ int PLLSynthChip::CheckUpdate(int id) {
       RefreshParameterRows();
       Changed(kChangeNoise);
       return 1;
-    case 23:
     case 66:
     case 68:
-    case 69:
     case 70:
+      return checked(kChangeNoise);
+    case 23:
+    case 69:
       Changed(kChangeNoise);
       return 1;
     default:

@@ -416,6 +416,16 @@ int PLLSynthChip::ValidateInputs(int mask) {
   check(sw12Res, 61, sw12Res.Value() < 0, "Fastlock SW1/2 resistance be >= 0");
   check(sw3Res, 62, sw3Res.Value() < 0, "Fastlock SW3 resistance be >= 0");
   check(swTimeout, 63, swTimeout.Value() <= 0, "Fastlock Switch timeout must be > 0");
+  if (chipFlags & kRefInputModel) {
+    // The slew term divides by the slew rate: 0 gives an infinite floor, a negative one NaN.
+    const int how = specify.GetOptionIndex();
+    check(slewRate, 66, slewRate.Value() <= 0, "Reference slew rate must be > 0");
+    if (how == 2) check(voltagePP, 68, voltagePP.Value() == 0, "Reference amplitude must not be 0 Vp-p");
+    if (how == 4 || how == 5) {
+      check(voltagePP, 68, voltagePP.Value() <= 0, "Reference amplitude must be > 0 Vp-p");
+      check(risetime, 70, risetime.Value() <= 0, "Reference risetime must be > 0");
+    }
+  }
   return result;
 }
 

@@ -257,6 +257,46 @@ INSTANTIATE_TEST_SUITE_P(Forms, ReferenceInput, ::testing::Values(
 ));
 // clang-format on
 
+struct RefLimitCase {
+  const char* what;
+  int specify;
+  int id;  // the parameter edited
+  double slew, volts, rise;
+  int accepted;
+  const char* text;  // after "Error 400: Synthesizer Chip - "; null when accepted
+  friend void PrintTo(const RefLimitCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ReferenceInputLimits : public Chip, public ::testing::WithParamInterface<RefLimitCase> {};
+
+// The slew term is level + 20 log10(reference slew / slew): a slew of 0 gives an infinite floor.
+TEST_P(ReferenceInputLimits, EditsThatLeaveNoFiniteSlewAreRefused) {
+  const RefLimitCase& c = GetParam();
+  chip.chipFlags |= PLLSynthChip::kRefInputModel;
+  chip.specify.SelectById(c.specify);
+  chip.slewRate.SetValue(c.slew, 0);
+  chip.voltagePP.SetValue(c.volts, 0);
+  chip.risetime.SetValue(c.rise, 0);
+  EXPECT_EQ(c.accepted, chip.CheckUpdate(c.id)) << c.what;
+  if (c.text)
+    EXPECT_NE(std::string::npos, Log().find(std::string("Error 400: Synthesizer Chip - ") + c.text)) << Log();
+  else
+    EXPECT_EQ("", Log());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Edges, ReferenceInputLimits, ::testing::Values(
+  RefLimitCase{"slew rate 0",            1, 66, 0,    1, 1e-9, 0, "Reference slew rate must be > 0"},
+  RefLimitCase{"negative slew rate",     1, 66, -5,   1, 1e-9, 0, "Reference slew rate must be > 0"},
+  RefLimitCase{"smallest slew rate",     1, 66, 1e-9, 1, 1e-9, 1, nullptr},
+  RefLimitCase{"sine of 0 Vp-p",         2, 68, 10,   0, 1e-9, 0, "Reference amplitude must not be 0 Vp-p"},
+  RefLimitCase{"sine of -1 Vp-p",        2, 68, 10,  -1, 1e-9, 1, nullptr},
+  RefLimitCase{"edge of 0 Vp-p",         4, 68, 10,   0, 1e-9, 0, "Reference amplitude must be > 0 Vp-p"},
+  RefLimitCase{"edge of zero risetime",  5, 70, 10,   1, 0,    0, "Reference risetime must be > 0"},
+  RefLimitCase{"edge of 1 ns",           5, 70, 10,   1, 1e-9, 1, nullptr}
+));
+// clang-format on
+
 TEST_F(Chip, RsetScalesTheCurrentLists) {
   chip.icp.SetAllowedValues(Values({0.1, 0.2}));
   chip.rsetKind = 1;
