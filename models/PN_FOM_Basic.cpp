@@ -1,8 +1,11 @@
 // Base figures plus spline corrections against RF frequency and charge-pump current.
 #include "models/PN_FOM_Basic.h"
 
+#include <string>
+
 #include "design/ParamValue.h"
 #include "platform/core/Archive.h"
+#include "platform/core/MessageSink.h"
 
 PN_FOM_Basic::PN_FOM_Basic() { Reset(); }
 
@@ -15,31 +18,42 @@ void PN_FOM_Basic::SetFigures(double fInt, double fFrac, double flInt, double fl
   flickerFrac = flFrac;
 }
 
-void PN_FOM_Basic::TakeTable(const ParamValue& source, Vector<double>& table, int& on) {
+bool PN_FOM_Basic::RowsAscend(const Vector<double>& table) {
+  const int rows = table.n / 3;
+  for (int i = 1; i < rows; ++i)
+    if (!(table[3 * i] > table[3 * (i - 1)])) return false;
+  return true;
+}
+
+void PN_FOM_Basic::TakeTable(const ParamValue& source, Vector<double>& table, int& on, const char* key,
+                             const char* quantity) {
   if (!source.IsNotUsed() && !source.IsDefaulted() && source.IsTableValued()) {
     table = source.table;
     on = table.n >= 6 ? 1 : 0;  // two whole rows at least
-  } else {
-    table.dimension(0);
-    on = 0;
+    if (RowsAscend(table)) return;
+    // The spline would divide by the zero width between two rows at one x.
+    platform::ShowMessageBox(std::string("Chip library error: ") + key + " has two rows at the same " +
+                             quantity + " or rows out of order; the correction is left out");
   }
+  table.dimension(0);
+  on = 0;
 }
 
 void PN_FOM_Basic::SetFrequencyTables(const ParamValue& floorTable, const ParamValue& flickerTable) {
-  TakeTable(floorTable, floorFreqTable, floorFreqOn);
-  TakeTable(flickerTable, flickerFreqTable, flickerFreqOn);
+  TakeTable(floorTable, floorFreqTable, floorFreqOn, "PD_FOM_Freq", "frequency");
+  TakeTable(flickerTable, flickerFreqTable, flickerFreqOn, "PD_FlickerFOM_Freq", "frequency");
 }
 
 void PN_FOM_Basic::SetCurrentTables(const ParamValue& floorTable, const ParamValue& flickerTable) {
-  TakeTable(floorTable, floorIcpTable, floorIcpOn);
-  TakeTable(flickerTable, flickerIcpTable, flickerIcpOn);
+  TakeTable(floorTable, floorIcpTable, floorIcpOn, "PD_FOM_Icp", "current");
+  TakeTable(flickerTable, flickerIcpTable, flickerIcpOn, "PD_FlickerFOM_Icp", "current");
 }
 
 void PN_FOM_Basic::RebuildSpline(const Vector<double>& table, int on, CubicSpline& spline) const {
   const int rows = table.n / 3;
   if (!on || rows < 1) return;
-  // Inputs that select neither mode get no correction.
-  if (mode < 0) {
+  // Inputs that select neither mode get no correction, nor does a stored table whose rows do not rise.
+  if (mode < 0 || !RowsAscend(table)) {
     spline.Load(table, 0, 2, 0);
     return;
   }

@@ -35,7 +35,11 @@ class PN_FOM_Basic : public PN_FOM_Model {
   int Rebuild() override;
 
  private:
-  static void TakeTable(const ParamValue& source, Vector<double>& table, int& on);
+  // False when a row's x is not above the x of the row before it.
+  static bool RowsAscend(const Vector<double>& table);
+  // A table whose rows do not rise is reported, under its library key, and left out.
+  static void TakeTable(const ParamValue& source, Vector<double>& table, int& on, const char* key,
+                        const char* quantity);
   void RebuildSpline(const Vector<double>& table, int on, CubicSpline& spline) const;
   double BaseFor(double integerFigure, double fracFigure) const;
 
