@@ -21,12 +21,15 @@ std::string ChipLibraryTitle(const std::string& libraryPath) {
 bool IsChipCacheStale(const std::string& libraryPath, const std::string& cachePath) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(cachePath, ec)) return true;
+  // A cache outliving its library describes nothing that can be read.
+  if (!std::filesystem::is_regular_file(libraryPath, ec)) return true;
   return platform::IsWrittenAfter(libraryPath, cachePath);
 }
 
 bool CompileChipCache(const std::string& libraryPath, const std::string& cachePath) {
   EncChipLibManager library;
-  library.Open(libraryPath);
+  // The library has shown why it cannot be opened; an empty cache would hide it from then on.
+  if (!library.Open(libraryPath)) return false;
   // The count goes first but is known only after every chip was tried.
   platform::Archive records = platform::Archive::ForStoring(cachePath);
   std::uint32_t written = 0;
@@ -63,7 +66,7 @@ void ReadChipCache(const std::string& cachePath, const std::string& title, Slist
 bool LoadChipLibraryShortforms(const std::string& libraryPath, Slist<PLLChipShortform>& out) {
   const std::string cachePath = ChipCachePath(libraryPath);
   const std::string title = ChipLibraryTitle(libraryPath);
-  if (IsChipCacheStale(libraryPath, cachePath)) CompileChipCache(libraryPath, cachePath);
+  if (IsChipCacheStale(libraryPath, cachePath) && !CompileChipCache(libraryPath, cachePath)) return false;
   try {
     ReadChipCache(cachePath, title, out);
     return true;

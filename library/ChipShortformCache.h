@@ -15,13 +15,13 @@ std::string ChipCachePath(const std::string& libraryPath);
 // The library's file name without folder and extension.
 std::string ChipLibraryTitle(const std::string& libraryPath);
 
-// True when the cache is missing or the library was written after it (whole seconds).
+// True when the cache or the library is missing, or the library was written after the cache.
 bool IsChipCacheStale(const std::string& libraryPath, const std::string& cachePath);
 
 // Writes the cache of one library in place of any old one, in the library's
 // chip order. A chip whose record cannot be read has been reported by the
-// library and is left out. False when the file could not be written (the old
-// cache, if any, stays as it was).
+// library and is left out. False when the library cannot be opened (nothing is
+// written) or the file could not be written (the old cache, if any, stays as it was).
 bool CompileChipCache(const std::string& libraryPath, const std::string& cachePath);
 
 // Appends the cache's short forms to `out`, each carrying `title` as its
@@ -32,5 +32,5 @@ void ReadChipCache(const std::string& cachePath, const std::string& title, Slist
 
 // The short forms of one chip library: the cache is compiled when stale, and
 // compiled again once when it cannot be read. False, with `out` unchanged,
-// when no readable cache results.
+// when no readable cache results or a stale cache cannot be compiled.
 bool LoadChipLibraryShortforms(const std::string& libraryPath, Slist<PLLChipShortform>& out);

@@ -167,13 +167,34 @@ TEST_F(ChipShortformCache, ChipThatFailsToReadIsReportedAndLeftOut) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"KX100", "KS300", "KM500"}));
 }
 
-TEST_F(ChipShortformCache, LibraryThatCannotOpenGivesAnEmptyCache) {
-  library = Place("Libs/Chip/Empty.lib", "not a chip library");
+// An empty cache would list no chips, without a word, at every later build.
+TEST_F(ChipShortformCache, LibraryThatCannotOpenIsReportedAtEveryBuildAndNeverCached) {
+  library = Place("Libs/Chip/Broken.lib", "not a chip library");
   cache = ChipCachePath(library);
-  ASSERT_TRUE(CompileChipCache(library, cache));
-  EXPECT_FALSE(host.messages.empty());
+  EXPECT_FALSE(CompileChipCache(library, cache));
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(cache));
+  for (std::size_t build = 2; build <= 3; ++build) {
+    Slist<PLLChipShortform> list;
+    EXPECT_FALSE(LoadChipLibraryShortforms(library, list));
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(host.messages.size(), build);
+    EXPECT_FALSE(std::filesystem::exists(cache));
+  }
+}
+
+TEST_F(ChipShortformCache, MissingLibraryGetsNoCacheAndItsOldCacheIsNotListed) {
+  const std::string missing = host.Folder("Libs/Chip") + "Gone.lib";
+  const std::string missingCache = ChipCachePath(missing);
   Slist<PLLChipShortform> list;
-  ReadChipCache(cache, "Empty", list);
+  EXPECT_FALSE(LoadChipLibraryShortforms(missing, list));
+  EXPECT_FALSE(std::filesystem::exists(missingCache));
+
+  // A cache left behind when its library was removed.
+  ASSERT_TRUE(CompileChipCache(library, cache));
+  std::filesystem::copy_file(cache, missingCache);
+  EXPECT_TRUE(IsChipCacheStale(missing, missingCache));
+  EXPECT_FALSE(LoadChipLibraryShortforms(missing, list));
   EXPECT_EQ(list.count, 0);
 }
 
