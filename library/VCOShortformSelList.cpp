@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "design/VCOContext.h"
@@ -40,6 +41,28 @@ std::int64_t CacheFormatDate() {
 void RemoveFile(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+// What a library file looked like when it was last compiled: its write time and size.
+struct FileStamp {
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+  std::error_code ec;
+  FileStamp stamp;
+  stamp.written = std::filesystem::last_write_time(path, ec);
+  stamp.size = std::filesystem::file_size(path, ec);
+  return stamp;
+}
+
+// Libraries whose compile failed, for the whole run: each failure is shown
+// once, and the library is compiled again only after its file changes.
+std::map<std::string, FileStamp>& FailedCompiles() {
+  static std::map<std::string, FileStamp> failed;
+  return failed;
 }
 
 }  // namespace
@@ -139,12 +162,29 @@ bool VCOShortformSelList::IsUpToDate(const std::string& name) const {
   return !platform::IsWrittenAfter(folder + name + Extension(), ShortformPath(name));
 }
 
+bool VCOShortformSelList::FailedUnchanged(const std::string& name) const {
+  const std::string path = folder + name + Extension();
+  const auto it = FailedCompiles().find(path);
+  return it != FailedCompiles().end() && it->second == StampOf(path);
+}
+
 void VCOShortformSelList::RefreshShortforms() {
   for (const std::string& name : ListLibraries())
-    if (!IsUpToDate(name)) CompileLibrary(name, ShortformPath(name));
+    if (!IsUpToDate(name) && !FailedUnchanged(name)) CompileLibrary(name, ShortformPath(name));
 }
 
 bool VCOShortformSelList::CompileLibrary(const std::string& name, const std::string& shortformPath) {
+  const std::string path = folder + name + Extension();
+  const FileStamp before = StampOf(path);
+  const bool compiled = CompileFile(name, shortformPath);
+  if (compiled)
+    FailedCompiles().erase(path);
+  else
+    FailedCompiles()[path] = before;
+  return compiled;
+}
+
+bool VCOShortformSelList::CompileFile(const std::string& name, const std::string& shortformPath) {
   Report("Compiling library: " + name);
   // A cache that no longer describes its library must not be searched.
   RemoveFile(shortformPath);
@@ -205,7 +245,7 @@ void VCOShortformSelList::Search() {
     const std::string path = ShortformPath(name);
     if (platform::FileModificationTime(path) == 0) continue;  // no cache: the library could not be compiled
     // A damaged cache is compiled afresh once; one that stays damaged is left out.
-    if (!ReadShortforms(name, path, figures) && CompileLibrary(name, path))
+    if (!ReadShortforms(name, path, figures) && !FailedUnchanged(name) && CompileLibrary(name, path))
       ReadShortforms(name, path, figures);
   }
 }

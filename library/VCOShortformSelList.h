@@ -34,7 +34,8 @@ class VCOShortformSelList : public Slist<VCOShortform> {
 
   void Append(VCOShortform* shortform) { Slist<VCOShortform>::Append(shortform); }
   void RefreshShortforms();
-  // False when the library cannot be read; no cache of it is then left behind.
+  // False when the library cannot be read; no cache of it is then left behind,
+  // and the library is not compiled again until its file changes.
   bool CompileLibrary(const std::string& name, const std::string& shortformPath);
   void Search();
 
@@ -62,6 +63,9 @@ class VCOShortformSelList : public Slist<VCOShortform> {
  private:
   void Report(const std::string& text);
   std::string Extension() const;
+  // True when the last compile of the library failed and its file is unchanged since.
+  bool FailedUnchanged(const std::string& name) const;
+  bool CompileFile(const std::string& name, const std::string& shortformPath);
   // Appends the records of one cache that pass the filters; false for a damaged cache.
   bool ReadShortforms(const std::string& name, const std::string& path, const VCODesignFigures* figures);
 };

@@ -159,6 +159,18 @@ TEST_F(VCOShortformSelListTest, AFailedModelIsLeftOutAndTriedAgainWhenTheLibrary
   EXPECT_EQ(Build(2), (Names{"A:Good", "A:Bad"}));
 }
 
+TEST_F(VCOShortformSelListTest, ALibraryThatFailedIsNotCompiledAgainUntilItChanges) {
+  const std::string lib = Lib("B.lib", Model("B", "Kv = 1M\n.model"));  // cannot be indexed
+  EXPECT_EQ(Build(2), Names{});
+  EXPECT_EQ(host.errorTexts.size(), 1u);
+  EXPECT_EQ(Build(2), Names{});
+  EXPECT_EQ(host.errorTexts.size(), 1u);  // neither compiled nor shown again
+
+  Lib("B.lib", Vco("B"));
+  EXPECT_EQ(Build(2), (Names{"B:B"}));
+  EXPECT_EQ(host.errorTexts.size(), 1u);
+}
+
 TEST_F(VCOShortformSelListTest, ALibraryWithoutAUsableCacheDoesNotEndTheSearch) {
   Lib("A.lib", Vco("a"));
   Lib("B.lib", Model("B", "Kv = 1M\n.model"));  // cannot be indexed: no cache
