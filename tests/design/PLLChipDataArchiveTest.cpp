@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "design/PLLChipData.h"
 #include "design/PLLDefaults.h"
@@ -365,5 +367,160 @@ TEST_F(ChipArchive, NegativePrescalerTableCountIsACorruptFile) {
   }
   EXPECT_GE(chip.PrescalerN.GetTableSize(), 0);
 }
+
+// ---------------------------------------------------------------- bytes laid out by hand
+
+// Little-endian fields back to back, as the stored form holds them.
+class Layout {
+ public:
+  Layout& I16(int v) { return Raw(static_cast<std::uint16_t>(v), 2); }
+  Layout& I32(std::int32_t v) { return Raw(static_cast<std::uint32_t>(v), 4); }
+  Layout& U32(std::uint32_t v) { return Raw(v, 4); }
+  Layout& F64(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    return Raw(bits, 8);
+  }
+  // Texts shorter than 255 characters: a length byte, then the characters.
+  Layout& Text(const std::string& t) {
+    bytes.push_back(static_cast<std::uint8_t>(t.size()));
+    bytes.insert(bytes.end(), t.begin(), t.end());
+    return *this;
+  }
+  Layout& Texts(const std::vector<std::string>& texts) {
+    I32(static_cast<std::int32_t>(texts.size()));
+    for (const std::string& t : texts) Text(t);
+    return *this;
+  }
+  Layout& Numbers(const Vector<double>& v) {
+    I32(v.n);
+    for (int i = 0; i < v.n; ++i) F64(v[i]);
+    return *this;
+  }
+  // A parameter value: version 2, the value, the flag word, and the table when flag 0x10 is set.
+  Layout& Value(const ParamValue& p) {
+    I16(2).F64(p.value).U32(p.flags);
+    if (p.flags & 0x10) Numbers(p.table);
+    return *this;
+  }
+  template <class... P>
+  Layout& Values(const P&... p) {
+    (Value(p), ...);
+    return *this;
+  }
+  std::vector<std::uint8_t> bytes;
+
+ private:
+  Layout& Raw(std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+};
+
+// The stored form of `c` at version v, field by field in file order, with the version gates.
+std::vector<std::uint8_t> LaidOut(const PLLChipData& c, int v) {
+  Layout L;
+  L.I16(v).Text(c.keyText).Text(c.modelName).Text(c.Description);
+  if (v >= 4) L.Text(c.Datasheet);
+  if (v >= 5) L.Text(c.OnlineDatasheet);
+  L.Text(c.Schematic);
+  if (v >= 2) L.Text(c.Notes);
+  if (v >= 6) L.Text(c.IntegratedVCO);
+  L.I32(c.recordKind).I32(c.fastlockMode).I32(c.pdType).I32(c.pdPolarities).I32(c.PD_Types);
+  if (v >= 3) L.I32(c.PDIcpSetType);
+  if (v >= 4) L.I32(0);
+  L.I32(c.LD_Types).I32(c.ldKind).I32(c.speedupMode).I32(c.timeoutKind).I32(c.SpeedupTypes);
+  if (v >= 6) {
+    L.U32(c.Options).U32(c.infoFlags).Text(c.Manuf).Text(c.ManufWWW).Text(c.Config);
+    L.F64(c.VccMax).F64(c.VccMin).F64(c.Vp).F64(c.Icc);
+  }
+  if (v >= 8) L.I32(0);  // no integrated VCO
+  if (v >= 10) L.Texts(c.PNMode).Text(c.NotesFile).U32(c.libraryStamp);
+  if (v >= 11) L.Texts(c.Outputs);
+  if (v >= 12) L.Text(c.AuxOutputName).Text(c.AuxDivName).I32(c.AuxOutputOptions);
+  if (v >= 16) L.Text(c.SchematicBlock).Text(c.DefaultsBlock).Text(c.Family).I32(c.Ver);
+  if (v >= 18) L.I32(c.offsetDirection);
+  if (v >= 22) L.U32(c.ExtOptions);
+  if (v >= 23) L.I32(c.refAmpIndex).Texts(c.RefInAmps);
+
+  L.Value(c.PrescalerN).Numbers(c.numberList).Values(c.MinCtgsDivideRatio, c.NBits, c.NMin, c.FMax_V, c.FMin_V);
+  if (v >= 3) L.Values(c.FMax_PrescalerOut, c.Rset, c.RSet_Vx, c.RSet_R0, c.RSet_Min, c.RSet_Max, c.RSet_Nom);
+  if (v >= 4) L.Values(c.MinFractionality, c.MaxFractionality);
+  if (v >= 5) L.Values(c.PD_Cout, c.reservedA, c.SigDeltaOrder, c.PHI_IcpMult, c.PHI_on_Icp);
+  if (v >= 6) L.Value(c.NMax);
+  if (v >= 7) L.Values(c.FixedPrescaler, c.reservedB, c.reservedC);
+  if (v >= 9) L.Values(c.R_SW1, c.R_SW3);
+  if (v >= 10) L.Values(c.NValues, c.CSR_Cycles, c.RMax);
+  if (v >= 11)
+    L.Values(c.FracNSpurBase, c.ABPulseWidth, c.nVCO_Div, c.dVCO_DivJitter, c.PDNoiseFloorFrac, c.LD_Tpass_FracN,
+             c.LD_Tfail_FracN, c.LD_Npass_FracN);
+  if (v >= 12) L.Values(c.Rvalues, c.nAuxDiv, c.dAuxDivJitter);
+  if (v >= 13) L.Values(c.NMinFrac, c.NMaxFrac, c.dAuxDivJitter);
+  if (v >= 14) L.Value(c.FMin_PD);
+  if (v >= 15) L.Value(c.PD_PN10kHz);
+  if (v >= 21) L.Value(c.PD_IBS);
+  if (v >= 17) L.Values(c.RSet_Inom, c.FMax_PD_Frac);
+  if (v >= 18) L.Values(c.LD_Params, c.PD_HiKres, c.IcpOffset);
+  if (v >= 19) L.Value(c.FMax_VMultiband);
+  if (v >= 20) L.Values(c.PD_Isink, c.PD_Rload);
+  if (v >= 22) L.Values(c.PD_FOM_Freq, c.PD_FOM_Icp, c.PD_FlickerFOM_Freq, c.PD_FlickerFOM_Icp);
+  if (v >= 23) {
+    L.Value(c.RefInJitterData).I16(1).F64(c.refInput.slewRate).I32(c.refInput.specifyId);
+    L.F64(c.refInput.amplitude).F64(c.refInput.riseTime).Value(c.RX);
+  }
+  if (v >= 24) L.Value(c.MOD1);
+  L.Values(c.RBits, c.RMin, c.FMax_R, c.FMin_R, c.PD_VSupply, c.PD_Vmin, c.PD_Vmax, c.FMax_PD, c.Icp, c.leakage,
+           c.PDNoiseFloor);
+  L.Numbers(c.pdList1).Numbers(c.pdList2);
+  L.Values(c.Vhigh, c.Vlow, c.LD_Tpass, c.LD_Tfail, c.LD_Npass, c.RefIntervals, c.TimeoutPeriod, c.HighIcp);
+  return L.bytes;
+}
+
+class ChipArchiveLayout : public ::testing::TestWithParam<int> {
+ protected:
+  PLLDefaults defaults;
+};
+
+// The newest form and two older ones: the writer lays the fields down in this
+// order, and the reader takes them back from these bytes into the same fields.
+TEST_P(ChipArchiveLayout, MatchesTheBytesLaidOutByHand) {
+  const int v = GetParam();
+  PLLChipData chip(&defaults);
+  Fill(chip);
+  chip.DeleteIntegratedVCO();
+  chip.refInput = {3.5e9, 4, 1.25, 3e-9};
+  for (ParamValue* p : {&chip.PrescalerN, &chip.NMax, &chip.Icp, &chip.MOD1}) p->flags = ParamValue::kSet | 0x20;
+  chip.PD_FOM_Freq.SetTable(Vector<double>(3));
+  chip.PD_FOM_Freq.table[2] = 7.25;
+  const std::vector<std::uint8_t> expected = LaidOut(chip, v);
+  EXPECT_EQ(Store(chip, v), expected);
+
+  PLLChipData back(&defaults);
+  ASSERT_TRUE(Load(back, expected));
+  EXPECT_EQ(Store(back, v), expected);
+  EXPECT_EQ(back.modelName, "KSX5148");
+  EXPECT_EQ(back.PrescalerN.value, chip.PrescalerN.value);
+  EXPECT_EQ(back.FMin_V.value, chip.FMin_V.value);
+  EXPECT_EQ(back.HighIcp.value, chip.HighIcp.value);
+  EXPECT_EQ(back.pdList1.n, 2);
+  EXPECT_EQ(back.PD_Types, chip.PD_Types);
+  EXPECT_EQ(back.Options, v >= 6 ? chip.Options : 0u);
+  EXPECT_EQ(back.Family, v >= 16 ? chip.Family : "");
+  EXPECT_EQ(back.Ver, v >= 16 ? 3 : 1);
+  if (v >= 12) {
+    EXPECT_EQ(back.dAuxDivJitter.value, chip.dAuxDivJitter.value);
+  }
+  EXPECT_EQ(back.dAuxDivJitter.IsNotUsed(), v < 12);
+  if (v >= 23) {
+    EXPECT_EQ(back.refInput.specifyId, 4);
+    EXPECT_EQ(back.refInput.riseTime, 3e-9);
+    EXPECT_EQ(back.PD_FOM_Freq.GetTableSize(), 3);
+  } else {
+    EXPECT_EQ(back.refInput.specifyId, 0);
+    EXPECT_TRUE(back.PD_FOM_Freq.IsNotUsed());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ChipArchiveLayout, ::testing::Values(24, 13, 5));
 
 }  // namespace

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OrlaneDefaults, ::testing::Values(
 ));
 // clang-format on
 
-// The built-in curves the "Frac A" HiK mode (code 4) uses, copied from the chip's data sheet tables.
+// The built-in correction points the "Frac A" HiK mode (code 4) uses, written out again here.
 const std::vector<double> kFreqX = {1.0e9, 1.4e9, 2.0e9, 2.8e9, 4.0e9, 5.6e9, 8.0e9};
 const std::vector<double> kFloorFreqFracAHiK = {6.5, 3.2, 1.5, 0.6, -0.2, 0.0, 0.3};
 const std::vector<double> kFlickerFreqFracAHiK = {2.2, 1.8, 1.6, 1.7, 1.7, 1.75, 1.8};
