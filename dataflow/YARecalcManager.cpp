@@ -35,6 +35,10 @@ class RecalcScope {
 };
 
 constexpr int kInternalError = 1600;  // "Error 600: Internal Error - "
+// Recalculations asked for from inside the passes they start, run one after another
+// before the call that started them returns; a further one stays owed for the next
+// change or request, so a component that always asks again cannot hang the program.
+constexpr int kMaxRequestedRounds = 4;
 constexpr int kOutOfMemory = 1607;    // "Error 602: Out of Memory - "
 
 // The error that an exception of another kind is reported as.
@@ -81,6 +85,22 @@ void YARecalcManager::RunPass(YASourceList& list, Pass pass) {
   }
 }
 
+// A validation that throws has failed: it is reported like an error that ends a
+// pass, and nothing is recomputed; the sources it did not reach keep their places.
+template <class Validation>
+void YARecalcManager::RunValidation(Validation validation) {
+  try {
+    validation();
+    return;
+  } catch (const XRecalc& error) {
+    ReportRecalcError(error);
+  } catch (...) {
+    ReportRecalcError(AsRecalcError(std::current_exception()));
+  }
+  ++errorCount_;
+  errorFlag_ = 1;
+}
+
 YARecalcManager::YARecalcManager(const YAWorkbookDocObject* document) : YAWorkbookDocObject(document) {}
 
 YARecalcManager::~YARecalcManager() {
@@ -112,11 +132,14 @@ void YARecalcManager::SourceChanged(YADataSource* source) {
     Recalc(owedAll_);
     if (recalcOwed_) return;
   }
-  RecalcScope scope(busy_, autoRecalc, errorFlag_);
-  errorFlag_ = 0;
-  ClearMessages();
-  if (RevalidateErrors()) ProcessChanged();
-  Report();
+  {
+    RecalcScope scope(busy_, autoRecalc, errorFlag_);
+    errorFlag_ = 0;
+    ClearMessages();
+    if (RevalidateErrors()) ProcessChanged();
+    Report();
+  }
+  RunRequestedDuringPass();
 }
 
 void YARecalcManager::ProcessChanged() {
@@ -133,13 +156,34 @@ void YARecalcManager::ProcessChanged() {
 }
 
 void YARecalcManager::Recalc(int all) {
-  if (busy_) return;
+  Owe(all);
+  if (busy_) {
+    // Owed, and run when the pass that asked for it has ended.
+    requestedDuringPass_ = true;
+    return;
+  }
+  RecalcOwed();
+  RunRequestedDuringPass();
+}
+
+void YARecalcManager::Owe(int all) {
   if (!recalcOwed_) {
     recalcOwed_ = 1;
     owedAll_ = all ? 1 : 0;
   } else if (all) {
     owedAll_ = 1;
   }
+}
+
+void YARecalcManager::RunRequestedDuringPass() {
+  for (int round = 0; requestedDuringPass_ && round < kMaxRequestedRounds; ++round) {
+    requestedDuringPass_ = false;
+    RecalcOwed();
+  }
+  requestedDuringPass_ = false;
+}
+
+void YARecalcManager::RecalcOwed() {
   RecalcScope scope(busy_, autoRecalc, errorFlag_);
   autoRecalc = 1;
   errorFlag_ = 0;
@@ -149,7 +193,8 @@ void YARecalcManager::Recalc(int all) {
     RecalcRegistered(owedAll_ ? YADataSource::kForwardRecalcAll : YADataSource::kForwardRecalcChanged);
     const bool failed = errorFlag_ != 0;
     Report();
-    if (!failed) recalcOwed_ = owedAll_ = 0;
+    // A request made during this pass is still owed.
+    if (!failed && !requestedDuringPass_) recalcOwed_ = owedAll_ = 0;
   } else {
     Report();
   }
@@ -164,7 +209,7 @@ void YARecalcManager::RecalcRegistered(int code) {
 
 bool YARecalcManager::ValidateAll() {
   errorCount_ = 0;
-  registered_.ForEach([](YADataSource* source) { source->ValidateInputs(-1); });
+  RunValidation([this] { registered_.ForEach([](YADataSource* source) { source->ValidateInputs(-1); }); });
   return errorCount_ == 0;
 }
 
@@ -176,10 +221,12 @@ bool YARecalcManager::RevalidateErrors() {
     ~Validating() { flag = 0; }
   } validating(validating_);
   errorCount_ = 0;
-  errors_.ForEach([this](YADataSource* source) {
-    const int before = errorCount_;
-    source->ValidateInputs(-1);
-    if (errorCount_ == before) errors_.Remove(source);
+  RunValidation([this] {
+    errors_.ForEach([this](YADataSource* source) {
+      const int before = errorCount_;
+      source->ValidateInputs(-1);
+      if (errorCount_ == before) errors_.Remove(source);
+    });
   });
   return errorCount_ == 0;
 }

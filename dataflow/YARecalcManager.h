@@ -39,8 +39,8 @@ class YARecalcManager : public YAWorkbookDocObject {
   // Queues source and, with AutoRecalc on, processes at once. A change reported
   // while a recalculation runs is only queued.
   void SourceChanged(YADataSource* source);
-  // Full pass over what changed (0) or everything (1). Refused while a
-  // recalculation runs.
+  // Full pass over what changed (0) or everything (1). Asked for while a
+  // recalculation runs, it is owed and run when that recalculation ends.
   void Recalc(int all);
 
   // One validation error; the source (when given) goes on the error list.
@@ -71,6 +71,10 @@ class YARecalcManager : public YAWorkbookDocObject {
 
  private:
   void ProcessChanged();
+  void Owe(int all);
+  // One Recalc of the owed kind.
+  void RecalcOwed();
+  void RunRequestedDuringPass();
   void RecalcRegistered(int code);
   bool ValidateAll();
   bool RevalidateErrors();
@@ -79,6 +83,9 @@ class YARecalcManager : public YAWorkbookDocObject {
   // Runs pass; any exception ends it and is handled over list.
   template <class Pass>
   void RunPass(YASourceList& list, Pass pass);
+  // Runs validation; an exception fails it and is reported.
+  template <class Validation>
+  void RunValidation(Validation validation);
   // Repairs the counts of everything downstream of list and reports the error.
   void HandleFailure(YASourceList& list, const XRecalc& error);
   void ReportRecalcError(const XRecalc& error);
@@ -94,5 +101,6 @@ class YARecalcManager : public YAWorkbookDocObject {
   int errorCount_ = 0;
   int recalcOwed_ = 0;
   int owedAll_ = 0;
+  bool requestedDuringPass_ = false;
   bool busy_ = false;
 };

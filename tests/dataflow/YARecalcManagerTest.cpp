@@ -365,21 +365,45 @@ TEST_F(Manager, WithoutAWindowErrorsGoToMessageBoxes) {
   EXPECT_EQ(shell.WaitCursorDepth(), 0);
 }
 
-TEST_F(Manager, ARecalculationAskedForFromInsideAPassIsRefused) {
+TEST_F(Manager, ARecalculationAskedForFromInsideAPassRunsWhenThePassEnds) {
   a->onCalculate = [this](YARecalcManager* run) {
+    a->onCalculate = nullptr;
     t->Changed(1);
     run->Recalc(1);
+    EXPECT_TRUE(manager().IsRecalcOwed());  // owed, not run inside the pass
   };
   s->Changed(1);
-  EXPECT_EQ(log, (CalcLog{"S", "A", "U"}));
-  EXPECT_TRUE(manager().IsQueued(t));  // kept for the next change
+  // The change's pass, then everything once more before the edit returns.
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ((CalcLog{log[0], log[1], log[2]}), (CalcLog{"S", "A", "U"}));
+  for (const char* node : {"S", "A", "T"}) EXPECT_EQ(CountOf(log, node), 1 + (node != std::string("T"))) << node;
+  EXPECT_EQ(CountOf(log, "U"), 2);
+  EXPECT_EQ(s->lastForce, 1);
   EXPECT_FALSE(manager().IsRecalcOwed());
+  EXPECT_FALSE(manager().IsRecalculating());
+  ExpectAllIdle();
+}
+
+TEST_F(Manager, ARecalculationAskedForInsideItsOwnPassIsRunThenOwed) {
+  // A component that asks again on every pass: the requests are run a few times,
+  // then the last stays owed instead of looping for ever.
+  int asked = 0;
+  a->onCalculate = [&asked](YARecalcManager* run) {
+    ++asked;
+    run->Recalc(1);
+  };
+  doc.OnRecalcAll();
+  EXPECT_GT(asked, 1);
+  EXPECT_LT(asked, 20);
+  EXPECT_TRUE(manager().IsRecalcOwed());
+  EXPECT_TRUE(manager().IsOwedForEverything());
+  EXPECT_FALSE(manager().IsRecalculating());
   ExpectAllIdle();
   a->onCalculate = nullptr;
   log.clear();
-  s->Changed(1);
+  doc.OnManualRecalc();  // the owed recalculation is of everything
   EXPECT_EQ(CountOf(log, "T"), 1);
-  EXPECT_FALSE(manager().IsQueued(t));
+  EXPECT_FALSE(manager().IsRecalcOwed());
 }
 
 TEST_F(Manager, UnregisteringTakesASourceOffEveryList) {
@@ -406,18 +430,37 @@ TEST_F(Manager, UnregisteringTakesASourceOffEveryList) {
 
 namespace {
 
-TEST_F(Manager, AValidationThatThrowsLeavesTheManagerConsistent) {
+TEST_F(Manager, AValidationThatThrowsIsReportedAndStopsThePass) {
   a->ReportParamError(-1, 3, 1503, "R2 must be > 0", 1);
   ASSERT_TRUE(manager().IsOnErrorList(a));
   a->validate = [](LoggingSource*, int) -> int { throw std::runtime_error("validation failed"); };
-  EXPECT_THROW(t->Changed(1), std::runtime_error);
+  window.Clear();
+  EXPECT_NO_THROW(t->Changed(1));
+  EXPECT_EQ(window.Lines(), (Lines{"\tError 600: Internal Error - validation failed", kTerminated,
+                                   "\t\t0 warnings,  processing complete ", kHelpHint}));
+  EXPECT_TRUE(log.empty());  // nothing recomputed on a failed validation
+  EXPECT_TRUE(manager().IsQueued(t));
+  EXPECT_TRUE(manager().IsOnErrorList(a));
   EXPECT_FALSE(manager().IsRecalculating());
   EXPECT_EQ(manager().autoRecalc, 1);
 
   // Errors reported afterwards are listed again.
-  a->validate = nullptr;
   s->ReportParamError(-1, 3, 1200, "Comparison Frequency must be > 0", 1);
   EXPECT_TRUE(manager().IsOnErrorList(s));
+  s->validate = [](LoggingSource*, int) { return 1; };
+
+  // A full recalculation whose validation throws stays owed.
+  a->validate = [](LoggingSource*, int) -> int { throw XError("Vector subscript out of range", 0); };
+  EXPECT_NO_THROW(doc.OnRecalcAll());
+  EXPECT_TRUE(manager().IsRecalcOwed());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(window.Lines().front(), "\tError 600: Internal Error - Vector subscript out of range");
+
+  a->validate = nullptr;
+  t->Changed(1);
+  EXPECT_FALSE(manager().IsRecalcOwed());
+  EXPECT_EQ(CountOf(log, "U"), 1);
+  ExpectAllIdle();
 }
 
 }  // namespace
