@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -144,6 +145,12 @@ int YALogarithmicRange::CopyFrom(const YARange* other) {
 }
 
 void YALogarithmicRange::Set(double start, double stop, int n, int mode) {
+  // Bounds outside these would give a NaN or infinite ratio, and from it a count
+  // no int holds; the range is left as it was.
+  if (!(std::isfinite(start) && std::isfinite(stop) && start > 0.0 && stop >= start))
+    throw XError("Logarithmic range needs finite bounds with 0 < start <= stop", 0);
+  if (mode == 0 && n < 2) throw XError("Logarithmic range needs at least 2 points", 0);
+  if (mode == 1 && n < 1) throw XError("Logarithmic range needs at least 1 point per decade", 0);
   start_ = start;
   stop_ = stop;
   if (mode == 0) {
@@ -157,11 +164,14 @@ void YALogarithmicRange::Set(double start, double stop, int n, int mode) {
 void YALogarithmicRange::SetPointsPerDecade(int perDecade) {
   // The single-precision step keeps the grid the one stored designs were
   // computed on.
+  if (perDecade < 1) throw XError("Logarithmic range needs at least 1 point per decade", 0);
   double p = static_cast<double>(static_cast<float>(perDecade));
-  int lo = static_cast<int>(std::floor(std::log10(start_) * p + 1e-6));
-  int hi = static_cast<int>(std::ceil(std::log10(stop_) * p - 1e-6));
-  count_ = hi - lo + 1;
-  if (count_ > 1000) count_ = 1001;
+  // The grid indices are whole numbers kept as doubles: over a wide span with a
+  // fine grid they leave the int range before the cap applies.
+  const double lo = std::floor(std::log10(start_) * p + 1e-6);
+  const double hi = std::ceil(std::log10(stop_) * p - 1e-6);
+  const double count = hi - lo + 1;
+  count_ = count > 1000 ? 1001 : static_cast<int>(count);
   ratio_ = std::pow(stop_ / start_, 1.0 / (count_ - 1));
 }
 

@@ -73,6 +73,9 @@ class YALinearRange : public YARange {
   double step_;
 };
 
+// Bounds must be finite with 0 < start <= stop, and a count at least 2 (a number
+// of points per decade at least 1): Set, and the constructor, throw XError for
+// anything else and leave the range as it was.
 class YALogarithmicRange : public YARange {
  public:
   YALogarithmicRange(double start, double stop, int n, int mode);

@@ -1,11 +1,13 @@
 // Tests of the linear, logarithmic and vector ranges.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "dataflow/YARange.h"
+#include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -64,6 +66,60 @@ INSTANTIATE_TEST_SUITE_P(Grid, YARangePerDecade, ::testing::Values(
     PerDecadeRow{1e3,  1e6, 10,  31,   1.2589254117941673},   // 10 ** 0.1
     PerDecadeRow{1e3,  1e6, 400, 1001, 1.0069316688518042},   // 1201 grid points capped at 1001: 1000 ** (1/1000)
     PerDecadeRow{1500, 1e6, 10,  30,   1.251342409221497}));  // lo 31, hi 60
+// clang-format on
+
+TEST(YARange, PerDecadeGridOverAWideSpanIsCappedNotOverflowed) {
+  // 1e-150 to 1e150 at 10^8 points per decade spans grid indices -1.5e10 to
+  // 1.5e10, beyond int: the count is the cap, 1001, and the ratio
+  // (1e300)^(1/1000) = 10^0.3.
+  YALogarithmicRange r(1e-150, 1e150, 100000000, 1);
+  EXPECT_EQ(r.GetCount(), 1001);
+  double ratio = 0.0;
+  r.GetRatio(&ratio);
+  EXPECT_NEAR(ratio, 1.9952623149688795, 1e-12);
+}
+
+struct BadLogRange {
+  const char* what;
+  double start, stop;
+  int n, mode;
+  const char* message;
+};
+
+class YALogarithmicRangeBounds : public ::testing::TestWithParam<BadLogRange> {};
+
+TEST_P(YALogarithmicRangeBounds, AreRefusedAndLeaveTheRangeAsItWas) {
+  const BadLogRange& c = GetParam();
+  YALogarithmicRange r(10.0, 1000.0, 3, 0);
+  try {
+    r.Set(c.start, c.stop, c.n, c.mode);
+    FAIL() << "accepted " << c.what;
+  } catch (const XError& e) {
+    EXPECT_STREQ(e.message, c.message) << c.what;
+  }
+  EXPECT_EQ(r.GetStart(), 10.0);
+  EXPECT_EQ(r.GetStop(), 1000.0);
+  EXPECT_EQ(r.GetCount(), 3);
+  double ratio = 0.0;
+  r.GetRatio(&ratio);
+  EXPECT_NEAR(ratio, 10.0, 1e-12);
+  EXPECT_THROW(YALogarithmicRange(c.start, c.stop, c.n, c.mode), XError) << c.what;
+}
+
+constexpr const char* kBadBounds = "Logarithmic range needs finite bounds with 0 < start <= stop";
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, YALogarithmicRangeBounds, ::testing::Values(
+    BadLogRange{"start 0",            0.0,    1e6,  31, 0, kBadBounds},
+    BadLogRange{"negative start",     -1e3,   1e6,  10, 1, kBadBounds},
+    BadLogRange{"stop below start",   1e6,    1e3,  31, 0, kBadBounds},
+    BadLogRange{"NaN start",          kNaN,   1e6,  31, 0, kBadBounds},
+    BadLogRange{"infinite stop",      1e3,    kInf, 10, 1, kBadBounds},
+    BadLogRange{"one point",          1e3,    1e6,  1,  0, "Logarithmic range needs at least 2 points"},
+    BadLogRange{"negative count",     1e3,    1e6,  -4, 0, "Logarithmic range needs at least 2 points"},
+    BadLogRange{"no points a decade", 1e3,    1e6,  0,  1, "Logarithmic range needs at least 1 point per decade"}));
 // clang-format on
 
 struct IntervalRow {
