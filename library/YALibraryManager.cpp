@@ -1,6 +1,7 @@
 // Indexing, model reading, appending, backup and fingerprints of one library file.
 #include "library/YALibraryManager.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,26 @@ std::string WithCrLf(const std::string& text) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The backup sits beside the library: its ".lib" extension, in any case, becomes
+// ".bak"; a file of another extension keeps it and gains ".bak", so the backup
+// is never the library itself. Folders in the path are left as they are.
+std::string BackupPathOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.find_last_of('.');
+  if (dot != std::string::npos && dot >= nameStart && EqualsIgnoringCase(path.substr(dot), ".lib"))
+    return path.substr(0, dot) + ".bak";
+  return path + ".bak";
+}
 
 }  // namespace
 
@@ -135,6 +156,7 @@ int YALibraryManager::Index() {
   } else {
     libraryPath_ = libraryName_;
   }
+  pathName_ = libraryName_;
 
   LibraryInputStream stream(libraryPath_, libraryKind_, libraryFormat_);
   if (!stream.IsOpen()) {
@@ -264,11 +286,11 @@ bool YALibraryManager::CheckWritable() {
 }
 
 bool YALibraryManager::WriteBackup() {
-  const std::size_t at = libraryPath_.find(".lib");
-  if (at == std::string::npos || libraryPath_.find(".lib", at + 1) != std::string::npos) return false;
-  std::string backup = libraryPath_;
-  backup.replace(at, 4, ".bak");
-  if (!GetLibraryHost().IsInUserLibraryFolder(backup)) return false;
+  const std::string backup = BackupPathOf(libraryPath_);
+  if (!GetLibraryHost().IsInUserLibraryFolder(backup)) {
+    GetLibraryHost().ShowMessage(Quoted("Unable to write backup file: \n\"%s\"", backup));
+    return false;
+  }
   std::error_code ec;
   if (std::filesystem::exists(backup, ec)) {
     if (!std::filesystem::remove(backup, ec) || ec) {
@@ -286,26 +308,37 @@ bool YALibraryManager::WriteBackup() {
   return true;
 }
 
+// A library that did not exist when it was opened has no name left (the open
+// failed), but its path was formed: the name it was formed from indexes it now.
 void YALibraryManager::Reindex() {
-  const std::string name = libraryName_;
+  libraryName_ = pathName_;
   openResult_ = Index();
-  libraryName_ = openResult_ == 1 ? name : std::string();
+  if (openResult_ != 1) libraryName_.clear();
+}
+
+void YALibraryManager::ShowReadFailure() {
+  GetLibraryHost().ShowMessage(Quoted("Unable to read library file: \n\"%s\"", libraryPath_));
 }
 
 bool YALibraryManager::RewriteWithout(const std::string& name, const std::string& appended) {
   // Offsets from an index taken before the file changed on disk would cut
   // the wrong bytes, so the file is indexed afresh first.
   Reindex();
-  if (openResult_ != 1) return false;
   std::string bytes;
-  if (!ReadWholeFile(libraryPath_, bytes)) return false;
+  if (openResult_ != 1 || !ReadWholeFile(libraryPath_, bytes)) {
+    ShowReadFailure();
+    return false;
+  }
   std::string kept;
   std::size_t from = 0;
   for (int i = 0; i < static_cast<int>(names_.size()); ++i) {
     if (names_[i] != name) continue;
     const std::size_t start = static_cast<std::size_t>(starts_[i]);
     const std::size_t end = static_cast<std::size_t>(ends_[i]);
-    if (end > bytes.size() || start < from) return false;
+    if (end > bytes.size() || start < from) {
+      ShowReadFailure();
+      return false;
+    }
     kept.append(bytes, from, start - from);
     from = end;
   }
@@ -319,10 +352,29 @@ bool YALibraryManager::RewriteWithout(const std::string& name, const std::string
   return true;
 }
 
+bool YALibraryManager::CanWriteName(const std::string& name) {
+  // The index reads a name back from one line, without escapes, and only up to
+  // its length limit; any other name would leave a library that no longer opens.
+  if (name.find_first_of(std::string("\r\n\"\0", 4)) != std::string::npos) {
+    GetLibraryHost().ShowMessage(
+        "A model name holding a line break, a double quote or a NUL character cannot be written to a library.");
+    return false;
+  }
+  const bool bare = QuoteIfNotIdentifier(name.c_str()) == name;
+  const std::size_t limit = bare ? YALibraryParser::kMaxName : YALibraryParser::kMaxName - 1;
+  if (name.size() > limit) {
+    GetLibraryHost().ShowMessage("The model name \"" + name.substr(0, 15) + "...\" is longer than the " +
+                                 std::to_string(limit) + " characters a library holds.");
+    return false;
+  }
+  return true;
+}
+
 bool YALibraryManager::AppendModel(const std::string& name, const std::string& body, bool replace) {
   if (libraryKind_ != -1) return false;
   const bool present = FindModel(name) >= 0;
   if (present && !replace) return false;
+  if (!CanWriteName(name)) return false;
   if (!CheckWritable()) return false;
 
   std::string trimmed = body;
@@ -334,7 +386,10 @@ bool YALibraryManager::AppendModel(const std::string& name, const std::string& b
   if (present) return WriteBackup() && RewriteWithout(name, text);
   std::string bytes;
   std::error_code ec;
-  if (std::filesystem::exists(libraryPath_, ec) && !ReadWholeFile(libraryPath_, bytes)) return false;
+  if (std::filesystem::exists(libraryPath_, ec) && !ReadWholeFile(libraryPath_, bytes)) {
+    ShowReadFailure();
+    return false;
+  }
   if (!WriteFileReplacing(libraryPath_, bytes + text)) {
     GetLibraryHost().ShowMessage(Quoted("Unable to write library file: \n\"%s\"", libraryPath_));
     return false;
@@ -343,10 +398,10 @@ bool YALibraryManager::AppendModel(const std::string& name, const std::string& b
   return true;
 }
 
-void YALibraryManager::BackupLibrary(const std::string& name) {
-  if (libraryKind_ != -1 || FindModel(name) < 0) return;
-  if (!CheckWritable()) return;
-  if (WriteBackup()) RewriteWithout(name, {});
+bool YALibraryManager::BackupLibrary(const std::string& name) {
+  if (libraryKind_ != -1 || FindModel(name) < 0) return false;
+  if (!CheckWritable()) return false;
+  return WriteBackup() && RewriteWithout(name, {});
 }
 
 std::uint32_t YALibraryManager::ModelChecksum(const char* text) {

@@ -45,11 +45,16 @@ class YALibraryManager {
   int GetMaxModelSize() const;
   bool ReadModelText(int index, std::string& text);
 
-  // Adds a model to the end of a library opened by file name, or with
-  // `replace` puts it in place of the model of that name (after a backup).
+  // Adds a model to the end of a library opened by file name (one that did not
+  // exist yet is created and indexed), or with `replace` puts it in place of
+  // the model of that name (after a backup). A name the library cannot hold is
+  // refused. Every failure after the arguments are checked is shown.
   bool AppendModel(const std::string& name, const std::string& body, bool replace);
-  // Keeps a ".bak" copy of the library and removes the model `name` from it.
-  void BackupLibrary(const std::string& name);
+  // Keeps a ".bak" copy of the library beside it (a ".lib" extension, in any
+  // case, becomes ".bak"; other names gain ".bak") and removes the model `name`
+  // from the library. False, with the failure shown, when the backup or the
+  // rewrite fails; false and quiet for a name that is not listed.
+  bool BackupLibrary(const std::string& name);
 
   // CRC-32 of the text without surrounding white space; 0 only for no text.
   static std::uint32_t ModelChecksum(const char* text);
@@ -104,7 +109,11 @@ class YALibraryManager {
   Vector<int> ends_;
 
  private:
+  std::string pathName_;  // the name libraryPath_ was formed from, kept when the open fails
+
   bool CheckWritable();
+  bool CanWriteName(const std::string& name);
+  void ShowReadFailure();
   bool WriteBackup();
   bool RewriteWithout(const std::string& name, const std::string& appended);
   void Reindex();

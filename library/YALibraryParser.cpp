@@ -124,7 +124,13 @@ void YALibraryParser::ReadIdentifier(int first) {
     text_.push_back(static_cast<char>(c));
   };
   if (quoted) {
-    for (int c = Get(); c != EOF && c != '"'; c = Get()) store(c);
+    // A name is one line of text: written back, a line break inside it would
+    // split its control line, and a NUL would cut it short.
+    for (int c = Get(); c != EOF && c != '"'; c = Get()) {
+      if (c == '\n' || c == '\r') Fail(LineMessage("Line %d: line break inside a quoted name"));
+      if (c == '\0') Fail(LineMessage("Line %d: NUL character inside a quoted name"));
+      store(c);
+    }
     return;
   }
   store(first);

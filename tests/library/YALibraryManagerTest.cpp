@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "TestLibraryHost.h"
 #include "library/YALibraryManager.h"
@@ -173,6 +174,115 @@ TEST_F(YALibraryManagerTest, AppendQuotesNamesAndWritesTextLineEnds) {
   EXPECT_EQ(ModelText(m, "Bare_1"), ".model Bare_1\r\nF0 = 2\r\n.endmodel\r\n");
   EXPECT_FALSE(m.AppendModel("A", "x", false));  // present, not replacing
   EXPECT_EQ(m.GetModelNames().size(), 3u);
+}
+
+TEST_F(YALibraryManagerTest, AppendingToANewLibraryIndexesIt) {
+  const std::string path = host.Folder("Libs/VCO") + "Fresh.lib";
+  ASSERT_EQ(m.Open(path, -1, -1), 0);  // not there yet
+  ASSERT_TRUE(m.AppendModel("A", "a = 1", false));
+  EXPECT_EQ(m.GetOpenResult(), 1);
+  EXPECT_EQ(m.GetModelNames(), (Names{"A"}));
+  ASSERT_TRUE(m.AppendModel("B", "b = 2", false));
+  EXPECT_EQ(m.GetModelNames(), (Names{"A", "B"}));
+  EXPECT_FALSE(m.AppendModel("A", "a = 3", false));  // present: no second "A"
+  EXPECT_EQ(TestLibraryHost::Read(path),
+            "\r\n.model A\r\na = 1\r\n.endmodel\r\n\r\n\r\n.model B\r\nb = 2\r\n.endmodel\r\n\r\n");
+  EXPECT_EQ(ModelText(m, "B"), ".model B\r\nb = 2\r\n.endmodel\r\n");
+  EXPECT_TRUE(host.messages.empty());
+}
+
+struct BackupNameRow {
+  const char* what;
+  const char* folder;  // below Libs/VCO, created by the test
+  const char* file;
+  const char* backup;  // file name of the backup beside it
+};
+
+class YALibraryManagerBackupNames : public YALibraryManagerTest,
+                                    public ::testing::WithParamInterface<BackupNameRow> {};
+
+TEST_P(YALibraryManagerBackupNames, ReplaceAndDeleteWorkForAnyFileName) {
+  const BackupNameRow& row = GetParam();
+  const std::string folder = host.Folder("Libs/VCO") + row.folder;
+  std::filesystem::create_directories(folder);
+  const std::string original = ".model A\nold\n.endmodel\n.model B\nb\n.endmodel\n";
+  const std::string path = host.Write(std::string("Libs/VCO/") + row.folder + row.file, original);
+  ASSERT_EQ(m.Open(path, -1, -1), 1);
+  ASSERT_TRUE(m.AppendModel("A", "new", true)) << row.what;
+  EXPECT_EQ(TestLibraryHost::Read(folder + row.backup), original) << row.what;
+  EXPECT_EQ(m.GetModelNames(), (Names{"B", "A"}));
+  ASSERT_TRUE(m.BackupLibrary("B")) << row.what;
+  EXPECT_EQ(m.GetModelNames(), (Names{"A"}));
+  EXPECT_EQ(TestLibraryHost::Read(path), "\r\n.model A\r\nnew\r\n.endmodel\r\n\r\n");
+  EXPECT_TRUE(host.messages.empty()) << row.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, YALibraryManagerBackupNames, ::testing::Values(
+    BackupNameRow{"plain",                  "",            "Test.lib",  "Test.bak"},
+    BackupNameRow{"folder with .lib in it", "my.library/", "Test.lib",  "Test.bak"},
+    BackupNameRow{"upper-case extension",   "",            "MASKS.LIB", "MASKS.bak"},
+    BackupNameRow{"another extension",      "",            "Masks.txt", "Masks.txt.bak"},
+    BackupNameRow{"named like a backup",    "",            "Old.bak",   "Old.bak.bak"},
+    BackupNameRow{"no extension",           "my.library/", "Masks",     "Masks.bak"}));
+// clang-format on
+
+TEST_F(YALibraryManagerTest, AFailedBackupIsReportedAndChangesNothing) {
+  const std::string original = ".model A\nold\n.endmodel\n";
+  const std::string path = Library(original);
+  // A folder where the backup would go cannot be deleted to make room.
+  std::filesystem::create_directories(host.Folder("Libs/VCO") + "Test.bak/keep");
+  ASSERT_EQ(m.Open(path, -1, -1), 1);
+  EXPECT_FALSE(m.AppendModel("A", "new", true));
+  EXPECT_FALSE(m.BackupLibrary("A"));
+  EXPECT_EQ(TestLibraryHost::Read(path), original);
+  EXPECT_EQ(m.GetModelNames(), (Names{"A"}));
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0], "Unable to delete file: \n\"" + host.Folder("Libs/VCO") + "Test.bak\"");
+}
+
+struct UnwritableNameRow {
+  const char* what;
+  std::string name;
+  const char* message;
+};
+
+class YALibraryManagerUnwritableNames : public YALibraryManagerTest,
+                                        public ::testing::WithParamInterface<UnwritableNameRow> {};
+
+// Written, each of these would leave a library that no longer opens (or a model renamed).
+TEST_P(YALibraryManagerUnwritableNames, AreRefusedBeforeAnythingIsWritten) {
+  const UnwritableNameRow& row = GetParam();
+  const std::string original = ".model A\n.endmodel\n";
+  const std::string path = Library(original);
+  ASSERT_EQ(m.Open(path, -1, -1), 1);
+  EXPECT_FALSE(m.AppendModel(row.name, "x = 1", false)) << row.what;
+  EXPECT_EQ(TestLibraryHost::Read(path), original) << row.what;
+  ASSERT_EQ(host.messages.size(), 1u) << row.what;
+  EXPECT_EQ(host.messages[0], row.message) << row.what;
+}
+
+const char* const kUnwritable =
+    "A model name holding a line break, a double quote or a NUL character cannot be written to a library.";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, YALibraryManagerUnwritableNames, ::testing::Values(
+    UnwritableNameRow{"line feed",       "My\nVCO",                kUnwritable},
+    UnwritableNameRow{"carriage return", "My\r\nVCO",             kUnwritable},
+    UnwritableNameRow{"NUL",             std::string("My\0VCO", 6), kUnwritable},
+    UnwritableNameRow{"double quote",    "say \"hi\"",            kUnwritable},
+    UnwritableNameRow{"127 bare",        std::string(127, 'v'),    "The model name \"vvvvvvvvvvvvvvv...\" is longer than the 126 characters a library holds."},
+    UnwritableNameRow{"126 quoted",      std::string(125, 'v') + " ", "The model name \"vvvvvvvvvvvvvvv...\" is longer than the 125 characters a library holds."}));
+// clang-format on
+
+TEST_F(YALibraryManagerTest, NamesAtTheLengthLimitAreWrittenAndReadBack) {
+  const std::string path = Library(".model A\n.endmodel\n");
+  ASSERT_EQ(m.Open(path, -1, -1), 1);
+  const std::string bare(126, 'v');
+  const std::string quoted = std::string(124, 'q') + " ";
+  ASSERT_TRUE(m.AppendModel(bare, "x = 1", false));
+  ASSERT_TRUE(m.AppendModel(quoted, "x = 2", false));
+  EXPECT_EQ(m.GetModelNames(), (Names{"A", bare, quoted}));
 }
 
 TEST_F(YALibraryManagerTest, AppendRefusesLibrariesNamedByKind) {
