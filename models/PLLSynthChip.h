@@ -16,6 +16,7 @@
 
 class ChipModelHost;
 class EdListRow;
+class PLLChipData;
 class PN_FOM_Model;
 
 class PLLSynthChip : public PLLSynthChipI {
@@ -117,12 +118,20 @@ class PLLSynthChip : public PLLSynthChipI {
 
   // Design record, archive, schematic, export and time simulation: their own parts of the model.
   void Serialize(platform::Archive&) override {}
-  void ApplyContext(const PLLContext&, std::string&) override {}
-  void FillContext(PLLContext&) override {}
+  void ApplyContext(const PLLContext& design, std::string& messages) override;
+  void FillContext(PLLContext& design) override;
   void UnbindSchematicText(YAPLLSchematic*) override {}
   void BindSchematicText(YAPLLSchematic*) override {}
   void WriteProgramSettings(SimpleIniFile&) override {}
-  void FillProgramDetails(ChipProgrammingRecord&) override {}
+  void FillProgramDetails(ChipProgrammingRecord& record) override;
+  // The chip record: selecting a model by name (false, and nothing changed, when it cannot be read or does
+  // not suit the design), taking every parameter from a record, and the reverse.
+  bool SelectChipModel(const std::string& name, PLLChipData* record);
+  void ApplyChipData(const PLLChipData& record, bool newModel);
+  void UpdateCapabilityOptions(bool newModel);
+  void FillChipData(PLLChipData& record);
+  // With a name the "Chip" list is that one name; without, the open chip library's models.
+  void FillChipModelList(const std::string& name);
 
   // Time simulation: the fastlock schedule and the phase detector as the integrator models it.
   FastlockContext& SetupFastlock(FastlockContext& context, int startState) override;
@@ -256,6 +265,10 @@ class PLLSynthChip : public PLLSynthChipI {
   // floor still showing the sum starts the next pass from the one before.
   double floorBeforeRefInput_ = 0;
   double floorWithRefInput_ = std::nan("");
+
+  // The model whose record was last applied: choosing it again is not a new model. The "Chip" list is
+  // narrowed to the design's chip before the choice, so its text cannot tell.
+  std::string appliedModel_;
 
   EdListRows* list_ = nullptr;  // not owned
   int chipRow_ = 0;

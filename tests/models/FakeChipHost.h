@@ -1,10 +1,13 @@
 // A system stand-in for the chip-model tests: specifications, reference and analysis settings it holds.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "design/DividerSettings.h"
+#include "design/PLLChipData.h"
 #include "design/PLLSpecifications.h"
 #include "models/ChipModelHost.h"
 
@@ -16,9 +19,33 @@ class FakeChipHost : public ChipModelHost {
   void GetAnalysisDividerSettings(DividerSettings* out) override { *out = settings; }
   YADataSource* GetAnalysisSettingsSource() override { return nullptr; }
   std::vector<std::string> GetChipModelNames() override { return names; }
+  void OpenChipLibrary(const std::string& file) override { opened.push_back(file); }
+  std::string GetChipLibraryFileName() override { return openFile; }
+  bool ReadChipData(const std::string& name, PLLChipData& out) override {
+    auto it = library.find(name);
+    if (it == library.end()) return false;
+    out = *it->second;
+    return true;
+  }
+  int IsActiveFilter() override { return activeFilter; }
+  double GetWizardDefault(const PLLContext&, const char* key) override {
+    return std::string(key) == "Icp" ? wizardIcp : 0;
+  }
+  // A library chip record to read by name.
+  PLLChipData& AddChip(const std::string& name) {
+    auto& slot = library[name];
+    slot = std::make_shared<PLLChipData>();
+    slot->modelName = name;
+    return *slot;
+  }
 
   PLLSpecifications specs;
   double reference = 10e6;
   DividerSettings settings;
   std::vector<std::string> names;
+  std::vector<std::string> opened;
+  std::string openFile = "maker.lib";
+  std::map<std::string, std::shared_ptr<PLLChipData>> library;
+  int activeFilter = 0;
+  double wizardIcp = 0;
 };
