@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "foundation/CStringWithID.h"
 #include "foundation/Vector.h"
 
 // The template members and library values live in the library layer, above
@@ -29,8 +31,9 @@ constexpr unsigned Noise = 0x100000;
 constexpr unsigned OnOff = 0x200000;
 }  // namespace ELMemberAttr
 
-// The fields of a numeric template member that a parameter reads.
+// The fields of a template member that a parameter reads.
 struct ELMemberSettings {
+  int kind = 0;  // the member's kind number: 1 double, 2 string, 3 options, 4 selector
   std::string name;
   unsigned attributes = 0;  // ELMemberAttr bits
   int helpId = 0;
@@ -40,6 +43,10 @@ struct ELMemberSettings {
   double maximum = 0;
   int precision = 0;
   double defaultValue = 0;
+  // Text members: the default text. Options members: the options read with
+  // the member's option mask. Selector members: the selections.
+  std::string defaultText;
+  std::vector<CStringWithID> choices;
 };
 
 // A library value as a parameter takes it.
@@ -54,4 +61,12 @@ struct ELLibraryValue {
   unsigned flags = kOmitted;
   double value = 0;
   Vector<double> list;
+  // Of a text value: the text and the list of texts.
+  std::string text;
+  std::vector<std::string> textList;
+  // Of the value's member: its kind, default text and choices (options read
+  // with the value as mask, or the selections).
+  int memberKind = 0;
+  std::string memberDefaultText;
+  std::vector<CStringWithID> memberChoices;
 };

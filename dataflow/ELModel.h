@@ -99,18 +99,18 @@ class ELModel : public ELVariable, public YAStringSource {
 
   // ELVariable.
   int IsOmitted() const override { return GetText().empty(); }
-  void SetFromLibrary(const ELLibraryValue*, int) override {}
+  void SetFromLibrary(const ELLibraryValue* value, int editable) override;
   void OnLibraryVariable(const ELLibraryValue*) override {}
   void Mark(int mark) override;
   void CreateCells(EdListRow* row) override;
   void ReleaseCells() override;
   // The identifier of the current choice with IdChoices, else its index.
   int GetOptionIndex() const override;
-  void BindTemplate(ELTemplate*, const ELMemberSettings&) override {}
+  void BindTemplate(ELTemplate* member, const ELMemberSettings& settings) override;
   void SetEditable(int editable) override;
   int SetValueText(const char* text) override { return SetSelectionText(text, 1); }
   int GetValueText(std::string* out) override;
-  void InitFlagsFromTemplate(const ELMemberSettings&) override {}
+  void InitFlagsFromTemplate(const ELMemberSettings& settings) override;
   void Broadcast(int code, int arg) override;
 
   // YAStringSource.
@@ -126,6 +126,9 @@ class ELModel : public ELVariable, public YAStringSource {
   bool Has(std::uint32_t bits) const { return (flags_ & bits) != 0; }
   void SetFlag(std::uint32_t bits, bool on) { flags_ = on ? (flags_ | bits) : (flags_ & ~bits); }
   void SelectChoiceAt(int i);
+  // Template members: choices of options and selector members, and a text
+  // member's default text.
+  void TakeMemberChoices(const ELMemberSettings& settings);
 
   std::uint32_t flags_ = 0;
   int helpId_ = 0;
@@ -133,4 +136,5 @@ class ELModel : public ELVariable, public YAStringSource {
   std::vector<std::string> array_;
   std::vector<CStringWithID> choices_;
   int index_ = 0;
+  int memberKind_ = 0;  // kind of the bound template member, 0 without one
 };

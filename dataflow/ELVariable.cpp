@@ -17,6 +17,13 @@ void ELVariable::AttachTemplate(ELTemplate* member, const ELMemberSettings& sett
   InitFlagsFromTemplate(settings);
 }
 
+void ELVariable::Register(const char* name, YASymbol* parent, YAUpdateSource* owner, int id) {
+  SetName(name ? name : "");
+  owner_ = owner;
+  id_ = id;
+  if (parent) parent->AddEmbeddedChild(this);
+}
+
 void ELVariable::SetLabel(const char* text) {
   label_ = text ? text : "";
   if (row_) row_->SetText(GetRowText(), 1);

@@ -58,6 +58,9 @@ class ELVariable : public YASymbol {
 
   // Stores member and owner, then InitFlagsFromTemplate.
   void AttachTemplate(ELTemplate* member, const ELMemberSettings& settings, YAUpdateSource* owner);
+  // Names the parameter, takes owner and id, and joins parent's children as
+  // an embedded child when there is a parent.
+  void Register(const char* name, YASymbol* parent, YAUpdateSource* owner, int id);
   void SetId(int id) { id_ = id; }
   int GetId() const { return id_; }
   ELTemplate* GetTemplate() const { return template_; }

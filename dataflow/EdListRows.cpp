@@ -69,3 +69,42 @@ bool EdListRows::IsShown(int id) const {
   }
   return false;
 }
+
+int& EdListRows::LevelParent(int level) {
+  if (level < 0) level = 0;
+  const std::size_t at = static_cast<std::size_t>(level);
+  if (at >= levelParents_.size()) levelParents_.resize(at + 1, -1);
+  return levelParents_[at];
+}
+
+void EdListRows::BeginLevels(int parent) {
+  levelParents_.assign(1, parent);
+  level_ = 0;
+}
+
+EdListRow* EdListRows::AddRowAtStep(int step) {
+  if (step < -1 || step > 1) return nullptr;
+  level_ = std::max(0, level_ + step);
+  // A parent that has gone since it was recorded puts the row at the top.
+  const int parent = LevelParent(level_);
+  EdListRow* row = AddRow("", FindRow(parent) ? parent : 0);
+  LevelParent(level_ + 1) = row->id;
+  return row;
+}
+
+void EdListRows::StepLevel(int step) {
+  if (step == 1) {
+    if (LevelParent(level_ + 1) == -1) return;
+    ++level_;
+  } else if (step == -1) {
+    level_ = std::max(0, level_ - 1);
+  } else {
+    return;
+  }
+  LevelParent(level_ + 1) = -1;
+}
+
+void EdListRows::SetLevel(int level, int) {
+  level_ = std::max(0, level);
+  LevelParent(level_ + 1) = -1;
+}

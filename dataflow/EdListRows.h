@@ -34,6 +34,20 @@ class EdListRows {
   int CountRows() const { return static_cast<int>(rows_.size()); }
   int GetLayoutCount() const { return layoutCount_; }
 
+  // Levels for rows added member by member: a row goes under the last row of
+  // the level above it. Level 0 starts under `parent`.
+  void BeginLevels(int parent);
+  // Step 1 goes one level deeper, under the last row added at the current
+  // level; 0 stays; -1 goes one up (never above 0). The row is added empty at
+  // the end of its parent's rows. Any other step adds nothing (null).
+  EdListRow* AddRowAtStep(int step);
+  // Step 1 goes deeper only when a row stands at the current level; -1 goes
+  // up (never above 0). Both forget the last row of the level below.
+  void StepLevel(int step);
+  // Makes `level` current and forgets the last row of the level below it.
+  void SetLevel(int level, int parent = -1);
+  int GetLevel() const { return level_; }
+
  private:
   struct Entry {
     std::unique_ptr<EdListRow> row;
@@ -46,4 +60,8 @@ class EdListRows {
   std::vector<int> topLevel_;
   int nextId_ = 1;
   int layoutCount_ = 0;
+  // levelParents_[k]: the row that rows of level k go under (-1: the top).
+  std::vector<int> levelParents_{-1};
+  int level_ = 0;
+  int& LevelParent(int level);
 };

@@ -15,7 +15,11 @@ namespace platform {
 class Archive;
 }
 class ELObjTemplate;
+class ELVariable;
+class LibVariable;
 class SymbolParser;
+class YASymbol;
+class YAUpdateSource;
 
 // Every record of the template file starts with this version word. Readers
 // take any value: files with other words exist and read the same way.
@@ -128,6 +132,14 @@ class ELTemplate {
   // " + "; 1 when every bit belongs to an option. Other kinds return 0 and
   // leave text untouched.
   int OptionsText(std::string& text, double value) const;
+
+  // The value objects of the member. The makers return a new object bound to
+  // the member (the caller owns it), or null for a kind that has no value;
+  // the binders adopt `symbol` when its type fits the kind, else return null.
+  ELVariable* CreateVariable(YAUpdateSource* owner);
+  ELVariable* BindVariable(YASymbol* symbol, YAUpdateSource* owner);
+  LibVariable* CreateLibVariable();
+  LibVariable* BindLibVariable(YASymbol* symbol);
 
   bool Has(std::int32_t bits) const { return (flags & bits) != 0; }
 
