@@ -364,6 +364,8 @@ class Compiler {
       Expect(line, "selection", 2, 2);
       auto* s = m.selections.Append(new ELSelection);
       s->index = m.selections.count - 1;
+      // What loading the file gives: the file carries no value identifiers.
+      s->valueIdentifier = s->index;
       s->text = Word(line, 1);
       for (const Token& t : line.tokens) {
         if (t.key.empty()) continue;
