@@ -146,6 +146,9 @@ int ELObject::WriteNumber(const char* name, std::ostream& out, double scale) {
   if (scale == 1) options |= FormatValueFlags::SIPrefix;
   std::string text;
   FormatValue(text, value, 1, nullptr, options);
+  // The blanks that align columns on screen have no place in a model line.
+  const std::size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
   out << member->libraryName << " = " << text << '\n';
   return 1;
 }
