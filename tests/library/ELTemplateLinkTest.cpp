@@ -232,6 +232,20 @@ TEST(LibraryLinksByParse, UnselectedBlocksKeepWhatAnEarlierModelGave) {
   EXPECT_NE(errors.find("unused symbols:\nC2\t\t\n"), std::string::npos) << errors;
 }
 
+// What an omitted controlling value holds came from another model: it selects nothing.
+TEST(LibraryLinksByParse, AnOmittedControllerSelectsNoBlock) {
+  TestLibraryHost host;
+  InstalledTemplates templates(kSwitchTemplate);
+  LibraryObject object("SwOmit");
+  object.SetTemplate(nullptr);
+  std::string errors;
+  EXPECT_EQ(object.ParseModel("A = ONE\nC1 = 11\n", "", errors, 0), 1) << errors;
+  EXPECT_EQ(object.ParseModel("C1 = 5\n", "", errors, 0), 0);
+  double c1 = 0;
+  EXPECT_EQ(object.GetDouble("C1", c1), 1);
+  EXPECT_EQ(c1, 11);
+}
+
 TEST(LibraryLinksByParse, ASelectorSwitchResolvesOneBlockAtMost) {
   TestLibraryHost host;
   InstalledTemplates templates(kSwitchTemplate);

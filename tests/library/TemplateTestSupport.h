@@ -45,6 +45,16 @@ template Sw
   double B def=4
   double H hidden omit_ok
 end
+template SwOmit
+  options A omit_ok
+    option 1 ONE "One"
+  end
+  switch A
+    case 1 First
+      double C1 omit_ok
+    end
+  end
+end
 template Sel
   selector S
     selection Low order=1 require=lo
