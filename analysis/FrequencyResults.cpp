@@ -248,13 +248,10 @@ int FillOutputPhaseNoiseResult(const FrequencyResultInputs& in, YARealResult& r)
   } else {
     r.flags &= ~F::kSpurTriples;
   }
-  r.caption = in.phaseNoisePrefix + "Phase Noise at " + FrequencyText(in.analysisFrequency);
-  if (!r.xRange || !r.xRange->CopyFrom(in.grid)) r.SetXRange(in.grid->Clone());
+  StartOnGrid(in, r, in.phaseNoisePrefix + "Phase Noise at " + FrequencyText(in.analysisFrequency));
   r.values.dimension(n + 3 * count);
   FillNoiseCurve(*in.total, n, r);
   for (int i = 0; i < 3 * count; ++i) r.values[n + i] = in.spurs->triples[static_cast<std::size_t>(i)];
-  r.xTitle = "Frequency";
-  r.xUnits = "Hz";
   SetY(r, "Phase Noise", "dBc/Hz");
   if (FitPhaseNoiseAxisLimits(r.values, n, r.yMin, r.yMax)) r.flags |= F::kFixedY;
   r.flags |= F::kTitleSet;

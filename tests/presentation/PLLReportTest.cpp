@@ -481,3 +481,35 @@ TEST_F(ReportTest, RefusesDamageAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class Source : public YAResultsSource {
+ public:
+  Source(const char* name, YAWorkbookDocObject* doc) : YAResultsSource(name, doc) {}
+};
+
+TEST_F(ReportTest, UserOfBothAnalysesAndWriterOfTheText) {
+  Source frequency("FreqDomain", &doc), time("TimeDomain", &doc);
+  const int inputs = report.GetInputCount();
+  report.ConnectDataSources(&frequency, &time);
+  ASSERT_NE(frequency.FirstUserLink(), nullptr);
+  EXPECT_EQ(frequency.FirstUserLink()->user, &report);
+  EXPECT_EQ(frequency.FirstUserLink()->selector, 0xFFFFFFFFu);
+  EXPECT_EQ(frequency.FirstUserLink()->value, 2u);
+  ASSERT_NE(time.FirstUserLink(), nullptr);
+  EXPECT_EQ(time.FirstUserLink()->value, 4u);
+  EXPECT_EQ(report.GetInputCount(), inputs + 2);
+
+  int written = 0;
+  report.SetTextWriter([&](PLLReport& r) {
+    EXPECT_EQ(&r, &report);
+    ++written;
+  });
+  report.Calculate(nullptr, 1);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(report.ValidateInputs(-1), 1);
+  EXPECT_EQ(report.CalculateResult(nullptr, 0), 0);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The report's rich-text bytes, its buffer growth, the escape helper and streaming into a control.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/core/RecordingSinks.h"
@@ -207,5 +209,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeRichTextTest, ::testing::Values(
     EscapeCase{"a\tb", "a\tb"},
     EscapeCase{"", ""}));
 // clang-format on
+
+TEST(RichEditTransfer, LoadFileStreamsTheWholeFile) {
+  const std::string path = std::string(OSTREL_BINARY_DIR) + "/transfer_page.rtf";
+  const std::string content = "{\\rtf1 tutorial page\\par}";
+  std::ofstream(path, std::ios::binary) << content;
+  RichEditTransfer transfer;
+  ASSERT_EQ(transfer.LoadFile(path.c_str()), 1);
+  EXPECT_EQ(transfer.Remaining(), static_cast<int>(content.size()));
+  RecordingControl control;
+  EXPECT_EQ(transfer.StreamInto(control), 1);
+  EXPECT_EQ(control.received, content);
+  std::remove(path.c_str());
+}
 
 }  // namespace
