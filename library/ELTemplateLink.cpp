@@ -48,23 +48,20 @@ void ELTemplateLink::SetSwitchLibVariable(LibVariable* value, ELTemplate* m) {
   member = m;
 }
 
-void ELTemplateLink::BuildCases(ELObject* object) {
-  cases.clear();
-  if (!member || !member->cases) return;
-  int index = 0;
-  for (ELObjTemplate* c = member->cases->head; c; c = c->next, ++index) {
-    cases.push_back(std::make_unique<ELTemplateBlockLink>());
-    cases.back()->BuildForObject(c, object, index);
-  }
-}
+void ELTemplateLink::BuildCases(ELObject* object) { BuildCaseBlocks(object, &ELTemplateBlockLink::BuildForObject); }
 
 void ELTemplateLink::BuildLibraryCases(LibraryObject* object) {
+  BuildCaseBlocks(object, &ELTemplateBlockLink::BuildForLibraryObject);
+}
+
+template <class Object>
+void ELTemplateLink::BuildCaseBlocks(Object* object, void (ELTemplateBlockLink::*build)(ELObjTemplate*, Object*, int)) {
   cases.clear();
   if (!member || !member->cases) return;
   int index = 0;
   for (ELObjTemplate* c = member->cases->head; c; c = c->next, ++index) {
     cases.push_back(std::make_unique<ELTemplateBlockLink>());
-    cases.back()->BuildForLibraryObject(c, object, index);
+    (cases.back().get()->*build)(c, object, index);
   }
 }
 

@@ -59,6 +59,9 @@ class ELTemplateLink {
   std::vector<std::unique_ptr<ELTemplateBlockLink>> cases;
 
  private:
+  template <class Object>
+  void BuildCaseBlocks(Object* object, void (ELTemplateBlockLink::*build)(ELObjTemplate*, Object*, int));
+
   int rowId_ = -1;  // ids are never reused, so a row that went with its parent is not found
 };
 
