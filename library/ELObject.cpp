@@ -60,7 +60,9 @@ void ELObject::ReportLinkError(const std::string& text) {
   GetLibraryHost().ShowMessage("Model \"" + GetName() + "\": " + text);
 }
 
-void ELObject::Register(ELVariable& parameter, const char* name, int id) { parameter.Register(name, this, this, id); }
+void ELObject::Register(ELVariable& parameter, const char* name, int id) {
+  parameter.Register(name, this, this, id);
+}
 
 void ELObject::SetLibraryEditable(int editable) {
   flags_ = editable ? (flags_ | kLibraryEditable) : (flags_ & ~kLibraryEditable);
@@ -141,14 +143,16 @@ int ELObject::WriteNumber(const char* name, std::ostream& out, double scale) {
   parameter->GetNumericValue(&value);
   value /= scale;
   if (!std::isfinite(value))
-    return RefuseWrite("The value of \"" + parameter->GetName() + "\" is not a finite number and cannot be written.");
+    return RefuseWrite("The value of \"" + parameter->GetName() +
+                       "\" is not a finite number and cannot be written.");
   unsigned options = FormatValueFlags::AutoDigits;
   if (scale == 1) options |= FormatValueFlags::SIPrefix;
   std::string text;
   FormatValue(text, value, 1, nullptr, options);
   // The blanks that align columns on screen have no place in a model line.
   const std::size_t first = text.find_first_not_of(' ');
-  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  text =
+      first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
   out << member->libraryName << " = " << text << '\n';
   return 1;
 }

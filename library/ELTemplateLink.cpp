@@ -1,4 +1,4 @@
-// Building the link trees of editable and library objects, their list rows, and resolving selected case blocks.
+// Link trees of editable and library objects: building them, their list rows, resolving case blocks.
 #include "library/ELTemplateLink.h"
 
 #include "dataflow/ELVariable.h"
@@ -48,14 +48,17 @@ void ELTemplateLink::SetSwitchLibVariable(LibVariable* value, ELTemplate* m) {
   member = m;
 }
 
-void ELTemplateLink::BuildCases(ELObject* object) { BuildCaseBlocks(object, &ELTemplateBlockLink::BuildForObject); }
+void ELTemplateLink::BuildCases(ELObject* object) {
+  BuildCaseBlocks(object, &ELTemplateBlockLink::BuildForObject);
+}
 
 void ELTemplateLink::BuildLibraryCases(LibraryObject* object) {
   BuildCaseBlocks(object, &ELTemplateBlockLink::BuildForLibraryObject);
 }
 
 template <class Object>
-void ELTemplateLink::BuildCaseBlocks(Object* object, void (ELTemplateBlockLink::*build)(ELObjTemplate*, Object*, int)) {
+void ELTemplateLink::BuildCaseBlocks(Object* object,
+                                     void (ELTemplateBlockLink::*build)(ELObjTemplate*, Object*, int)) {
   cases.clear();
   if (!member || !member->cases) return;
   int index = 0;

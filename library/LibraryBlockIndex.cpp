@@ -29,7 +29,8 @@ void WalkLibraryBlocks(YALibraryParser& parser, const std::string& blockWord, co
       Fail(parser, "Line %d: <cr> expected following .%s modelname", blockWord);
     parser.SkipToContent();
     if (!parser.IsControl(endWord.c_str())) Fail(parser, "Line %d: .%s expected", endWord);
-    if (parser.NextToken() != YALibraryParser::CR) Fail(parser, "Line %d: <cr> expected following .%s", endWord);
+    if (parser.NextToken() != YALibraryParser::CR)
+      Fail(parser, "Line %d: <cr> expected following .%s", endWord);
     parser.NextToken();
     take(name, start, parser.GetPosition());
     parser.SkipNewlines();

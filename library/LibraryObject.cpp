@@ -32,6 +32,15 @@ void DefineOptionNames(const ELObjTemplate& block, SymbolParser& parser, int dep
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// Symbols the model defined that no value took: four names to a line.
+void ReportUnusedSymbols(const SymbolParser& parser, const std::string& modelName, std::string& messages) {
+  std::vector<std::string> unused;
+  if (!parser.ListUnusedSymbols(unused, true)) return;
+  messages += "Error in model " + Quoted(modelName) + " - unused symbols:\n";
+  for (std::size_t i = 0; i < unused.size(); ++i) messages += unused[i] + ((i + 1) % 4 == 0 ? "\n" : "\t\t");
+  messages += "\n";
+}
+
 }  // namespace
 
 LibraryObject::LibraryObject(const char* templateName) : YASymbolEx(templateName, kBuckets) {}
@@ -79,7 +88,8 @@ int LibraryObject::ParseModel(const char* text, const char* fileName, std::strin
         if (hasHeader) {
           // The control word is the block's own; the reader that cut the block checked it.
           parser.NextToken(false);
-          modelName = parser.CurrentToken() == SymbolParser::String ? parser.ExpectString() : parser.ExpectName();
+          modelName =
+              parser.CurrentToken() == SymbolParser::String ? parser.ExpectString() : parser.ExpectName();
           parser.SkipNewlines();
         }
         parser.ParseStatements();
@@ -98,12 +108,7 @@ int LibraryObject::ParseModel(const char* text, const char* fileName, std::strin
       links_->Resolve(parser, messages);
     else
       messages += "Error in model " + Quoted(modelName) + " - no object template " + Quoted(GetName()) + "\n";
-    std::vector<std::string> unused;
-    if (parser.ListUnusedSymbols(unused, true)) {
-      messages += "Error in model " + Quoted(modelName) + " - unused symbols:\n";
-      for (std::size_t i = 0; i < unused.size(); ++i) messages += unused[i] + ((i + 1) % 4 == 0 ? "\n" : "\t\t");
-      messages += "\n";
-    }
+    ReportUnusedSymbols(parser, modelName, messages);
   }
   Validate(messages);
   if (messages.empty() && syntax.empty()) return 1;

@@ -12,7 +12,7 @@ namespace {
 struct Op {
   enum Kind { kAdd, kStep, kSet } kind;
   int arg;
-  const char* name;  // for kAdd: the row's text, checked against `parent` below
+  const char* name;    // for kAdd: the row's text, checked against `parent` below
   const char* parent;  // the text of the row it must lie under, "" for the top (or under the begin row)
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/ELDouble.h"
 #include "dataflow/ELModel.h"
 #include "dataflow/EdListRows.h"
@@ -77,7 +78,8 @@ TEST_F(ModelObject, ValuesComeFromTheLibraryObjectByLibraryName) {
   LibraryObject library("Osc");
   library.SetTemplate(nullptr);
   std::string errors;
-  ASSERT_EQ(library.ParseModel("Freq = 2.5G\nKv = 12\nManuf = \"Kestrel Labs\"\nMode = INT\n", "", errors, 0), 1)
+  ASSERT_EQ(library.ParseModel("Freq = 2.5G\nKv = 12\nManuf = \"Kestrel Labs\"\nMode = INT\n", "", errors, 0),
+            1)
       << errors;
   object.TakeValuesFromLibrary(&library, 1);
   EXPECT_EQ(Number("F").Value(), 2.5e9);
@@ -171,6 +173,27 @@ TEST_F(ModelObject, TextsThatWouldBreakTheModelLineAreRefused) {
   }
   ASSERT_EQ(host.messages.size(), 3u);
   EXPECT_NE(host.messages[0].find("\"Maker\""), std::string::npos) << host.messages[0];
+}
+
+class CountingObject : public ELObject {
+ public:
+  using ELObject::ELObject;
+  void Calculate(YARecalcManager*, int) override { ++calculated; }
+  int calculated = 0;
+};
+
+TEST(ModelObjectInADocument, TakingLibraryValuesRecalculatesWhenAsked) {
+  TestLibraryHost host;
+  InstalledTemplates templates(kOscTemplate);
+  CYAWorkbookDoc doc("Design1");
+  CountingObject object("Osc", &doc);
+  object.SetTemplate(nullptr);
+  LibraryObject library("Osc");
+  library.SetTemplate(nullptr);
+  object.TakeValuesFromLibrary(&library, 0);
+  EXPECT_EQ(object.calculated, 0);
+  object.TakeValuesFromLibrary(&library, 1);
+  EXPECT_EQ(object.calculated, 1);
 }
 
 TEST(ModelObjectWithoutTemplate, IsReportedAndStaysEmpty) {

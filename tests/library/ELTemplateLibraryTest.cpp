@@ -18,7 +18,9 @@ class RecordingLibrary : public ELTemplateLibrary {
  public:
   RecordingLibrary(const char* templateName, std::string folder)
       : ELTemplateLibrary(templateName), folder_(std::move(folder)) {}
-  void ReportError(const char* path, const char* text) override { reports.push_back(std::string(path) + ": " + text); }
+  void ReportError(const char* path, const char* text) override {
+    reports.push_back(std::string(path) + ": " + text);
+  }
   std::string GetFolder() override { return folder_; }
   std::vector<std::string> reports;
 
@@ -128,7 +130,8 @@ TEST_F(TemplateLibrary, AMissingFileIsShownAndLeavesNoModels) {
   host.Write("Program/rsr/a.lib", ".model A\n.endmodel\n");
   ASSERT_EQ(library.Open("a"), 1);
   EXPECT_EQ(library.Open("absent"), 0);
-  EXPECT_EQ(host.messages, std::vector<std::string>{"Unable to open file " + host.Folder("Program/rsr") + "absent.lib"});
+  EXPECT_EQ(host.messages,
+            std::vector<std::string>{"Unable to open file " + host.Folder("Program/rsr") + "absent.lib"});
   EXPECT_EQ(library.ModelCount(), 0);
   EXPECT_EQ(library.Open(""), 0);
   // After a failure the same name is tried again.
@@ -149,9 +152,10 @@ TEST(TemplateLibraryModels, DesignsLoadIntoObjectsOfTheTemplate) {
   ASSERT_NE(library.GetPrototype(), nullptr);
   EXPECT_NE(library.GetPrototype()->GetTemplate(), nullptr);
   library.SetBlockKeyword("design");
-  const std::string path = host.Write("Program/rsr/KDV7308config.lib",
-                                      ".design \"__KDV7308\"\r\ndesc = \"Default design\"\r\nFref = 10M\r\nN = 100\r\n"
-                                      ".enddesign\r\n.design Broken\nN = \"text\"\n.enddesign\n");
+  const std::string path =
+      host.Write("Program/rsr/KDV7308config.lib",
+                 ".design \"__KDV7308\"\r\ndesc = \"Default design\"\r\nFref = 10M\r\nN = 100\r\n"
+                 ".enddesign\r\n.design Broken\nN = \"text\"\n.enddesign\n");
   ASSERT_EQ(library.Open(path.c_str()), 1);
   auto object = library.CreateObject();
   ASSERT_EQ(library.LoadModel(object.get(), "__KDV7308"), 1);

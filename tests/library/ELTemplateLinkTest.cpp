@@ -1,5 +1,5 @@
-// Tests of the template links: rows of an editable object with its switch's case blocks, and the case blocks a
-// library model resolves.
+// Tests of the template links: rows of an editable object with its switch's case blocks, and the case blocks
+// a library model resolves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,8 +76,9 @@ TEST_F(EditableLinks, ParametersForEveryMemberAndCaseRowsUnderTheirSwitch) {
   std::vector<int> underA;
   for (EdListRow* r : list.GetChildren(top[0]->row->id)) underA.push_back(r->id);
   ASSERT_EQ(top[1]->cases.size(), 2u);
-  EXPECT_EQ(underA, (std::vector<int>{top[1]->cases[0]->links[0]->row->id, top[1]->cases[1]->links[0]->row->id,
-                                      top[1]->cases[1]->links[1]->row->id}));
+  EXPECT_EQ(underA,
+            (std::vector<int>{top[1]->cases[0]->links[0]->row->id, top[1]->cases[1]->links[0]->row->id,
+                              top[1]->cases[1]->links[1]->row->id}));
   EXPECT_EQ(ParentOf("C1"), "A");
   EXPECT_EQ(ParentOf("B"), "Group");
 }

@@ -92,7 +92,8 @@ TEST_F(Library, TheNameOfTheBlockHeadsTheErrorsAndNamesTheModel) {
     // them unused. They are listed in the symbol table's order.
     EXPECT_EQ(object.ParseModel(c.text, "lib.lib", errors, 1), 0);
     const std::string name = c.name;
-    EXPECT_EQ(errors, Block(name, "Error in model \"" + name + "\" - unused symbols:\n_model\t\t_file\t\t\n"));
+    EXPECT_EQ(errors,
+              Block(name, "Error in model \"" + name + "\" - unused symbols:\n_model\t\t_file\t\t\n"));
   }
 }
 

@@ -1,4 +1,5 @@
-// Tests of the shipped object templates: every source compiles, and each template has the keys its readers take.
+// Tests of the shipped object templates: every source compiles, and each template has the keys its readers
+// take.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,8 @@ class ShippedTemplates : public testing::Test {
  protected:
   ShippedTemplates() {
     std::vector<std::filesystem::path> sources;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/data/templates"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(OSTREL_SOURCE_DIR) + "/data/templates"))
       if (entry.path().extension() == ".tpl") sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
     for (const auto& path : sources) {
@@ -36,7 +38,8 @@ class ShippedTemplates : public testing::Test {
       for (const ELTemplate* m = t->head; m; m = m->next) out.push_back(m->libraryName);
     return out;
   }
-  void ExpectKeys(const char* name, const std::vector<std::string>& keys, const std::vector<std::string>& texts) {
+  void ExpectKeys(const char* name, const std::vector<std::string>& keys,
+                  const std::vector<std::string>& texts) {
     const ELObjTemplate* t = templates.FindTemplate(name);
     ASSERT_NE(t, nullptr) << name;
     const std::vector<std::string> names = LibraryNames(name);
@@ -53,9 +56,9 @@ class ShippedTemplates : public testing::Test {
   ELObjTemplateManager templates;
 };
 
-const std::vector<std::string> kNoiseKeys = {"PNTable", "PNMeasFreq", "PNFloor", "PNCorner",
-                                             "PNFlickerCorner", "PNOffsetFreq", "PNLevel", "Pout",
-                                             "NF", "QLoaded", "Qloaded", "LeesonFreq"};
+const std::vector<std::string> kNoiseKeys = {
+    "PNTable", "PNMeasFreq", "PNFloor", "PNCorner", "PNFlickerCorner", "PNOffsetFreq",
+    "PNLevel", "Pout",       "NF",      "QLoaded",  "Qloaded",         "LeesonFreq"};
 
 std::vector<std::string> With(std::vector<std::string> keys, const std::vector<std::string>& more) {
   keys.insert(keys.end(), more.begin(), more.end());
@@ -65,17 +68,64 @@ std::vector<std::string> With(std::vector<std::string> keys, const std::vector<s
 // The keys of the VCO reader's table, written out here from that table.
 TEST_F(ShippedTemplates, TheVCOTemplateHasEveryKeyOfTheVCOReader) {
   ExpectKeys("VCO",
-             With({"Notes", "fscale", "DesignKv", "TempData", "DesignKvTemp1", "DesignKvTemp2", "Kv", "F0", "V0",
-                   "F1", "F2", "V1", "V2", "Fmin", "Fmax", "VCXO_Fpull", "options", "Ct", "TuningBands",
-                   "TuningTable", "BandFmin", "BandFmax", "BandFmaxNom", "Multiband", "MultibandModel",
-                   "MBAuxData", "LextType", "LextL0", "LextNom", "LextLmin", "LextLmax", "DividerN", "dDivJitter",
-                   "DriverCurrent", "NomKv", "NomPN10k", "NomPN100k", "Manuf", "ManufWWW", "Webpage", "Power",
-                   "Pwr2nd", "FPush", "FPull", "Vcc", "Icc", "Kv_tol", "Stability_ppm", "Tmin", "Tmax",
-                   "SlewRate", "OutputVpp", "OutputType"},
+             With({"Notes",
+                   "fscale",
+                   "DesignKv",
+                   "TempData",
+                   "DesignKvTemp1",
+                   "DesignKvTemp2",
+                   "Kv",
+                   "F0",
+                   "V0",
+                   "F1",
+                   "F2",
+                   "V1",
+                   "V2",
+                   "Fmin",
+                   "Fmax",
+                   "VCXO_Fpull",
+                   "options",
+                   "Ct",
+                   "TuningBands",
+                   "TuningTable",
+                   "BandFmin",
+                   "BandFmax",
+                   "BandFmaxNom",
+                   "Multiband",
+                   "MultibandModel",
+                   "MBAuxData",
+                   "LextType",
+                   "LextL0",
+                   "LextNom",
+                   "LextLmin",
+                   "LextLmax",
+                   "DividerN",
+                   "dDivJitter",
+                   "DriverCurrent",
+                   "NomKv",
+                   "NomPN10k",
+                   "NomPN100k",
+                   "Manuf",
+                   "ManufWWW",
+                   "Webpage",
+                   "Power",
+                   "Pwr2nd",
+                   "FPush",
+                   "FPull",
+                   "Vcc",
+                   "Icc",
+                   "Kv_tol",
+                   "Stability_ppm",
+                   "Tmin",
+                   "Tmax",
+                   "SlewRate",
+                   "OutputVpp",
+                   "OutputType"},
                   kNoiseKeys),
              {"Notes", "TuningBands", "Manuf", "ManufWWW", "Webpage"});
   // The values the VCO library object holds as members are found under these names.
-  for (const char* key : {"Tuning Law", "fscale", "Kv", "F0", "V0", "V1", "V2", "F1", "F2", "TuningTable", "Icc"}) {
+  for (const char* key :
+       {"Tuning Law", "fscale", "Kv", "F0", "V0", "V1", "V2", "F1", "F2", "TuningTable", "Icc"}) {
     const std::vector<std::string> names = LibraryNames("VCO");
     EXPECT_NE(std::find(names.begin(), names.end(), key), names.end()) << key;
   }
@@ -108,8 +158,8 @@ TEST_F(ShippedTemplates, TheDesignTemplatesHaveTheKeysTheirReadersTake) {
               "bFixedRef", "bExtPrescaler", "Icp"},
              {});
   ExpectKeys("KDV764xConfig",
-             {"Fref", "Fout", "N", "D", "L", "R", "M", "P", "FVCO", "desc", "loopFilter", "opAmp", "opAmpVmin",
-              "opAmpVmax", "Kv"},
+             {"Fref", "Fout", "N", "D", "L", "R", "M", "P", "FVCO", "desc", "loopFilter", "opAmp",
+              "opAmpVmin", "opAmpVmax", "Kv"},
              {"desc", "loopFilter", "opAmp"});
 }
 
