@@ -1,5 +1,4 @@
-// The model choice parameter made from a template member: text, option and selector members and their library
-// values.
+// The model choice parameter bound to a text, options or selector member, and its library values.
 #include <string>
 
 #include "dataflow/ELModel.h"

@@ -1,5 +1,4 @@
-// The editable model object: parameters made from an object template, listed with the case blocks their
-// switches select, filled from a library object and written back as library model text.
+// The editable model object: template-made parameters, their list rows, library values and model lines.
 #pragma once
 
 #include <cstdint>

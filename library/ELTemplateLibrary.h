@@ -1,5 +1,4 @@
-// A library file whose models are read only as values of one object template: the wizard's defaults and the
-// configurations of converter clock chips.
+// A library file whose models are read only as values of one object template (wizard defaults, designs).
 #pragma once
 
 #include <memory>
