@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
 #include "foundation/Symbol.h"
 #include "foundation/SymbolParser.h"
@@ -255,6 +256,12 @@ void LibString::Resolve(SymbolParser& parser, std::string& errors) {
 void LibString::Write(std::ostream& out) const {
   if (!template_ || (flags & (kDefaulted | kOmitted))) return;
   const std::string& name = template_->libraryName;
+  // A library text runs to the next double quote and has no escape, so a text
+  // holding one cannot be written in a form that reads back as itself.
+  bool quoteInside = (flags & (kList | kListDefault)) != kList && text.find('"') != std::string::npos;
+  if (flags & kList)
+    for (int i = 0; i < list.n && !quoteInside; ++i) quoteInside = list[i].find('"') != std::string::npos;
+  if (quoteInside) throw XError("A library text cannot hold a double quote; the value was not written", 0);
   if (flags & kList) {
     WriteList(out, name, list, true, (flags & kListDefault) ? &text : nullptr);
     return;

@@ -39,6 +39,7 @@ class LibVariable : public YASymbol {
   // A diagnostic description of the value.
   virtual void Dump(std::ostream& out) const;
   // The value as a line of library model text; nothing when defaulted or omitted.
+  // A value the library text cannot hold throws XError before anything is written.
   virtual void Write(std::ostream& out) const;
   // Takes the value from a parsed model, marking the symbol it takes used;
   // problems are appended to errors as lines. Never throws.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
 #include "library/ELTemplate.h"
 #include "library/LibVariable.h"
@@ -253,6 +254,42 @@ TEST(LibraryValueText, NumbersOptionsAndTextsAsModelLines) {
     v->flags = LibVariable::kOmitted;
     EXPECT_EQ(Written(*v), "");
   }
+}
+
+TEST(LibraryValueText, TextsHoldingADoubleQuoteAreRefusedBeforeAnythingIsWritten) {
+  auto chip = Member(ELTemplate::kString, 0, "Chip");
+  LibString t("Chip");
+  t.SetTemplate(chip.get());
+  struct Case {
+    const char* what;
+    int flags;
+    std::string text;
+    std::vector<std::string> list;
+  };
+  // Written as T = "say "hi"", each would read back as another text, or not at all.
+  const Case cases[] = {
+      {"plain text", 0, "say \"hi\"", {}},
+      {"list element", L, "", {"lo", "a\"b"}},
+      {"list default", L | LD, "x\"", {"lo", "hi"}},
+  };
+  for (const Case& c : cases) {
+    t.flags = c.flags;
+    t.text = c.text;
+    t.list.dimension(static_cast<int>(c.list.size()));
+    for (int i = 0; i < t.list.n; ++i) t.list[i] = c.list[static_cast<std::size_t>(i)];
+    std::ostringstream out;
+    try {
+      t.Write(out);
+      ADD_FAILURE() << c.what << " written as " << out.str();
+    } catch (const XError& e) {
+      EXPECT_STREQ(e.message, "A library text cannot hold a double quote; the value was not written") << c.what;
+    }
+    EXPECT_EQ(out.str(), "") << c.what;
+  }
+  // A list without its default ignores a stale text.
+  t.flags = L;
+  t.text = "stale \"";
+  EXPECT_EQ(Written(t), "Chip = {\"lo\",\"hi\"}\n");
 }
 
 // Parses `model`, resolves the value and writes it back.
