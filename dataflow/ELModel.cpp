@@ -7,6 +7,7 @@
 #include "dataflow/ELDouble.h"
 #include "dataflow/ELStringView.h"
 #include "dataflow/EdListRow.h"
+#include "dataflow/YAShell.h"
 #include "platform/core/Archive.h"
 
 using namespace ELModelFlags;
@@ -373,6 +374,29 @@ void ELModel::Serialize(platform::Archive& ar) {
   array_ = std::move(array);
   if (version >= 4) choices_ = std::move(choices);
   const std::uint32_t keep = flags_ & NotUsed;
-  SetSelectionText(text.c_str(), 0);
-  flags_ |= keep;
+  if (!Has(NotUsed)) {
+    if (!SetSelectionText(text.c_str(), 0)) FallBackToDefaultChoice("\"" + text + "\"");
+  } else {
+    StoreText(text);
+    // The text is "Not Used"; the index is the choice shown again on leaving it.
+    const int count = CountOptions();
+    if (Has(Modes) && count > 0 && (index_ < 0 || index_ >= count))
+      FallBackToDefaultChoice("number " + std::to_string(index_));
+  }
+  flags_ = (flags_ & ~NotUsed) | keep;
+}
+
+// A stored text that is no option (or a stored index outside the options) would
+// leave index and text naming different choices, and the next save and reopen
+// would flip the setting: the first option, the one a fresh parameter shows,
+// is taken instead, and the user is told.
+void ELModel::FallBackToDefaultChoice(const std::string& stored) {
+  const std::vector<std::string> options = GetOptionTexts();
+  const std::string fallback = options.empty() ? std::string() : options.front();
+  index_ = 0;
+  if (!Has(NotUsed)) StoreText(fallback);
+  SetFlag(UserChoice, false);
+  if (options.empty() && stored == "\"\"") return;  // nothing stored, nothing to choose
+  ShowTextMessage("The stored choice " + stored + " of \"" + GetName() + "\" is not one of its options; \"" +
+                  fallback + "\" is used instead.");
 }

@@ -129,6 +129,7 @@ class ELModel : public ELVariable, public YAStringSource {
   // Template members: choices of options and selector members, and a text
   // member's default text.
   void TakeMemberChoices(const ELMemberSettings& settings);
+  void FallBackToDefaultChoice(const std::string& stored);
 
   std::uint32_t flags_ = 0;
   int helpId_ = 0;

@@ -5,6 +5,7 @@
 #include "dataflow/EdListRow.h"
 #include "dataflow/YAUpdateSource.h"
 #include "platform/core/Archive.h"
+#include "platform/core/RecordingSinks.h"
 
 namespace {
 
@@ -90,6 +91,102 @@ TEST(ELModel, ArchiveRoundTripKeepsChoicesAndSelection) {
   platform::Archive short_ = platform::Archive::FromBytes(cut, "t.pll");
   ELModel o;
   EXPECT_THROW(o.Serialize(short_), platform::ArchiveError);
+}
+
+// A version-4 record laid out field by field: flag word, text, name, index,
+// help id, label, option list, option array, then the choices when the flag
+// word holds IdChoices.
+std::vector<std::uint8_t> StoredChoice(std::uint32_t flags, const std::string& text, int index,
+                                       const std::vector<std::string>& list,
+                                       const std::vector<CStringWithID>& choices) {
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  out.WriteUInt16(4);
+  out.WriteUInt32(flags);
+  out.WriteString(text);
+  out.WriteString("Ref Doubler");
+  out.WriteInt32(index);
+  out.WriteInt32(0);
+  out.WriteString("");
+  out.WriteStringList(list);
+  out.WriteStringList({});
+  if (flags & ELModelFlags::IdChoices) {
+    out.WriteInt32(static_cast<std::int32_t>(choices.size()));
+    for (const CStringWithID& c : choices) {
+      out.WriteInt32(c.id);
+      out.WriteString(c.text);
+    }
+  }
+  return out.Bytes();
+}
+
+struct StoredChoiceCase {
+  const char* what;
+  std::uint32_t flags;
+  const char* text;
+  int index;
+  const char* shownText;  // after the load
+  int shownIndex;
+  const char* message;  // "" for none
+};
+
+class ELModelLoad : public testing::TestWithParam<StoredChoiceCase> {};
+
+// After a load the index names the option whose text is shown, and a second
+// save and reopen gives the same choice without a word.
+TEST_P(ELModelLoad, IndexAndTextNameOneChoice) {
+  const StoredChoiceCase& c = GetParam();
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped(boxes);
+  const std::vector<CStringWithID> onOff = {{0, "disabled"}, {1, "enabled"}};
+  const std::vector<std::string> list = {"Amp A", "Amp B"};
+  ELModel m;
+  platform::Archive in = platform::Archive::FromBytes(StoredChoice(c.flags, c.text, c.index, list, onOff));
+  m.Serialize(in);
+  EXPECT_EQ(c.shownText, m.GetText()) << c.what;
+  EXPECT_EQ(c.shownIndex, m.GetCurrentIndex()) << c.what;
+  ASSERT_EQ(boxes.Shown().size(), *c.message ? 1u : 0u) << c.what;
+  if (*c.message) EXPECT_EQ(c.message, boxes.Shown()[0].text) << c.what;
+
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  m.Serialize(out);
+  ELModel again;
+  platform::Archive reopened = platform::Archive::FromBytes(out.Bytes());
+  again.Serialize(reopened);
+  EXPECT_EQ(m.GetText(), again.GetText()) << c.what;
+  EXPECT_EQ(m.GetCurrentIndex(), again.GetCurrentIndex()) << c.what;
+  EXPECT_EQ(m.GetOptionIndex(), again.GetOptionIndex()) << c.what;
+  EXPECT_EQ(boxes.Shown().size(), *c.message ? 1u : 0u) << c.what;
+}
+
+constexpr std::uint32_t kId = ELModelFlags::IdChoices;
+constexpr std::uint32_t kList = ELModelFlags::TextList;
+constexpr std::uint32_t kOff = ELModelFlags::IdChoices | ELModelFlags::NotUsed;
+constexpr const char* kMaybe =
+    "The stored choice \"maybe\" of \"Ref Doubler\" is not one of its options; \"disabled\" is used instead.";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Records, ELModelLoad, testing::Values(
+    StoredChoiceCase{"text wins over index",     kId,  "disabled", 1,    "disabled", 0, ""},
+    StoredChoiceCase{"index beyond, text good",  kId,  "enabled",  4096, "enabled",  1, ""},
+    StoredChoiceCase{"text no option",           kId,  "maybe",    1,    "disabled", 0, kMaybe},
+    StoredChoiceCase{"neither",                  kId,  "maybe",    4096, "disabled", 0, kMaybe},
+    StoredChoiceCase{"text list, text no option", kList, "Amp C",  1,    "Amp A",    0,
+        "The stored choice \"Amp C\" of \"Ref Doubler\" is not one of its options; \"Amp A\" is used instead."},
+    StoredChoiceCase{"not used keeps its index", kOff, "Not Used", 1,    "Not Used", 1, ""},
+    StoredChoiceCase{"not used, index beyond",   kOff, "Not Used", 4096, "Not Used", 0,
+        "The stored choice number 4096 of \"Ref Doubler\" is not one of its options; \"disabled\" is used instead."},
+    StoredChoiceCase{"free text is any text",    0,    "anything", 3,    "anything", 3, ""}));
+// clang-format on
+
+TEST(ELModel, NotUsedLoadedLeavesItForTheStoredChoice) {
+  ELModel m;
+  platform::Archive in = platform::Archive::FromBytes(
+      StoredChoice(kOff, "Not Used", 1, {}, {{0, "disabled"}, {1, "enabled"}}));
+  m.Serialize(in);
+  EXPECT_TRUE(m.IsUnused());
+  m.SetUnused(0, 0);
+  EXPECT_EQ("enabled", m.GetText());
+  EXPECT_EQ(1, m.GetOptionIndex());
 }
 
 TEST(ELModel, CellsCarryTheNoiseIcon) {
