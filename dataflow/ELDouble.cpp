@@ -10,8 +10,9 @@ using namespace ELDoubleFlags;
 
 ELDouble::ELDouble() = default;
 
-// The icon cell belongs to the row, which may already be gone: it is not touched here.
-ELDouble::~ELDouble() = default;
+// An icon cell that went with its row has told the parameter already; one still
+// in a row is unbound, so that the row never reports its end to a dead parameter.
+ELDouble::~ELDouble() { ForgetIcon(); }
 
 void ELDouble::Init(const char* name, YAUpdateSource* owner, int id, const char* units, double value,
                     std::uint32_t flags, int helpId) {

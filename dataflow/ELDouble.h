@@ -105,6 +105,7 @@ class ELDouble : public ELVariable, public YAStringSource {
   int GetValueType() const override { return 1; }
   int GetValue(double* out) const override;
   void Broadcast(int code, int arg) override;
+  void OnListCellDeleted(EdListSubItem* cell) override { ForgetDeletedCell(cell); }
 
   // The value.
   virtual void SetPrecision(int digits, int notify);

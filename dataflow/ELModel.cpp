@@ -14,8 +14,9 @@ using namespace ELModelFlags;
 
 ELModel::ELModel() = default;
 
-// The row may already be gone with its cells: the icon is not touched here.
-ELModel::~ELModel() = default;
+// An icon cell that went with its row has told the parameter already; one still
+// in a row is unbound, so that the row never reports its end to a dead parameter.
+ELModel::~ELModel() { ForgetIcon(); }
 
 void ELModel::Init(const char* name, YAUpdateSource* owner, int id, const std::vector<std::string>* options,
                    std::uint32_t flags, int helpId) {

@@ -117,6 +117,7 @@ class ELModel : public ELVariable, public YAStringSource {
   int GetEditKind() override;
   int GetChoiceTexts(std::vector<std::string>* list) override;
   int IsChecked() override { return Has(ELModelFlags::Ticked); }
+  void OnListCellDeleted(EdListSubItem* cell) override { ForgetDeletedCell(cell); }
   int CheckUpdate(int tag) override;
   int Notify(int tag, int kind, int arg) override;
 

@@ -43,7 +43,15 @@ void ELVariable::BeginCells(EdListRow* row) {
     icon_ = nullptr;
   else
     ForgetIcon();
-  SetRow(row);
+  // Emptied before it is made this parameter's: deleting the old cells tells
+  // their parameters, this one included, that the row is no longer theirs.
   row->DeleteSubItems();
+  SetRow(row);
   row->SetText(GetRowText(), 0);
+}
+
+void ELVariable::ForgetDeletedCell(EdListSubItem* cell) {
+  if (!cell) return;
+  if (cell == icon_) icon_ = nullptr;
+  if (cell->GetOwnerRow() && cell->GetOwnerRow() == row_) row_ = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "dataflow/YASymbol.h"
 
 class EdListRow;
+class EdListSubItem;
 class ELTemplate;
 class YAUpdateSource;
 
@@ -84,6 +85,9 @@ class ELVariable : public YASymbol {
   // Makes the row this parameter's, empties it and sets its text. An icon in the
   // row being rebuilt goes with its cells; one in another row is unbound.
   void BeginCells(EdListRow* row);
+  // One of this parameter's cells is being deleted: a dead icon is forgotten,
+  // and a cell of the parameter's row going means the row is no longer its.
+  void ForgetDeletedCell(EdListSubItem* cell);
 
   ELIconSubItem* icon_ = nullptr;  // not owned: the row owns its cells
 

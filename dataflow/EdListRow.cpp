@@ -3,11 +3,24 @@
 
 #include <algorithm>
 
+#include "dataflow/YAStringSource.h"
+
 void EdListSubItem::SetReadOnly(int readOnly) {
   if (readOnly)
     cellFlags_ |= kReadOnly;
   else
     cellFlags_ &= ~kReadOnly;
+}
+
+ELStringSubItem::~ELStringSubItem() {
+  if (YAStringSource* source = GetSource()) source->OnListCellDeleted(this);
+}
+
+ELIconSubItem::~ELIconSubItem() {
+  if (YAStringSource* source = source_) {
+    Unbind();
+    source->OnListCellDeleted(this);
+  }
 }
 
 void ELIconSubItem::Bind(YAStringSource* source, int tag, EdListRow* row) {
@@ -40,6 +53,7 @@ void EdListRow::DeleteSubItems() {
 
 int EdListRow::AddSubItem(std::unique_ptr<EdListSubItem> cell) {
   if (!cell || GetSubItem(cell->GetColumn())) return 0;
+  cell->SetOwnerRow(this);
   cells_.push_back(std::move(cell));
   return 1;
 }

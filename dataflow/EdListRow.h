@@ -22,12 +22,16 @@ class EdListSubItem {
   virtual ~EdListSubItem() = default;
 
   int GetColumn() const { return column_; }
+  // The row that owns the cell; null until a row takes it.
+  EdListRow* GetOwnerRow() const { return ownerRow_; }
+  void SetOwnerRow(EdListRow* row) { ownerRow_ = row; }
   unsigned GetCellFlags() const { return cellFlags_; }
   void SetCellFlags(unsigned flags) { cellFlags_ = flags; }
   void SetReadOnly(int readOnly);
 
  private:
   int column_;
+  EdListRow* ownerRow_ = nullptr;  // not owned: the row owns the cell
   unsigned cellFlags_ = 0;
 };
 
@@ -35,6 +39,8 @@ class EdListSubItem {
 class ELStringSubItem : public EdListSubItem, public ELStringView {
  public:
   explicit ELStringSubItem(int column) : EdListSubItem(column) {}
+  // Tells the source it showed, while the whole cell is still there.
+  ~ELStringSubItem() override;
 
   void SetText(const std::string& text) override { text_ = text; }
   void GetText(std::string* out) override {
@@ -47,10 +53,13 @@ class ELStringSubItem : public EdListSubItem, public ELStringView {
 };
 
 // The switch icon of a parameter's row. The list hands clicks to the bound
-// source (tag 2) only while the cell is active; it draws the cell only while shown.
+// source (tag 2) only while the cell is active; it draws the cell only while
+// shown. Deleted while bound (its row went), it tells the source, which then
+// forgets it.
 class ELIconSubItem : public EdListSubItem {
  public:
   explicit ELIconSubItem(int column) : EdListSubItem(column) {}
+  ~ELIconSubItem() override;
 
   void Bind(YAStringSource* source, int tag, EdListRow* row);
   void Unbind();

@@ -9,6 +9,7 @@
 #include "dataflow/YAUpdateSource.h"
 
 class ELStringView;
+class EdListSubItem;
 class YAContextMenuHandler;
 
 // Views report committed edits through CheckUpdate and keys or clicks through
@@ -42,6 +43,8 @@ class YAStringSource : public YAUpdateSource {
   virtual void SetStatusText(int show, const char* text);
   virtual std::string GetStatusText() const { return statusText_; }
   virtual int IsChecked() { return 0; }
+  // A list cell bound to this source is being deleted (its row went); nothing here.
+  virtual void OnListCellDeleted(EdListSubItem*) {}
 
   // 0 for a null view and for a view another source shows; otherwise the view
   // loses its source, and 1 tells that it was in the chain.

@@ -7,6 +7,7 @@
 
 #include "TextViewFakes.h"
 #include "dataflow/ELDouble.h"
+#include "dataflow/EdListRows.h"
 
 namespace {
 
@@ -426,6 +427,47 @@ TEST(ELDoubleCells, ARebuiltRowShowsTheIconAsBeforeAndTheLabelOrName) {
   EXPECT_EQ(p.GetIconCell()->GetImage(), ELIconImage::SwitchOff);
   EXPECT_EQ(row.redrawn, std::vector<EdListSubItem*>{p.GetIconCell()});
   p.ReleaseCells();
+}
+
+// A row deleted by the list takes its cells: the parameter forgets the icon and
+// the row, so that switching, relabelling and broadcasts touch neither.
+TEST(ELDoubleCells, ADeletedRowTakesTheIconAndTheRowWithIt) {
+  RecordingOwner owner;
+  for (std::uint32_t kind : {OnOffSwitch, SourceSwitch}) {
+    ELDouble p;
+    p.Init("Ibias", &owner, kId, "A", 2e-3, Initial | Editable | kind, 0);
+    EdListRows list;
+    EdListRow* row = list.AddRow("", 0);
+    p.CreateCells(row);
+    ASSERT_NE(p.GetIconCell(), nullptr);
+    ASSERT_EQ(p.GetRow(), row);
+    ASSERT_EQ(list.RemoveRow(row), 1);
+    EXPECT_EQ(p.GetIconCell(), nullptr);
+    EXPECT_EQ(p.GetRow(), nullptr);
+    EXPECT_EQ(p.FirstView(), nullptr);
+    EXPECT_FALSE(p.IsVisible());
+    p.SwitchOnOff(0, 1);
+    p.SwitchOnOff(1, 1);
+    p.SetLabel("Bias current");
+    p.Broadcast(ELBroadcast::SwitchesEnable, 0);
+    p.ReleaseCells();
+    // The parameter builds cells again in a new row.
+    EdListRow* again = list.AddRow("", 0);
+    p.CreateCells(again);
+    EXPECT_EQ(p.GetRow(), again);
+    EXPECT_EQ(p.GetIconCell(), again->GetSubItem(2));
+  }
+}
+
+TEST(ELDoubleCells, ARowThatOutlivesItsParameterIsDeletedSafely) {
+  EdListRows list;
+  EdListRow* row = list.AddRow("", 0);
+  {
+    ELDouble p;
+    p.Init("Ibias", nullptr, kId, "A", 2e-3, Initial | OnOffSwitch, 0);
+    p.CreateCells(row);
+  }
+  EXPECT_EQ(list.RemoveRow(row), 1);
 }
 
 }  // namespace

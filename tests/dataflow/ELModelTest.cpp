@@ -3,6 +3,7 @@
 
 #include "dataflow/ELModel.h"
 #include "dataflow/EdListRow.h"
+#include "dataflow/EdListRows.h"
 #include "dataflow/YAUpdateSource.h"
 #include "platform/core/Archive.h"
 #include "platform/core/RecordingSinks.h"
@@ -187,6 +188,22 @@ TEST(ELModel, NotUsedLoadedLeavesItForTheStoredChoice) {
   m.SetUnused(0, 0);
   EXPECT_EQ("enabled", m.GetText());
   EXPECT_EQ(1, m.GetOptionIndex());
+}
+
+TEST(ELModel, ADeletedRowTakesTheIconAndTheRowWithIt) {
+  ELModel m;
+  m.Init("Chip", nullptr, 1, nullptr, ELModelFlags::TextList | ELModelFlags::NoiseSwitch, 20100);
+  EdListRows list;
+  EdListRow* row = list.AddRow("", 0);
+  m.CreateCells(row);
+  ASSERT_NE(nullptr, m.GetIconCell());
+  ASSERT_EQ(1, list.RemoveRow(row));
+  EXPECT_EQ(nullptr, m.GetIconCell());
+  EXPECT_EQ(nullptr, m.GetRow());
+  m.SetNoiseSwitch(0, 1);
+  m.SetLabel("Synthesizer");
+  m.SetHelpId(7);
+  m.ReleaseCells();
 }
 
 TEST(ELModel, CellsCarryTheNoiseIcon) {
