@@ -75,6 +75,7 @@ class Parser {
         groupStart_ = true;
         continue;
       }
+      if (c == '\r' || c == '\n') continue;  // line ends mean nothing, not even after a brace
       const bool atGroupStart = groupStart_;
       groupStart_ = false;
       if (c == '}') {
@@ -88,7 +89,6 @@ class Parser {
         ControlWord(atGroupStart);
         continue;
       }
-      if (c == '\r' || c == '\n') continue;
       if (state_.colourTable && !state_.skip) {
         if (c == ';') EndColour();
         continue;

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RichTextSubsetTest, ::testing::Values(
     SubsetCase{"{\\rtf1 in\\par}out\\par", "in\n"},
     // a stream that ends early keeps what it held
     SubsetCase{"{\\rtf1 cut{\\b bold", "cutbold\n"},
+    // a destination is recognised after a line end that follows its brace
+    SubsetCase{"{\\rtf1{\r\n\\fonttbl{\\f0 Arial;}}x\\par}", "x\n"},
     // \line breaks inside the paragraph
     SubsetCase{"{\\rtf1 a\\line b\\par}", "a\nb\n"}));
 // clang-format on
