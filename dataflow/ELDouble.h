@@ -181,6 +181,8 @@ class ELDouble : public ELVariable, public YAStringSource {
   void ApplyUserOverride(int notify);
   void SetComputedValue(double value, int notify);
   void MarkUserOverride();
+  // A library-locked value is changed only through its owner, never typed in.
+  void SetLibraryLocked(int locked) { SetFlag(ELDoubleFlags::LibraryLocked, locked != 0); }
 
   // Switches and Not Used.
   int SetUnused(int notUsed, int update, int notifyOwner);

@@ -117,12 +117,14 @@ class PLLSynthChip : public PLLSynthChipI {
   bool IsActive() const { return (chipFlags & kActive) != 0; }
 
   // Design record, archive, schematic, export and time simulation: their own parts of the model.
-  void Serialize(platform::Archive&) override {}
+  // The workbook record; loading refuses a newer version, and a damaged record changes nothing.
+  static constexpr std::int16_t kArchiveVersion = 18;
+  void Serialize(platform::Archive& ar) override;
   void ApplyContext(const PLLContext& design, std::string& messages) override;
   void FillContext(PLLContext& design) override;
   void UnbindSchematicText(YAPLLSchematic*) override {}
   void BindSchematicText(YAPLLSchematic*) override {}
-  void WriteProgramSettings(SimpleIniFile&) override {}
+  void WriteProgramSettings(SimpleIniFile& settings) override;
   void FillProgramDetails(ChipProgrammingRecord& record) override;
   // The chip record: selecting a model by name (false, and nothing changed, when it cannot be read or does
   // not suit the design), taking every parameter from a record, and the reverse.
@@ -253,6 +255,10 @@ class PLLSynthChip : public PLLSynthChipI {
   std::unique_ptr<PN_FOM_Model> noiseModel;
 
  private:
+  void StoreRecord(platform::Archive& ar);
+  void LoadRecord(platform::Archive& ar);
+  // The parameter part of the record from entry "Chip" on, for version v.
+  void SerializeParameters(platform::Archive& ar, int v, bool hasNoiseModel = true);
   double GainForMode(int assumedMode);
   double HiKCurrent();
   void ReloadCurrents(ELDouble& p, const Vector<double>& base, double scale);

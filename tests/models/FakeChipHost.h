@@ -8,8 +8,10 @@
 
 #include "design/DividerSettings.h"
 #include "design/PLLChipData.h"
+#include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "models/ChipModelHost.h"
+#include "models/ChipProgrammingRecord.h"
 
 class FakeChipHost : public ChipModelHost {
  public:
@@ -31,6 +33,12 @@ class FakeChipHost : public ChipModelHost {
   double GetWizardDefault(const PLLContext&, const char* key) override {
     return std::string(key) == "Icp" ? wizardIcp : 0;
   }
+  void FillProgrammingRecord(ChipProgrammingRecord& out) override { out = programming; }
+  PLLContext* GetArchiveContext() override { return loadingDesign; }
+  int IsMainOutputEnabled() override { return mainOutput; }
+  int GetAuxOutputDividerN() override { return auxDividerN; }
+  int GetAuxDivide2Setting() override { return auxDivide2; }
+  std::string GetOutputName(int output) override { return output == 1 ? "OUT_A" : "OUT_B"; }
   // A library chip record to read by name.
   PLLChipData& AddChip(const std::string& name) {
     auto& slot = library[name];
@@ -48,4 +56,9 @@ class FakeChipHost : public ChipModelHost {
   std::map<std::string, std::shared_ptr<PLLChipData>> library;
   int activeFilter = 0;
   double wizardIcp = 0;
+  ChipProgrammingRecord programming;  // what the system would have filled, chip entries included
+  PLLContext* loadingDesign = nullptr;
+  int mainOutput = 1;
+  int auxDividerN = 0;
+  int auxDivide2 = 0;
 };
