@@ -39,7 +39,7 @@ constexpr int kInternalError = 1600;  // "Error 600: Internal Error - "
 // before the call that started them returns; a further one stays owed for the next
 // change or request, so a component that always asks again cannot hang the program.
 constexpr int kMaxRequestedRounds = 4;
-constexpr int kOutOfMemory = 1607;    // "Error 602: Out of Memory - "
+constexpr int kOutOfMemory = 1607;  // "Error 602: Out of Memory - "
 
 // The error that an exception of another kind is reported as.
 XRecalc AsRecalcError(std::exception_ptr thrown) {

@@ -16,7 +16,8 @@ void RefuseLineBreak(const char* text, const char* refusal) {
 
 constexpr const char* kSectionRefusal =
     "Settings section name contains a line break, which would add lines to the settings file";
-constexpr const char* kKeyRefusal = "Settings key contains a line break, which would add lines to the settings file";
+constexpr const char* kKeyRefusal =
+    "Settings key contains a line break, which would add lines to the settings file";
 constexpr const char* kValueRefusal =
     "Settings value contains a line break, which would add lines to the settings file";
 

@@ -357,7 +357,8 @@ bool YALibraryManager::CanWriteName(const std::string& name) {
   // its length limit; any other name would leave a library that no longer opens.
   if (name.find_first_of(std::string("\r\n\"\0", 4)) != std::string::npos) {
     GetLibraryHost().ShowMessage(
-        "A model name holding a line break, a double quote or a NUL character cannot be written to a library.");
+        "A model name holding a line break, a double quote or a NUL character cannot be written to a "
+        "library.");
     return false;
   }
   const bool bare = QuoteIfNotIdentifier(name.c_str()) == name;

@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Records, ELModelLoad, testing::Values(
 
 TEST(ELModel, NotUsedLoadedLeavesItForTheStoredChoice) {
   ELModel m;
-  platform::Archive in = platform::Archive::FromBytes(
-      StoredChoice(kOff, "Not Used", 1, {}, {{0, "disabled"}, {1, "enabled"}}));
+  platform::Archive in =
+      platform::Archive::FromBytes(StoredChoice(kOff, "Not Used", 1, {}, {{0, "disabled"}, {1, "enabled"}}));
   m.Serialize(in);
   EXPECT_TRUE(m.IsUnused());
   m.SetUnused(0, 0);

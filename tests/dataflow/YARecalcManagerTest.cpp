@@ -376,7 +376,8 @@ TEST_F(Manager, ARecalculationAskedForFromInsideAPassRunsWhenThePassEnds) {
   // The change's pass, then everything once more before the edit returns.
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ((CalcLog{log[0], log[1], log[2]}), (CalcLog{"S", "A", "U"}));
-  for (const char* node : {"S", "A", "T"}) EXPECT_EQ(CountOf(log, node), 1 + (node != std::string("T"))) << node;
+  for (const char* node : {"S", "A", "T"})
+    EXPECT_EQ(CountOf(log, node), 1 + (node != std::string("T"))) << node;
   EXPECT_EQ(CountOf(log, "U"), 2);
   EXPECT_EQ(s->lastForce, 1);
   EXPECT_FALSE(manager().IsRecalcOwed());

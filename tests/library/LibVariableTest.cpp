@@ -282,7 +282,8 @@ TEST(LibraryValueText, TextsHoldingADoubleQuoteAreRefusedBeforeAnythingIsWritten
       t.Write(out);
       ADD_FAILURE() << c.what << " written as " << out.str();
     } catch (const XError& e) {
-      EXPECT_STREQ(e.message, "A library text cannot hold a double quote; the value was not written") << c.what;
+      EXPECT_STREQ(e.message, "A library text cannot hold a double quote; the value was not written")
+          << c.what;
     }
     EXPECT_EQ(out.str(), "") << c.what;
   }
