@@ -22,3 +22,13 @@ void SetFromOptionRecord(ELDouble& parameter, const ParamValue& record, int noti
   const ELValueRecord r = ValueRecordOf(record);
   parameter.SetFromOptionRecord(&r, notify);
 }
+
+void FillFromParameter(ParamValue& record, const ELDouble& parameter) {
+  Vector<double> allowed;
+  parameter.GetAllowedValues(&allowed);
+  EditableValueState state;
+  state.value = parameter.Value();
+  state.notUsed = (parameter.GetStateFlags() & ELDoubleFlags::NotUsed) != 0;
+  state.allowedValues = &allowed;
+  record.SetFromELDouble(state);
+}

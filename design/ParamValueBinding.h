@@ -11,3 +11,5 @@ ELValueRecord ValueRecordOf(const ParamValue& record);
 
 void SetFromParamValue(ELDouble& parameter, const ParamValue& record, int notify);
 void SetFromOptionRecord(ELDouble& parameter, const ParamValue& record, int notify);
+// The other way: the record takes the parameter's value, Not Used state and allowed values.
+void FillFromParameter(ParamValue& record, const ELDouble& parameter);

@@ -1,0 +1,145 @@
+// OscillatorPhaseNoise: parameter-list rows, exchange with the design record, and the archive form.
+#include <initializer_list>
+
+#include "dataflow/EdListRows.h"
+#include "design/ParamValueBinding.h"
+#include "design/PhaseNoiseData.h"
+#include "design/RecordVersion.h"
+#include "models/OscillatorPhaseNoise.h"
+#include "platform/core/Archive.h"
+
+void OscillatorPhaseNoise::CreateRows(EdListRows* list, int parentRowId) {
+  list_ = list;
+  if (!list) return;
+  EdListRow* row = list->AddRow("", parentRowId);
+  if (!row) return;
+  modelRow_ = row->id;
+  model.CreateCells(row);
+  for (int& id : valueRows_) {
+    EdListRow* value = list->AddRow("", modelRow_);
+    id = value ? value->id : 0;
+  }
+  UpdateRows();
+}
+
+void OscillatorPhaseNoise::SetShown(int shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  UpdateRows();
+}
+
+void OscillatorPhaseNoise::UpdateRows() {
+  if (!list_) return;
+  auto show = [&](int id, bool on) {
+    if (EdListRow* r = list_->FindRow(id)) r->SetVisible(on ? 1 : 0);
+  };
+  if (!shown_) {
+    show(modelRow_, false);
+    for (int id : valueRows_) show(id, false);
+    list_->RecalcLayout();
+    return;
+  }
+  show(modelRow_, true);
+  ELDouble* all[] = {&floor, &corner, &flicker, &level, &offset, &power, &q, &noiseFigure, &testFrequency};
+  for (ELDouble* p : all) p->ReleaseCells();
+  ELDouble* placed[5] = {};
+  switch (kind_) {
+    case 1:
+      placed[0] = &floor, placed[1] = &corner, placed[2] = &flicker;
+      break;
+    case 2:
+      placed[0] = &floor, placed[1] = &level, placed[2] = &offset, placed[3] = &flicker;
+      break;
+    case 3:
+      placed[0] = &power, placed[1] = &q, placed[2] = &noiseFigure, placed[3] = &flicker, placed[4] = &testFrequency;
+      break;
+    case 4:
+      placed[0] = &floor;
+      break;
+    default:
+      break;
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (placed[i]) {
+      placed[i]->CreateCells(list_->FindRow(valueRows_[i]));
+      placed[i]->SetEditable(1);
+    }
+    show(valueRows_[i], placed[i] != nullptr);
+  }
+  list_->RecalcLayout();
+}
+
+void OscillatorPhaseNoise::ApplyData(const PhaseNoiseData& d) {
+  SetFromParamValue(floor, d.floor, 1);
+  SetFromParamValue(corner, d.corner, 1);
+  SetFromParamValue(flicker, d.flickerCorner, 1);
+  SetFromParamValue(level, d.pointLevel, 1);
+  SetFromParamValue(offset, d.pointOffset, 1);
+  SetFromParamValue(power, d.resonatorPower, 1);
+  SetFromParamValue(q, d.loadedQ, 1);
+  SetFromParamValue(noiseFigure, d.noiseFigure, 1);
+  SetFromParamValue(testFrequency, d.testFrequency, 1);
+  pointTable = d.pointTable;
+  tableFloors = d.tableFloors;
+  carrierFrequencies = d.carrierFrequencies;
+  BuildTableSegments();
+  RebuildModelOptions();
+  SetModel(d.kind);
+  model.SetEditable(d.locked == 0 ? 1 : 0);
+}
+
+void OscillatorPhaseNoise::FillData(PhaseNoiseData& d) const {
+  d.kind = kind_;
+  FillFromParameter(d.floor, floor);
+  FillFromParameter(d.corner, corner);
+  FillFromParameter(d.flickerCorner, flicker);
+  FillFromParameter(d.pointLevel, level);
+  FillFromParameter(d.pointOffset, offset);
+  FillFromParameter(d.resonatorPower, power);
+  FillFromParameter(d.loadedQ, q);
+  FillFromParameter(d.noiseFigure, noiseFigure);
+  FillFromParameter(d.testFrequency, testFrequency);
+  d.pointTable = pointTable;
+  d.tableFloors = tableFloors;
+  d.carrierFrequencies = carrierFrequencies;
+}
+
+void OscillatorPhaseNoise::Serialize(platform::Archive& ar) {
+  ELDouble* stored[] = {&testFrequency, &noiseFigure, &corner, &flicker, &floor,
+                        &level,         &offset,      &power,  &q};
+  if (ar.IsStoring()) {
+    ar.WriteInt16(kVersion);
+    ar.WriteInt32(kind_);
+    ar.WriteDouble(D_);
+    model.Serialize(ar);
+    for (ELDouble* p : stored) p->Serialize(ar);
+    pointTable.Serialize(ar);
+    carrierFrequencies.Serialize(ar);
+    tableFloors.Serialize(ar);
+    return;
+  }
+  // A newer record may carry fields this program cannot place: refused like the records around it.
+  const int version = ReadRecordVersion(ar, "oscillator phase noise", kVersion);
+  kind_ = ar.ReadInt32();
+  D_ = version >= 2 ? ar.ReadDouble() : 0;
+  model.Serialize(ar);
+  for (ELDouble* p : stored) p->Serialize(ar);
+  pointTable.Serialize(ar);
+  if (version >= 3) {
+    carrierFrequencies.Serialize(ar);
+  } else {
+    carrierFrequencies.dimension(0);
+  }
+  if (version >= 4) {
+    tableFloors.Serialize(ar);
+  } else {
+    tableFloors.dimension(0);
+  }
+  if (pointTable.n > 0) {
+    kind_ = 4;
+    BuildTableSegments();
+  } else {
+    multiTable_ = 0;
+  }
+  RebuildModelOptions();
+}
