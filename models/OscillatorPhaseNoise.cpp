@@ -260,7 +260,7 @@ int OscillatorPhaseNoise::CalculateResult(YARealResult* result, int noiseOff) {
 
 int OscillatorPhaseNoise::Check(int id, int paramId, const char* text, int result) {
   if (owner_) return owner_->ReportParamError(id, paramId, reportCode_, text, result);
-  return paramId == id || id == -1 ? 0 : result;
+  return paramId == id ? 0 : result;
 }
 
 int OscillatorPhaseNoise::Validate(int id) {

@@ -36,7 +36,7 @@ void SimpleDivider::ClearNoise() {
 }
 
 void SimpleDivider::SetNoiseFromParam(const ParamValue& p) {
-  if (!p.IsSet()) {
+  if (p.IsNotUsed()) {
     ClearNoise();
     return;
   }
@@ -52,15 +52,15 @@ void SimpleDivider::SetNoiseFromParam(const ParamValue& p) {
 
 void SimpleDivider::SetFromPrescalerData(const PrescalerData& r) {
   ClearNoise();
-  if (!r.PNFlickerCorner.IsSet()) return;
+  if (r.PNFlickerCorner.IsNotUsed()) return;
   mode = kMeasured;
   const int ratio = static_cast<int>(r.divN.IsTableValued() && r.divN.table.n > 0 ? r.divN.table[0] : r.divN.value);
   if (ratio >= 1) N = ratio;
   f1 = r.PNFlickerCorner.value;
-  k = r.PNFlickerAlpha.IsSet() ? r.PNFlickerAlpha.value : 1;
-  Pf = r.PNFloor.IsSet() ? std::pow(10.0, r.PNFloor.value / 10) : 1e-10;
+  k = !r.PNFlickerAlpha.IsNotUsed() ? r.PNFlickerAlpha.value : 1;
+  Pf = !r.PNFloor.IsNotUsed() ? std::pow(10.0, r.PNFloor.value / 10) : 1e-10;
   fmeas = r.PN_MeasFreq.value;
-  if (r.measuredAtInput) fmeas /= r.PN_MeasN.IsSet() ? r.PN_MeasN.value : N;
+  if (r.measuredAtInput) fmeas /= !r.PN_MeasN.IsNotUsed() ? r.PN_MeasN.value : N;
 }
 
 double SimpleDivider::GetAddedNoisePower() const {
