@@ -1,0 +1,218 @@
+// VCO: the model of the design's voltage-controlled oscillator: tuning laws, bands, noise, results, state.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <string>
+
+#include "dataflow/ELDouble.h"
+#include "dataflow/ELModel.h"
+#include "dataflow/YAResultsSource.h"
+#include "dataflow/YAWorkbookDocObject.h"
+#include "design/ParamValue.h"
+#include "design/VCOBandPolynomial.h"
+#include "design/VCOContext.h"
+#include "foundation/Vector.h"
+#include "models/OscillatorPhaseNoise.h"
+#include "models/SimpleDivider.h"
+#include "models/VCOCore.h"
+
+class IntegrationContext;
+class ModelHost;
+class YAInterpolatingTable;
+class YARange;
+class YARealResult;
+
+// Frequencies in Hz, voltages in V, Kv in Hz/V. `side` picks, where two bands
+// or two Kv lines meet: 0 nominal, 1 the lower band, 2 the upper band.
+class VCO : public YAWorkbookDocObject, public YAResultsSource {
+ public:
+  using MBT = VCOBandPolynomial;
+  using MBT_VCO = VCOCore;
+
+  // Flag word.
+  static constexpr std::uint32_t kNoiseOff = 0x20;
+  static constexpr std::uint32_t kUpperBandHalf = 0x40;
+  static constexpr std::uint32_t kRegisterDivider = 0x80;
+  static constexpr std::uint32_t kMakerVCO = 0x100;
+  // Tuning laws.
+  enum Law { kIdealKv = 0, kTwoPoint = 1, kTable = 2, kDatasheetKv = 3, kMultiband = 4 };
+  // Multi-band option flags.
+  static constexpr std::uint32_t MBO_AUTO_VCOSEL = 1;
+  static constexpr std::uint32_t MBO_KMQ2483 = 2;
+  static constexpr std::uint32_t MBO_TRANSITION_KV = 4;
+  static constexpr std::uint32_t MBO_KSX5103 = 8;
+  static constexpr std::uint32_t MBO_KSX5100 = 16;
+  static constexpr std::uint32_t MBO_KSX5148 = 32;
+  static constexpr std::uint32_t MBO_5V_VTUNE = 256;
+  static constexpr std::uint32_t MBO_TUNING_BANDS_OVERLAP = 512;
+  static constexpr std::uint32_t MBO_LOWBAND_PRIORITY = 1024;
+  static constexpr std::uint32_t MBO_NO_DATA = 2048;
+  // Change masks and report codes.
+  static constexpr std::uint32_t kTuningChanged = 2, kNoiseChanged = 4;
+  static constexpr int kReportCode = 1500;
+  static constexpr int kStartFrequencyCode = 2002;
+  // Icon cell images of the noise switch.
+  static constexpr int kImageNoiseOff = 2, kImageNoiseOn = 3;
+
+  VCO(const char* name, ModelHost* host, YAWorkbookDocObject* owner);
+  ~VCO() override;
+
+  // Advances the phase, voltage and frequency entries of the state by one step.
+  virtual int Step(IntegrationContext& ctx, Vector<double>& now, const Vector<double>& before);
+
+  // ---- Tuning law (VCOTuningLaw.cpp).
+  void RebuildTuningLawOptions();
+  // -1 maps the choice's text to its law (0 when it names none).
+  int SetTuningLaw(int code);
+  int GetTuningLaw() const { return tuningLaw; }
+  double GetFrequencyAtVoltage(double v);
+  int GetVoltageAtFrequency(double f, double* v);
+  double GetTuningLawKv(double f, int side);
+  double GetKv(double f, int side);
+  double GetKvAtVoltage(double v);
+  std::complex<double> GetGain(double f, double w) { return {0, -GetKv(f, 0) / w}; }
+  int GetTuningSign() const;
+  double GetMinTuningVoltage() const;
+  void UpdateDerivedTuning();
+  void LoadTuningData(const VCOContext& source);
+  void UpdateDesignKv();
+
+  // ---- Data flow (VCO.cpp).
+  int CheckUpdate(int id) override;
+  int ValidateInputs(int id) override;
+  void UpdateOutputMask() override { outputMask_ = inputMask_; }
+  void Calculate(YARecalcManager* run, int force) override;
+
+  // ---- Multi-band VCOs (VCOMultiband.cpp, VCOCalibration.cpp).
+  void LoadMultibandModel(const VCOContext& source);
+  int FindCore(double f) const;
+  int FindBand(double f, int side);
+  void SelectBand(double f, int side);
+  void SetSelectedBand(int i);
+  int GetSelectedBand() const { return selectedBand; }
+  int ReloadTuning();
+  void InitSynthesizedBand();
+  void BuildTransitionSegments();
+  bool IsInBandTransition(double f, std::string& lowerName, std::string& upperName) const;
+  bool HasNominalBandChoice() const;
+  std::string GetBandName(int which) const;
+  void SetTransitionNoiseFrequency(double f, int side);
+  void AppendSelectionText(std::string& text, bool withDivider) const;
+  bool IsMultiband() const { return tuningLaw == kMultiband; }
+  int GetMultibandModel() const { return IsMultiband() ? mbModel : 0; }
+  int GetMultibandModelArg1() const { return IsMultiband() ? mbArg1 : 0; }
+  int GetMultibandModelArg2() const { return IsMultiband() ? mbArg2 : 0; }
+  double GetBandSearchTrialFrequency(int step, double f);
+  int GetMinBandSelectClockDivider() const;
+  int GetBandSelectCycleFactor() const;
+  int GetAuxBandSelectDivider() const;
+  bool HasBandSelectTiming() const;
+  void GetAdjacentBandFrequencies(double f, int side, double* f1, double* f2);
+  bool StartAtCalibrationVoltage(bool enable, Vector<double>& state, double* V, double* f);
+  std::string GetRFDividerBits(int ratio) const;
+  bool GetRFDividerName(std::string& name) const;
+
+  // ---- Phase noise and results (VCONoise.cpp, VCOResults.cpp).
+  double GetPhaseNoiseAt(double f, int c) const;
+  void GetPhaseNoiseCurve(const YARange& range, Vector<double>& curve, double* floor, int c) const;
+  YARealResult& GetPhaseNoiseResult(YARealResult& result, double* floor, double* frequency, int c) const;
+  int Notify(int id, int code, int arg) override;
+  void Broadcast(int code, int arg) override;
+  bool IsNoiseOff() const { return (flags & kNoiseOff) != 0; }
+  YAResult* CreateResult(int type, int arg) override;
+  // A given range is cloned; null takes the result's default range.
+  YAResult* CreateResult(int type, const YARange* range);
+  int CalculateResult(YAResult* result, int flag) override;
+  double GetNoiseTitleFrequency() const;
+
+  // ---- Time-domain state (VCOState.cpp).
+  void AssignStateIndices(int& next);
+  double SetStateFromVoltage(Vector<double>& s, double V);
+  double SetStateFromFrequency(Vector<double>& s, double f);
+  void UpdateVoltageState(const IntegrationContext& ctx, Vector<double>& s);
+  double GetFrequencyState(const Vector<double>& s) const { return s[q_]; }
+  double GetPhaseState(const Vector<double>& s) const { return s[p_]; }
+  void SetPhaseState(Vector<double>& s, double x) const { s[p_] = x; }
+  void ShiftPhaseState(Vector<double>& s, int n) const;
+  void SetMixing(bool on, double fLO) {
+    mixing_ = on;
+    fLO_ = fLO;
+  }
+  double GetMixedFrequency(double f) const;
+
+  // ---- Members.
+  ModelHost* host;  // not owned; may be null
+  std::uint32_t flags = 0;
+  std::string libraryFile;
+  int libraryFileEditable = 0;
+  ELModel vcoChoice;
+  std::uint32_t libraryStamp = 0;
+  int kind = 0;
+  std::string notes;
+  VCOContext record;
+  ELModel tuningLawChoice;
+  int tuningLaw = kIdealKv;
+  ELModel rfDiv;
+  ELDouble kvTemp;
+  ELModel tuningBand;
+  int tuningBandsFlag = 0;
+  int designKvFlag = 0;
+  double designKv = 0;
+  Vector<double> designKvTable;  // pairs f, Kv
+  ParamValue tempData, designKvData, designKvTemp1, designKvTemp2;
+  double spareValue = 0;
+  ELDouble kv, f0, v0, v1, f1, v2, f2;
+  YAInterpolatingTable* tuningTable = nullptr;  // owned through the symbol tree
+  // Multi-band data.
+  std::uint32_t mbOptions = 0;
+  int mbModel = 0;
+  ParamValue mbModelData;
+  int mbArg1 = 0, mbArg2 = 0;
+  double bandClockLimit = 0;
+  double secondClockLimit = 0;
+  double calibrationVoltage = 0;
+  double synthBandVoltage = 0;
+  Vector<MBT> bands;
+  int selectedBand = 0;
+  int analysisBand = 0;
+  double vcoFrequency = 0;
+  int coreFirstBand = 0, coreBandCount = 0;
+  Vector<MBT_VCO> cores;
+  int currentCore = -1;
+  Vector<int> transitions;
+  // Output stage.
+  ELDouble inputCap;
+  int dividerPresent = 0;
+  ELDouble dividerN;
+  SimpleDivider divider;
+  int multiplier = 1;
+  int lextType = 0;
+  ELDouble lext;
+  int matchingShown = 0;
+  ELModel matching;
+  ELDouble lm, rm, cm, driverCurrent, poutNom;
+  OscillatorPhaseNoise phaseNoise;
+
+ private:
+  double LineFrequency(double v) const { return (v - v0.Value()) * kv.Value() + f0.Value(); }
+  double TableSlopeAtFrequency(double f);
+  double MultibandKv(double f, int side);
+  // The frequency scale of the external inductor at "L(ext)".
+  double InductorScale(const VCOContext& source) const;
+  // The band voltages of the tuning-law result and the band each group of ten belongs to.
+  void BandVoltageList(Vector<double>& volts, Vector<int>& owners) const;
+  bool BandIndexValid(int i) const { return i >= 0 && i < record.TuningBands.n; }
+  int CalculateTuningLaw(YARealResult& r);
+  int CalculateTuningSensitivity(YARealResult& r);
+  int CalculatePhaseNoise(YARealResult& r);
+  bool MultiplierApplies(int c) const;
+  bool DividerAppliesToLevel(int c) const;
+  bool DividerAppliesToResult(int c) const;
+  double TrialBandFrequency(int band) const;
+  void ShowNoiseImage(int image, int shown);
+
+  int p_ = 0, v_ = 1, q_ = 2;
+  double fLO_ = 0;
+  bool mixing_ = false;
+};
