@@ -61,8 +61,9 @@ class VCOTest : public ::testing::Test {
     vco.f2.SetValue(F2, 0);
     vco.SetTuningLaw(law);
   }
-  // Loads the record's tuning data and multi-band description, then takes law 4.
+  // Loads the record's tuning data and multi-band description under law 4, as applying a record does.
   void Multiband() {
+    vco.tuningLaw = VCO::kMultiband;
     vco.LoadTuningData(vco.record);
     vco.LoadMultibandModel(vco.record);
     vco.RebuildTuningLawOptions();
