@@ -237,6 +237,8 @@ int VCO::CalculatePhaseNoise(YARealResult& r) {
     r.caption += " : " + record.TuningBands[analysisBand].name;
   }
   const int filled = phaseNoise.CalculateResult(&r, IsNoiseOff() ? 1 : 0);
+  // A silenced VCO stays at -300 dBc/Hz: dividing would subtract the floor from nothing.
+  if (IsNoiseOff()) return filled;
   if (dividerPresent && N > 1 && filled) divider.DividePhaseNoise(r, phaseNoise.GetFloor());
   if (multiplier > 1) OffsetResultValues(&r, 20 * std::log10(static_cast<double>(multiplier)));
   return filled;
