@@ -6,6 +6,7 @@
 #include "dataflow/YARange.h"
 #include "design/PhaseNoiseData.h"
 #include "foundation/Exceptions.h"
+#include "models/RangePoints.h"
 
 void LocateCarrier(const Vector<double>& S, double x, int* b, double* t) {
   const int n = S.n;
@@ -142,17 +143,14 @@ void OscPhaseNoise::Evaluate(const YARange& range, Vector<double>& out) const {
     return;
   }
   double* o = out.data;
-  YARangeIterator it;
   if (kind < 1 || kind > 3) {
     out.Fill(-300);
     return;
   }
   // One logarithm per point: both factors of the closed form multiply inside it.
   const double F2 = fcor * fcor;
-  for (bool more = range.First(it); more && it.index < out.n; range.Next(it), more = it.more) {
-    const double f = it.x;
-    o[it.index] = 10 * std::log10(Pf * (1 + F2 / (f * f)) * (1 + fc / f));
-  }
+  const double P = Pf, flicker = fc;
+  ForEachPoint(range, out.n, [=](int i, double f) { o[i] = Decibels(P * (1 + F2 / (f * f)) * (1 + flicker / f)); });
 }
 
 void OscPhaseNoise::EvaluateTable(const YARange& range, Vector<double>& out) const {
@@ -161,10 +159,8 @@ void OscPhaseNoise::EvaluateTable(const YARange& range, Vector<double>& out) con
   const double* s = slopes.data;
   double* o = out.data;
   int i = 0;
-  YARangeIterator it;
-  for (bool more = range.First(it); more && it.index < out.n; range.Next(it), more = it.more) {
-    const double f = it.x;
+  ForEachPoint(range, out.n, [&](int k, double f) {
     while (i < count - 2 && f > p[2 * i + 2]) ++i;
-    o[it.index] = p[2 * i + 1] + 10 * s[i] * std::log10(p[2 * i] / f);
-  }
+    o[k] = p[2 * i + 1] + s[i] * Decibels(p[2 * i] / f);
+  });
 }

@@ -10,6 +10,7 @@
 #include "foundation/Exceptions.h"
 #include "models/ModelHost.h"
 #include "models/OscPhaseNoise.h"
+#include "models/RangePoints.h"
 
 namespace {
 
@@ -108,11 +109,9 @@ void OscillatorPhaseNoise::Corner(double* L0, double* F) const {
   }
 }
 
-double OscillatorPhaseNoise::RollOff(double f) const {
-  const double Lfl = floor.Value();
-  const double Pf = std::pow(10.0, Lfl / 10);
-  const double K = Plast_ > Pf ? flast_ * flast_ * (Plast_ / Pf - 1) : 0;
-  return Lfl + 10 * std::log10(1 + K / (f * f)) - D_;
+double OscillatorPhaseNoise::RollOffConstant() const {
+  const double Pf = std::pow(10.0, floor.Value() / 10);
+  return Plast_ > Pf ? flast_ * flast_ * (Plast_ / Pf - 1) : 0;
 }
 
 double OscillatorPhaseNoise::LevelAt(double f) const {
@@ -129,7 +128,7 @@ double OscillatorPhaseNoise::LevelAt(double f) const {
   if (kind_ == 4) {
     for (int i = 0; i < segmentCount_; ++i)
       if (end_.data[i] >= f) return slope_.data[i] * std::log10(f) + intercept_.data[i] - D_;
-    return RollOff(f);
+    return floor.Value() + 10 * std::log10(1 + RollOffConstant() / (f * f)) - D_;
   }
   return 0;
 }
@@ -137,7 +136,6 @@ double OscillatorPhaseNoise::LevelAt(double f) const {
 void OscillatorPhaseNoise::EvaluateRange(const YARange& range, Vector<double>& out, double* floorOut) const {
   out.dimension(range.GetCount());
   double* o = out.data;
-  YARangeIterator it;
   if (kind_ == 0) {
     out.Fill(-300);
     if (floorOut) *floorOut = -300;
@@ -150,10 +148,7 @@ void OscillatorPhaseNoise::EvaluateRange(const YARange& range, Vector<double>& o
     const double F2 = F * F;
     const double base = L0 - D_;
     // One logarithm a point: both factors multiply inside it.
-    for (bool more = range.First(it); more && it.index < out.n; range.Next(it), more = it.more) {
-      const double f = it.x;
-      o[it.index] = base + 10 * std::log10((1 + F2 / (f * f)) * (1 + fc / f));
-    }
+    ForEachPoint(range, out.n, [=](int i, double f) { o[i] = base + Decibels((1 + F2 / (f * f)) * (1 + fc / f)); });
     if (floorOut) *floorOut = L0;
     return;
   }
@@ -163,16 +158,18 @@ void OscillatorPhaseNoise::EvaluateRange(const YARange& range, Vector<double>& o
   }
   int i = 0;
   bool pastEnd = segmentCount_ == 0;
-  for (bool more = range.First(it); more && it.index < out.n; range.Next(it), more = it.more) {
-    const double f = it.x;
+  const double perNeper = 1 / std::log(10.0);
+  const double K = RollOffConstant();
+  const double rollBase = floor.Value() - D_;
+  ForEachPoint(range, out.n, [&](int k, double f) {
     while (i < segmentCount_ && end_.data[i] < f) ++i;
     if (i < segmentCount_) {
-      o[it.index] = slope_.data[i] * std::log10(f) + intercept_.data[i] - D_;
+      o[k] = slope_.data[i] * (perNeper * std::log(f)) + intercept_.data[i] - D_;
     } else {
-      o[it.index] = RollOff(f);
+      o[k] = rollBase + Decibels(1 + K / (f * f));
       pastEnd = true;
     }
-  }
+  });
   if (floorOut && pastEnd) *floorOut = floor.Value();
 }
 

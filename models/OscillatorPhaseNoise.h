@@ -103,7 +103,9 @@ class OscillatorPhaseNoise : public YAWorkbookDocObject, public YAUpdateSource {
   void Corner(double* L0, double* F) const;
   void BuildTableSegments();
   void SetSegment(int i, double fi, double Li, double fj, double Lj);
-  double RollOff(double f) const;
+  // K of the roll-off past the last point, L(f) = Lfl + 10 log10(1 + K / f²) - D, which meets the
+  // last point at flast and falls towards the floor.
+  double RollOffConstant() const;
   int Check(int id, int paramId, const char* text, int result);
 
   ModelHost* host_;

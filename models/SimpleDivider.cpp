@@ -10,12 +10,13 @@
 #include "design/RecordVersion.h"
 #include "foundation/MathConstants.h"
 #include "foundation/TableInterpolation.h"
+#include "models/RangePoints.h"
 #include "platform/core/Archive.h"
 
 namespace {
 
 double FloorPower(double level) { return level < 0 ? std::pow(10.0, level / 10) : 0; }
-double Level(double p) { return 10 * std::log10(std::fabs(p) + 1e-30); }
+double Level(double p) { return Decibels(std::fabs(p) + 1e-30); }
 
 }  // namespace
 
@@ -86,12 +87,12 @@ void SimpleDivider::Divide(double ratio, bool withOwnNoise, const YARange& range
                            double* floorLevel, int spurCount) const {
   const double P0 = FloorPower(*floorLevel);
   const double r2 = ratio * ratio;
-  YARangeIterator it;
-  for (bool more = range.First(it); more; range.Next(it), more = it.more) {
-    double P = (std::pow(10.0, v[it.index] / 10) - P0) / r2 + P0 / ratio;
-    if (withOwnNoise) P += AddedNoiseAt(it.x);
-    v[it.index] = Level(P);
-  }
+  double* o = v.data;
+  ForEachPoint(range, v.n, [&](int i, double f) {
+    double P = (PowerRatio(o[i]) - P0) / r2 + P0 / ratio;
+    if (withOwnNoise) P += AddedNoiseAt(f);
+    o[i] = Level(P);
+  });
   *floorLevel -= 10 * std::log10(ratio);
   UpdateSpurs(range, v, spurCount, -20 * std::log10(static_cast<double>(N)));
 }
@@ -140,11 +141,11 @@ void SimpleDivider::MultiplyPhaseNoise(const YARange& range, Vector<double>& out
   const double P0 = FloorPower(floorLevel);
   const double n = N;
   if (&out != &in) out = in;
-  YARangeIterator it;
-  for (bool more = range.First(it); more; range.Next(it), more = it.more) {
-    const double P = (std::pow(10.0, out[it.index] / 10) - AddedNoiseAt(it.x)) * n * n - (n - 1) * P0;
-    out[it.index] = Level(P);
-  }
+  double* o = out.data;
+  ForEachPoint(range, out.n, [&](int i, double f) {
+    const double P = (PowerRatio(o[i]) - AddedNoiseAt(f)) * n * n - (n - 1) * P0;
+    o[i] = Level(P);
+  });
   UpdateSpurs(range, out, spurCount, 20 * std::log10(n));
 }
 
