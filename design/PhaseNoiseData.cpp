@@ -152,24 +152,27 @@ void PhaseNoiseData::Serialize(platform::Archive& ar) {
     ar.WriteInt32(kind);
     ar.WriteDouble(divisionCorrection);
     for (ParamValue* v : values) v->Serialize(ar);
-    pointTable.Serialize(ar);
-    carrierFrequencies.Serialize(ar);
-    tableFloors.Serialize(ar);
+    SerializeTables(ar, kVersion, pointTable, carrierFrequencies, tableFloors);
     return;
   }
   int version = ReadRecordVersion(ar, "phase-noise", kVersion);
   kind = ar.ReadInt32();
   divisionCorrection = version >= 2 ? ar.ReadDouble() : 0;
   for (ParamValue* v : values) v->Serialize(ar);
-  pointTable.Serialize(ar);
+  SerializeTables(ar, version, pointTable, carrierFrequencies, tableFloors);
+}
+
+void PhaseNoiseData::SerializeTables(platform::Archive& ar, int version, Vector<double>& points,
+                                     Vector<double>& carriers, Vector<double>& floors) {
+  points.Serialize(ar);
   if (version >= 3) {
-    carrierFrequencies.Serialize(ar);
+    carriers.Serialize(ar);
   } else {
-    carrierFrequencies.dimension(0);
+    carriers.dimension(0);
   }
   if (version >= 4) {
-    tableFloors.Serialize(ar);
+    floors.Serialize(ar);
   } else {
-    tableFloors.dimension(0);
+    floors.dimension(0);
   }
 }

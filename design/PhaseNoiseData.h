@@ -30,6 +30,10 @@ class PhaseNoiseData {
   bool FindOffsetForLevel(double carrier, double level, double* offset) const;
 
   void Serialize(platform::Archive& ar);
+  // The point table, the carrier frequencies (version 3 on) and the table floors (version 4) as every
+  // stored noise description holds them; an older version reads the missing ones empty.
+  static void SerializeTables(platform::Archive& ar, int version, Vector<double>& points,
+                              Vector<double>& carriers, Vector<double>& floors);
 
   int locked = 0;
   int kind = kNone;

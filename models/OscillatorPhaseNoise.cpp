@@ -8,6 +8,7 @@
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
 #include "foundation/Exceptions.h"
+#include "models/ChoiceText.h"
 #include "models/ModelHost.h"
 #include "models/OscPhaseNoise.h"
 #include "models/RangePoints.h"
@@ -59,9 +60,7 @@ void OscillatorPhaseNoise::RebuildModelOptions() {
 
 int OscillatorPhaseNoise::SetModel(int k) {
   if (k == -1) {
-    int found = -1;
-    for (int i = 0; i < 5; ++i)
-      if (model.IsSelection(kKindTexts[i])) found = i;
+    const int found = IndexOfChoiceText(model, kKindTexts);
     if (found < 0) return 0;
     kind_ = found;
   } else {

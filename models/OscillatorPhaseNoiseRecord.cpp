@@ -113,9 +113,7 @@ void OscillatorPhaseNoise::Serialize(platform::Archive& ar) {
     ar.WriteDouble(D_);
     model.Serialize(ar);
     for (ELDouble* p : stored) p->Serialize(ar);
-    pointTable.Serialize(ar);
-    carrierFrequencies.Serialize(ar);
-    tableFloors.Serialize(ar);
+    PhaseNoiseData::SerializeTables(ar, kVersion, pointTable, carrierFrequencies, tableFloors);
     return;
   }
   // A newer record may carry fields this program cannot place: refused like the records around it.
@@ -124,17 +122,7 @@ void OscillatorPhaseNoise::Serialize(platform::Archive& ar) {
   D_ = version >= 2 ? ar.ReadDouble() : 0;
   model.Serialize(ar);
   for (ELDouble* p : stored) p->Serialize(ar);
-  pointTable.Serialize(ar);
-  if (version >= 3) {
-    carrierFrequencies.Serialize(ar);
-  } else {
-    carrierFrequencies.dimension(0);
-  }
-  if (version >= 4) {
-    tableFloors.Serialize(ar);
-  } else {
-    tableFloors.dimension(0);
-  }
+  PhaseNoiseData::SerializeTables(ar, version, pointTable, carrierFrequencies, tableFloors);
   if (pointTable.n > 0) {
     kind_ = 4;
     BuildTableSegments();

@@ -196,6 +196,10 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
 
  private:
   double LineFrequency(double v) const { return (v - v0.Value()) * kv.Value() + f0.Value(); }
+  double TwoPointSlope() const { return (f2.Value() - f1.Value()) / (v2.Value() - v1.Value()); }
+  bool IsLineLaw() const { return tuningLaw == kIdealKv || tuningLaw == kTwoPoint || tuningLaw == kDatasheetKv; }
+  // The slope of the straight laws: the two points' for law 1, "Kv" for laws 0 and 3.
+  double LineKv() const { return tuningLaw == kTwoPoint ? TwoPointSlope() : kv.Value(); }
   double TableSlopeAtFrequency(double f);
   double MultibandKv(double f, int side);
   // The frequency scale of the external inductor at "L(ext)".
@@ -203,6 +207,9 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   // The band voltages of the tuning-law result and the band each group of ten belongs to.
   void BandVoltageList(Vector<double>& volts, Vector<int>& owners) const;
   bool BandIndexValid(int i) const { return i >= 0 && i < record.TuningBands.n; }
+  bool HasTuningCurve() const;
+  // The result's range becomes the tuning table's voltages.
+  void UseTableSpan(YARealResult& r) const;
   int CalculateTuningLaw(YARealResult& r);
   int CalculateTuningSensitivity(YARealResult& r);
   int CalculatePhaseNoise(YARealResult& r);

@@ -15,6 +15,16 @@ namespace {
 constexpr std::uint32_t kTitled = 0x1000000;
 constexpr std::uint32_t kNotDrawable = 0x2000000;
 
+// The axes of both tuning results: volts along x.
+int LabelTuningResult(YARealResult& r, const char* yTitle, const char* yUnits) {
+  r.flags |= 0x3;
+  r.xTitle = "Voltage";
+  r.yTitle = yTitle;
+  r.xUnits = "V";
+  r.yUnits = yUnits;
+  return 1;
+}
+
 // Zeros over the result's range, flagged as not drawable.
 int Undrawable(YARealResult& r) {
   const YARange* range = r.GetXRange();
@@ -114,9 +124,16 @@ int VCO::CalculateResult(YAResult* result, int) {
   }
 }
 
+bool VCO::HasTuningCurve() const {
+  return tuningLaw != kMultiband || (mbModel >= 1 && mbModel <= 4) || mbModel == 9;
+}
+
+void VCO::UseTableSpan(YARealResult& r) const {
+  r.SetXRange(new YALinearRange(tuningTable->x[0], tuningTable->x[tuningTable->n - 1], tuningTable->n));
+}
+
 int VCO::CalculateTuningLaw(YARealResult& r) {
-  const bool drawable = tuningLaw != kMultiband || (mbModel >= 1 && mbModel <= 4) || mbModel == 9;
-  if (!drawable) return Undrawable(r);
+  if (!HasTuningCurve()) return Undrawable(r);
   const bool model9 = tuningLaw == kMultiband && mbModel == 9;
   r.caption = "Freq vs Volts";
   std::unique_ptr<BandForCall> band;
@@ -145,7 +162,7 @@ int VCO::CalculateTuningLaw(YARealResult& r) {
     range = r.GetXRange();
   }
   if ((tuningLaw == kTable || model9) && tuningTable && tuningTable->n >= 2) {
-    r.SetXRange(new YALinearRange(tuningTable->x[0], tuningTable->x[tuningTable->n - 1], tuningTable->n));
+    UseTableSpan(r);
     range = r.GetXRange();
   }
   const int n = range->GetCount();
@@ -164,25 +181,19 @@ int VCO::CalculateTuningLaw(YARealResult& r) {
       if (tuningLaw == kIdealKv || tuningLaw == kDatasheetKv) {
         f = LineFrequency(V);
       } else if (tuningLaw == kTwoPoint) {
-        f = f1.Value() + (V - v1.Value()) * (f2.Value() - f1.Value()) / (v2.Value() - v1.Value());
+        f = f1.Value() + (V - v1.Value()) * TwoPointSlope();
       } else if (tuningTable) {
         f = tuningTable->Evaluate(V, nullptr);
       }
       r.values[i] = f;
     }
   }
-  r.flags |= 0x3;
-  r.xTitle = "Voltage";
-  r.yTitle = "Frequency";
-  r.xUnits = "V";
-  r.yUnits = "Hz";
-  return 1;
+  return LabelTuningResult(r, "Frequency", "Hz");
 }
 
 int VCO::CalculateTuningSensitivity(YARealResult& r) {
   r.flags &= ~kNotDrawable;
-  const bool drawable = tuningLaw != kMultiband || (mbModel >= 1 && mbModel <= 4) || mbModel == 9;
-  if (!drawable) return Undrawable(r);
+  if (!HasTuningCurve()) return Undrawable(r);
   const bool model9 = tuningLaw == kMultiband && mbModel == 9;
   std::unique_ptr<BandForCall> band;
   if (model9 && BandIndexValid(analysisBand)) band = std::make_unique<BandForCall>(*this, analysisBand);
@@ -190,7 +201,7 @@ int VCO::CalculateTuningSensitivity(YARealResult& r) {
     if (!tuningTable || tuningTable->n < 2) {
       if (model9) return Undrawable(r);
     } else {
-      r.SetXRange(new YALinearRange(tuningTable->x[0], tuningTable->x[tuningTable->n - 1], tuningTable->n));
+      UseTableSpan(r);
     }
   } else if (tuningLaw == kMultiband) {
     return Undrawable(r);
@@ -201,19 +212,14 @@ int VCO::CalculateTuningSensitivity(YARealResult& r) {
   for (int i = 0; i < n; ++i) {
     double slope = kv.Value();
     if (tuningLaw == kTwoPoint) {
-      slope = (f2.Value() - f1.Value()) / (v2.Value() - v1.Value());
+      slope = TwoPointSlope();
     } else if (tuningLaw == kTable || model9) {
       slope = 0;
       if (tuningTable) tuningTable->Evaluate(range->ValueAt(i), &slope);
     }
     r.values[i] = slope;
   }
-  r.flags |= 0x3;
-  r.xTitle = "Voltage";
-  r.yTitle = "Kv";
-  r.xUnits = "V";
-  r.yUnits = "Hz/V";
-  return 1;
+  return LabelTuningResult(r, "Kv", "Hz/V");
 }
 
 int VCO::CalculatePhaseNoise(YARealResult& r) {

@@ -7,6 +7,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/TableInterpolation.h"
 #include "library/VCOShortform.h"
+#include "models/ChoiceText.h"
 #include "models/ModelHost.h"
 #include "models/VCO.h"
 
@@ -31,9 +32,7 @@ void VCO::RebuildTuningLawOptions() {
 
 int VCO::SetTuningLaw(int code) {
   if (code == -1) {
-    int found = -1;
-    for (int i = 0; i < 5; ++i)
-      if (tuningLawChoice.IsSelection(kLawTexts[i])) found = i;
+    const int found = IndexOfChoiceText(tuningLawChoice, kLawTexts);
     if (found < 0) return 0;
     tuningLaw = found;
   } else if (code >= 0 && code <= 4) {
@@ -91,12 +90,8 @@ double VCO::TableSlopeAtFrequency(double f) {
 }
 
 double VCO::GetTuningLawKv(double f, int side) {
+  if (IsLineLaw()) return LineKv();
   switch (tuningLaw) {
-    case kIdealKv:
-    case kDatasheetKv:
-      return kv.Value();
-    case kTwoPoint:
-      return (f2.Value() - f1.Value()) / (v2.Value() - v1.Value());
     case kTable:
       return TableSlopeAtFrequency(f);
     case kMultiband:
@@ -146,12 +141,8 @@ double VCO::GetKv(double f, int side) {
 
 double VCO::GetKvAtVoltage(double v) {
   double slope = 0;
+  if (IsLineLaw()) return LineKv();
   switch (tuningLaw) {
-    case kIdealKv:
-    case kDatasheetKv:
-      return kv.Value();
-    case kTwoPoint:
-      return (f2.Value() - f1.Value()) / (v2.Value() - v1.Value());
     case kTable:
       if (!tuningTable) return 0;
       tuningTable->EvaluateNear(v, &slope);
@@ -176,7 +167,7 @@ int VCO::GetTuningSign() const {
   };
   switch (tuningLaw) {
     case kTwoPoint:
-      return SignOf((f2.Value() - f1.Value()) / (v2.Value() - v1.Value()));
+      return SignOf(TwoPointSlope());
     case kIdealKv:
     case kDatasheetKv:
       return SignOf(kv.Value());
@@ -232,7 +223,7 @@ void VCO::UpdateDerivedTuning() {
     case kTwoPoint: {
       if (f2.Value() == f1.Value()) throw XRecalc(kReportCode, "F2 cannot equal F1");
       if (v1.Value() >= v2.Value()) throw XRecalc(kReportCode, "V1 must be less than V2");
-      kv.SetValue((f2.Value() - f1.Value()) / (v2.Value() - v1.Value()), 1);
+      kv.SetValue(TwoPointSlope(), 1);
       f0.SetValue((f1.Value() + f2.Value()) / 2, 1);
       v0.SetValue((v1.Value() + v2.Value()) / 2, 1);
       return;
