@@ -150,7 +150,8 @@ void OscPhaseNoise::Evaluate(const YARange& range, Vector<double>& out) const {
   // One logarithm per point: both factors of the closed form multiply inside it.
   const double F2 = fcor * fcor;
   const double P = Pf, flicker = fc;
-  ForEachPoint(range, out.n, [=](int i, double f) { o[i] = Decibels(P * (1 + F2 / (f * f)) * (1 + flicker / f)); });
+  ForEachPoint(range, out.n,
+               [=](int i, double f) { o[i] = Decibels(P * (1 + F2 / (f * f)) * (1 + flicker / f)); });
 }
 
 void OscPhaseNoise::EvaluateTable(const YARange& range, Vector<double>& out) const {

@@ -19,7 +19,8 @@ const char* const kKindTexts[5] = {"None", "Corner / Floor", "Point / Floor", "L
 
 }  // namespace
 
-OscillatorPhaseNoise::OscillatorPhaseNoise(const YAWorkbookDocObject* parent, const char* name, ModelHost* host)
+OscillatorPhaseNoise::OscillatorPhaseNoise(const YAWorkbookDocObject* parent, const char* name,
+                                           ModelHost* host)
     : YAWorkbookDocObject(parent), host_(host), name_(name ? name : "") {
   model.Init("Phase Noise", this, kModelId, nullptr, ELModelFlags::TextList, 20280);
   RebuildModelOptions();
@@ -147,7 +148,8 @@ void OscillatorPhaseNoise::EvaluateRange(const YARange& range, Vector<double>& o
     const double F2 = F * F;
     const double base = L0 - D_;
     // One logarithm a point: both factors multiply inside it.
-    ForEachPoint(range, out.n, [=](int i, double f) { o[i] = base + Decibels((1 + F2 / (f * f)) * (1 + fc / f)); });
+    ForEachPoint(range, out.n,
+                 [=](int i, double f) { o[i] = base + Decibels((1 + F2 / (f * f)) * (1 + fc / f)); });
     if (floorOut) *floorOut = L0;
     return;
   }
@@ -225,10 +227,13 @@ void OscillatorPhaseNoise::SelectCarrierFrequency(double x) {
   LocateCarrier(carrierFrequencies, x, &b, &t);
   const int r = n + 1;
   const int c = segmentCount_;
-  auto levelAt = [&](int row) { return (1 - t) * pointTable[row * r + b + 1] + t * pointTable[row * r + b + 2]; };
+  auto levelAt = [&](int row) {
+    return (1 - t) * pointTable[row * r + b + 1] + t * pointTable[row * r + b + 2];
+  };
   flast_ = pointTable[c * r];
   Plast_ = std::pow(10.0, levelAt(c) / 10);
-  for (int i = 0; i < c; ++i) SetSegment(i, pointTable[i * r], levelAt(i), pointTable[(i + 1) * r], levelAt(i + 1));
+  for (int i = 0; i < c; ++i)
+    SetSegment(i, pointTable[i * r], levelAt(i), pointTable[(i + 1) * r], levelAt(i + 1));
   if (tableFloors.n >= b + 2) floor.SetValue((1 - t) * tableFloors[b] + t * tableFloors[b + 1], 1);
 }
 
@@ -263,7 +268,8 @@ int OscillatorPhaseNoise::Validate(int id) {
   int ok = 1;
   if (corner.Value() <= 0) ok = Check(id, kCornerId, "Phase Noise: Corner Freq must be > 0", ok);
   if (flicker.Value() < 0) ok = Check(id, kFlickerId, "Phase Noise: Flicker Corner Freq must be >= 0", ok);
-  if (flicker.Value() > 10000000) ok = Check(id, kFlickerId, "Phase Noise: Flicker Corner Freq must be <= 10MHz", ok);
+  if (flicker.Value() > 10000000)
+    ok = Check(id, kFlickerId, "Phase Noise: Flicker Corner Freq must be <= 10MHz", ok);
   if (offset.Value() <= 0) ok = Check(id, kOffsetId, "Phase Noise: Offset Freq must be > 0", ok);
   if (q.Value() <= 0) ok = Check(id, kQId, "Phase Noise: Loaded Q must be > 0", ok);
   if (noiseFigure.Value() <= 0) ok = Check(id, kNoiseFigureId, "Phase Noise: Noise Figure must be > 0dB", ok);

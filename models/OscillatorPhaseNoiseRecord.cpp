@@ -1,4 +1,5 @@
 // OscillatorPhaseNoise: parameter-list rows, exchange with the design record, and the archive form.
+#include <array>
 #include <initializer_list>
 
 #include "dataflow/EdListRows.h"
@@ -51,7 +52,8 @@ void OscillatorPhaseNoise::UpdateRows() {
       placed[0] = &floor, placed[1] = &level, placed[2] = &offset, placed[3] = &flicker;
       break;
     case 3:
-      placed[0] = &power, placed[1] = &q, placed[2] = &noiseFigure, placed[3] = &flicker, placed[4] = &testFrequency;
+      placed[0] = &power, placed[1] = &q, placed[2] = &noiseFigure, placed[3] = &flicker,
+      placed[4] = &testFrequency;
       break;
     case 4:
       placed[0] = &floor;
@@ -69,16 +71,30 @@ void OscillatorPhaseNoise::UpdateRows() {
   list_->RecalcLayout();
 }
 
+namespace {
+
+// The nine values in the record's order.
+template <class Noise, class Data>
+auto NineValues(Noise& pn, Data& d) {
+  struct Pair {
+    decltype(&d.floor) record;
+    decltype(&pn.floor) parameter;
+  };
+  return std::array<Pair, 9>{{{&d.floor, &pn.floor},
+                              {&d.corner, &pn.corner},
+                              {&d.flickerCorner, &pn.flicker},
+                              {&d.pointLevel, &pn.level},
+                              {&d.pointOffset, &pn.offset},
+                              {&d.resonatorPower, &pn.power},
+                              {&d.loadedQ, &pn.q},
+                              {&d.noiseFigure, &pn.noiseFigure},
+                              {&d.testFrequency, &pn.testFrequency}}};
+}
+
+}  // namespace
+
 void OscillatorPhaseNoise::ApplyData(const PhaseNoiseData& d) {
-  SetFromParamValue(floor, d.floor, 1);
-  SetFromParamValue(corner, d.corner, 1);
-  SetFromParamValue(flicker, d.flickerCorner, 1);
-  SetFromParamValue(level, d.pointLevel, 1);
-  SetFromParamValue(offset, d.pointOffset, 1);
-  SetFromParamValue(power, d.resonatorPower, 1);
-  SetFromParamValue(q, d.loadedQ, 1);
-  SetFromParamValue(noiseFigure, d.noiseFigure, 1);
-  SetFromParamValue(testFrequency, d.testFrequency, 1);
+  for (const auto& v : NineValues(*this, d)) SetFromParamValue(*v.parameter, *v.record, 1);
   pointTable = d.pointTable;
   tableFloors = d.tableFloors;
   carrierFrequencies = d.carrierFrequencies;
@@ -90,23 +106,14 @@ void OscillatorPhaseNoise::ApplyData(const PhaseNoiseData& d) {
 
 void OscillatorPhaseNoise::FillData(PhaseNoiseData& d) const {
   d.kind = kind_;
-  FillFromParameter(d.floor, floor);
-  FillFromParameter(d.corner, corner);
-  FillFromParameter(d.flickerCorner, flicker);
-  FillFromParameter(d.pointLevel, level);
-  FillFromParameter(d.pointOffset, offset);
-  FillFromParameter(d.resonatorPower, power);
-  FillFromParameter(d.loadedQ, q);
-  FillFromParameter(d.noiseFigure, noiseFigure);
-  FillFromParameter(d.testFrequency, testFrequency);
+  for (const auto& v : NineValues(*this, d)) FillFromParameter(*v.record, *v.parameter);
   d.pointTable = pointTable;
   d.tableFloors = tableFloors;
   d.carrierFrequencies = carrierFrequencies;
 }
 
 void OscillatorPhaseNoise::Serialize(platform::Archive& ar) {
-  ELDouble* stored[] = {&testFrequency, &noiseFigure, &corner, &flicker, &floor,
-                        &level,         &offset,      &power,  &q};
+  ELDouble* stored[] = {&testFrequency, &noiseFigure, &corner, &flicker, &floor, &level, &offset, &power, &q};
   if (ar.IsStoring()) {
     ar.WriteInt16(kVersion);
     ar.WriteInt32(kind_);

@@ -25,5 +25,6 @@ void ForEachPoint(const YARange& range, int limit, Fn fn) {
     return;
   }
   YARangeIterator it;
-  for (bool more = range.First(it); more && it.index < limit; range.Next(it), more = it.more) fn(it.index, it.x);
+  for (bool more = range.First(it); more && it.index < limit; range.Next(it), more = it.more)
+    fn(it.index, it.x);
 }

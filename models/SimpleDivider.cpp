@@ -55,7 +55,8 @@ void SimpleDivider::SetFromPrescalerData(const PrescalerData& r) {
   ClearNoise();
   if (r.PNFlickerCorner.IsNotUsed()) return;
   mode = kMeasured;
-  const int ratio = static_cast<int>(r.divN.IsTableValued() && r.divN.table.n > 0 ? r.divN.table[0] : r.divN.value);
+  const int ratio =
+      static_cast<int>(r.divN.IsTableValued() && r.divN.table.n > 0 ? r.divN.table[0] : r.divN.value);
   if (ratio >= 1) N = ratio;
   f1 = r.PNFlickerCorner.value;
   k = !r.PNFlickerAlpha.IsNotUsed() ? r.PNFlickerAlpha.value : 1;
@@ -112,8 +113,8 @@ void SimpleDivider::DivideCurve(const YARange& range, Vector<double>& curve, dou
   Divide(N, true, range, curve, floorLevel, spurCount);
 }
 
-void SimpleDivider::DivideByRatio(double ratio, const YARange& range, Vector<double>& curve, double* floorLevel,
-                                  int spurCount) const {
+void SimpleDivider::DivideByRatio(double ratio, const YARange& range, Vector<double>& curve,
+                                  double* floorLevel, int spurCount) const {
   Divide(ratio, false, range, curve, floorLevel, spurCount);
 }
 

@@ -10,10 +10,7 @@
 #include "models/ModelHost.h"
 
 VCO::VCO(const char* name, ModelHost* host, YAWorkbookDocObject* owner)
-    : YAWorkbookDocObject(owner),
-      YAResultsSource(name, owner),
-      host(host),
-      phaseNoise(owner, "VCO", host) {
+    : YAWorkbookDocObject(owner), YAResultsSource(name, owner), host(host), phaseNoise(owner, "VCO", host) {
   vcoChoice.Init("VCO", this, 1, nullptr, 0, 20160);
   vcoChoice.SetSelectionText("custom", 0);
   tuningLawChoice.Init("Tuning Law", this, 3, nullptr, ELModelFlags::TextList, 20161);

@@ -3,6 +3,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dataflow/ELDouble.h"
@@ -197,7 +198,9 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
  private:
   double LineFrequency(double v) const { return (v - v0.Value()) * kv.Value() + f0.Value(); }
   double TwoPointSlope() const { return (f2.Value() - f1.Value()) / (v2.Value() - v1.Value()); }
-  bool IsLineLaw() const { return tuningLaw == kIdealKv || tuningLaw == kTwoPoint || tuningLaw == kDatasheetKv; }
+  bool IsLineLaw() const {
+    return tuningLaw == kIdealKv || tuningLaw == kTwoPoint || tuningLaw == kDatasheetKv;
+  }
   // The slope of the straight laws: the two points' for law 1, "Kv" for laws 0 and 3.
   double LineKv() const { return tuningLaw == kTwoPoint ? TwoPointSlope() : kv.Value(); }
   double TableSlopeAtFrequency(double f);
@@ -208,6 +211,8 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   void BandVoltageList(Vector<double>& volts, Vector<int>& owners) const;
   bool BandIndexValid(int i) const { return i >= 0 && i < record.TuningBands.n; }
   bool HasTuningCurve() const;
+  // The range a result of this type gets when none is given.
+  std::unique_ptr<YARange> DefaultRange(int type) const;
   // The result's range becomes the tuning table's voltages.
   void UseTableSpan(YARealResult& r) const;
   int CalculateTuningLaw(YARealResult& r);

@@ -215,7 +215,8 @@ bool VCO::IsInBandTransition(double f, std::string& lowerName, std::string& uppe
   lowerName.clear();
   upperName.clear();
   int s = 0;
-  return transitions.n > 0 && designKvTable.n > 0 && FindXSegment(designKvTable, f, &s) && transitions.Contains(s);
+  return transitions.n > 0 && designKvTable.n > 0 && FindXSegment(designKvTable, f, &s) &&
+         transitions.Contains(s);
 }
 
 bool VCO::HasNominalBandChoice() const {

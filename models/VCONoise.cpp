@@ -30,7 +30,8 @@ double VCO::GetPhaseNoiseAt(double f, int c) const {
   const double b = MultiplierApplies(c) ? 20 * std::log10(static_cast<double>(multiplier)) : 0;
   const double L = phaseNoise.LevelAt(f);
   if (c == 3) return divider.LevelAt(f, L, phaseNoise.GetFloor());
-  if ((c == 0 || c == 4) && DividerAppliesToLevel(c)) return divider.LevelAt(f, L + b, phaseNoise.GetFloor() + b);
+  if ((c == 0 || c == 4) && DividerAppliesToLevel(c))
+    return divider.LevelAt(f, L + b, phaseNoise.GetFloor() + b);
   return L + b;
 }
 

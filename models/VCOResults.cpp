@@ -81,29 +81,31 @@ void VCO::BandVoltageList(Vector<double>& volts, Vector<int>& owners) const {
   }
 }
 
-YAResult* VCO::CreateResult(int type, int) { return CreateResult(type, static_cast<const YARange*>(nullptr)); }
+YAResult* VCO::CreateResult(int type, int) {
+  return CreateResult(type, static_cast<const YARange*>(nullptr));
+}
+
+std::unique_ptr<YARange> VCO::DefaultRange(int type) const {
+  if (type == 2) return std::make_unique<YALogarithmicRange>(100, 1e7, 10, 1);
+  const bool wide = tuningLaw == kIdealKv || tuningLaw == kTable;
+  if (wide || (type == 0 && tuningLaw == kMultiband && mbModel == 9))
+    return std::make_unique<YALinearRange>(0, 30, 60);
+  if (type == 0 && tuningLaw == kMultiband) {
+    Vector<double> volts;
+    Vector<int> owners;
+    BandVoltageList(volts, owners);
+    auto list = std::make_unique<YAVectorRange>(0);
+    list->SetPoints(volts);
+    return list;
+  }
+  return std::make_unique<YALinearRange>(v1.Value(), v2.Value(), 60);
+}
 
 YAResult* VCO::CreateResult(int type, const YARange* range) {
   static const char* const kNames[3] = {"TuningLaw", "TuningSensitivity", "PhaseNoise"};
   if (type < 0 || type > 2) return nullptr;
   std::unique_ptr<YARange> r(range ? range->Clone() : nullptr);
-  if (!r) {
-    const bool wide = tuningLaw == kIdealKv || tuningLaw == kTable;
-    if (type == 2) {
-      r = std::make_unique<YALogarithmicRange>(100, 1e7, 10, 1);
-    } else if (wide || (type == 0 && tuningLaw == kMultiband && mbModel == 9)) {
-      r = std::make_unique<YALinearRange>(0, 30, 60);
-    } else if (type == 0 && tuningLaw == kMultiband) {
-      Vector<double> volts;
-      Vector<int> owners;
-      BandVoltageList(volts, owners);
-      auto list = std::make_unique<YAVectorRange>(0);
-      list->SetPoints(volts);
-      r = std::move(list);
-    } else {
-      r = std::make_unique<YALinearRange>(v1.Value(), v2.Value(), 60);
-    }
-  }
+  if (!r) r = DefaultRange(type);
   auto* result = new YARealResult(kNames[type], this, type, type == 2 ? 5 : 3, 0);
   result->SetXRange(r.release());
   return KeepCreatedResult(result);
@@ -145,19 +147,7 @@ int VCO::CalculateTuningLaw(YARealResult& r) {
   const bool wantVector = tuningLaw == kMultiband && !model9;
   const YARange* range = r.GetXRange();
   if (!range || (range->IsVector() != 0) != wantVector || range->IsLogarithmic()) {
-    std::unique_ptr<YARange> replacement;
-    if (wantVector) {
-      Vector<double> volts;
-      Vector<int> owners;
-      BandVoltageList(volts, owners);
-      auto list = std::make_unique<YAVectorRange>(0);
-      list->SetPoints(volts);
-      replacement = std::move(list);
-    } else if (tuningLaw == kTwoPoint || tuningLaw == kDatasheetKv) {
-      replacement = std::make_unique<YALinearRange>(v1.Value(), v2.Value(), 60);
-    } else {
-      replacement = std::make_unique<YALinearRange>(0, 30, 60);
-    }
+    std::unique_ptr<YARange> replacement = DefaultRange(0);
     r.SetXRange(replacement.release());
     range = r.GetXRange();
   }

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "dataflow/YAInterpolatingTable.h"
-#include "design/ParamValueBinding.h"
 #include "design/PLLSpecifications.h"
+#include "design/ParamValueBinding.h"
 #include "foundation/Exceptions.h"
 #include "foundation/TableInterpolation.h"
 #include "library/VCOShortform.h"
@@ -211,8 +211,9 @@ void VCO::UpdateDerivedTuning() {
   switch (tuningLaw) {
     case kIdealKv: {
       if (LineFrequency(0) <= 0)
-        throw XRecalc(kReportCode, "Kv is too high, causing VCO frequency to be negative at 0V. Reduce Kv or "
-                                   "alter f(V0) or V0");
+        throw XRecalc(kReportCode,
+                      "Kv is too high, causing VCO frequency to be negative at 0V. Reduce Kv or "
+                      "alter f(V0) or V0");
       const double at0 = LineFrequency(0), at5 = LineFrequency(5);
       v1.SetValue(0, 1);
       f1.SetValue(at0, 1);
@@ -284,7 +285,8 @@ void VCO::LoadTuningData(const VCOContext& source) {
     SetFromParamValue(f2, scaled(source.F2), 1);
   }
   const Vector<double>* points = &source.TuningTable;
-  int mode = host && !host->UseCubicSplineForVCOTuning() ? YAInterpolatingTable::kLinear : YAInterpolatingTable::kSpline;
+  int mode = host && !host->UseCubicSplineForVCOTuning() ? YAInterpolatingTable::kLinear
+                                                         : YAInterpolatingTable::kSpline;
   if (!namedBands) {
     if (source.IsMultiband() && mbModel == 9 && source.TuningBands.n > 0) {
       if (selectedBand < 0 || selectedBand >= source.TuningBands.n) selectedBand = 0;

@@ -1,6 +1,4 @@
 // Tests of the plain oscillator phase-noise model used by the optimiser.
-#include "models/OscPhaseNoise.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "dataflow/YARange.h"
 #include "design/PhaseNoiseData.h"
 #include "foundation/Exceptions.h"
+#include "models/OscPhaseNoise.h"
 
 namespace {
 

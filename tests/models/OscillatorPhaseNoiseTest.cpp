@@ -1,6 +1,5 @@
-// Tests of the editable oscillator phase-noise description: levels of every kind, tables, result, checks, archive.
-#include "models/OscillatorPhaseNoise.h"
-
+// Tests of the editable oscillator phase-noise description: levels of every kind, tables, result, checks,
+// archive.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "design/PhaseNoiseData.h"
 #include "foundation/Exceptions.h"
 #include "models/ModelHost.h"
+#include "models/OscillatorPhaseNoise.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -292,10 +292,12 @@ TEST_F(Noise, RowsFollowTheKind) {
   };
   EXPECT_TRUE(shown().empty());
   pn.SetModel(3);
-  EXPECT_EQ((std::vector<std::string>{"Resonator Power", "Loaded Q", "Noise Figure", "Flicker Corner", "Test Freq."}),
+  EXPECT_EQ((std::vector<std::string>{"Resonator Power", "Loaded Q", "Noise Figure", "Flicker Corner",
+                                      "Test Freq."}),
             shown());
   pn.SetModel(2);
-  EXPECT_EQ((std::vector<std::string>{"PN Floor", "Phase Noise", "  at frequency", "Flicker Corner"}), shown());
+  EXPECT_EQ((std::vector<std::string>{"PN Floor", "Phase Noise", "  at frequency", "Flicker Corner"}),
+            shown());
   pn.SetShown(0);
   EXPECT_TRUE(shown().empty());
   EXPECT_FALSE(list.GetChildren(parent->id)[0]->IsListed());

@@ -1,6 +1,4 @@
 // Tests of the divider noise model: division, own noise, referral back, spurs, jitter tables and archive.
-#include "models/SimpleDivider.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include "dataflow/YARealResult.h"
 #include "design/ParamValue.h"
 #include "design/PrescalerData.h"
+#include "models/SimpleDivider.h"
 #include "platform/core/Archive.h"
 
 namespace {

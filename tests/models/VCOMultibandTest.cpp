@@ -35,7 +35,8 @@ class Bands : public VCOTest {
 TEST_F(Bands, DecodesModelArgumentsLimitsAndTuningRange) {
   vco.record.Multiband = Vector<double>();
   AddLinearBand(vco.record.Multiband, 1e9, 1.5, 50e6);
-  vco.record.MultibandModel.SetTable(Values({4, 518, 2e6, 3e5, 1.2, VCO::MBO_5V_VTUNE | VCO::MBO_AUTO_VCOSEL}));
+  vco.record.MultibandModel.SetTable(
+      Values({4, 518, 2e6, 3e5, 1.2, VCO::MBO_5V_VTUNE | VCO::MBO_AUTO_VCOSEL}));
   Multiband();
   EXPECT_EQ(4, vco.GetMultibandModel());
   EXPECT_EQ(6, vco.GetMultibandModelArg1());
@@ -223,7 +224,8 @@ TEST_F(Bands, SuccessiveApproximationSearch) {
   EXPECT_EQ(1e9 + 1e8 * 37, vco.GetBandSearchTrialFrequency(7, 0));
   vco.mbArg1 = 5;
   vco.selectedBand = 21;
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(1e9 + 1e8 * Sar(k, 21, 5), vco.GetBandSearchTrialFrequency(k, 0)) << k;
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(1e9 + 1e8 * Sar(k, 21, 5), vco.GetBandSearchTrialFrequency(k, 0)) << k;
 }
 
 TEST_F(Bands, BinarySearchAndTheFixedSearch) {
@@ -231,13 +233,15 @@ TEST_F(Bands, BinarySearchAndTheFixedSearch) {
   vco.selectedBand = 5;
   // Levels of two steps each: mid 3, then 5, then 6, then 5.
   const int mids[10] = {3, 3, 5, 5, 6, 6, 5, 5, 5, 5};
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(1e9 + 1e8 * mids[k - 1], vco.GetBandSearchTrialFrequency(k, 0)) << k;
+  for (int k = 1; k <= 10; ++k)
+    EXPECT_EQ(1e9 + 1e8 * mids[k - 1], vco.GetBandSearchTrialFrequency(k, 0)) << k;
   EXPECT_EQ(0, vco.GetBandSearchTrialFrequency(11, 0));
 
   UseBands(1, 8);
   vco.selectedBand = 7;
   const int tried[5] = {3, 3, 5, 6, 7};
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(1e9 + 1e8 * tried[k - 1], vco.GetBandSearchTrialFrequency(k, 0)) << k;
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(1e9 + 1e8 * tried[k - 1], vco.GetBandSearchTrialFrequency(k, 0)) << k;
   vco.selectedBand = 2;
   EXPECT_EQ(1.1e9, vco.GetBandSearchTrialFrequency(3, 0));
   vco.SetTuningLaw(VCO::kIdealKv);

@@ -1,11 +1,11 @@
 // Tests of the VCO's output phase noise, its noise switch, the published results and the time-domain state.
 #include <cmath>
 
+#include "VCOTestSupport.h"
 #include "dataflow/YARealResult.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
 #include "models/IntegrationContext.h"
-#include "VCOTestSupport.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST_F(VCONoise, TwoPointAndTableResults) {
   vco.LoadTuningData(vco.record);
   vco.SetTuningLaw(VCO::kTable);
   vco.CalculateResult(&law, 0);
-  ASSERT_EQ(3, law.values.n);  // the table's own voltages
+  ASSERT_EQ(3, law.values.n);                // the table's own voltages
   EXPECT_DOUBLE_EQ(1.225e9, law.values[1]);  // 2.5 V, between the table's 2 V and 4 V
   EXPECT_EQ(2.5, law.GetXRange()->ValueAt(1));
   YARealResult& kv = Result(vco, "TuningSensitivity");

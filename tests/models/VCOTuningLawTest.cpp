@@ -1,9 +1,10 @@
-// Tests of the VCO tuning laws: frequency, voltage, Kv, derived values, design Kv and loading from the record.
+// Tests of the VCO tuning laws: frequency, voltage, Kv, derived values, design Kv and loading from the
+// record.
 #include <cmath>
 
+#include "VCOTestSupport.h"
 #include "dataflow/YAInterpolatingTable.h"
 #include "foundation/Exceptions.h"
-#include "VCOTestSupport.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ TEST_F(VCOTest, LowestTuningVoltage) {
 
 TEST_F(VCOTest, TableLawInvertsAndGivesSlopes) {
   vco.record.TuningTable = Values({1, 1e9, 2, 1.2e9, 3, 1.3e9});
-  EXPECT_EQ((std::vector<std::string>{"Kv (ideal)", "2 point", "Datasheet Kv"}), vco.tuningLawChoice.GetOptionTexts());
+  EXPECT_EQ((std::vector<std::string>{"Kv (ideal)", "2 point", "Datasheet Kv"}),
+            vco.tuningLawChoice.GetOptionTexts());
   vco.LoadTuningData(vco.record);
   vco.RebuildTuningLawOptions();
   EXPECT_EQ("Table", vco.tuningLawChoice.GetOptionTexts().back());
