@@ -78,9 +78,19 @@ int VCO::CheckUpdate(int id) {
       if (!ValidateInputs(id)) return 0;
       Changed(kTuningChanged);
       return 1;
+    case 13:
+      if (!UpdateExternalInductor(false)) return 0;
+      Changed(kTuningChanged | kNoiseChanged);
+      return 1;
     case 14:
       ReloadTuning();
       Changed(kTuningChanged | kNoiseChanged);
+      return 1;
+    case 15:
+      UpdateOutputMatching();
+      return 1;
+    case 19:
+      UpdateOutputPower();
       return 1;
     case 21:
       UpdateDesignKv();

@@ -79,6 +79,12 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   void LoadTuningData(const VCOContext& source);
   void UpdateDesignKv();
 
+  // ---- External inductor and output matching (VCOOutputStage.cpp).
+  // After a change of "L(ext)": false when it no longer covers the design's range and may not be fitted.
+  bool UpdateExternalInductor(bool fit);
+  void UpdateOutputMatching();
+  void UpdateOutputPower();
+
   // ---- Data flow (VCO.cpp).
   int CheckUpdate(int id) override;
   int ValidateInputs(int id) override;

@@ -225,3 +225,53 @@ TEST_F(VCOTest, RecalculationTakesTheDesignDivider) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vco_test;
+
+TEST_F(VCOTest, OutputMatchingAndPower) {
+  host.specs.minFreq.SetValue(100e6, 0);
+  host.specs.maxFreq.SetValue(200e6, 0);
+  host.specs.designFreq.SetValue(150e6, 0);
+  ASSERT_EQ(150e6, host.specs.GetDesignVCOFrequency());
+  vco.driverCurrent.SetAllowedValues(Values({1e-3, 2e-3, 4e-3, 8e-3}));
+  vco.driverCurrent.SetValue(4e-3, 0);
+  EXPECT_EQ(1, vco.CheckUpdate(15));
+  // 150 MHz lies between 130 MHz (235 nH) and 185 MHz (100 nH).
+  EXPECT_NEAR((235 - 20.0 / 55 * 135) * 1e-9, vco.lm.Value(), 1e-18);
+  EXPECT_EQ(-3, vco.poutNom.Value());
+  vco.matching.SelectIndex(1, 0);
+  EXPECT_EQ(1, vco.CheckUpdate(15));
+  EXPECT_EQ(51, vco.rm.Value());
+  EXPECT_EQ(-12, vco.poutNom.Value());
+  vco.driverCurrent.SetValue(1e-3, 0);
+  EXPECT_EQ(1, vco.CheckUpdate(19));
+  EXPECT_EQ(-19, vco.poutNom.Value());
+}
+
+TEST_F(VCOTest, ExternalInductorMustCoverTheRange) {
+  host.specs.minFreq.SetValue(0.9e9, 0);
+  host.specs.maxFreq.SetValue(1.1e9, 0);
+  host.specs.designFreq.SetValue(1e9, 0);
+  vco.record.LextType = 1;
+  vco.record.LextL0 = 3e-9;
+  vco.record.LextNom.SetValue(1e-9);
+  vco.record.LextLmin = 0;
+  vco.record.LextLmax = 20e-9;
+  vco.record.Fmin.SetValue(0.8e9);
+  vco.record.Fmax.SetValue(1.2e9);
+  vco.record.F1.SetValue(0.8e9);
+  vco.lextType = 1;
+  vco.lext.SetValue(1e-9, 0);
+  EXPECT_EQ(1, vco.CheckUpdate(13));
+  EXPECT_EQ(0.8e9, vco.f1.Value());
+  // 15 nH moves the range down by sqrt(4 / 18): it no longer reaches 1.1 GHz.
+  vco.lext.SetValue(15e-9, 0);
+  EXPECT_EQ(0, vco.CheckUpdate(13));
+  EXPECT_TRUE(vco.UpdateExternalInductor(true));
+  EXPECT_GT(vco.lext.Value(), 0);
+  EXPECT_LT(vco.lext.Value(), 15e-9);
+}
+
+}  // namespace
