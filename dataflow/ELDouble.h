@@ -183,6 +183,8 @@ class ELDouble : public ELVariable, public YAStringSource {
   void MarkUserOverride();
   // A library-locked value is changed only through its owner, never typed in.
   void SetLibraryLocked(int locked) { SetFlag(ELDoubleFlags::LibraryLocked, locked != 0); }
+  // Marks the value as one the design computes (0x800), or clears the mark.
+  void SetComputedMark(int on) { SetFlag(ELDoubleFlags::Computed, on != 0); }
 
   // Switches and Not Used.
   int SetUnused(int notUsed, int update, int notifyOwner);

@@ -1,0 +1,37 @@
+// What a loop filter asks of the system that owns it: loop gain, in-band floor, fastlock, series, op amps.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <vector>
+
+class OpAmpData;
+
+// The system manager implements it; the filters and their op amps sit below it.
+// Every call is answered from the state of the system at that moment.
+class LoopFilterHost {
+ public:
+  virtual ~LoopFilterHost() = default;
+
+  // Kd·Kv/(j·f·N): the complex gain of the loop without its filter at f (Hz).
+  // The same call writes the current filter's VCO-gain record.
+  virtual std::complex<double> GetOpenLoopGainFactor(double f) = 0;
+  // The chip's in-band phase-noise floor in dBc/Hz at the design point; the
+  // VCO gain in Hz/V goes to kv when it is not null.
+  virtual double GetInBandPhaseNoise(double* kv) = 0;
+
+  // The active chip's fastlock state and the resistance of its fastlock
+  // switch 1 or 3 (ohms), read when the response coefficients are built.
+  virtual int IsFastlockActive() = 0;
+  virtual double GetSwitchResistance(int which) = 0;
+
+  // Preferred-value series numbers of the program options ("&Build"):
+  // 1 E6, 2 E12, 3 E24, 4 E48, 5 E96.
+  virtual int GetResistorSeries() = 0;
+  virtual int GetCapacitorSeries() = 0;
+
+  // The model names of the op-amp library, and one model read into a record;
+  // false (the record untouched or partly filled) when it cannot be read.
+  virtual std::vector<std::string> GetOpAmpModelNames() = 0;
+  virtual bool LoadOpAmpModel(const std::string& name, OpAmpData& record) = 0;
+};
