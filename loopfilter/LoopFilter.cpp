@@ -83,7 +83,8 @@ int LoopFilter::CheckUpdate(int id) {
     Changed(kChangedMode);
     return 1;
   }
-  if (!ValidateParameters(id)) return 0;
+  // The base's own checks: a topology's override checks only its components for an id.
+  if (!LoopFilter::ValidateParameters(id)) return 0;
   Changed(kChangedDesign);
   return 1;
 }
