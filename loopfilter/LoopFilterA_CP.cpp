@@ -1,9 +1,12 @@
 // LoopFilterA_CP: construction of a topology, edits, checks, editability, help and the forced Components mode.
 #include "loopfilter/LoopFilterA_CP.h"
 
+#include <cmath>
+
 #include "dataflow/EdListRows.h"
 #include "dataflow/YADataSource.h"
 #include "loopfilter/LoopFilterA_CPTopologies.h"
+#include "models/IntegrationContext.h"
 #include "platform/core/HelpSink.h"
 
 namespace {
@@ -248,4 +251,8 @@ int LoopFilterA_CP::GetSign() {
 
 double LoopFilterA_CP::GetDCErrorVoltage() {
   return std::abs(opAmp.offsetCurrent.Value()) + std::abs(opAmp.biasCurrent.Value());
+}
+
+void LoopFilterA_CP::AddDCError(IntegrationContext& context) {
+  context.leakageCurrent = std::abs(context.leakageCurrent) + GetDCErrorVoltage();
 }

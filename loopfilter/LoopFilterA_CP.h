@@ -79,7 +79,8 @@ class LoopFilterA_CP : public LoopFilter {
   void RemoveParameterRows() override;
   // The op amp's input currents, amperes: |offset| + |bias|.
   double GetDCErrorVoltage() override;
-  // DCERROR
+  // The time simulation's leakage becomes |leakage| plus that error.
+  void AddDCError(IntegrationContext& context) override;
 
   // Frequency domain.
   std::complex<double> Impedance(double f) override;
