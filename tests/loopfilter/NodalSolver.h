@@ -22,6 +22,18 @@ class Circuit {
   // An ideal gain block: V(out) = gain · V(in).
   void Gain(int in, int out, double gain) { elements_.push_back({kGain, in, 0, out, gain}); }
 
+  struct Resistor {
+    int a, b;
+    double ohms;
+  };
+  // The resistors in the order they were added.
+  std::vector<Resistor> Resistors() const {
+    std::vector<Resistor> out;
+    for (const Element& e : elements_)
+      if (e.kind == kR) out.push_back({e.a, e.b, e.value});
+    return out;
+  }
+
   // The node voltages (index 0 is ground) at frequency f.
   std::vector<Complex> Solve(double f) const {
     const double w = 2 * 3.14159265358979323846 * f;
