@@ -8,6 +8,7 @@
 #include "design/LoopFilterContext.h"
 #include "design/RecordVersion.h"
 #include "loopfilter/LoopFilterHost.h"
+#include "loopfilter/ParamChecks.h"
 #include "loopfilter/LoopFilterViews.h"
 #include "platform/core/Archive.h"
 
@@ -185,14 +186,8 @@ void LoopFilter::FillLoopFilterContext(LoopFilterContext& ctx) {
 }
 
 int LoopFilter::ValidateParameters(int id) {
-  int result = 1;
-  auto check = [&](bool failed, int paramId, const char* text) {
-    if (!failed) return;
-    if (source)
-      result = source->ReportParamError(id, paramId, kRecalcCode, text, result);
-    else if (paramId == id || paramId == -1)
-      result = 0;
-  };
+  ParamChecks checks(source, id, kRecalcCode);
+  auto check = [&](bool failed, int paramId, const char* text) { checks.Check(failed, paramId, text); };
   const double pm = phaseMargin.Value();
   if (designMode == kPhaseMargin)
     check(pm <= 0 || pm >= 90, kIdPhaseMargin, "Phase Margin must be between 0 and 90 deg");
@@ -203,7 +198,7 @@ int LoopFilter::ValidateParameters(int id) {
   }
   check(loopBandwidth.Value() <= 0, kIdBandwidth, "Loop Bandwidth must be > 0");
   check(q.Value() <= 0.5, kIdQ, "Pole Q must be > 0.5");
-  return result;
+  return checks.Result();
 }
 
 void LoopFilter::Build() {

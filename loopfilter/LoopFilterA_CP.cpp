@@ -6,6 +6,7 @@
 #include "dataflow/EdListRows.h"
 #include "dataflow/YADataSource.h"
 #include "loopfilter/LoopFilterA_CPTopologies.h"
+#include "loopfilter/ParamChecks.h"
 #include "models/IntegrationContext.h"
 #include "platform/core/HelpSink.h"
 
@@ -175,14 +176,8 @@ int LoopFilterA_CP::ValidateParameters(int id) {
     LoopFilter::ValidateParameters(-1);
     opAmp.Validate(-1);
   }
-  int result = 1;
-  auto check = [&](bool failed, int paramId, const char* text) {
-    if (!failed) return;
-    if (source)
-      result = source->ReportParamError(id, paramId, kRecalcCode, text, result);
-    else if (paramId == id || paramId == -1)
-      result = 0;
-  };
+  ParamChecks checks(source, id, kRecalcCode);
+  auto check = [&](bool failed, int paramId, const char* text) { checks.Check(failed, paramId, text); };
   // Fixed names: a component shown as "R1_2" is still reported as R1.
   struct Check {
     Component c;
@@ -197,7 +192,7 @@ int LoopFilterA_CP::ValidateParameters(int id) {
   };
   for (const Check& k : kChecks) check(Value(k.c) <= 0, k.id, k.text);
   check(Value(L1) < 0, 19, "L1 must be >= 0");
-  return result;
+  return checks.Result();
 }
 
 void LoopFilterA_CP::SetEditableForMode() {

@@ -10,6 +10,7 @@
 #include "design/ParamValueBinding.h"
 #include "design/RecordVersion.h"
 #include "loopfilter/LoopFilterHost.h"
+#include "loopfilter/ParamChecks.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -157,14 +158,8 @@ void YAOpAmp::WriteContext(PLLContext& context) const {
 }
 
 int YAOpAmp::Validate(int id) {
-  int result = 1;
-  auto check = [&](bool failed, int paramId, const char* text) {
-    if (!failed) return;
-    if (source)
-      result = source->ReportParamError(id, paramId, kRecalcCode, text, result);
-    else if (paramId == id || paramId == -1)
-      result = 0;
-  };
+  ParamChecks checks(source, id, kRecalcCode);
+  auto check = [&](bool failed, int paramId, const char* text) { checks.Check(failed, paramId, text); };
   check(gain.Value() <= 0, kIdGain, "Diff Amp Voltage gain Av be > 0");
   check(voltageNoise.Value() < 0, kIdVoltageNoise, "Voltage Noise must be >= 0");
   check(currentNoise.Value() < 0, kIdCurrentNoise, "Current Noise must be >= 0");
@@ -172,7 +167,7 @@ int YAOpAmp::Validate(int id) {
   check(currentCorner.Value() < 0, kIdCurrentCorner, "Current Noise Corner Frequency must be >= 0");
   // Reported without an id: a wrong pair of rails never refuses the edit.
   if (!(vMax.GetStateFlags() & 0x400000)) check(vMin.Value() >= vMax.Value(), 0, "V Max must be > V Min");
-  return result;
+  return checks.Result();
 }
 
 int YAOpAmp::CheckUpdate(int id) {

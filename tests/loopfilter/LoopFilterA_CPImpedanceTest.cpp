@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "dataflow/YARange.h"
 #include "design/LoopFilterContext.h"
 #include "design/LoopFilterType.h"
 #include "loopfilter/LoopFilterA_CP.h"
@@ -104,6 +105,26 @@ TEST(Response, Type14AndType12WithTheSameDesignRespondAlike) {
   EXPECT_NEAR(a.Ki, b.Ki, 1e-9 * std::fabs(a.Ki));
   EXPECT_NEAR(a.T1, b.T1, 1e-9 * std::fabs(a.T1));
   EXPECT_NEAR(a.A2, b.A2, 1e-9 * std::fabs(a.A2));
+}
+
+TEST(Response, ARangeIsEvaluatedPointByPoint) {
+  FilterWorld world;
+  Values v;
+  for (int type : {13, 21}) {
+    std::unique_ptr<A> f = MakeFilter(world, type, v, 1);
+    YALogarithmicRange range(10, 1e7, 61, 0);
+    Vector<Complex> out(range.GetCount());
+    f->ImpedanceRange(range, out);
+    for (int i = 0; i < range.GetCount(); ++i) EXPECT_EQ(f->Impedance(range.ValueAt(i)), out[i]) << type << " " << i;
+  }
+  // An unregistered topology number has pole order 0 and no coefficients: Z is 0.
+  std::unique_ptr<A> none = MakeFilter(world, 7, v, 1);
+  YALogarithmicRange range(10, 1e3, 3, 0);
+  Vector<Complex> out(3);
+  out.Fill(Complex(5, 5));
+  none->ImpedanceRange(range, out);
+  EXPECT_EQ(Complex(0, 0), out[1]);
+  EXPECT_EQ(0.0, none->OutputNoiseDensity(100));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "loopfilter/LoopFilterViews.h"
 #include "models/IntegrationContext.h"
 #include "platform/core/Archive.h"
+#include "platform/core/HelpSink.h"
 #include "tests/loopfilter/LoopFilterFakes.h"
 
 namespace {
@@ -289,6 +290,22 @@ TEST_F(ActiveFilter, OnlyTheSpecialTopologiesForceComponentsMode) {
   std::unique_ptr<A> g = Make(10);
   g->ForceComponentsMode();
   EXPECT_EQ(A::kPhaseMargin, g->GetDesignMode());
+}
+
+class KeywordSink : public platform::HelpSink {
+ public:
+  void ShowHelp(int) override {}
+  void ShowHelpKeyword(const std::string& keyword) override { keywords.push_back(keyword); }
+  std::vector<std::string> keywords;
+};
+
+TEST_F(ActiveFilter, OnlyTheSpecialTopologiesOpenTheirHelp) {
+  KeywordSink sink;
+  platform::HelpSink* previous = platform::SetHelpSink(&sink);
+  Make(10)->ShowSpecialHelp();
+  Make(22)->ShowSpecialHelp();
+  platform::SetHelpSink(previous);
+  EXPECT_EQ(std::vector<std::string>{"KSX5371_Special_Filters"}, sink.keywords);
 }
 
 // --- Archive ---
