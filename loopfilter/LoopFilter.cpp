@@ -8,8 +8,8 @@
 #include "design/LoopFilterContext.h"
 #include "design/RecordVersion.h"
 #include "loopfilter/LoopFilterHost.h"
-#include "loopfilter/ParamChecks.h"
 #include "loopfilter/LoopFilterViews.h"
+#include "loopfilter/ParamChecks.h"
 #include "platform/core/Archive.h"
 
 namespace {

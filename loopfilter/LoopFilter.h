@@ -1,4 +1,5 @@
-// LoopFilter: the base of every loop-filter topology: design mode, design parameters, rows, design and archive.
+// LoopFilter: the base of every loop-filter topology: design mode, design parameters, rows, design and
+// archive.
 #pragma once
 
 #include <complex>
@@ -207,8 +208,8 @@ class LoopFilter : public YAUpdateSource {
   // The loop gain G(f)·Z(f).
   std::complex<double> LoopGain(double f);
 
-  YADataSource* source;    // not owned
-  LoopFilterHost* system;  // not owned
+  YADataSource* source;        // not owned
+  LoopFilterHost* system;      // not owned
   EdListRows* view = nullptr;  // not owned; null until rows are added
   EdListRow* rows[8] = {};
   EdListRow* qRow = nullptr;

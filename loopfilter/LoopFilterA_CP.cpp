@@ -1,4 +1,5 @@
-// LoopFilterA_CP: construction of a topology, edits, checks, editability, help and the forced Components mode.
+// LoopFilterA_CP: construction of a topology, edits, checks, editability, help and the forced Components
+// mode.
 #include "loopfilter/LoopFilterA_CP.h"
 
 #include <cmath>
@@ -22,11 +23,11 @@ struct ComponentDefinition {
 
 // In the order of LoopFilterA_CP::Component.
 const ComponentDefinition kDefinitions[LoopFilterA_CP::kComponentCount] = {
-    {"C1", 10, "F", 1e-8, 0x30},   {"R1", 14, "", 1000, 0x4030}, {"R1a", 18, "", 1000, 0x4030},
-    {"C2", 11, "F", 1e-7, 0x30},   {"R2", 15, "", 1000, 0x4030}, {"C3", 12, "F", 1e-7, 0x30},
-    {"R3", 16, "", 1000, 0x4030},  {"R4", 17, "", 1000, 0x4030}, {"L1", 19, "H", 0.001, 0x30},
-    {"C4", 13, "F", 1e-7, 0x30},   {"C5", 21, "F", 1e-7, 0x30},  {"C6", 22, "F", 1e-7, 0x30},
-    {"R5", 23, "", 1000, 0x4030},  {"R6", 24, "", 1000, 0x4030},
+    {"C1", 10, "F", 1e-8, 0x30},  {"R1", 14, "", 1000, 0x4030}, {"R1a", 18, "", 1000, 0x4030},
+    {"C2", 11, "F", 1e-7, 0x30},  {"R2", 15, "", 1000, 0x4030}, {"C3", 12, "F", 1e-7, 0x30},
+    {"R3", 16, "", 1000, 0x4030}, {"R4", 17, "", 1000, 0x4030}, {"L1", 19, "H", 0.001, 0x30},
+    {"C4", 13, "F", 1e-7, 0x30},  {"C5", 21, "F", 1e-7, 0x30},  {"C6", 22, "F", 1e-7, 0x30},
+    {"R5", 23, "", 1000, 0x4030}, {"R6", 24, "", 1000, 0x4030},
 };
 
 bool IsDifferential(int type) { return type == 10 || type == 11 || type == 21 || type == 22; }

@@ -22,21 +22,21 @@ class LoopFilterA_CP : public LoopFilter {
     int order = 0;          // 1, 2, 3 or 99 (the network of types 21 and 22)
     int numeratorZero = 0;  // N(f) times (1 + j·f·Kz)
     double Kn = 0, Ki = 0, T1 = 0, A2 = 0, B3 = 0, A3 = 0, Kz = 0;
-    double NR[5] = {};      // resistor noise densities NR1..NR5, V²/Hz (or A²/Hz)
+    double NR[5] = {};  // resistor noise densities NR1..NR5, V²/Hz (or A²/Hz)
     // Products of the noise density, by the types that use them.
     double ki2 = 0, kn2 = 0, t1sq = 0;
-    double r2c2sq = 0;      // (2π·R2·C2)²
-    double inputsq = 0;     // (2π·(R1 + R2)·C1C2/(C1 + C2))²
-    double cratio2 = 0;     // ((C1 + C2)/C2)²
-    double r3c3sq = 0;      // (2π·R3·C3Total)²
-    double fbsq = 0;        // (2π·R2eq·C3eq)²
-    double r3c4sq = 0;      // (2π·R3·C4)²
-    double fbsum = 0;       // 2π·R2eq·(C3eq + C2eq)
-    double fbsumsq = 0;     // its square
+    double r2c2sq = 0;   // (2π·R2·C2)²
+    double inputsq = 0;  // (2π·(R1 + R2)·C1C2/(C1 + C2))²
+    double cratio2 = 0;  // ((C1 + C2)/C2)²
+    double r3c3sq = 0;   // (2π·R3·C3Total)²
+    double fbsq = 0;     // (2π·R2eq·C3eq)²
+    double r3c4sq = 0;   // (2π·R3·C4)²
+    double fbsum = 0;    // 2π·R2eq·(C3eq + C2eq)
+    double fbsumsq = 0;  // its square
     double c2r1e = 0, tauIn = 0, c3r2 = 0;
-    double diffNR1 = 0;     // 2·(C2/(C2 + C1Total))²·NR1
-    double switchedH = 0;   // (R2²·NR3 + Rs²·NR2)/(R2 + Rs)² while fastlock is active
-    double kz2nr3 = 0;      // Kz²·NR3
+    double diffNR1 = 0;    // 2·(C2/(C2 + C1Total))²·NR1
+    double switchedH = 0;  // (R2²·NR3 + Rs²·NR2)/(R2 + Rs)² while fastlock is active
+    double kz2nr3 = 0;     // Kz²·NR3
   };
   // Values that synthesis derives and the response and time steps read.
   struct Derived {

@@ -32,14 +32,16 @@ int LoopFilterA_CP::SnapToPreferredValues(int code, int arg) {
 int LoopFilterA_CP::BindSchematicText(LoopFilterValueViews* schematic) {
   const ACPTopology* t = FindACPTopology(type);
   if (!schematic || !t) return 0;
-  for (const auto& [label, c] : t->labels) Part(c).AttachView(schematic->GetLoopFilterValueView(label.c_str(), 1));
+  for (const auto& [label, c] : t->labels)
+    Part(c).AttachView(schematic->GetLoopFilterValueView(label.c_str(), 1));
   return 1;
 }
 
 int LoopFilterA_CP::UnbindSchematicText(LoopFilterValueViews* schematic) {
   const ACPTopology* t = FindACPTopology(type);
   if (!schematic || !t) return 0;
-  for (const auto& [label, c] : t->labels) Part(c).RemoveView(schematic->GetLoopFilterValueView(label.c_str(), 1));
+  for (const auto& [label, c] : t->labels)
+    Part(c).RemoveView(schematic->GetLoopFilterValueView(label.c_str(), 1));
   return 1;
 }
 

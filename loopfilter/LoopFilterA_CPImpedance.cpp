@@ -14,7 +14,8 @@ using Complex = std::complex<double>;
 // form with its infinity and NaN recovery costs a call each time.
 inline Complex Div(Complex a, Complex b) {
   const double den = b.real() * b.real() + b.imag() * b.imag();
-  return {(a.real() * b.real() + a.imag() * b.imag()) / den, (a.imag() * b.real() - a.real() * b.imag()) / den};
+  return {(a.real() * b.real() + a.imag() * b.imag()) / den,
+          (a.imag() * b.real() - a.real() * b.imag()) / den};
 }
 
 inline double Norm(Complex a) { return a.real() * a.real() + a.imag() * a.imag(); }
@@ -145,8 +146,9 @@ double LoopFilterA_CP::NoiseAt(double f, double E, double I) const {
       return ((currentThroughFeedback() + nr[1]) / (1.0 + F * z.fbsq) + E + nr[2]) / (1.0 + F * z.r3c4sq);
     case 13:
     case 15:
-      return (E + nr[2] + ((F * nr[0] * z.t1sq / (1.0 + F * z.t1sq) + I) * (z.ki2 / F + z.kn2) + nr[1]) /
-                               (1.0 + F * z.fbsq)) /
+      return (E + nr[2] +
+              ((F * nr[0] * z.t1sq / (1.0 + F * z.t1sq) + I) * (z.ki2 / F + z.kn2) + nr[1]) /
+                  (1.0 + F * z.fbsq)) /
              (1.0 + F * z.r3c4sq);
     case 19:
       return (nr[2] + (currentThroughFeedback() + nr[1]) / (1.0 + F * z.t1sq) + E) / resonantPost();
@@ -168,5 +170,6 @@ double LoopFilterA_CP::OutputNoiseDensity(double f) {
 }
 
 void LoopFilterA_CP::NoiseDensityGrid(const double* f, int n, double* out) {
-  for (int i = 0; i < n; ++i) out[i] = NoiseAt(f[i], opAmp.GetVoltageNoise2(f[i]), opAmp.GetCurrentNoise2(f[i]));
+  for (int i = 0; i < n; ++i)
+    out[i] = NoiseAt(f[i], opAmp.GetVoltageNoise2(f[i]), opAmp.GetCurrentNoise2(f[i]));
 }

@@ -197,7 +197,8 @@ void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
   // Step 3: resistor noise densities, 0 for a resistor whose noise is off.
   double* nr = z.NR;
   for (int i = 0; i < 5; ++i) nr[i] = 0.0;
-  const bool on1 = NoiseOn(Part(R1)), on2 = NoiseOn(Part(R2)), on3 = NoiseOn(Part(R3)), on4 = NoiseOn(Part(R4));
+  const bool on1 = NoiseOn(Part(R1)), on2 = NoiseOn(Part(R2)), on3 = NoiseOn(Part(R3)),
+             on4 = NoiseOn(Part(R4));
   auto set = [&](int i, bool on, double value) { nr[i] = on ? value : 0.0; };
   switch (type) {
     case 1:

@@ -9,7 +9,7 @@ namespace {
 using C = LoopFilterA_CP::Component;
 
 const char* const kNames[LoopFilterA_CP::kComponentCount] = {"C1", "R1", "R1a", "C2", "R2", "C3", "R3",
-                                                             "R4", "L1", "C4", "C5", "C6", "R5", "R6"};
+                                                             "R4", "L1", "C4",  "C5", "C6", "R5", "R6"};
 
 C Parse(const std::string& name) {
   for (int i = 0; i < LoopFilterA_CP::kComponentCount; ++i)

@@ -12,8 +12,8 @@ struct ACPTopology {
   int type = 0;
   int order = 0;
   int pole2 = 0, pole3 = 0, q = 0, inverting = 0;
-  std::vector<Component> shown;     // the rows of the parameter list, in order
-  std::vector<Component> editable;  // editable in the design modes (the other shown ones are read-only)
+  std::vector<Component> shown;       // the rows of the parameter list, in order
+  std::vector<Component> editable;    // editable in the design modes (the other shown ones are read-only)
   std::vector<Component> resistors;   // snapped to the resistor series by "&Build"
   std::vector<Component> capacitors;  // snapped to the capacitor series (with the inductor)
   std::vector<Component> listed;      // ListComponents

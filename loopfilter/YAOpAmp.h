@@ -93,8 +93,8 @@ class YAOpAmp : public YAUpdateSource, public YAWorkbookDocObject {
   void UpdateThresholds();
 
   ELModel choice;
-  ELDouble voltageNoise, currentNoise, voltageCorner, currentCorner, offsetVoltage, offsetCurrent, biasCurrent,
-      vMax, vMin, gain;
+  ELDouble voltageNoise, currentNoise, voltageCorner, currentCorner, offsetVoltage, offsetCurrent,
+      biasCurrent, vMax, vMin, gain;
 
  private:
   OpAmpData& CustomRecord();

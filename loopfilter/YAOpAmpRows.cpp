@@ -17,10 +17,11 @@ void YAOpAmp::AttachRows(EdListRows* rowList, EdListRow* parent) {
 
 void YAOpAmp::ShowRows() {
   if (!list) return;
-  for (ELDouble* p : {&voltageNoise, &currentNoise, &offsetVoltage, &offsetCurrent, &biasCurrent, &vMax, &vMin,
-                      &gain})
+  for (ELDouble* p :
+       {&voltageNoise, &currentNoise, &offsetVoltage, &offsetCurrent, &biasCurrent, &vMax, &vMin, &gain})
     p->ReleaseCells();
-  ELDouble* bound[7] = {&voltageNoise, &currentNoise, &offsetVoltage, &offsetCurrent, &biasCurrent, &vMax, &vMin};
+  ELDouble* bound[7] = {&voltageNoise, &currentNoise, &offsetVoltage, &offsetCurrent,
+                        &biasCurrent,  &vMax,         &vMin};
   if (kind == kDiffAmp) {
     ELDouble* preset[6] = {&voltageNoise, &currentNoise, &gain, &offsetCurrent, &vMax, &vMin};
     for (int i = 0; i < 6; ++i) bound[i] = preset[i];
@@ -40,8 +41,8 @@ void YAOpAmp::ShowRows() {
 
 void YAOpAmp::DetachRows() {
   if (!list) return;
-  for (ELDouble* p : {&voltageNoise, &currentNoise, &offsetVoltage, &offsetCurrent, &biasCurrent, &vMax, &vMin,
-                      &gain, &voltageCorner, &currentCorner})
+  for (ELDouble* p : {&voltageNoise, &currentNoise, &offsetVoltage, &offsetCurrent, &biasCurrent, &vMax,
+                      &vMin, &gain, &voltageCorner, &currentCorner})
     p->ReleaseCells();
   choice.ReleaseCells();
   list->RemoveRow(rows[7]);

@@ -32,7 +32,7 @@ class Host : public LoopFilterHost {
 struct Fixture {
   Fixture() : filter(ctx, Entry(), nullptr, &host) {
     using A = LoopFilterA_CP;
-    const std::pair<A::Component, double> values[] = {{A::C1, 2.2e-9}, {A::R1, 4.7e3}, {A::C2, 3.3e-8},
+    const std::pair<A::Component, double> values[] = {{A::C1, 2.2e-9}, {A::R1, 4.7e3},   {A::C2, 3.3e-8},
                                                       {A::R2, 1.5e3},  {A::C3, 6.8e-10}, {A::R3, 2.2e3},
                                                       {A::C4, 1.2e-9}};
     for (const auto& [c, v] : values) filter.Part(c).SetValue(v, 0);

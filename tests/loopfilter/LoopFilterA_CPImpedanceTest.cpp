@@ -1,4 +1,5 @@
-// Z(f) of every active charge-pump topology against a nodal solution of its circuit, and the response edge cases.
+// Z(f) of every active charge-pump topology against a nodal solution of its circuit, and the response edge
+// cases.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,8 +45,8 @@ TEST_P(Transimpedance, MatchesTheNodalSolutionOfItsCircuit) {
   for (int i = 0; i < 6; ++i) {
     const Complex expected = circuit.Solve(fs[i])[out];
     const Complex z = filter->Impedance(fs[i]);
-    EXPECT_NEAR(0.0, std::abs(z - expected) / std::abs(expected), 1e-9) << "f = " << fs[i] << " Z " << z
-                                                                        << " nodal " << expected;
+    EXPECT_NEAR(0.0, std::abs(z - expected) / std::abs(expected), 1e-9)
+        << "f = " << fs[i] << " Z " << z << " nodal " << expected;
     EXPECT_EQ(z, grid[i]) << "grid at f = " << fs[i];
   }
 }
@@ -115,7 +116,8 @@ TEST(Response, ARangeIsEvaluatedPointByPoint) {
     YALogarithmicRange range(10, 1e7, 61, 0);
     Vector<Complex> out(range.GetCount());
     f->ImpedanceRange(range, out);
-    for (int i = 0; i < range.GetCount(); ++i) EXPECT_EQ(f->Impedance(range.ValueAt(i)), out[i]) << type << " " << i;
+    for (int i = 0; i < range.GetCount(); ++i)
+      EXPECT_EQ(f->Impedance(range.ValueAt(i)), out[i]) << type << " " << i;
   }
   // An unregistered topology number has pole order 0 and no coefficients: Z is 0.
   std::unique_ptr<A> none = MakeFilter(world, 7, v, 1);

@@ -1,4 +1,5 @@
-// Output noise density of the active charge-pump filter: its sources summed through a nodal solution, and noise off.
+// Output noise density of the active charge-pump filter: its sources summed through a nodal solution, and
+// noise off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,7 +55,8 @@ double NodalNoise(int type, const Values& v, double f, double vn) {
              });
   }
   total += kIn * kIn * solve([&](Circuit& c, OpAmpNodes& a, int) { c.Inject(a.minus, 1.0); });
-  total += vn * vn * (1 + kCorner / f) * solve([&](Circuit& c, OpAmpNodes&, int drive) { c.Inject(drive, 1.0); });
+  total +=
+      vn * vn * (1 + kCorner / f) * solve([&](Circuit& c, OpAmpNodes&, int drive) { c.Inject(drive, 1.0); });
   return total;
 }
 
@@ -124,7 +126,8 @@ TEST_P(NoiseOff, ResistorsAndOpAmpSilencedGiveExactlyZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTopology, NoiseOff,
-                         ::testing::Values(1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22));
+                         ::testing::Values(1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                           22));
 
 TEST(ResistorNoise, DensitiesOfTheirBranches) {
   FilterWorld world;
@@ -155,7 +158,8 @@ TEST(ResistorNoise, SwitchedPlusNetworkIgnoresTheInductorBranch) {
   std::unique_ptr<A> b = NoisyFilter(world, 21, w);
   b->BuildResponseCoefficients(0);
   // S = (NR3 + d)/(1 + (w C6 / G)^2): R5, L1 and C5 do not enter.
-  for (double f : {100.0, 1e4, 1e6}) EXPECT_DOUBLE_EQ(a->OutputNoiseDensity(f), b->OutputNoiseDensity(f)) << f;
+  for (double f : {100.0, 1e4, 1e6})
+    EXPECT_DOUBLE_EQ(a->OutputNoiseDensity(f), b->OutputNoiseDensity(f)) << f;
   const double g = 1 / (v.r3 + v.sw3), x = 2 * 3.14159265358979323846 * 1e4 * v.c6 / g;
   const double f = 1e4, F = f * f;
   const A::Response& r = a->GetResponse();

@@ -1,4 +1,5 @@
-// Tests of the active charge-pump filter's topologies: rows, names, signs, checks, presets, snapping, archive.
+// Tests of the active charge-pump filter's topologies: rows, names, signs, checks, presets, snapping,
+// archive.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -184,7 +185,7 @@ TEST_F(ActiveFilter, BuildSnapsTheTopologysOwnComponents) {
   EXPECT_EQ(1234, f->Value(A::R2));
   f->Build();
   EXPECT_EQ(A::kComponents, f->GetDesignMode());
-  EXPECT_DOUBLE_EQ(1200, f->Value(A::R2));    // E24
+  EXPECT_DOUBLE_EQ(1200, f->Value(A::R2));  // E24
   EXPECT_DOUBLE_EQ(4300, f->Value(A::R3));
   EXPECT_DOUBLE_EQ(3.3e-8, f->Value(A::C2));  // E12
   EXPECT_DOUBLE_EQ(4.7e-10, f->Value(A::C3));
@@ -270,7 +271,7 @@ TEST_F(ActiveFilter, ANewDesignPresetsTheAmplifierAndThePrefilter) {
   EXPECT_DOUBLE_EQ(2200, nine->Value(A::R4));  // g = 11.2 / 3.5 = 3.2
   vco->V0.SetValue(3.5);
   nine->ApplyPLLContext(design, 0);
-  EXPECT_DOUBLE_EQ(220, nine->Value(A::R4));   // g = 1 raised to 1.2: E12 nearest to 200
+  EXPECT_DOUBLE_EQ(220, nine->Value(A::R4));  // g = 1 raised to 1.2: E12 nearest to 200
 
   design.loopFilter.pole2 = 200e3;
   std::unique_ptr<A> three = Make(3);

@@ -37,7 +37,7 @@ class PhaseMarginMode : public Design, public ::testing::WithParamInterface<Pole
 // further pole or pole pair.
 double LoopPhaseAtBandwidth(const TestFilter& f, int withPole2, int withQ) {
   const double F = f.loopBandwidth.Value();
-  Complex p = Complex(0, -1) / F;                                        // host
+  Complex p = Complex(0, -1) / F;                                                          // host
   p *= Complex(1, F / f.zero.Value()) / (Complex(0, F) * Complex(1, F / f.pole.Value()));  // filter
   if (withPole2) {
     const double x = F / f.pole2.Value();

@@ -1,4 +1,5 @@
-// Tests of the loop-filter base: design modes, rows and editability, checks, edits, "&Build", values and archive.
+// Tests of the loop-filter base: design modes, rows and editability, checks, edits, "&Build", values and
+// archive.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,9 +141,9 @@ TEST_F(Base, WithoutPole2RowsFiveAndSixAndTheQRowStayHidden) {
 
 struct CheckCase {
   int mode;
-  int id;       // the parameter set
+  int id;  // the parameter set
   double value;
-  int result;   // of ValidateParameters(id)
+  int result;  // of ValidateParameters(id)
   const char* message;
   friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << "mode " << c.mode << " id " << c.id; }
 };
@@ -153,8 +154,8 @@ TEST_P(Checks, RefuseTheEditedParameterOnly) {
   const CheckCase& c = GetParam();
   TestFilter f(ctx, &world.source, &world.host, 1);
   f.SetDesignMode(c.mode);
-  ELDouble* byId[10] = {nullptr, nullptr, &f.loopBandwidth, &f.phaseMargin, &f.zero, &f.pole, &f.pole2, nullptr,
-                        nullptr, &f.q};
+  ELDouble* byId[10] = {nullptr, nullptr,  &f.loopBandwidth, &f.phaseMargin, &f.zero,
+                        &f.pole, &f.pole2, nullptr,          nullptr,        &f.q};
   byId[c.id]->SetValue(c.value, 0);
   EXPECT_EQ(c.result, f.ValidateParameters(c.id));
   if (c.message) {
@@ -311,8 +312,8 @@ TEST_F(Base, StoredFieldsComeInTheirOrder) {
   ELModel choice;
   choice.Serialize(in);
   EXPECT_EQ("Pole / Zero", choice.GetText());
-  const char* names[] = {"Loop Bandwidth", "Phase Margin", "Pole Loc.", "Pole 2 Loc.", "Zero Loc.",
-                         "Pole 3 Loc.", "Q"};
+  const char* names[] = {"Loop Bandwidth", "Phase Margin", "Pole Loc.", "Pole 2 Loc.",
+                         "Zero Loc.",      "Pole 3 Loc.",  "Q"};
   for (int i = 0; i < 7; ++i) {
     ELDouble p;
     p.Serialize(in);

@@ -1,4 +1,5 @@
-// The circuits of the active charge-pump topologies for the nodal solver, and filters built from the same values.
+// The circuits of the active charge-pump topologies for the nodal solver, and filters built from the same
+// values.
 #pragma once
 
 #include <memory>
@@ -212,9 +213,10 @@ inline std::unique_ptr<A> MakeFilter(FilterWorld& world, int type, const Values&
   entry.family = 3;
   entry.subtype = type;
   auto f = std::make_unique<A>(ctx, entry, &world.source, &world.host);
-  const std::pair<A::Component, double> set[] = {
-      {A::C1, v.c1}, {A::R1, v.r1}, {A::R1a, v.r1a}, {A::C2, v.c2}, {A::R2, v.r2}, {A::C3, v.c3}, {A::R3, v.r3},
-      {A::R4, v.r4}, {A::L1, v.l1}, {A::C4, v.c4}, {A::C5, v.c5}, {A::C6, v.c6}, {A::R5, v.r5}, {A::R6, v.r6}};
+  const std::pair<A::Component, double> set[] = {{A::C1, v.c1}, {A::R1, v.r1}, {A::R1a, v.r1a}, {A::C2, v.c2},
+                                                 {A::R2, v.r2}, {A::C3, v.c3}, {A::R3, v.r3},   {A::R4, v.r4},
+                                                 {A::L1, v.l1}, {A::C4, v.c4}, {A::C5, v.c5},   {A::C6, v.c6},
+                                                 {A::R5, v.r5}, {A::R6, v.r6}};
   for (const auto& [c, x] : set) f->Part(c).SetValue(x, 0);
   f->opAmp.gain.SetValue(v.av, 0);
   f->derived.c1Total = v.c1;

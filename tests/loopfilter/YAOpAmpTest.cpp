@@ -103,8 +103,9 @@ class OpAmpChecks : public OpAmp, public ::testing::WithParamInterface<CheckCase
 
 TEST_P(OpAmpChecks, ReportWithTheOpAmpCode) {
   const CheckCase& c = GetParam();
-  ELDouble* byId[] = {&amp.voltageNoise, &amp.currentNoise, &amp.offsetVoltage, &amp.offsetCurrent,
-                      &amp.biasCurrent, &amp.vMax, &amp.vMin, &amp.voltageCorner, &amp.currentCorner, &amp.gain};
+  ELDouble* byId[] = {&amp.voltageNoise,  &amp.currentNoise, &amp.offsetVoltage, &amp.offsetCurrent,
+                      &amp.biasCurrent,   &amp.vMax,         &amp.vMin,          &amp.voltageCorner,
+                      &amp.currentCorner, &amp.gain};
   byId[c.id - 102]->SetValue(c.value, 0);
   EXPECT_EQ(c.result, amp.Validate(c.id));
   EXPECT_EQ(c.result, amp.CheckUpdate(c.id));
@@ -146,8 +147,8 @@ TEST_F(OpAmp, RowsOfAModelAndOfTheDifferenceAmplifier) {
   amp.SetDiffAmpPreset();
   EXPECT_EQ("Diff Amp", amp.GetModelName());
   EXPECT_FALSE(amp.choice.IsEditable());
-  EXPECT_EQ((std::vector<std::string>{"Voltage Noise", "Current Noise", "Av", "Offset Current", "V Max", "V Min",
-                                      "-"}),
+  EXPECT_EQ((std::vector<std::string>{"Voltage Noise", "Current Noise", "Av", "Offset Current", "V Max",
+                                      "V Min", "-"}),
             texts());
   amp.DetachRows();
   EXPECT_EQ(1, list.CountRows());
@@ -194,8 +195,8 @@ TEST_F(OpAmp, OlderRecordsLackCornersGainAndNotes) {
     ar.WriteInt32(YAOpAmp::kCustom);
     if (version >= 2) ar.WriteString("older notes");
     source.choice.Serialize(ar);
-    for (ELDouble* p : {&source.voltageNoise, &source.currentNoise, &source.offsetVoltage, &source.offsetCurrent,
-                        &source.biasCurrent, &source.vMax, &source.vMin})
+    for (ELDouble* p : {&source.voltageNoise, &source.currentNoise, &source.offsetVoltage,
+                        &source.offsetCurrent, &source.biasCurrent, &source.vMax, &source.vMin})
       p->Serialize(ar);
     platform::Archive in = platform::Archive::FromBytes(ar.Bytes());
     amp.Serialize(in);
