@@ -1,6 +1,7 @@
 // Tests of the chip libraries the build ships: read under the installed key, every chip into a chip record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -130,6 +131,34 @@ TEST_F(ShippedChipLibraryTest, RestrictedLibraryOpensOnlyInNDAMode) {
   EXPECT_EQ(nda.Open(kChipFolder + "Veltronic.lib"), 0);
   EXPECT_TRUE(nda.GetChipNames().empty());
   EXPECT_TRUE(host.messages.empty());
+}
+
+// The tutorial design names this chip: 100 to 130 MHz in 25 kHz channels from
+// a 10 MHz reference (N 4000 to 5200, R 400), a charge pump on 5 V and an
+// open-drain lock-detect output (the design's lock-detect type 2).
+TEST_F(ShippedChipLibraryTest, TutorialChipServesTheTutorialDesign) {
+  EncChipLibManager manager;
+  ASSERT_EQ(manager.Open("Veltronic"), 1);
+  PLLChipData chip;
+  ASSERT_EQ(manager.ReadChip("KSX5331", chip), 1);
+  EXPECT_EQ(chip.modelName, "KSX5331");
+  EXPECT_EQ(chip.Options & PLLChipData::INTEGER_N, PLLChipData::INTEGER_N);
+  EXPECT_EQ(chip.Options & PLLChipData::FRACTIONAL_N, 0u);
+  EXPECT_EQ(chip.pdType, 0);  // charge pump
+  EXPECT_LE(chip.FMin_V.value, 100e6);
+  EXPECT_GE(chip.FMax_V.value, 130e6);
+  EXPECT_GE(chip.FMax_R.value, 10e6);
+  EXPECT_LE(chip.FMin_PD.value, 25e3);
+  EXPECT_GE(chip.FMax_PD.value, 25e3);
+  EXPECT_LE(chip.NMin.value, 4000);
+  EXPECT_GE(std::ldexp(1.0, static_cast<int>(chip.NBits.value)) - 1, 5200);
+  EXPECT_LE(chip.RMin.value, 400);
+  EXPECT_GE(std::ldexp(1.0, static_cast<int>(chip.RBits.value)) - 1, 400);
+  EXPECT_EQ(chip.PD_VSupply.value, 5.0);
+  EXPECT_GE(chip.Vp, 5.0);
+  EXPECT_NE(chip.LD_Types & PLLChipData::LD_ANALOGUE_OD, 0);
+  EXPECT_EQ(chip.ldKind, 2);  // "Analogue OD"
+  EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
 }
 
 // The two indexes the program builds at start-up find each library in its own folder.

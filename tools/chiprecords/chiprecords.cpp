@@ -6,7 +6,7 @@
 //   kind ordinary|restricted
 //   chip NAME                 starts a chip record (library defaults for every key not given)
 //   KEY VALUE...              a chip-library keyword; several numbers make a table
-// Option words ("Options", "divOptions") take the keyword names, e.g.
+// Option words ("Options", "divOptions", "LD_Types") take the keyword names, e.g.
 // "Options INTEGER_N FRACTIONAL_N". Keys "VCO.Fmin", "VCO.Fmax" and
 // "VCO.DividerN" give the chip an integrated VCO with that range and those
 // output dividers. The manifest holds each record in its
@@ -88,6 +88,15 @@ const std::map<std::string, std::uint32_t>& DivOptionWords() {
   return names;
 }
 
+const std::map<std::string, std::uint32_t>& LockDetectWords() {
+  static const std::map<std::string, std::uint32_t> names = {
+      {"LD_ANALOGUE", PLLChipData::LD_ANALOGUE},
+      {"LD_ANALOGUE_OD", PLLChipData::LD_ANALOGUE_OD},
+      {"LD_DIGITAL", PLLChipData::LD_DIGITAL},
+  };
+  return names;
+}
+
 void SetKey(PLLChipData& chip, const std::string& key, const Values& values, const std::string& where) {
   static const std::map<std::string, ParamValue PLLChipData::*> params = {
       {"FixedPrescaler", &PLLChipData::FixedPrescaler},
@@ -115,6 +124,8 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"FMin_PD", &PLLChipData::FMin_PD},
       {"PDNoiseFloor", &PLLChipData::PDNoiseFloor},
       {"PD_PN10kHz", &PLLChipData::PD_PN10kHz},
+      {"PD_VSupply", &PLLChipData::PD_VSupply},
+      {"Icp", &PLLChipData::Icp},
   };
   static const std::map<std::string, std::string PLLChipData::*> texts = {
       {"Manuf", &PLLChipData::Manuf},
@@ -156,6 +167,11 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
     chip.Ver = TruncateToInt(Number(values[0], where));
   } else if (key == "Options") {
     chip.Options = Words(values, OptionWords(), where);
+  } else if (key == "LD_Kind") {
+    if (values.size() != 1) Fail(where + "LD_Kind takes one number");
+    chip.ldKind = TruncateToInt(Number(values[0], where));
+  } else if (key == "LD_Types") {
+    chip.LD_Types = static_cast<int>(Words(values, LockDetectWords(), where));
   } else if (key == "divOptions") {
     chip.infoFlags =
         (chip.infoFlags & ~PLLChipData::kDivOptionsMask) | Words(values, DivOptionWords(), where);
