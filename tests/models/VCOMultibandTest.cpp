@@ -1,6 +1,7 @@
 // Tests of multi-band VCOs: decoding, band and core choice per model, transitions and calibration values.
 #include <cmath>
 
+#include "dataflow/YARealResult.h"
 #include "VCOTestSupport.h"
 
 namespace {
@@ -123,6 +124,26 @@ TEST_F(Bands, PolynomialBandsAnswerFrequencyVoltageAndKv) {
   vco.GetAdjacentBandFrequencies(1.15e9, 0, &fa, &fb);
   EXPECT_EQ(1.1e9, fa);
   EXPECT_EQ(1.2e9, fb);
+}
+
+TEST_F(Bands, ABandWithoutARealInverseFallsBack) {
+  // A parabola topping out at 1 GHz at 1.5 V: nothing above it has a voltage.
+  vco.record.Multiband = Values({1.5, 0, 1e9, 0, -1e7, 0});
+  AddLinearBand(vco.record.Multiband, 1.4e9, 1.5, 50e6);
+  vco.record.MultibandModel.SetTable(Values({3, 0, 1e6}));
+  Multiband();
+  vco.selectedBand = 0;
+  double v = 7;
+  EXPECT_EQ(0, vco.GetVoltageAtFrequency(1.2e9, &v));
+  EXPECT_EQ(1e6, vco.bands[0].GetKvAtFrequency(1.2e9));
+  // The adjacent frequencies below band 1 fall back to the two a0 values.
+  double fa = 0, fb = 0;
+  vco.GetAdjacentBandFrequencies(0.5e9, 0, &fa, &fb);
+  EXPECT_TRUE(std::isfinite(fa) && std::isfinite(fb));
+  YARealResult* law = dynamic_cast<YARealResult*>(vco.FindResult("TuningLaw", 0));
+  ASSERT_NE(nullptr, law);
+  vco.CalculateResult(law, 0);
+  for (int i = 0; i < law->values.n; ++i) EXPECT_TRUE(std::isfinite(law->values[i])) << i;
 }
 
 TEST_F(Bands, NamedBandsOverlapBySide) {
