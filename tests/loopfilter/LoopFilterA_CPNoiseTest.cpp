@@ -16,11 +16,12 @@ const double kFourKT = 1.656e-20;
 constexpr double kIn = 2e-12, kCorner = 100;
 constexpr double kVn = 3e-9;
 
-std::unique_ptr<A> NoisyFilter(FilterWorld& world, int type, const Values& v, double vn = kVn) {
+std::unique_ptr<A> NoisyFilter(FilterWorld& world, int type, const Values& v, double vn = kVn,
+                               double in = kIn) {
   std::unique_ptr<A> f = MakeFilter(world, type, v, 1);
   if (f->opAmp.GetKind() != YAOpAmp::kDiffAmp) f->opAmp.choice.SelectByText("custom", 1);
   f->opAmp.voltageNoise.SetValue(vn, 0);
-  f->opAmp.currentNoise.SetValue(kIn, 0);
+  f->opAmp.currentNoise.SetValue(in, 0);
   f->opAmp.voltageCorner.SetValue(kCorner, 0);
   f->BuildResponseCoefficients(1);
   return f;
@@ -29,7 +30,7 @@ std::unique_ptr<A> NoisyFilter(FilterWorld& world, int type, const Values& v, do
 // The output noise of the circuit: every resistor's thermal current 4kT/R
 // across it, the op amp's current noise into its inverting input and its
 // voltage noise at its non-inverting input, each through its own solution.
-double NodalNoise(int type, const Values& v, double f, double vn) {
+double NodalNoise(int type, const Values& v, double f, double vn, double in) {
   auto solve = [&](auto addSource) {
     Circuit c;
     OpAmpNodes amp;
@@ -54,7 +55,7 @@ double NodalNoise(int type, const Values& v, double f, double vn) {
                c.Inject(rs[i].b, -1.0);
              });
   }
-  total += kIn * kIn * solve([&](Circuit& c, OpAmpNodes& a, int) { c.Inject(a.minus, 1.0); });
+  total += in * in * solve([&](Circuit& c, OpAmpNodes& a, int) { c.Inject(a.minus, 1.0); });
   total +=
       vn * vn * (1 + kCorner / f) * solve([&](Circuit& c, OpAmpNodes&, int drive) { c.Inject(drive, 1.0); });
   return total;
@@ -62,23 +63,25 @@ double NodalNoise(int type, const Values& v, double f, double vn) {
 
 struct NoiseCase {
   int type;
-  double vn;
-  friend void PrintTo(const NoiseCase& c, std::ostream* os) { *os << "type " << c.type << " vn " << c.vn; }
+  double vn, in;
+  friend void PrintTo(const NoiseCase& c, std::ostream* os) {
+    *os << "type " << c.type << " vn " << c.vn << " in " << c.in;
+  }
 };
 
-class NoiseOfInvertingTopology : public ::testing::TestWithParam<NoiseCase> {};
+class NoiseOfTopology : public ::testing::TestWithParam<NoiseCase> {};
 
-TEST_P(NoiseOfInvertingTopology, IsTheSumOfItsSourcesAtTheOutput) {
+TEST_P(NoiseOfTopology, IsTheSumOfItsSourcesAtTheOutput) {
   FilterWorld world;
   Values v;
   const int type = GetParam().type;
-  const double vn = GetParam().vn;
-  std::unique_ptr<A> filter = NoisyFilter(world, type, v, vn);
+  const double vn = GetParam().vn, in = GetParam().in;
+  std::unique_ptr<A> filter = NoisyFilter(world, type, v, vn, in);
   const double fs[] = {10, 300, 5000, 80e3, 2e6};
   double grid[5];
   filter->NoiseDensityGrid(fs, 5, grid);
   for (int i = 0; i < 5; ++i) {
-    const double expected = NodalNoise(type, v, fs[i], vn);
+    const double expected = NodalNoise(type, v, fs[i], vn, in);
     const double s = filter->OutputNoiseDensity(fs[i]);
     EXPECT_NEAR(1.0, s / expected, 1e-9) << "f = " << fs[i] << " S " << s << " nodal " << expected;
     EXPECT_EQ(s, grid[i]);
@@ -86,16 +89,19 @@ TEST_P(NoiseOfInvertingTopology, IsTheSumOfItsSourcesAtTheOutput) {
 }
 
 // Types 13 and 15 take the op amp's voltage noise through unity gain (below), so
-// their resistor and current noise are checked here without it.
+// their resistor and current noise are checked here without it. The amplifier
+// types are checked for their resistor noise alone: their op-amp terms treat one
+// current source at both inputs, which has no circuit of its own here.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Physical, NoiseOfInvertingTopology, ::testing::Values(
-  NoiseCase{1, 3e-9}, NoiseCase{2, 3e-9}, NoiseCase{3, 3e-9}, NoiseCase{4, 3e-9}, NoiseCase{5, 3e-9},
-  NoiseCase{12, 3e-9}, NoiseCase{13, 0}, NoiseCase{14, 3e-9}, NoiseCase{15, 0}, NoiseCase{19, 3e-9},
-  NoiseCase{20, 3e-9}
+INSTANTIATE_TEST_SUITE_P(Physical, NoiseOfTopology, ::testing::Values(
+  NoiseCase{1, 3e-9, 2e-12}, NoiseCase{2, 3e-9, 2e-12}, NoiseCase{3, 3e-9, 2e-12}, NoiseCase{4, 3e-9, 2e-12},
+  NoiseCase{5, 3e-9, 2e-12}, NoiseCase{12, 3e-9, 2e-12}, NoiseCase{13, 0, 2e-12}, NoiseCase{14, 3e-9, 2e-12},
+  NoiseCase{15, 0, 2e-12}, NoiseCase{19, 3e-9, 2e-12}, NoiseCase{20, 3e-9, 2e-12},
+  NoiseCase{9, 0, 0}, NoiseCase{16, 0, 0}, NoiseCase{17, 0, 0}, NoiseCase{18, 0, 0}
 ));
 // clang-format on
 
-TEST(NoiseOfInvertingTopology, Types13And15PassTheVoltageNoiseThroughThePostFilterOnly) {
+TEST(NoiseOfTopology, Types13And15PassTheVoltageNoiseThroughThePostFilterOnly) {
   for (int type : {13, 15}) {
     FilterWorld world;
     Values v;

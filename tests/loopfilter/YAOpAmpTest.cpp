@@ -154,6 +154,20 @@ TEST_F(OpAmp, RowsOfAModelAndOfTheDifferenceAmplifier) {
   EXPECT_EQ(1, list.CountRows());
 }
 
+TEST_F(OpAmp, ItsNoiseSwitchSilencesBothDensities) {
+  EdListRows list;
+  EdListRow* parent = list.AddRow("", 0);
+  MakeCustom();
+  amp.AttachRows(&list, parent);
+  EXPECT_EQ(0, amp.Notify(YAOpAmp::kIdChoice, 2, 0));  // switched off
+  EXPECT_EQ(0.0, amp.GetVoltageNoise2(1000));
+  EXPECT_EQ(0.0, amp.GetCurrentNoise2(1000));
+  amp.Notify(YAOpAmp::kIdChoice, 1, 0);
+  EXPECT_NEAR(9e-18, amp.GetVoltageNoise2(1000), 1e-30);
+  EXPECT_NEAR(4e-24, amp.GetCurrentNoise2(1000), 1e-36);
+  amp.DetachRows();
+}
+
 TEST_F(OpAmp, DesignRecordInAndOut) {
   PLLContext ctx;
   ctx.opAmpKind = YAOpAmp::kLibrary;
