@@ -2,7 +2,6 @@
 #include "library/YALibraryManager.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
 #include "foundation/TextForms.h"
+#include "library/LibraryBlockIndex.h"
 #include "library/LibraryFileErrorDlg.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryInputStream.h"
@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kInitialIndexSize = 64;
 constexpr std::size_t kMaxErrorText = 1023;
-
-std::string Format(const char* format, int line, const std::string& word) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, format, line, word.c_str());
-  return buf;
-}
 
 std::string Quoted(const char* format, const std::string& path) {
   std::string f(format);
@@ -170,17 +164,7 @@ int YALibraryManager::Index() {
   std::vector<bool> hidden;
   try {
     YALibraryParser parser(stream.GetStream(), nullptr);
-    parser.SkipNewlines();
-    while (parser.GetTokenKind() != YALibraryParser::END) {
-      parser.SkipToContent();
-      const int start = parser.GetPosition();
-      if (!parser.IsControl(modelWord_.c_str()))
-        throw BadSyntax(parser.GetPosition(),
-                        Format("Line %d: .%s expected", parser.GetLine(), modelWord_).c_str(), "");
-      if (parser.NextToken() != YALibraryParser::NAME)
-        throw BadSyntax(parser.GetPosition(),
-                        Format("Line %d: missing %s name", parser.GetLine(), modelWord_).c_str(), "");
-      const std::string name = parser.ExpectName();
+    WalkLibraryBlocks(parser, modelWord_, endWord_, [&](const std::string& name, int start, int end) {
       const bool isHidden = name.compare(0, 4, "zzzz") == 0;
       if (!isHidden) names_.push_back(name);
       hidden.push_back(isHidden);
@@ -189,24 +173,9 @@ int YALibraryManager::Index() {
         ends_.Resize(ends_.n * 2);
       }
       starts_[modelCount_] = start;
-      if (parser.GetTokenKind() != YALibraryParser::CR)
-        throw BadSyntax(
-            parser.GetPosition(),
-            Format("Line %d: <cr> expected following .%s modelname", parser.GetLine(), modelWord_).c_str(),
-            "");
-      parser.SkipToContent();
-      if (!parser.IsControl(endWord_.c_str()))
-        throw BadSyntax(parser.GetPosition(),
-                        Format("Line %d: .%s expected", parser.GetLine(), endWord_).c_str(), "");
-      if (parser.NextToken() != YALibraryParser::CR)
-        throw BadSyntax(parser.GetPosition(),
-                        Format("Line %d: <cr> expected following .%s", parser.GetLine(), endWord_).c_str(),
-                        "");
-      parser.NextToken();
-      ends_[modelCount_] = parser.GetPosition();
-      parser.SkipNewlines();
+      ends_[modelCount_] = end;
       ++modelCount_;
-    }
+    });
   } catch (const BadSyntax& e) {
     std::string text = e.message;
     if (!e.detail.empty()) text += " " + e.detail;
