@@ -92,15 +92,45 @@ void DeriveVCXO(VCOContext& r) {
 }
 
 // Keys read as a number or a table of numbers, and keys read as one number.
-constexpr const char* kNumberOrTableKeys[] = {
-    "DesignKv", "TempData", "DesignKvTemp1", "DesignKvTemp2", "Kv", "F0", "V0", "F1", "F2", "V1", "V2",
-    "Fmin", "Fmax", "VCXO_Fpull", "Ct", "BandFmin", "BandFmax", "BandFmaxNom", "MultibandModel", "MBAuxData",
-    "LextNom", "DividerN", "dDivJitter", "DriverCurrent", "PNCorner", "PNFlickerCorner", "PNOffsetFreq",
-    "PNLevel", "Pout", "NF", "Qloaded", "LeesonFreq"};
-constexpr const char* kNumberKeys[] = {"fscale", "options", "LextType", "LextL0", "LextLmin", "LextLmax",
-                                       "NomKv", "NomPN10k", "NomPN100k", "Power", "Pwr2nd", "FPush",
-                                       "FPull", "Vcc", "Icc", "Kv_tol", "Stability_ppm", "Tmin", "Tmax",
-                                       "SlewRate", "OutputVpp", "OutputType"};
+constexpr const char* kNumberOrTableKeys[] = {"DesignKv",
+                                              "TempData",
+                                              "DesignKvTemp1",
+                                              "DesignKvTemp2",
+                                              "Kv",
+                                              "F0",
+                                              "V0",
+                                              "F1",
+                                              "F2",
+                                              "V1",
+                                              "V2",
+                                              "Fmin",
+                                              "Fmax",
+                                              "VCXO_Fpull",
+                                              "Ct",
+                                              "BandFmin",
+                                              "BandFmax",
+                                              "BandFmaxNom",
+                                              "MultibandModel",
+                                              "MBAuxData",
+                                              "LextNom",
+                                              "DividerN",
+                                              "dDivJitter",
+                                              "DriverCurrent",
+                                              "PNCorner",
+                                              "PNFlickerCorner",
+                                              "PNOffsetFreq",
+                                              "PNLevel",
+                                              "Pout",
+                                              "NF",
+                                              "Qloaded",
+                                              "QLoaded",
+                                              "LeesonFreq"};
+constexpr const char* kNumberKeys[] = {
+    "fscale",        "options", "LextType", "LextL0",   "LextLmin",  "LextLmax",  "NomKv", "NomPN10k",
+    "NomPN100k",     "Power",   "Pwr2nd",   "FPush",    "FPull",     "Vcc",       "Icc",   "Kv_tol",
+    "Stability_ppm", "Tmin",    "Tmax",     "SlewRate", "OutputVpp", "OutputType"};
+// Keys that may also hold one table per band: any kind but a text.
+constexpr const char* kNumberTableOrBandKeys[] = {"PNFloor", "PNTable", "PNMeasFreq"};
 
 // Offset of the line that assigns `key` in the model text, or -1 when no line does.
 int DefinitionOffset(const char* text, const std::string& key) {
@@ -119,7 +149,8 @@ int DefinitionOffset(const char* text, const std::string& key) {
   return -1;
 }
 
-[[noreturn]] void ThrowAtKey(const char* text, const char* key, const char* message, const std::string& detail) {
+[[noreturn]] void ThrowAtKey(const char* text, const char* key, const char* message,
+                             const std::string& detail) {
   throw BadSyntax(DefinitionOffset(text, key), message, detail.c_str());
 }
 
@@ -138,13 +169,17 @@ void VCOLibManager::CheckKeyKinds(const SymbolParser& p, const char* text) {
       ThrowAtKey(text, key, "Number or table of numbers expected for", key);
   for (const char* key : kNumberKeys)
     if (p.IsDefined(key) && !p.IsNumber(key)) ThrowAtKey(text, key, "Number expected for", key);
+  for (const char* key : kNumberTableOrBandKeys)
+    if (p.IsDefined(key) && (p.IsString(key) || p.IsStringVector(key)))
+      ThrowAtKey(text, key, "Number or table of numbers expected for", key);
   // A VCXO pulls over the span from V1 to V2: without a span its Kv would be infinite.
   if (p.IsDefined("VCXO_Fpull") && (p.IsDefined("V1") || p.IsDefined("V2"))) {
     const PLLDefaults& d = PLLDefaults::Application();
     const bool v1Number = !p.IsDefined("V1") || p.IsNumber("V1");
     const bool v2Number = !p.IsDefined("V2") || p.IsNumber("V2");
     if (v1Number && v2Number && p.GetNumberOr("V1", d.dVCO_V1) == p.GetNumberOr("V2", d.dVCO_V2))
-      ThrowAtKey(text, p.IsDefined("V2") ? "V2" : "V1", "VCXO tuning voltages V1 and V2 must differ:", "V1 = V2");
+      ThrowAtKey(text, p.IsDefined("V2") ? "V2" : "V1",
+                 "VCXO tuning voltages V1 and V2 must differ:", "V1 = V2");
   }
 }
 

@@ -142,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Models, VCOValueKinds, ::testing::Values(
     KindRow{"vector for a plain number", "Kv = 1M\n  LextL0 = {1n, 2n}",        "Number expected for LextL0",                     "  LextL0"},
     KindRow{"text for a limit",          "F1 = 1G\nF2 = 2G\nFmin = \"low\"",    "Number or table of numbers expected for Fmin",   "Fmin ="},
     KindRow{"text for a nominal",        "Kv = 1M\nNomPN10k = \"-90\"",         "Number expected for NomPN10k",                   "NomPN10k"},
+    KindRow{"text for the resonator Q",  "Kv = 1M\nQLoaded = \"high\"",          "Number or table of numbers expected for QLoaded", "QLoaded"},
+    KindRow{"text for a noise floor",    "Kv = 1M\nPNCorner = 10k\nPNFloor = \"low\"", "Number or table of numbers expected for PNFloor", "PNFloor"},
+    KindRow{"texts for a noise table",   "Kv = 1M\nPNTable = {\"1k\", \"-90\"}", "Number or table of numbers expected for PNTable", "PNTable"},
+    KindRow{"text for the measured freq", "Kv = 1M\nPNMeasFreq = \"1G\"\nPNTable = {1k, -90}", "Number or table of numbers expected for PNMeasFreq", "PNMeasFreq"},
     KindRow{"VCXO with V1 = V2",         "VCXO_Fpull = 50\nF0 = 10M\nV1 = 2.5\nV2 = 2.5", "VCXO tuning voltages V1 and V2 must differ: V1 = V2", "V2 ="},
     KindRow{"VCXO with V1 at V2's default", "VCXO_Fpull = 50\nF0 = 10M\nV1 = 5", "VCXO tuning voltages V1 and V2 must differ: V1 = V2", "V1 ="}
 ));
