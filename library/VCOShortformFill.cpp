@@ -103,6 +103,8 @@ void VCOShortform::FillFrom(const VCOContext& r) {
 
   // Only a table law selects among its bands; other laws list no band ranges.
   const int bands = r.tuningLaw == VCOContext::kTable ? r.TuningBands.n : 0;
+  // Fresh ranges, so that a band without one never shows the range a reused row held.
+  tuningRanges.dimension(0);
   tuningRanges.dimension(bands);
   for (int i = 0; i < bands; ++i) {
     const VCOContext::VCOTuningBand& band = r.TuningBands[i];

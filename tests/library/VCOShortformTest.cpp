@@ -465,6 +465,13 @@ TEST(VCOShortform, ListsBandRangesOnlyForATableLaw) {
   ASSERT_EQ(shortTable.tuningRanges.n, 2);
   EXPECT_EQ(shortTable.tuningRanges[1].minFrequency, 0);
   EXPECT_EQ(shortTable.tuningRanges[1].maxFrequency, 0);
+
+  // Refilled, the row that listed 1.4 to 2 GHz for the second band lists no range for it.
+  s.FillFrom(r);
+  ASSERT_EQ(s.tuningRanges.n, 2);
+  EXPECT_EQ(s.tuningRanges[0].maxFrequency, 1.5e9);
+  EXPECT_EQ(s.tuningRanges[1].minFrequency, 0);
+  EXPECT_EQ(s.tuningRanges[1].maxFrequency, 0);
 }
 
 TEST(VCOShortform, ARefilledRowKeepsNoTablesOrDividersThatNoLongerApply) {
