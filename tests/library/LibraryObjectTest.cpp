@@ -21,6 +21,12 @@ template Plain
 end
 template Empty
 end
+template Clash
+  options K omit_ok
+    option 1 _file "File"
+    option 2 _model "Model"
+  end
+end
 )";
 
 const std::string kRule = "---------------------------------------\n";
@@ -95,6 +101,21 @@ TEST_F(Library, TheNameOfTheBlockHeadsTheErrorsAndNamesTheModel) {
     EXPECT_EQ(errors,
               Block(name, "Error in model \"" + name + "\" - unused symbols:\n_model\t\t_file\t\t\n"));
   }
+}
+
+// Model texts cannot name _model or _file (names begin with a letter), but
+// a template's option names are defined before the model is read.
+TEST_F(Library, ANameTheModelAlreadyHasIsReportedAsAlreadyDefined) {
+  LibraryObject object("Clash");
+  object.SetTemplate(nullptr);
+  std::string errors;
+  EXPECT_EQ(object.ParseModel(".model M1\nK = 2\n.endmodel\n", "lib.lib", errors, 1), 0);
+  EXPECT_EQ(errors, Block("M1",
+                          "\nError in model \"M1\" - variable \"_model\" already defined\n"
+                          "\nError in model \"M1\" - variable \"_file\" already defined\n"));
+  double k = 0;
+  EXPECT_EQ(object.GetDouble("K", k), 1);
+  EXPECT_EQ(k, 2);
 }
 
 TEST_F(Library, ValuesBeforeASyntaxErrorAreTakenAndTheErrorComesLast) {
