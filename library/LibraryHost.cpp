@@ -72,7 +72,22 @@ int LibraryHost::ShowLibraryFileError(LibraryFileErrorDlg& dialog) {
 // arguments; no shell sees the file name.
 void LibraryHost::OpenTextEditorAtLine(const std::string& path, int position) {
   std::vector<std::string> argv{platform::InstallDir() + "bin/multipad", path, std::to_string(position + 1)};
-  if (!platform::RunAndWait(argv).started) ShowMessage("CreateProcess failed.");
+  if (!RunProgram(argv)) ShowMessage("CreateProcess failed.");
+}
+
+bool LibraryHost::RunProgram(const std::vector<std::string>& argv) {
+  return platform::RunAndWait(argv).started;
+}
+
+bool LibraryHost::RunLibraryEditor(const std::string& libraryPath, const char* mode,
+                                   const std::string& model) {
+  const std::string m = mode ? mode : "";
+  const int folder = m == "-m" ? kVCOLibraryFolder : m == "-r" ? kReferenceLibraryFolder : -1;
+  const std::string root = folder < 0 ? std::string() : GetAppPath(folder);
+  if (root.empty() || !IsInside(Resolved(libraryPath), Resolved(root))) return false;
+  if (RunProgram({platform::InstallDir() + "bin/Kestrane", libraryPath, m + model})) return true;
+  ShowMessage("CreateProcess failed.");
+  return false;
 }
 
 bool LibraryHost::IsInUserLibraryFolder(const std::string& path) {

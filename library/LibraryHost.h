@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class LibraryFileErrorDlg;
 
@@ -54,6 +55,15 @@ class LibraryHost {
 
   // Opens the file in the text editor at a byte position and waits for it.
   virtual void OpenTextEditorAtLine(const std::string& path, int position);
+
+  // Runs a program from its argument vector (argv[0] the program) and waits for it to end; false when
+  // it could not be started.
+  virtual bool RunProgram(const std::vector<std::string>& argv);
+
+  // Starts the library editor on one model of a library of the VCO folder (mode "-m") or of the
+  // reference folder (mode "-r") and waits for it to end. The mode and the model travel as one argument.
+  // False, after a message, when the start fails; false at once for a library outside that folder.
+  bool RunLibraryEditor(const std::string& libraryPath, const char* mode, const std::string& model);
 
   // True when `path` lies inside one of the user's library folders (the
   // chip, restricted chip, VCO, reference, prescaler and op-amp folders): the

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "library/LibraryFileErrorDlg.h"
 #include "library/LibraryHost.h"
@@ -61,6 +63,46 @@ TEST_F(DefaultLibraryHost, EditorGetsFileAndPositionAsSeparateArguments) {
 
 TEST_F(DefaultLibraryHost, MissingEditorIsReported) {
   GetLibraryHost().OpenTextEditorAtLine("/x/y.lib", 0);
+  EXPECT_EQ(sink_.Texts(), std::vector<std::string>{"CreateProcess failed."});
+}
+
+// Folders under the test's root and a program start that only records what it was given.
+class RecordingHost : public LibraryHost {
+ public:
+  std::string GetAppPath(int kind) override {
+    if (kind == kVCOLibraryFolder) return root + "/vco/";
+    if (kind == kReferenceLibraryFolder) return root + "/ref/";
+    return {};
+  }
+  bool RunProgram(const std::vector<std::string>& argv) override {
+    runs.push_back(argv);
+    return starts;
+  }
+  std::string root;
+  bool starts = true;
+  std::vector<std::vector<std::string>> runs;
+};
+
+TEST_F(DefaultLibraryHost, LibraryEditorOnlyForItsOwnFoldersWithModeAndModelAsOneArgument) {
+  RecordingHost host;
+  host.root = root_.string();
+  const std::string vcoLib = root_.string() + "/vco/My VCOs.lib";
+  const std::string refLib = root_.string() + "/ref/TCXO.lib";
+  EXPECT_TRUE(host.RunLibraryEditor(vcoLib, "-m", "VX 100; rm"));
+  EXPECT_TRUE(host.RunLibraryEditor(refLib, "-r", "T1"));
+  ASSERT_EQ(host.runs.size(), 2u);
+  const std::string editor = root_.string() + "/bin/Kestrane";
+  EXPECT_EQ(host.runs[0], std::vector<std::string>({editor, vcoLib, "-mVX 100; rm"}));
+  EXPECT_EQ(host.runs[1], std::vector<std::string>({editor, refLib, "-rT1"}));
+  // The other family's folder, a way out of the folder, and no folder at all start nothing.
+  EXPECT_FALSE(host.RunLibraryEditor(refLib, "-m", "T1"));
+  EXPECT_FALSE(host.RunLibraryEditor(root_.string() + "/vco/../x.lib", "-m", "V"));
+  EXPECT_FALSE(host.RunLibraryEditor("/elsewhere/x.lib", "-r", "V"));
+  EXPECT_FALSE(host.RunLibraryEditor(vcoLib, "-x", "V"));
+  EXPECT_EQ(host.runs.size(), 2u);
+  EXPECT_TRUE(sink_.Shown().empty());
+  host.starts = false;
+  EXPECT_FALSE(host.RunLibraryEditor(vcoLib, "-m", "V"));
   EXPECT_EQ(sink_.Texts(), std::vector<std::string>{"CreateProcess failed."});
 }
 

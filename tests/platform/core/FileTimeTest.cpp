@@ -1,6 +1,6 @@
 // Tests of file modification times.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -39,4 +39,20 @@ TEST(FileTime, WrittenAfterSeesLessThanASecond) {
   EXPECT_FALSE(platform::IsWrittenAfter(lib, lib));
   EXPECT_FALSE(platform::IsWrittenAfter(dir.filePath("missing.lib").toStdString(), cache));
   EXPECT_FALSE(platform::IsWrittenAfter(lib, dir.filePath("missing.sfm").toStdString()));
+}
+
+TEST(FileTime, WriteStampChangesWithinASecond) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string lib = dir.filePath("Ref.lib").toStdString();
+  std::ofstream(lib) << "x";
+  const timespec first[2] = {{1361318400, 100000000}, {1361318400, 100000000}};
+  const timespec later[2] = {{1361318400, 100000001}, {1361318400, 100000001}};
+  ASSERT_EQ(utimensat(AT_FDCWD, lib.c_str(), first, 0), 0);
+  const std::int64_t before = platform::FileWriteStamp(lib);
+  EXPECT_NE(before, 0);
+  EXPECT_EQ(platform::FileWriteStamp(lib), before);
+  ASSERT_EQ(utimensat(AT_FDCWD, lib.c_str(), later, 0), 0);
+  EXPECT_NE(platform::FileWriteStamp(lib), before);
+  EXPECT_EQ(platform::FileWriteStamp(dir.filePath("missing.lib").toStdString()), 0);
 }
