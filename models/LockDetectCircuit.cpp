@@ -14,6 +14,7 @@
 #include "design/RecordVersion.h"
 #include "foundation/PreferredNumbers.h"
 #include "models/IntegrationContext.h"
+#include "models/LoadOrKeep.h"
 #include "models/PLLSynthChipI.h"
 #include "models/SchematicValueViews.h"
 #include "platform/core/Archive.h"
@@ -323,15 +324,8 @@ void LockDetectCircuit::Serialize(platform::Archive& ar) {
     Store(ar);
     return;
   }
-  platform::Archive kept = platform::Archive::ForStoring(ar.Name());
-  Store(kept);
-  try {
-    Load(ar);
-  } catch (...) {
-    platform::Archive back = platform::Archive::FromBytes(kept.Bytes(), ar.Name());
-    Load(back);
-    throw;
-  }
+  LoadOrKeep(
+      ar, [this](platform::Archive& a) { Store(a); }, [this](platform::Archive& a) { Load(a); });
 }
 
 void LockDetectCircuit::Store(platform::Archive& ar) {
