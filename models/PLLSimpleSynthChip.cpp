@@ -10,6 +10,7 @@
 #include "design/ParamValueBinding.h"
 #include "design/RecordVersion.h"
 #include "foundation/MathConstants.h"
+#include "models/ArchiveTrial.h"
 #include "models/ChipModelHost.h"
 #include "models/FastlockContext.h"
 #include "models/IntegrationContext.h"
@@ -207,11 +208,8 @@ void PLLSimpleSynthChip::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     StoreRecord(ar);
   } else {
-    // A damaged record must leave this chip as it was: read it into a scratch chip first.
-    const std::vector<std::uint8_t>& bytes = ar.Bytes();
-    platform::Archive trial = platform::Archive::FromBytes(
-        std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(ar.Position()), bytes.end()),
-        ar.Name());
+    // A damaged record must leave this chip as it was.
+    platform::Archive trial = TrialCopy(ar);
     PLLSimpleSynthChip scratch(kName, nullptr, nullptr);
     scratch.LoadRecord(trial);
     LoadRecord(ar);

@@ -7,6 +7,7 @@
 #include "design/PLLSpecifications.h"
 #include "design/RecordVersion.h"
 #include "foundation/SimpleIniFile.h"
+#include "models/ArchiveTrial.h"
 #include "models/ChipModelHost.h"
 #include "models/ChipProgrammingRecord.h"
 #include "models/PLLSynthChip.h"
@@ -35,11 +36,8 @@ void PLLSynthChip::Serialize(platform::Archive& ar) {
     StoreRecord(ar);
     return;
   }
-  // A damaged record must leave this chip as it was: read it into a scratch chip first.
-  const std::vector<std::uint8_t>& bytes = ar.Bytes();
-  platform::Archive trial = platform::Archive::FromBytes(
-      std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(ar.Position()), bytes.end()),
-      ar.Name());
+  // A damaged record must leave this chip as it was.
+  platform::Archive trial = TrialCopy(ar);
   PLLSynthChip scratch(kName, nullptr, nullptr);
   scratch.LoadRecord(trial);
   LoadRecord(ar);

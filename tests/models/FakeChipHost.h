@@ -1,6 +1,7 @@
 // A system stand-in for the chip-model tests: specifications, reference and analysis settings it holds.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,13 @@
 #include "design/PLLSpecifications.h"
 #include "models/ChipModelHost.h"
 #include "models/ChipProgrammingRecord.h"
+
+// A table or list of values written inline.
+inline Vector<double> Values(std::initializer_list<double> v) {
+  Vector<double> out;
+  out.Assign(static_cast<int>(v.size()), v.begin());
+  return out;
+}
 
 class FakeChipHost : public ChipModelHost {
  public:

@@ -18,12 +18,6 @@
 
 namespace {
 
-Vector<double> Values(std::initializer_list<double> v) {
-  Vector<double> out;
-  out.Assign(static_cast<int>(v.size()), v.begin());
-  return out;
-}
-
 class SimpleChip : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -15,12 +15,6 @@ namespace {
 
 using PC = PLLSynthChip;
 
-Vector<double> Values(std::initializer_list<double> v) {
-  Vector<double> out;
-  out.Assign(static_cast<int>(v.size()), v.begin());
-  return out;
-}
-
 bool NotUsed(const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::NotUsed) != 0; }
 bool Locked(const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::LibraryLocked) != 0; }
 

@@ -18,12 +18,6 @@ namespace {
 
 using PC = PLLSynthChip;
 
-Vector<double> Values(std::initializer_list<double> v) {
-  Vector<double> out;
-  out.Assign(static_cast<int>(v.size()), v.begin());
-  return out;
-}
-
 class Exchange : public ::testing::Test {
  protected:
   void SetUp() override {

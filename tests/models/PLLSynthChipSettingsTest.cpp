@@ -16,12 +16,6 @@ namespace {
 using PC = PLLSynthChip;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-Vector<double> Values(std::initializer_list<double> v) {
-  Vector<double> out;
-  out.Assign(static_cast<int>(v.size()), v.begin());
-  return out;
-}
-
 class ChipSettings : public ::testing::Test {
  protected:
   void SetUp() override {
