@@ -146,7 +146,9 @@ TEST_P(ELModelLoad, IndexAndTextNameOneChoice) {
   EXPECT_EQ(c.shownText, m.GetText()) << c.what;
   EXPECT_EQ(c.shownIndex, m.GetCurrentIndex()) << c.what;
   ASSERT_EQ(boxes.Shown().size(), *c.message ? 1u : 0u) << c.what;
-  if (*c.message) EXPECT_EQ(c.message, boxes.Shown()[0].text) << c.what;
+  if (*c.message) {
+    EXPECT_EQ(c.message, boxes.Shown()[0].text) << c.what;
+  }
 
   platform::Archive out = platform::Archive::ForStoring("t.pll");
   m.Serialize(out);
