@@ -193,7 +193,8 @@ void YAOpAmp::WithRecalcSuspended(F f) {
   f();
   if (manager) {
     manager->autoRecalc = wasOn;
-    if (wasOn) manager->SourceChanged(nullptr);
+    // Only what the held-off edits queued: an empty pass would still clear the messages.
+    if (wasOn && source && manager->IsQueued(source)) manager->SourceChanged(nullptr);
   }
 }
 

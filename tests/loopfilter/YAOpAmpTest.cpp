@@ -168,6 +168,14 @@ TEST_F(OpAmp, ItsNoiseSwitchSilencesBothDensities) {
   amp.DetachRows();
 }
 
+TEST_F(OpAmp, ABroadcastThatChangesNothingLeavesTheMessagesAlone) {
+  world.log.WriteLine("earlier message");
+  world.doc.GetRecalcManager()->autoRecalc = 1;
+  amp.Broadcast(ELBroadcast::SwitchIcons, 1);
+  EXPECT_EQ(1, world.doc.GetRecalcManager()->autoRecalc);
+  EXPECT_NE(std::string::npos, world.Log().find("earlier message"));
+}
+
 TEST_F(OpAmp, DesignRecordInAndOut) {
   PLLContext ctx;
   ctx.opAmpKind = YAOpAmp::kLibrary;
