@@ -20,6 +20,7 @@ void ELDouble::Init(const char* name, YAUpdateSource* owner, int id, const char*
   SetId(id);
   SetOwner(owner);
   flags_ = flags;
+  if (owner && owner->IsWindow()) flags_ |= Editable;
   format_ = 3;
   reference_ = value;
   units_ = units ? units : "";

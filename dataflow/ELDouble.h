@@ -7,6 +7,7 @@
 
 #include "dataflow/ELValueRecord.h"
 #include "dataflow/ELVariable.h"
+#include "dataflow/YAContextMenuHandler.h"
 #include "dataflow/YAStringSource.h"
 #include "foundation/Vector.h"
 
@@ -81,7 +82,7 @@ constexpr int PageDown = 34;
 constexpr int Home = 36;
 }  // namespace ELKey
 
-class ELDouble : public ELVariable, public YAStringSource {
+class ELDouble : public ELVariable, public YAStringSource, public YAContextMenuHandler {
  public:
   static constexpr std::uint16_t kArchiveVersion = 0x0103;
   static constexpr const char* kNotUsedText = "Not Used";
@@ -215,6 +216,18 @@ class ELDouble : public ELVariable, public YAStringSource {
   YAContextMenuHandler* GetContextMenuHandler() override;
   int CheckUpdate(int tag) override;
   int Notify(int tag, int kind, int arg) override;
+
+  // Menu face.
+  platform::PopupMenu BuildContextMenu() const;
+  void ShowContextMenu(int x, int y, platform::MenuHost* host) override;
+  int OnContextCommand(unsigned number, int code, platform::CommandState* state, void* handlerInfo) override;
+  // The "Properties" sheet; 1 when the user confirmed it.
+  int ShowProperties();
+  // What the sheet changes: the step rule as a whole, single state bits and
+  // the significant digits (the low 4 bits of the format word).
+  void SetStepRule(int mode, double increment, double ratio);
+  void ChangeStateFlags(std::uint32_t set, std::uint32_t clear) { flags_ = (flags_ | set) & ~clear; }
+  void SetSignificantDigits(int digits) { format_ = (format_ & ~0xFu) | (static_cast<unsigned>(digits) & 0xFu); }
 
  private:
   bool Has(std::uint32_t bits) const { return (flags_ & bits) != 0; }

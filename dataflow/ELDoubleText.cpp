@@ -102,10 +102,7 @@ void ELDouble::AttachView(ELStringView* view) {
   view->SetEditable(Has(Editable) && !Has(NotUsed) ? 1 : 0);
 }
 
-YAContextMenuHandler* ELDouble::GetContextMenuHandler() {
-  // The menu face comes with the parameter's editing commands.
-  return nullptr;
-}
+YAContextMenuHandler* ELDouble::GetContextMenuHandler() { return this; }
 
 int ELDouble::CheckUpdate(int tag) {
   if (tag != 1) return 1;

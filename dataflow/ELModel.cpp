@@ -205,6 +205,24 @@ void ELModel::SetNoiseSwitch(int on, int redraw) {
   if (icon_) icon_->SetImage(GetIconImage(), redraw);
 }
 
+void ELModel::SetOnOffSwitch(int on, int redraw) {
+  if (Has(SwitchedOff) == !on) return;
+  SetFlag(SwitchedOff, !on);
+  if (GetOwner()) GetOwner()->Notify(GetId(), on ? 3 : 4, 0);
+  if (icon_) icon_->SetImage(GetIconImage(), redraw);
+}
+
+void ELModel::SetChecked(int on) {
+  SetFlag(Ticked, on != 0);
+  UpdateViews();
+}
+
+void ELModel::AttachView(ELStringView* view) {
+  if (!view) return;
+  YAStringSource::AttachView(view);
+  view->SetEditable(Has(Editable) ? 1 : 0);
+}
+
 int ELModel::SetUnused(int notUsed, int update) {
   if (notUsed && !Has(NotUsed)) {
     SetFlag(NotUsed, true);
@@ -241,12 +259,32 @@ void ELModel::Mark(int mark) {
 }
 
 void ELModel::Broadcast(int code, int arg) {
-  if (!GetRow() || !GetRow()->IsListed() || !icon_) return;
-  if (code == ELBroadcast::SwitchIcons && Has(NoiseSwitch)) {
-    SetNoiseSwitch(1, 0);
-    icon_->SetShown(arg);
-    icon_->SetActive(arg);
+  if (!IsVisible()) return;
+  // Shown and active, hidden, or shown and not active; redrawn.
+  auto icon = [this](int shown, int active) {
+    if (!icon_) return;
+    icon_->SetShown(shown);
+    icon_->SetActive(active);
     icon_->Redraw();
+  };
+  switch (code) {
+    case ELBroadcast::SwitchIcons:
+      if (!Has(NoiseSwitch)) break;
+      SetNoiseSwitch(1, 0);
+      icon(arg ? 1 : 0, arg ? 1 : 0);
+      break;
+    case ELBroadcast::SwitchesEnable:
+      if (!Has(NoiseSwitch)) break;
+      SetNoiseSwitch(arg ? 1 : 0, 0);
+      icon(1, arg ? 1 : 0);
+      break;
+    case ELBroadcast::OnOffIcons:
+      if (!Has(OnOffSwitch)) break;
+      SetOnOffSwitch(1, 0);
+      icon(arg ? 1 : 0, arg ? 1 : 0);
+      break;
+    default:
+      break;
   }
 }
 
@@ -325,9 +363,15 @@ int ELModel::Notify(int tag, int kind, int arg) {
     if (GetOwner()) GetOwner()->Notify(GetId(), 3, arg);
     return 0;
   }
-  if (tag == 2 && kind == 2 && Has(NoiseSwitch)) {
-    SetNoiseSwitch(Has(NoiseOff) ? 1 : 0, 1);
-    return 1;
+  if (tag == 2 && kind == 2) {
+    if (Has(NoiseSwitch)) {
+      SetNoiseSwitch(Has(NoiseOff) ? 1 : 0, 1);
+      return 1;
+    }
+    if (Has(OnOffSwitch)) {
+      SetOnOffSwitch(Has(SwitchedOff) ? 1 : 0, 1);
+      return 1;
+    }
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataflow/ELVariable.h"
+#include "dataflow/YAContextMenuHandler.h"
 #include "dataflow/YAStringSource.h"
 #include "foundation/CStringWithID.h"
 
@@ -37,7 +38,7 @@ constexpr std::uint32_t TemplateSwitch = 0x80000000;
 constexpr std::uint32_t Modes = TextList | StringArray | IdChoices;
 }  // namespace ELModelFlags
 
-class ELModel : public ELVariable, public YAStringSource {
+class ELModel : public ELVariable, public YAStringSource, public YAContextMenuHandler {
  public:
   static constexpr std::uint16_t kArchiveVersion = 4;
   static constexpr const char* kNotUsedText = "Not Used";
@@ -78,6 +79,8 @@ class ELModel : public ELVariable, public YAStringSource {
   // Programmatic: the owner is not asked.
   virtual int SetSelectionText(const char* text, int notify);
   virtual int SelectIndex(int index, int notify);
+  virtual int SelectIdeal(int notify) { return SetSelectionText("ideal", notify); }
+  virtual int SelectCustom(int notify) { return SetSelectionText("custom", notify); }
   int SelectById(int id);
   int GetCurrentIndex() const { return index_; }
   const std::string& GetCurrentText() const { return GetText(); }
@@ -88,6 +91,10 @@ class ELModel : public ELVariable, public YAStringSource {
 
   // Switches, Not Used, row.
   virtual void SetNoiseSwitch(int on, int redraw);
+  // The choice itself does not change.
+  virtual void SetOnOffSwitch(int on, int redraw);
+  // The check box that check-box views show.
+  void SetChecked(int on);
   int SetUnused(int notUsed, int update);
   bool IsUnused() const { return Has(ELModelFlags::NotUsed); }
   void SetHelpId(int id);
@@ -118,10 +125,18 @@ class ELModel : public ELVariable, public YAStringSource {
   int GetChoiceTexts(std::vector<std::string>* list) override;
   int IsChecked() override { return Has(ELModelFlags::Ticked); }
   void OnListCellDeleted(EdListSubItem* cell) override { ForgetDeletedCell(cell); }
+  // Then the view becomes editable as the parameter is.
+  void AttachView(ELStringView* view) override;
+  YAContextMenuHandler* GetContextMenuHandler() override { return this; }
   int CheckUpdate(int tag) override;
   int Notify(int tag, int kind, int arg) override;
 
   void Serialize(platform::Archive& ar);
+
+  // Menu face: "What's this" only.
+  platform::PopupMenu BuildContextMenu() const;
+  void ShowContextMenu(int x, int y, platform::MenuHost* host) override;
+  int OnContextCommand(unsigned number, int code, platform::CommandState* state, void* handlerInfo) override;
 
  private:
   bool Has(std::uint32_t bits) const { return (flags_ & bits) != 0; }
@@ -139,4 +154,19 @@ class ELModel : public ELVariable, public YAStringSource {
   std::vector<CStringWithID> choices_;
   int index_ = 0;
   int memberKind_ = 0;  // kind of the bound template member, 0 without one
+};
+
+// A few model choices shown as mutually exclusive check boxes; the group does
+// not own them.
+class ELModelGroup {
+ public:
+  // Empties the group, adds the non-null arguments in order and checks the first.
+  void SetMembers(ELModel* a, ELModel* b = nullptr, ELModel* c = nullptr, ELModel* d = nullptr);
+  // Checks member k and clears every other.
+  void Check(int k);
+  int GetCount() const { return static_cast<int>(members_.size()); }
+  ELModel* GetMember(int k) const { return members_[static_cast<std::size_t>(k)]; }
+
+ private:
+  std::vector<ELModel*> members_;
 };

@@ -27,7 +27,34 @@ void ELIconSubItem::Bind(YAStringSource* source, int tag, EdListRow* row) {
   source_ = source;
   tag_ = tag;
   row_ = row;
+  SetReadOnly(source ? source->IsIconReadOnly(tag) : 0);
 }
+
+void ELIconSubItem::ShowIcon(int redraw) {
+  shown_ = active_ = true;
+  if (redraw) Redraw();
+}
+
+void ELIconSubItem::HideIcon(int redraw) {
+  shown_ = active_ = false;
+  if (redraw) Redraw();
+}
+
+void ELIconSubItem::ShowInactive(int redraw) {
+  shown_ = true;
+  active_ = false;
+  if (redraw) Redraw();
+}
+
+void ELIconSubItem::MakeActive(int active) {
+  if (active_ == (active != 0)) return;
+  active_ = active != 0;
+  Redraw();
+}
+
+int ELIconSubItem::Click() { return active_ && source_ ? source_->Notify(tag_, 2, 0) : 0; }
+
+std::string ELIconSubItem::GetText() const { return source_ ? source_->GetIconText(tag_) : std::string(); }
 
 void ELIconSubItem::Unbind() {
   source_ = nullptr;

@@ -61,8 +61,19 @@ class ELIconSubItem : public EdListSubItem {
   explicit ELIconSubItem(int column) : EdListSubItem(column) {}
   ~ELIconSubItem() override;
 
+  // The source says whether the cell is read-only.
   void Bind(YAStringSource* source, int tag, EdListRow* row);
   void Unbind();
+  // Shown and active / neither / shown but not clickable.
+  void ShowIcon(int redraw);
+  void HideIcon(int redraw);
+  void ShowInactive(int redraw);
+  // Redraws when the active state changes.
+  void MakeActive(int active);
+  // A click on the cell: reaches the source (tag, 2, 0) only while active; its answer, or 0.
+  int Click();
+  // The cell shows only its image; asked for a text it answers its source's icon text.
+  std::string GetText() const;
   // -1 for none; otherwise an index into the list's image list.
   void SetImage(int image, int redraw);
   int GetImage() const { return image_; }

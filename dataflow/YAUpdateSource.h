@@ -23,4 +23,6 @@ class YAUpdateSource {
   virtual int IsIconReadOnly(int id);
   // Asked by a bound icon cell for its text.
   virtual std::string GetIconText(int id);
+  // A dialog or page that owns its parameters answers 1: they are typed into.
+  virtual int IsWindow() const { return 0; }
 };

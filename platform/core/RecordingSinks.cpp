@@ -37,4 +37,11 @@ std::vector<std::string> RecordingMessageSink::Texts() const {
   return texts;
 }
 
+bool RecordingMenuHost::TrackPopupMenu(const PopupMenu& menu, int x, int y, CommandTarget* target) {
+  if (fail) return false;
+  shown_.push_back({menu, QueryMenuStates(menu, target), x, y});
+  if (choice && target) target->OnCommand(choice, CommandCode::Execute, nullptr, nullptr);
+  return true;
+}
+
 }  // namespace platform

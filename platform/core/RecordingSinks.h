@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Commands.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
 
@@ -39,6 +40,26 @@ class RecordingHelpSink : public HelpSink {
  private:
   std::vector<int> contexts_;
   std::vector<std::string> keywords_;
+};
+
+// Records every menu with the command states it would show, and chooses
+// `choice` (0: the menu is dismissed) through the target, as a user would.
+class RecordingMenuHost : public MenuHost {
+ public:
+  bool TrackPopupMenu(const PopupMenu& menu, int x, int y, CommandTarget* target) override;
+
+  struct Shown {
+    PopupMenu menu;
+    std::vector<CommandState> states;
+    int x = 0;
+    int y = 0;
+  };
+  const std::vector<Shown>& Menus() const { return shown_; }
+  unsigned choice = 0;
+  bool fail = false;  // the menu cannot be shown
+
+ private:
+  std::vector<Shown> shown_;
 };
 
 // Makes a sink current for one scope and puts the previous one back.

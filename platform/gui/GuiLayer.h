@@ -1,0 +1,68 @@
+// The shape of the desktop layer: what it holds now and where each later service goes.
+#pragma once
+
+// platform/gui is the one place that knows Qt Widgets. The GUI folders
+// (controls, plots, schematic, wizard, app, libraryeditor) stand on it; the
+// engine folders never include it. The rules every part follows:
+//
+// - Logic lives in plain classes below this layer, tested without widgets:
+//   what a key does to a text, which menu items exist and which are checked,
+//   row layout, hit testing, what a dialog's OK applies. A widget here or in a
+//   GUI folder holds a plain core, forwards input to it and implements the
+//   small window interface the core talks to (see dataflow/ELDblEditCore.h).
+// - The engine reaches the desktop only through platform/core's interfaces:
+//   MessageSink (message boxes), HelpSink (help), MenuHost and CommandTarget
+//   (pop-up menus and command state, platform/core/Commands.h). This layer
+//   implements them; a test installs the recording fakes instead.
+// - Number text is C-locale; dialogs are built in code (no resource files),
+//   sized in dialog units (DialogUnits.h) so they follow the font.
+//
+// Built now:
+//   DrawContext.h    drawing in logical units with the y axis up: pens,
+//                    brushes, fonts, text metrics, paths, clip rectangles,
+//                    images; onto a widget, a QImage (PNG), SVG or PDF.
+//   MessageBoxes.h   the MessageSink on QMessageBox, with the Help button
+//                    that opens the box's help context (string id + 0x30000).
+//   InfoTip.h        the message tip above an edit box.
+//   PopupMenus.h     the MenuHost on QMenu: command states asked before the
+//                    menu shows, the chosen command executed through the target.
+//   DialogUnits.h    dialog units to pixels for the dialog's font.
+//   DialogFields.h   range-checked dialog fields (the message, then the focus
+//                    back in the field), and the Cancel button by its role.
+//   VirtualKey.h     Qt keys to the virtual-key codes parameters are sent.
+//   ImageList.h      a list of images by index (SVG or PNG files), drawn into cells.
+//
+// To come, each with the issue that first needs it, in these shapes:
+//   Application      an application object owning the document templates,
+//                    the settings (platform/core Profile) and the message and
+//                    help sinks; command routing by identifier through a chain
+//                    of CommandTargets (active view, document, frame, app),
+//                    with CommandState updates for menus and toolbars before
+//                    they show (the same protocol as PopupMenus.h).
+//   Documents        a document/view pair: a document with its modified flag,
+//                    the save prompt ("Save changes to ...?" Yes/No/Cancel
+//                    through MessageSink), load and save through
+//                    platform/core Archive and SaveArchive (never a half file);
+//                    document templates naming the file filter and the frame.
+//   Frames           an MDI frame (QMdiArea) with per-document menus, a
+//                    toolbar, status panes and accelerators from one command
+//                    table, and an SDI frame for the library editor; splitters
+//                    with ideal and minimum sizes.
+//   Dialogs          modal QDialogs built in code with a data exchange step
+//                    (fill on open, read and range-check on OK, DialogFields.h)
+//                    and modeless dialogs (status box) owned by their caller;
+//                    property sheets (QTabWidget pages, OK/Cancel, no Apply)
+//                    and a wizard sheet with page identifiers, Back/Next/Finish
+//                    and routes decided by the plain wizard model.
+//   Lists            the owner-drawn tree list of parameter rows with in-place
+//                    editors (the edit box and drop-down of controls/ serve
+//                    there), drawn through DrawContext from the headless
+//                    EdListRows; a sortable report list (QTreeView over a plain
+//                    table model, numeric columns compared as numbers); a tab strip.
+//   Rich text        a view fed by the document model of the rich-text reader.
+//   Clipboard        text, and pictures as SVG and PNG rendered by DrawContext.
+//   Events           timers and posted messages (queued calls on the GUI
+//                    thread), cursors (busy cursor behind YAWaitCursor), mouse
+//                    capture, tooltips; rubber-band feedback repaints in place.
+//   Help             a HelpSink that looks a context id or keyword up in the
+//                    installed help and opens the topic.
