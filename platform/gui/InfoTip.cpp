@@ -36,7 +36,6 @@ void InfoTip::ShowAt(const QString& text, const QPoint& screenPoint) {
   resize(s);
   move(screenPoint.x() - s.width() / 2, screenPoint.y() - s.height());
   show();
-  raise();
   update();
 }
 
