@@ -26,8 +26,8 @@ EditELDoubleDlg::EditELDoubleDlg(QWidget* parent) : QDialog(parent) {
   grid->setHorizontalSpacing(du.X(10));
   grid->addWidget(prompt_, 0, 0);
   grid->addWidget(edit_, 1, 0);
-  grid->addWidget(buttons_, 0, 1, 2, 1, Qt::AlignTop);
-  grid->setRowStretch(0, 1);
+  grid->addWidget(buttons_, 0, 1, 3, 1, Qt::AlignTop);
+  grid->setRowStretch(2, 1);
   setMinimumSize(du.Size(187, 96));
 }
 

@@ -194,8 +194,11 @@ void DrawContext::SetClipRect(const LogicalRect& r) { painter_.setClipRect(ToDev
 
 void DrawContext::ClearClip() { painter_.setClipping(false); }
 
-QImage RenderToImage(int width, int height, Colour background, const Drawing& draw) {
-  QImage image(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
+QImage RenderToImage(int width, int height, Colour background, const Drawing& draw, double pixelRatio) {
+  const double r = pixelRatio > 0 ? pixelRatio : 1.0;
+  QImage image(std::max(1, static_cast<int>(std::lround(width * r))),
+               std::max(1, static_cast<int>(std::lround(height * r))), QImage::Format_ARGB32);
+  image.setDevicePixelRatio(r);
   image.fill(ToQColor(background));
   QPainter painter(&image);
   DrawContext dc(painter);

@@ -143,8 +143,9 @@ using Drawing = std::function<void(DrawContext&)>;
 
 // The drawing on a width x height image over a background; the logical
 // window is the image in pixels with y up (origin at the bottom left) until
-// the drawing sets its own.
-QImage RenderToImage(int width, int height, Colour background, const Drawing& draw);
+// the drawing sets its own. With a pixel ratio above 1 the image holds that
+// many device pixels per pixel (a high-density screen), the sizes stay.
+QImage RenderToImage(int width, int height, Colour background, const Drawing& draw, double pixelRatio = 1.0);
 bool SavePng(const QImage& image, const std::string& path);
 // The drawing as SVG text, width x height in pixels, same logical window.
 std::string RenderToSvg(int width, int height, const Drawing& draw);

@@ -50,34 +50,43 @@ TEST(IconCell, ShippedImagesLoadInListOrder) {
   EXPECT_EQ(ParameterIcons(16, 2.0).Image(0).size(), QSize(32, 32));
 }
 
-// Four cells side by side, 24 x 24 pixels each; the hidden one draws nothing.
+// Five cells side by side, 24 x 24 pixels each: every image, then a hidden cell.
 QImage Cells(double ratio) {
   const platform::gui::ImageList icons = ParameterIcons(16, ratio);
-  ELIconSubItem cells[4] = {ELIconSubItem(2), ELIconSubItem(2), ELIconSubItem(2), ELIconSubItem(2)};
-  const int images[4] = {ELIconImage::SwitchOff, ELIconImage::SwitchOn, ELIconImage::NoiseOn, ELIconImage::NoiseOn};
-  for (int i = 0; i < 4; ++i) {
+  ELIconSubItem cells[5] = {ELIconSubItem(2), ELIconSubItem(2), ELIconSubItem(2), ELIconSubItem(2),
+                            ELIconSubItem(2)};
+  const int images[5] = {ELIconImage::SwitchOff, ELIconImage::SwitchOn, ELIconImage::NoiseOff,
+                         ELIconImage::NoiseOn, ELIconImage::NoiseOn};
+  for (int i = 0; i < 5; ++i) {
     cells[i].SetImage(images[i], 0);
-    if (i < 3) cells[i].ShowIcon(0);
+    if (i < 4) cells[i].ShowIcon(0);
   }
-  const int px = static_cast<int>(24 * ratio);
-  return platform::gui::RenderToImage(4 * px, px, Rgb(255, 255, 255), [&](platform::gui::DrawContext& dc) {
-    dc.SetMapping({0, 0, 96, 24}, QRectF(0, 0, 4 * px, px));
-    for (int i = 0; i < 4; ++i) PaintIconCell(dc, cells[i], icons, {24.0 * i, 0, 24.0 * i + 24, 24});
-  });
+  return platform::gui::RenderToImage(
+      120, 24, Rgb(255, 255, 255),
+      [&](platform::gui::DrawContext& dc) {
+        for (int i = 0; i < 5; ++i) PaintIconCell(dc, cells[i], icons, {24.0 * i, 0, 24.0 * i + 24, 24});
+      },
+      ratio);
 }
 
 TEST(IconCell, ShownCellsDrawTheirImageAndHiddenOnesNothing) {
   const QImage image = Cells(1.0);
   ASSERT_TRUE(image.save(QString::fromStdString(guitest::RenderDir() + "icon-cells-100.png")));
-  ASSERT_TRUE(Cells(2.0).save(QString::fromStdString(guitest::RenderDir() + "icon-cells-200.png")));
-  auto inkIn = [&image](int cell) {
+  const QImage big = Cells(2.0);
+  ASSERT_TRUE(big.save(QString::fromStdString(guitest::RenderDir() + "icon-cells-200.png")));
+  auto inkIn = [](const QImage& im, int cell) {
+    const int side = im.height();
     int ink = 0;
-    for (int y = 0; y < 24; ++y)
-      for (int x = 24 * cell; x < 24 * cell + 24; ++x) ink += image.pixel(x, y) != qRgb(255, 255, 255);
+    for (int y = 0; y < side; ++y)
+      for (int x = side * cell; x < side * cell + side; ++x) ink += im.pixel(x, y) != qRgb(255, 255, 255);
     return ink;
   };
-  for (int i = 0; i < 3; ++i) EXPECT_GT(inkIn(i), 100) << i;
-  EXPECT_EQ(inkIn(3), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_GT(inkIn(image, i), 100) << i;
+  EXPECT_EQ(inkIn(image, 4), 0);
+  // At 200 % the icon keeps its size on screen: four times the device pixels.
+  ASSERT_EQ(big.size(), QSize(240, 48));
+  EXPECT_NEAR(inkIn(big, 1), 4.0 * inkIn(image, 1), 0.25 * 4 * inkIn(image, 1));
+  EXPECT_EQ(inkIn(big, 4), 0);
   // The image is centred: the corners of a 24-pixel cell stay clear of a 16-pixel icon.
   EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
   EXPECT_NE(image.pixel(12, 12), qRgb(255, 255, 255));
