@@ -1,9 +1,12 @@
 // What the oscillator and VCO models ask of the system that owns them, with the answers of a bare system.
 #pragma once
 
+#include <string>
+
 #include "dataflow/YARange.h"
 
 class PLLSpecifications;
+class YADataSource;
 
 // The system manager and its analyses implement it; the models sit below them.
 // Every answer has the value a system without that analysis or option gives.
@@ -22,4 +25,8 @@ class ModelHost {
   virtual PLLSpecifications* GetSpecifications() { return nullptr; }
   virtual double GetPDFrequency() { return 0; }
   virtual double GetReferenceFrequency() { return 0; }
+  // The source of the frequency analysis's settings; null without the analysis.
+  virtual YADataSource* GetAnalysisSettingsSource() { return nullptr; }
+  // The library the reference library manager has open; empty when none.
+  virtual std::string GetReferenceLibraryName() { return {}; }
 };
