@@ -249,6 +249,8 @@ void LoopFilter::NoiseDensityGrid(const double* f, int n, double* out) {
   for (int i = 0; i < n; ++i) out[i] = OutputNoiseDensity(f[i]);
 }
 
+double LoopFilter::InitState(IntegrationContext&, Vector<double>&, double) { return 0.0; }
+void LoopFilter::FillStateMatrix(Vector<Vector<double>>&, Vector<double>&) {}
 int LoopFilter::TimeStep(IntegrationContext&, Vector<double>&, const Vector<double>&) { return 0; }
 void LoopFilter::ApplyFastlock(FastlockContext&, Vector<double>&) {}
 void LoopFilter::WriteOutputVoltage(IntegrationContext&, const Vector<double>&) {}

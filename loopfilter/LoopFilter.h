@@ -144,11 +144,13 @@ class LoopFilter : public YAUpdateSource {
   // --- Time domain (state entries in one vector shared by the whole loop) ---
   virtual void AllocateState(int* next) { (void)next; }
   virtual void AllocateState2(int* next) { (void)next; }
-  virtual double InitState(double v) {
-    (void)v;
-    return 0.0;
-  }
+  // Starts the filter's entries of state at the tuning voltage v; returns the
+  // phase-detector-side voltage.
+  virtual double InitState(IntegrationContext& context, Vector<double>& state, double v);
   virtual void SetStartResistances() {}
+  // The linear state equations dv/dt = M·v + u·i of the filter's nodes, written
+  // at the filter's state positions; nothing for most topologies.
+  virtual void FillStateMatrix(Vector<Vector<double>>& m, Vector<double>& u);
   // One step from old to new state; 1 accepted, 0 to be repeated shorter.
   virtual int TimeStep(IntegrationContext& context, Vector<double>& next, const Vector<double>& old);
   virtual void ApplyFastlock(FastlockContext& context, Vector<double>& state);

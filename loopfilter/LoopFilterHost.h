@@ -24,6 +24,14 @@ class LoopFilterHost {
   // switch 1 or 3 (ohms), read when the response coefficients are built.
   virtual int IsFastlockActive() = 0;
   virtual double GetSwitchResistance(int which) = 0;
+  // The chip's fastlock factor: the ratio by which its fastlock mode raises the
+  // loop gain; 1 when the chip has no such mode.
+  virtual double GetFastlockFactor() { return 1.0; }
+
+  // Capacitances (F) that the VCO's tuning port and the phase detector's
+  // output add to the filter node they sit on; 0 when the system knows none.
+  virtual double GetVCOInputCapacitance() { return 0.0; }
+  virtual double GetPDOutputCapacitance() { return 0.0; }
 
   // Preferred-value series numbers of the program options ("&Build"):
   // 1 E6, 2 E12, 3 E24, 4 E48, 5 E96.

@@ -13,10 +13,17 @@ class LoopFilterValueViews {
   virtual ELStringView* GetLoopFilterValueView(const char* label, int create) = 0;
 };
 
-// The evaluation-board record a filter exports its components into; the
-// topologies that have a board add their own setters in a derived record.
+// The evaluation-board record a filter exports its components into. The
+// board takes C1, C2, C3, R1, R2 and R1a; a record without a board variant
+// selected ignores the values, hence the empty defaults.
 class EvalBoard {
  public:
   virtual ~EvalBoard() = default;
   virtual void AddError(const std::string& text) = 0;
+  virtual void SetC1(double farads) { (void)farads; }
+  virtual void SetC2(double farads) { (void)farads; }
+  virtual void SetC3(double farads) { (void)farads; }
+  virtual void SetR1(double ohms) { (void)ohms; }
+  virtual void SetR2(double ohms) { (void)ohms; }
+  virtual void SetR1a(double ohms) { (void)ohms; }
 };
