@@ -127,7 +127,8 @@ void LoopFilterP2C::Serialize(platform::Archive& ar) {
     LoopFilter::Serialize(ar);
     const int version = ReadRecordVersion(ar, "two-capacitor filter", kArchiveVersion);
     const int stored = ar.ReadInt32();
-    if (!KnownSubtype(stored)) ar.Fail("two-capacitor filter record: unknown subtype " + std::to_string(stored));
+    if (!KnownSubtype(stored))
+      ar.Fail("two-capacitor filter record: unknown subtype " + std::to_string(stored));
     subtype = stored;
     flagWord = version >= 2 ? ar.ReadUInt32() : 0;
     rx = version >= 3 ? ar.ReadDouble() : 0.0;

@@ -67,7 +67,9 @@ void LoopFilterP2C::SetC1FromEffective(double c1Effective) {
   }
   C1.SetValue(kUnrealisedCapacitor, 1);
   c1Eff = cv;
-  throw XRecalc(cp == 0 ? kErrorVCOCapacitance : cv == 0 ? kErrorPDCapacitance : kErrorBothCapacitances,
+  throw XRecalc(cp == 0   ? kErrorVCOCapacitance
+                : cv == 0 ? kErrorPDCapacitance
+                          : kErrorBothCapacitances,
                 nullptr);
 }
 

@@ -122,7 +122,8 @@ int PassiveLoopFilter::SnapToPreferredValues(int code, int arg) {
       const Slot& s = slots[i];
       if (!s.present) continue;
       const bool resistor = s.kind == kResistor || s.kind == kSwitchedResistor;
-      s.param->SetValue(RoundToPreferredValue(s.param->Value(), resistor ? resistorSeries : capacitorSeries), 1);
+      s.param->SetValue(RoundToPreferredValue(s.param->Value(), resistor ? resistorSeries : capacitorSeries),
+                        1);
     }
   }
   return 1;

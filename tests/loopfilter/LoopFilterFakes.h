@@ -30,6 +30,9 @@ class FakeHost : public LoopFilterHost {
     return fastlock;
   }
   double GetSwitchResistance(int which) override { return which == 1 ? switch1 : which == 3 ? switch3 : 0.0; }
+  double GetFastlockFactor() override { return fastlockFactor; }
+  double GetVCOInputCapacitance() override { return vcoCapacitance; }
+  double GetPDOutputCapacitance() override { return pdCapacitance; }
   int GetResistorSeries() override { return resistorSeries; }
   int GetCapacitorSeries() override { return capacitorSeries; }
   std::vector<std::string> GetOpAmpModelNames() override { return {"LIB1", "LIB2"}; }
@@ -55,6 +58,8 @@ class FakeHost : public LoopFilterHost {
   int fastlockQueries = 0;
   int gainCalls = 0;
   double switch1 = 50, switch3 = 30;
+  double fastlockFactor = 1;
+  double vcoCapacitance = 0, pdCapacitance = 0;
   int resistorSeries = 3, capacitorSeries = 2;
 };
 

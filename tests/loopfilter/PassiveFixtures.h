@@ -1,0 +1,77 @@
+// Helpers of the passive-filter tests: building a filter of a subtype, recalculation errors, stepping.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/LoopFilterContext.h"
+#include "design/LoopFilterType.h"
+#include "foundation/Exceptions.h"
+#include "loopfilter/LoopFilterViews.h"
+#include "tests/dataflow/TextViewFakes.h"
+#include "tests/loopfilter/LoopFilterFakes.h"
+
+namespace passive {
+
+constexpr double kTwoPi = 2 * 3.14159265358979323846;
+constexpr double kFourKT = 4 * 1.38e-23 * 290;
+
+template <class Filter>
+std::unique_ptr<Filter> Make(FilterWorld& world, int family, int subtype, LoopFilterContext ctx = {}) {
+  LoopFilterType entry;
+  entry.family = family;
+  entry.subtype = subtype;
+  return std::make_unique<Filter>(ctx, entry, &world.source, &world.host);
+}
+
+// The code and detail of the recalculation error that body throws; code -1 when none.
+template <class Body>
+XRecalc ErrorOf(Body body) {
+  try {
+    body();
+  } catch (const XRecalc& e) {
+    return e;
+  }
+  return XRecalc(-1, "no error");
+}
+
+// Every item the schematic is asked for, with its own view.
+class FakeViews : public LoopFilterValueViews {
+ public:
+  ELStringView* GetLoopFilterValueView(const char* label, int) override {
+    asked.push_back(label);
+    auto& v = views[label];
+    if (!v) v = std::make_unique<RecordingView>();
+    return v.get();
+  }
+  // The parameter whose value the item shows; null when none.
+  const YAStringSource* Shows(const std::string& label) {
+    auto it = views.find(label);
+    return it == views.end() ? nullptr : it->second->GetSource();
+  }
+  std::map<std::string, std::unique_ptr<RecordingView>> views;
+  std::vector<std::string> asked;
+};
+
+// The board setters a filter called, in order.
+class FakeBoard : public EvalBoard {
+ public:
+  void AddError(const std::string& text) override { calls += "error " + text + ";"; }
+  void SetC1(double x) override { Add("C1", x); }
+  void SetC2(double x) override { Add("C2", x); }
+  void SetC3(double x) override { Add("C3", x); }
+  void SetR1(double x) override { Add("R1", x); }
+  void SetR2(double x) override { Add("R2", x); }
+  void SetR1a(double x) override { Add("R1a", x); }
+  void Add(const char* name, double x) {
+    calls += name;
+    calls += "=" + std::to_string(x) + ";";
+  }
+  std::string calls;
+};
+
+}  // namespace passive
