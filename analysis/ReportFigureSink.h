@@ -52,6 +52,9 @@ class ReportFigureSink {
   // A nonzero argument marks the item not applicable to this design and answers 0.
   virtual int IsIntegerBoundarySpurEnabled(int notApplicable) = 0;
   virtual void SetIntegerBoundarySpur(const SpurLevel& spur) = 0;
+
+  // The loop filter was designed from targets (1) or is given by its components (0).
+  virtual void SetLoopFilterDesignNote(int designed) = 0;
 };
 
 // Where integrated jitter goes while a loop-bandwidth sweep runs.

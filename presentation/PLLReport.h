@@ -128,6 +128,7 @@ class PLLReport : public YAWorkbookDocObject, public YAResultsSource, public Rep
   int GetSpurEstimateCount() const override;
   int IsIntegerBoundarySpurEnabled(int notApplicable) override;
   void SetIntegerBoundarySpur(const SpurLevel& spur) override;
+  void SetLoopFilterDesignNote(int designed) override { results.loopFilterDesignNote = designed; }
 
   // Called by the time-domain simulation.
   int IsFreqLockEnabled();

@@ -52,6 +52,8 @@ class RecordingReportSink : public ReportFigureSink {
     boundary = spur;
     boundarySet = true;
   }
+  void SetLoopFilterDesignNote(int designed) override { designNote = designed; }
+  int designNote = -1;
 
   bool Has(const std::string& name) const { return figures.count(name) != 0; }
 

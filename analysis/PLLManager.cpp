@@ -1,0 +1,137 @@
+// PLLManager: construction of the component tree, set-up, data-flow wiring, chip-model selection and broadcasts.
+#include "analysis/PLLManager.h"
+
+#include "dataflow/EdListRow.h"
+#include "dataflow/EdListRows.h"
+#include "design/PLLSpecifications.h"
+#include "library/EncChipLibManager.h"
+#include "library/OpAmpLibManager.h"
+#include "library/RefLibManager.h"
+#include "loopfilter/LoopFilterManager.h"
+#include "models/ChipModelSelection.h"
+#include "models/PLLSynthChip.h"
+#include "models/VCO.h"
+
+namespace {
+
+void SetFullChipActive(PLLSynthChipI* chip, bool active) {
+  if (auto* full = dynamic_cast<PLLSynthChip*>(chip)) full->SetActive(active);
+}
+
+}  // namespace
+
+YAResultsSource* PLLManager::MakeChild(const PLLManagerParts::ChildMaker& maker) {
+  if (!maker) return nullptr;
+  YAResultsSource* child = maker(*this);
+  if (child) AddChild(child);
+  return child;
+}
+
+PLLManager::PLLManager(const char* name, YAWorkbookDocObject* document, PLLManagerParts parts)
+    : YAWorkbookDocObject(document),
+      YAResultsSource(name, document),
+      loopGainNode_(document),
+      parts_(std::move(parts)) {
+  referenceLibrary_ = std::make_unique<RefLibManager>();
+  chipLibrary_ = std::make_unique<EncChipLibManager>();
+  opAmpLibrary_ = std::make_unique<OpAmpLibManager>();
+  specifications_ = std::make_unique<PLLSpecifications>(this);
+  specifications_->SetManager(this);
+
+  reference_ = MakeChild(parts_.reference);
+  localOscillator_ = MakeChild(parts_.localOscillator);
+  vco_ = new VCO("VCO", this, this);
+  AddChild(vco_);
+  loopFilter_ = new LoopFilterManager(this, "LoopFilter", this);
+  AddChild(loopFilter_);
+  fullChip_ = new PLLSynthChip(PLLSynthChipI::kName, this, this);
+  AddChild(fullChip_);
+  if (parts_.simpleChip) simpleChip_.reset(parts_.simpleChip(*this));
+  void (*setActive)(PLLSynthChipI*, bool) = parts_.setChipActive ? parts_.setChipActive : SetFullChipActive;
+  if (simpleChip_) setActive(simpleChip_.get(), false);
+  setActive(fullChip_, true);
+  activeChip_ = fullChip_;
+  if (simpleChip_) chipSelection_ = std::make_unique<ChipModelSelection>(fullChip_, simpleChip_.get(), setActive);
+  lockDetect_ = std::make_unique<LockDetectCircuit>(this, this);
+  prescaler_ = MakeChild(parts_.prescaler);
+  auxOutputs_ = MakeChild(parts_.auxOutputs);
+  frequencyAnalysis_ = MakeChild(parts_.frequencyAnalysis);
+  timeSimulation_ = MakeChild(parts_.timeSimulation);
+  reportNode_ = MakeChild(parts_.report);
+  sweep_ = MakeChild(parts_.sweep);
+}
+
+PLLManager::~PLLManager() {
+  lockDetect_.reset();
+  chipSelection_.reset();
+  simpleChip_.reset();
+  // The children go before the members they reach through this manager.
+  ReleaseChildren();
+  specifications_.reset();
+}
+
+void PLLManager::SelectChipModel(bool simple) {
+  if (simple && !simpleChip_) return;
+  if (chipSelection_) chipSelection_->Select(simple);
+  activeChip_ = simple ? simpleChip_.get() : static_cast<PLLSynthChipI*>(fullChip_);
+  flags_ = (chipSelection_ && chipSelection_->IsSimpleActive()) ? (flags_ | kSimpleChip) : (flags_ & ~kSimpleChip);
+}
+
+void PLLManager::ConnectDataSources() {
+  specifications_->ConnectInputs();
+  loopFilter_->ConnectDataSources();
+  fullChip_->ConnectDataSources();
+  if (simpleChip_) simpleChip_->ConnectDataSources();
+  lockDetect_->ConnectDataSources();
+
+  vco_->AddUser(this, 0x2, kFromVCO);
+  if (reference_) reference_->AddUser(this, 0x2, kFromReference);
+  activeChip_->AddUser(this, 0xFFFFFFFFu, kFromChip);
+  specifications_->AddUser(this, 0xFFFFFFFFu, kFromSpecifications);
+
+  vco_->AddUser(&loopGainNode_, 0xA, 0x1);
+  activeChip_->AddUser(&loopGainNode_, 0x5, 0x1);
+  specifications_->AddUser(&loopGainNode_, 0xFFFFFFFFu, 0x1);
+  if (prescaler_) prescaler_->AddUser(&loopGainNode_, 0xFFFFFFFFu, 0x1);
+}
+
+void PLLManager::AttachParameterList(EdListRows* view, int parent) {
+  view_ = view;
+  if (!view) return;
+  groupRow_ = view->AddRow(GetName().c_str(), parent);
+  if (!groupRow_) return;
+  groupRowId_ = groupRow_->id;
+  specifications_->AddRows(view, groupRowId_);
+  fullChip_->AddParameterRows(view, groupRowId_);
+  if (simpleChip_) simpleChip_->AddParameterRows(view, groupRowId_);
+  loopFilter_->AddParameterRows(view, groupRowId_);
+  lockDetect_->CreateRows(view, groupRowId_);
+  groupRow_->SetExpanded(0);
+  fullChip_->SetRowExpanded(0);
+  loopFilter_->SetRowExpanded(0);
+}
+
+void PLLManager::SetSchematic(SchematicValueViews* schematic, LoopFilterValueViews* filterTexts) {
+  schematic_ = schematic;
+  filterTexts_ = filterTexts;
+}
+
+void PLLManager::BindSchematic() {
+  if (filterTexts_) loopFilter_->BindSchematicText(filterTexts_);
+}
+
+void PLLManager::UnbindSchematic() {
+  if (filterTexts_) loopFilter_->UnbindSchematicText(filterTexts_);
+}
+
+void PLLManager::Broadcast(int code, int arg) {
+  vco_->Broadcast(code, arg);
+  if (prescaler_) prescaler_->Broadcast(code, arg);
+  loopFilter_->Broadcast(code, arg);
+  activeChip_->Broadcast(code, arg);
+  if (reference_) reference_->Broadcast(code, arg);
+  if (localOscillator_) localOscillator_->Broadcast(code, arg);
+  if (timeSimulation_) timeSimulation_->Broadcast(code, arg);
+  if (frequencyAnalysis_) frequencyAnalysis_->Broadcast(code, arg);
+  if (reportNode_) reportNode_->Broadcast(code, arg);
+}

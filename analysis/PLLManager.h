@@ -1,0 +1,212 @@
+// PLLManager: the system manager "System": builds, owns and wires the components of one design and answers
+// what they ask of each other.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/PLLOptions.h"
+#include "dataflow/YAResultsSource.h"
+#include "dataflow/YAWorkbookDocObject.h"
+#include "design/SpecificationsHost.h"
+#include "loopfilter/LoopFilterSystem.h"
+#include "models/ChipModelHost.h"
+#include "models/LockDetectCircuit.h"
+#include "models/ModelHost.h"
+
+class ChipModelSelection;
+class EdListRow;
+class EdListRows;
+class EncChipLibManager;
+class LoopFilterManager;
+class LoopFilterValueViews;
+class OpAmpLibManager;
+class PLLSpecifications;
+class PLLSynthChip;
+class PLLSynthChipI;
+class RefLibManager;
+class ReportFigureSink;
+class SchematicValueViews;
+class VCO;
+class YAOpAmp;
+
+class PLLManager;
+
+// The components built in the layers above, or not built yet: each maker
+// makes one child in its place of the tree, and an absent maker leaves the
+// place empty.
+struct PLLManagerParts {
+  using ChildMaker = std::function<YAResultsSource*(PLLManager&)>;
+  ChildMaker reference, localOscillator, prescaler, auxOutputs, frequencyAnalysis, timeSimulation, report,
+      sweep;
+  // The simple chip model and how it and the full model are made active.
+  std::function<PLLSynthChipI*(PLLManager&)> simpleChip;
+  void (*setChipActive)(PLLSynthChipI* chip, bool active) = nullptr;
+};
+
+class PLLManager : public YAWorkbookDocObject,
+                   public YAResultsSource,
+                   public ChipModelHost,
+                   public ModelHost,
+                   public LoopFilterSystem,
+                   public LockDetectHost,
+                   public SpecificationsHost {
+ public:
+  // Flag word (stored with the document).
+  static constexpr std::uint32_t kNoTimeDomain = 0x2;
+  static constexpr std::uint32_t kSimpleChip = 0x4;
+  static constexpr std::uint32_t kTranslationLoop = 0x8;
+  static constexpr std::uint32_t kRestrictedChip = 0x10;
+  // Input values of the manager's own links.
+  static constexpr std::uint32_t kFromSpecifications = 0x2, kFromVCO = 0x4, kFromReference = 0x8,
+                                 kFromChip = 0x10;
+
+  PLLManager(const char* name, YAWorkbookDocObject* document, PLLManagerParts parts = {});
+  ~PLLManager() override;
+
+  // ---- Set-up.
+  void ConnectDataSources();
+  void AttachParameterList(EdListRows* view, int parent);
+  void SetSchematic(SchematicValueViews* schematic, LoopFilterValueViews* filterTexts);
+  void BindSchematic();
+  void UnbindSchematic();
+  void SelectChipModel(bool simple);
+  // The report's figure sink, once the report exists.
+  void SetReportSink(ReportFigureSink* report) { report_ = report; }
+
+  // ---- Data flow: the manager passes its inputs on as they came.
+  int CheckUpdate(int) override { return 0; }
+  int Notify(int, int, int) override { return 0; }
+  void UpdateOutputMask() override { outputMask_ = inputMask_; }
+  int CalculateResult(YAResult*, int) override { return 0; }
+  void Calculate(YARecalcManager*, int) override {}
+  // Forwarded in a fixed order; neither the auxiliary outputs nor the lock detector hear it.
+  void Broadcast(int code, int arg) override;
+
+  // ---- Services to the components.
+  std::complex<double> GetOpenLoopGainFactor(double x) override;
+  double GetInBandNoiseFloor(double* kvOut);
+  int FixLoopPolarity() override;
+  double GetPDFrequency() override;
+  double GetReferenceFrequency() override;
+  double GetVCOInputCapacitance();
+  double GetVCODesignFrequency();
+  double GetPrescalerDivide();
+  double GetFeedbackPrescale();
+  double GetPDOutputCapacitance();
+  double GetPDLoadParameter(int id);
+  double GetLoopBandwidth();
+  double GetPhaseMargin();
+  YAOpAmp* GetOpAmp();
+  int IsLoopFilterInverting();
+  std::string GetDocumentTitle() const { return documentTitle; }
+  std::string GetChipWebPage() const { return chipWebPage_; }
+  std::string GetVCOWebPage() const { return vcoWebPage_; }
+  // The two links: the chip's data sheet (kept for a "custom" chip) and the VCO's.
+  void UpdateChipPages();
+  void BuildLoopFilter();
+  void ForceFilterComponentsMode();
+  bool ShowOptionsDialog() { return EditOptionsInDialog(options_); }
+  // Snaps f to the channel grid and sets the PD frequency and reference divider to match.
+  void TuneToFrequency(double f, int recalc);
+
+  // ChipModelHost.
+  PLLSpecifications* GetSpecifications() override { return specifications_.get(); }
+  void GetAnalysisDividerSettings(DividerSettings* out) override;
+  YADataSource* GetAnalysisSettingsSource() override { return analysisSettings_; }
+  std::vector<std::string> GetChipModelNames() override;
+  void OpenChipLibrary(const std::string& file) override;
+  std::string GetChipLibraryFileName() override;
+  bool ReadChipData(const std::string& name, PLLChipData& out) override;
+  int IsActiveFilter() override;
+  PLLContext* GetArchiveContext() override { return archiveContext_; }
+
+  // ModelHost.
+  double GetAnalysisFrequency() override { return analysisFrequency; }
+  bool UseCubicSplineForVCOTuning() override { return options_.cubicSpline != 0; }
+
+  // LoopFilterHost and LoopFilterSystem.
+  double GetInBandPhaseNoise(double* kv) override { return GetInBandNoiseFloor(kv); }
+  int IsFastlockActive() override;
+  double GetSwitchResistance(int which) override;
+  int GetResistorSeries() override { return options_.resistorSeries; }
+  int GetCapacitorSeries() override { return options_.capacitorSeries; }
+  std::vector<std::string> GetOpAmpModelNames() override;
+  bool LoadOpAmpModel(const std::string& name, OpAmpData& record) override;
+  YADataSource* GetLoopGainSource() override { return &loopGainNode_; }
+  void SetLoopFilterDesignNote(int designed) override;
+
+  // LockDetectHost.
+  PLLSynthChipI* GetChip() override { return activeChip_; }
+  YADataSource* GetLoopFilterSource() override;
+  SchematicValueViews* GetSchematic() override { return schematic_; }
+  int GetLoopBandwidth(double* bandwidth) override;
+
+  // SpecificationsHost.
+  double GetFixedPrescaling() override { return GetFeedbackPrescale(); }
+  YADataSource* GetReferenceSource() override { return reference_; }
+  YADataSource* GetPrescalerSource() override { return prescaler_; }
+
+  // ---- The components.
+  std::uint32_t GetFlags() const { return flags_; }
+  void SetFlags(std::uint32_t flags) { flags_ = flags; }
+  PLLOptions& GetOptions() { return options_; }
+  VCO* GetVCO() const { return vco_; }
+  LoopFilterManager* GetLoopFilterManager() const { return loopFilter_; }
+  PLLSynthChip* GetFullChip() const { return fullChip_; }
+  PLLSynthChipI* GetSimpleChip() const { return simpleChip_.get(); }
+  PLLSynthChipI* GetActiveChip() const { return activeChip_; }
+  LockDetectCircuit* GetLockDetect() const { return lockDetect_.get(); }
+  EncChipLibManager* GetChipLibrary() const { return chipLibrary_.get(); }
+  YADataSource* GetLoopGainNode() { return &loopGainNode_; }
+  EdListRow* GetGroupRow() const { return groupRow_; }
+
+  // What the analyses and the document will give; until they exist, set directly.
+  double analysisFrequency = 1e8;
+  YADataSource* analysisSettings_ = nullptr;  // not owned
+  std::string documentTitle;
+
+ private:
+  // A child made by one of the part makers, added in its place.
+  YAResultsSource* MakeChild(const PLLManagerParts::ChildMaker& maker);
+
+  std::uint32_t flags_ = 0;
+  std::unique_ptr<RefLibManager> referenceLibrary_;
+  std::unique_ptr<EncChipLibManager> chipLibrary_;
+  std::unique_ptr<OpAmpLibManager> opAmpLibrary_;
+  std::unique_ptr<PLLSpecifications> specifications_;
+  YADataSource loopGainNode_;
+  PLLOptions options_;
+  // Children: owned through the symbol tree.
+  YAResultsSource* reference_ = nullptr;
+  YAResultsSource* localOscillator_ = nullptr;
+  VCO* vco_ = nullptr;
+  LoopFilterManager* loopFilter_ = nullptr;
+  PLLSynthChip* fullChip_ = nullptr;
+  YAResultsSource* prescaler_ = nullptr;
+  YAResultsSource* auxOutputs_ = nullptr;
+  YAResultsSource* frequencyAnalysis_ = nullptr;
+  YAResultsSource* timeSimulation_ = nullptr;
+  YAResultsSource* reportNode_ = nullptr;
+  YAResultsSource* sweep_ = nullptr;
+  // Not children.
+  std::unique_ptr<PLLSynthChipI> simpleChip_;
+  std::unique_ptr<LockDetectCircuit> lockDetect_;
+  std::unique_ptr<ChipModelSelection> chipSelection_;
+  PLLSynthChipI* activeChip_ = nullptr;
+  PLLContext* archiveContext_ = nullptr;    // only while the document body is read or written
+  PLLContext* applyingContext_ = nullptr;   // only while a design record is applied
+  ReportFigureSink* report_ = nullptr;      // not owned
+  SchematicValueViews* schematic_ = nullptr;  // not owned
+  LoopFilterValueViews* filterTexts_ = nullptr;  // not owned
+  EdListRows* view_ = nullptr;              // not owned
+  EdListRow* groupRow_ = nullptr;
+  int groupRowId_ = -1;
+  std::string chipWebPage_;
+  std::string vcoWebPage_;
+  PLLManagerParts parts_;
+};

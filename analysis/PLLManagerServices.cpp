@@ -1,0 +1,195 @@
+// PLLManager: what the components ask of the system: loop gain, in-band floor, polarity and the plain queries.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "analysis/PLLManager.h"
+#include "analysis/ReportFigureSink.h"
+#include "dataflow/YARecalcManager.h"
+#include "design/DividerSettings.h"
+#include "design/OpAmpData.h"
+#include "design/PLLChipData.h"
+#include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
+#include "design/TranslationLoopConfig.h"
+#include "library/EncChipLibManager.h"
+#include "library/OpAmpLibManager.h"
+#include "loopfilter/LoopFilter.h"
+#include "loopfilter/LoopFilterManager.h"
+#include "models/PLLSynthChip.h"
+#include "models/VCO.h"
+
+namespace {
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+  std::string lower = a;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == b;
+}
+
+}  // namespace
+
+std::complex<double> PLLManager::GetOpenLoopGainFactor(double x) {
+  const double kd = activeChip_->GetNormalPhaseDetectorGain();
+  VCOGainRecord* record = loopFilter_->GetVCOGainRecord();
+  DividerSettings s;
+  const TranslationLoopConfig* loop = specifications_->translationLoop.get();
+  if ((flags_ & kTranslationLoop) && loop) {
+    const double kv = loop->GetDesignKv([this](double f) { return vco_->GetKv(f, 0); });
+    specifications_->GetDesignFrequencySettings(&s);
+    if (record) {
+      if (loop->mode == 1) {
+        record->flags = (record->flags | VCOGainRecord::kValid) & ~VCOGainRecord::kKvOnly;
+        record->kv = kv;
+        record->vcoFrequency = loop->fixedVCOFrequency;
+      } else {
+        record->flags = (record->flags | VCOGainRecord::kKvOnly) & ~VCOGainRecord::kValid;
+        record->kv = kv;
+      }
+    }
+    return std::complex<double>(0.0, kd / s.totalN) * (-kv / x);
+  }
+  specifications_->GetDesignFrequencySettings(&s);
+  const double kv = vco_->GetKv(s.vcoFrequency, 0);
+  const std::complex<double> v(0.0, -kv / x);
+  if (record) {
+    record->flags = (record->flags | VCOGainRecord::kValid) & ~VCOGainRecord::kKvOnly;
+    record->kv = kv;
+    record->vcoFrequency = s.vcoFrequency;
+  }
+  const double n = s.vcoFrequency / s.pdFrequency;
+  return (kd / n) * v;
+}
+
+double PLLManager::GetInBandNoiseFloor(double* kvOut) {
+  const double floor = activeChip_->GetPNFloor();
+  const TranslationLoopConfig* loop = specifications_->translationLoop.get();
+  if ((flags_ & kTranslationLoop) && loop) {
+    if (kvOut) *kvOut = loop->GetDesignKv([this](double f) { return vco_->GetKv(f, 0); });
+    const double pd = std::max({loop->pdFrequency, loop->pdRange.low, loop->pdRange.high});
+    return floor + 20 * std::log10(loop->n) + 10 * std::log10(pd);
+  }
+  DividerSettings s;
+  specifications_->GetDesignFrequencySettings(&s);
+  if (kvOut) *kvOut = vco_->GetKv(s.vcoFrequency, 0);
+  return floor + 20 * std::log10(s.vcoFrequency / s.pdFrequency) + 10 * std::log10(s.pdFrequency);
+}
+
+int PLLManager::FixLoopPolarity() {
+  const int polarity = activeChip_->GetPolarity();
+  const int s = vco_->GetTuningSign() * loopFilter_->GetSign() * polarity;
+  if (s != -1) return 1;
+  return activeChip_->SetPolarity(-polarity) ? 1 : 0;
+}
+
+double PLLManager::GetPDFrequency() { return specifications_->GetPDFrequency(); }
+
+double PLLManager::GetReferenceFrequency() {
+  double f = 0;
+  if (reference_ && reference_->GetValue(&f)) return f;
+  // Without a reference component the specifications' PD frequency and reference divider tell it.
+  return specifications_->GetPDFrequency() * specifications_->refDivider.Value();
+}
+
+double PLLManager::GetVCOInputCapacitance() { return vco_->inputCap.Value(); }
+
+double PLLManager::GetVCODesignFrequency() {
+  const double f = specifications_->GetDesignFrequency();
+  if (specifications_->HasMultipleRanges()) return f;
+  return f * specifications_->GetVCODividerAt(f) / specifications_->GetVCOMultiplierAt(f);
+}
+
+double PLLManager::GetPrescalerDivide() {
+  double ratio = 0;
+  if (prescaler_ && prescaler_->GetValue(&ratio)) return ratio;
+  return 1.0;
+}
+
+double PLLManager::GetFeedbackPrescale() {
+  return activeChip_->GetFixedPrescaler() * GetPrescalerDivide() * specifications_->feedbackPathDivider;
+}
+
+double PLLManager::GetPDOutputCapacitance() { return activeChip_->GetPDOutputCapacitance(); }
+
+double PLLManager::GetPDLoadParameter(int id) {
+  if (id == 100) return activeChip_->GetRLoad();
+  if (id == 101) return activeChip_->HasFixedRLoad() ? 1.0 : 0.0;
+  return 0.0;
+}
+
+double PLLManager::GetLoopBandwidth() { return loopFilter_->GetLoopBandwidth(); }
+double PLLManager::GetPhaseMargin() { return loopFilter_->GetPhaseMargin(); }
+YAOpAmp* PLLManager::GetOpAmp() { return loopFilter_->GetOpAmp(); }
+
+int PLLManager::GetLoopBandwidth(double* bandwidth) {
+  if (!loopFilter_->GetFilter()) {
+    if (bandwidth) *bandwidth = 0;
+    return 0;
+  }
+  if (bandwidth) *bandwidth = loopFilter_->GetLoopBandwidth();
+  return 1;
+}
+
+int PLLManager::IsLoopFilterInverting() {
+  if (applyingContext_) return (applyingContext_->loopFilterType.flags & LoopFilterType::kInverting) ? 1 : 0;
+  return loopFilter_->IsInverting();
+}
+
+int PLLManager::IsActiveFilter() {
+  return (applyingContext_ ? applyingContext_->loopFilterType.active : loopFilter_->GetType().active) ? 1 : 0;
+}
+
+YADataSource* PLLManager::GetLoopFilterSource() { return loopFilter_; }
+
+int PLLManager::IsFastlockActive() { return activeChip_->IsFastlockActive(); }
+double PLLManager::GetSwitchResistance(int which) { return activeChip_->GetSwitchResistance(which); }
+
+std::vector<std::string> PLLManager::GetOpAmpModelNames() { return opAmpLibrary_->GetModelNames(); }
+
+bool PLLManager::LoadOpAmpModel(const std::string& name, OpAmpData& record) {
+  return opAmpLibrary_->LoadModel(name, record, 0);
+}
+
+void PLLManager::SetLoopFilterDesignNote(int designed) {
+  if (report_) report_->SetLoopFilterDesignNote(designed);
+}
+
+void PLLManager::GetAnalysisDividerSettings(DividerSettings* out) {
+  specifications_->FillDividerSettings(analysisFrequency, out, false);
+}
+
+std::vector<std::string> PLLManager::GetChipModelNames() { return chipLibrary_->GetChipNames(); }
+
+void PLLManager::OpenChipLibrary(const std::string& file) {
+  chipLibrary_->SetNDAMode((flags_ & kRestrictedChip) ? 1 : 0);
+  chipLibrary_->Open(file);
+}
+
+std::string PLLManager::GetChipLibraryFileName() { return chipLibrary_->LibraryName(); }
+
+bool PLLManager::ReadChipData(const std::string& name, PLLChipData& out) {
+  return chipLibrary_->ReadChip(name, out) == 1;
+}
+
+void PLLManager::UpdateChipPages() {
+  const std::string name = activeChip_->GetModelName();
+  if (!EqualsNoCase(name, "custom")) {
+    PLLChipData chip;
+    if (ReadChipData(name, chip)) chipWebPage_ = chip.OnlineDatasheet;
+  }
+  if (vco_->kind == 0 && !vco_->record.modelName.empty())
+    vcoWebPage_ = vco_->record.Webpage;
+  else
+    vcoWebPage_.clear();
+}
+
+void PLLManager::BuildLoopFilter() { loopFilter_->Build(); }
+void PLLManager::ForceFilterComponentsMode() { loopFilter_->ForceComponentsMode(); }
+
+void PLLManager::TuneToFrequency(double f, int recalc) {
+  DividerSettings s;
+  specifications_->SnapToChannel(f, &s);
+  specifications_->pdFreq.SetValue(s.pdFrequency, 1);
+  specifications_->refDivider.SetValue(GetReferenceFrequency() / s.pdFrequency, 1);
+  if (recalc) RecalcAll(1);
+}
