@@ -14,6 +14,7 @@ struct IdText {
 constexpr IdText kMessageTexts[] = {
     {1200, "Error 200: System Specifications - "},
     {1400, "Error 400: Synthesizer Chip - "},
+    {1404, "Error 404: PLL Chip Phase Detector does not support appropriate polarity "},
     {1406, "Warning 406: CSR problem -  "},
     {1407, "Aux Output: - "},
     {1501, "Error 501: Op Amp - "},

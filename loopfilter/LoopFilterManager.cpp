@@ -30,6 +30,11 @@ LoopFilterManager::LoopFilterManager(LoopFilterSystem* system, const char* name,
 
 LoopFilterManager::~LoopFilterManager() { filter_.reset(); }
 
+std::unique_ptr<LoopFilter> LoopFilterManager::MakeFilter(LoopFilterContext& inputs, const LoopFilterType& type,
+                                                          LoopFilterSystem* system) {
+  return CreateLoopFilter(inputs, type, this, system);
+}
+
 int LoopFilterManager::SetFilterType(const LoopFilterType& type, int reset) {
   if (!reset && filter_ && type.name == type_.name) return 1;
 
@@ -44,7 +49,7 @@ int LoopFilterManager::SetFilterType(const LoopFilterType& type, int reset) {
     filter_.reset();
   }
   type_ = type;
-  filter_ = CreateLoopFilter(inputs_, type_, this, system_);
+  filter_ = MakeFilter(inputs_, type_, system_);
   if (!filter_) return 0;
   if (row_) filter_->AddParameterRows(tree_, rowId_);
   filter_->ShowSpecialHelp();

@@ -90,6 +90,11 @@ class LoopFilterManager : public YAWorkbookDocObject, public YAResultsSource {
 
   ELModel typeChoice;
 
+ protected:
+  // The filter of the current type, built from the design inputs.
+  virtual std::unique_ptr<LoopFilter> MakeFilter(LoopFilterContext& inputs, const LoopFilterType& type,
+                                                 LoopFilterSystem* system);
+
  private:
   // The icon cell reports its clicks through a text source; they go to Notify.
   class IconSource : public YAStringSource {
