@@ -1,4 +1,5 @@
-// PLLManager: construction of the component tree, set-up, data-flow wiring, chip-model selection and broadcasts.
+// PLLManager: construction of the component tree, set-up, data-flow wiring, chip-model selection and
+// broadcasts.
 #include "analysis/PLLManager.h"
 
 #include "dataflow/EdListRow.h"
@@ -51,7 +52,8 @@ PLLManager::PLLManager(const char* name, YAWorkbookDocObject* document, PLLManag
   if (simpleChip_) setActive(simpleChip_.get(), false);
   setActive(fullChip_, true);
   activeChip_ = fullChip_;
-  if (simpleChip_) chipSelection_ = std::make_unique<ChipModelSelection>(fullChip_, simpleChip_.get(), setActive);
+  if (simpleChip_)
+    chipSelection_ = std::make_unique<ChipModelSelection>(fullChip_, simpleChip_.get(), setActive);
   lockDetect_ = std::make_unique<LockDetectCircuit>(this, this);
   prescaler_ = MakeChild(parts_.prescaler);
   auxOutputs_ = MakeChild(parts_.auxOutputs);
@@ -74,7 +76,8 @@ void PLLManager::SelectChipModel(bool simple) {
   if (simple && !simpleChip_) return;
   if (chipSelection_) chipSelection_->Select(simple);
   activeChip_ = simple ? simpleChip_.get() : static_cast<PLLSynthChipI*>(fullChip_);
-  flags_ = (chipSelection_ && chipSelection_->IsSimpleActive()) ? (flags_ | kSimpleChip) : (flags_ & ~kSimpleChip);
+  flags_ =
+      (chipSelection_ && chipSelection_->IsSimpleActive()) ? (flags_ | kSimpleChip) : (flags_ & ~kSimpleChip);
 }
 
 void PLLManager::ConnectDataSources() {
@@ -134,4 +137,5 @@ void PLLManager::Broadcast(int code, int arg) {
   if (timeSimulation_) timeSimulation_->Broadcast(code, arg);
   if (frequencyAnalysis_) frequencyAnalysis_->Broadcast(code, arg);
   if (reportNode_) reportNode_->Broadcast(code, arg);
+  if (sweep_) sweep_->Broadcast(code, arg);
 }

@@ -198,12 +198,12 @@ class PLLManager : public YAWorkbookDocObject,
   std::unique_ptr<LockDetectCircuit> lockDetect_;
   std::unique_ptr<ChipModelSelection> chipSelection_;
   PLLSynthChipI* activeChip_ = nullptr;
-  PLLContext* archiveContext_ = nullptr;    // only while the document body is read or written
-  PLLContext* applyingContext_ = nullptr;   // only while a design record is applied
-  ReportFigureSink* report_ = nullptr;      // not owned
-  SchematicValueViews* schematic_ = nullptr;  // not owned
+  PLLContext* archiveContext_ = nullptr;         // only while the document body is read or written
+  PLLContext* applyingContext_ = nullptr;        // only while a design record is applied
+  ReportFigureSink* report_ = nullptr;           // not owned
+  SchematicValueViews* schematic_ = nullptr;     // not owned
   LoopFilterValueViews* filterTexts_ = nullptr;  // not owned
-  EdListRows* view_ = nullptr;              // not owned
+  EdListRows* view_ = nullptr;                   // not owned
   EdListRow* groupRow_ = nullptr;
   int groupRowId_ = -1;
   std::string chipWebPage_;

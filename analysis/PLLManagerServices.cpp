@@ -1,4 +1,5 @@
-// PLLManager: what the components ask of the system: loop gain, in-band floor, polarity and the plain queries.
+// PLLManager: what the components ask of the system: loop gain, in-band floor, polarity and the plain
+// queries.
 #include <algorithm>
 #include <cctype>
 #include <cmath>

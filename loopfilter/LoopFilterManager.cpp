@@ -30,7 +30,8 @@ LoopFilterManager::LoopFilterManager(LoopFilterSystem* system, const char* name,
 
 LoopFilterManager::~LoopFilterManager() { filter_.reset(); }
 
-std::unique_ptr<LoopFilter> LoopFilterManager::MakeFilter(LoopFilterContext& inputs, const LoopFilterType& type,
+std::unique_ptr<LoopFilter> LoopFilterManager::MakeFilter(LoopFilterContext& inputs,
+                                                          const LoopFilterType& type,
                                                           LoopFilterSystem* system) {
   return CreateLoopFilter(inputs, type, this, system);
 }
@@ -85,8 +86,7 @@ void LoopFilterManager::Serialize(platform::Archive& ar) {
   const LoopFilterType found = FindLoopFilterType(name.c_str());
   // A document saved without a filter holds an empty name and no filter section.
   if (!name.empty()) {
-    if (!found.IsValid())
-      ar.Fail("the loop filter type \"" + name + "\" is not one this program knows");
+    if (!found.IsValid()) ar.Fail("the loop filter type \"" + name + "\" is not one this program knows");
     if (!HasLoopFilterClass(found.family))
       ar.Fail("the loop filter type \"" + name + "\" cannot be built by this program");
   }
@@ -165,7 +165,9 @@ int LoopFilterManager::GetSign() { return filter_ ? filter_->GetSign() : 1; }
 double LoopFilterManager::GetLoopBandwidth() { return filter_ ? filter_->loopBandwidth.Value() : 1000.0; }
 double LoopFilterManager::GetPhaseMargin() { return filter_ ? filter_->phaseMargin.Value() : 45.0; }
 YAOpAmp* LoopFilterManager::GetOpAmp() { return filter_ ? filter_->GetOpAmp() : nullptr; }
-VCOGainRecord* LoopFilterManager::GetVCOGainRecord() { return filter_ ? &filter_->GetVCOGainRecord() : nullptr; }
+VCOGainRecord* LoopFilterManager::GetVCOGainRecord() {
+  return filter_ ? &filter_->GetVCOGainRecord() : nullptr;
+}
 
 void LoopFilterManager::Build() {
   if (filter_) filter_->Build();

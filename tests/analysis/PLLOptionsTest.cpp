@@ -1,12 +1,11 @@
 // Tests of the analysis options: defaults, the stored bytes of every version and the options dialog.
-#include "analysis/PLLOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/PLLOptions.h"
 #include "platform/core/Archive.h"
 #include "platform/core/RecordingSinks.h"
 
@@ -20,7 +19,8 @@ void Put16(Bytes& b, int v) {
   b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
 }
 void Put32(Bytes& b, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xff));
 }
 void PutZeroDouble(Bytes& b) { b.insert(b.end(), 8, 0); }
 

@@ -1,7 +1,5 @@
 // Tests of the loop-filter manager: type switching, design inputs, the recalculation decision, noise switch,
 // document section.
-#include "loopfilter/LoopFilterManager.h"
-
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -15,6 +13,7 @@
 #include "foundation/Vector.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterA_CP.h"
+#include "loopfilter/LoopFilterManager.h"
 #include "loopfilter/LoopFilterSystem.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/Archive.h"
@@ -292,7 +291,8 @@ TEST_F(Manager, SwitchingIndividualNoiseControlOffRestoresTheNoise) {
   EXPECT_FALSE(manager.GetNoiseIcon()->IsShown());
 }
 
-std::vector<std::uint8_t> Section(const LoopFilterContext& inputs, std::int32_t state, const std::string& name) {
+std::vector<std::uint8_t> Section(const LoopFilterContext& inputs, std::int32_t state,
+                                  const std::string& name) {
   platform::Archive out = platform::Archive::ForStoring("doc.pll");
   LoopFilterContext copy = inputs;
   copy.Serialize(out);
