@@ -86,10 +86,11 @@ ELDoubleFormatPPage::ELDoubleFormatPPage(ELDoubleFormatPageData& data, QWidget* 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
   grid->addWidget(AddRadio(styles_, ELDoubleFormatPageData::kInteger, "Integer", this), 0, 0, 1, 3);
-  grid->addWidget(AddRadio(styles_, ELDoubleFormatPageData::kScientific, "Scientific Notation", this), 1, 0, 1, 3);
+  grid->addWidget(AddRadio(styles_, ELDoubleFormatPageData::kScientific, "Scientific Notation", this), 1, 0,
+                  1, 3);
   grid->addWidget(
-      AddRadio(styles_, ELDoubleFormatPageData::kEngineering, "Engineering Multipliers (k, M, G  etc)", this), 2,
-      0, 1, 3);
+      AddRadio(styles_, ELDoubleFormatPageData::kEngineering, "Engineering Multipliers (k, M, G  etc)", this),
+      2, 0, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("Significant Digits"), this), 3, 0);
   grid->addWidget(digits_, 3, 1);
   grid->addWidget(new QLabel(QStringLiteral("Units"), this), 4, 0);
@@ -107,8 +108,8 @@ ELDoubleFormatPPage::ELDoubleFormatPPage(ELDoubleFormatPageData& data, QWidget* 
 }
 
 bool ELDoubleFormatPPage::Read() {
-  if (!platform::gui::ReadIntField(digits_, ELDoubleFormatPageData::kDigitsMin, ELDoubleFormatPageData::kDigitsMax,
-                                   &data_.digits))
+  if (!platform::gui::ReadIntField(digits_, ELDoubleFormatPageData::kDigitsMin,
+                                   ELDoubleFormatPageData::kDigitsMax, &data_.digits))
     return false;
   data_.style = styles_->checkedId();
   data_.units = units_->text().toStdString();
@@ -116,7 +117,8 @@ bool ELDoubleFormatPPage::Read() {
   return true;
 }
 
-ELDoublePropertySheet::ELDoublePropertySheet(ELDoublePropertiesData& data, QWidget* parent) : QDialog(parent) {
+ELDoublePropertySheet::ELDoublePropertySheet(ELDoublePropertiesData& data, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(QStringLiteral("Properties"));
   tabs_ = new QTabWidget(this);
   edit_ = new ELDoubleEditPPage(data.edit, tabs_);

@@ -4,7 +4,8 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
-ELModelEdit::ELModelEdit(QWidget* parent) : QComboBox(parent), ELModelEditCore(static_cast<ELChoiceWindow&>(*this)) {
+ELModelEdit::ELModelEdit(QWidget* parent)
+    : QComboBox(parent), ELModelEditCore(static_cast<ELChoiceWindow&>(*this)) {
   // Only a choice of the user reaches the parameter; selections by the program are silent.
   connect(this, &QComboBox::activated, this, [this](int) { SelectionChanged(); });
 }

@@ -11,8 +11,8 @@ platform::gui::ImageList ParameterIcons(int size, double pixelRatio) {
   return images;
 }
 
-void PaintIconCell(platform::gui::DrawContext& dc, const ELIconSubItem& cell, const platform::gui::ImageList& images,
-                   const platform::gui::LogicalRect& rect) {
+void PaintIconCell(platform::gui::DrawContext& dc, const ELIconSubItem& cell,
+                   const platform::gui::ImageList& images, const platform::gui::LogicalRect& rect) {
   const QColor window = QApplication::palette().color(QPalette::Base);
   const platform::gui::Colour c = platform::gui::Rgb(window.red(), window.green(), window.blue());
   dc.SetPen({c, 0, platform::gui::PenStyle::Solid});

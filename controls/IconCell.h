@@ -9,5 +9,5 @@
 platform::gui::ImageList ParameterIcons(int size, double pixelRatio = 1.0);
 
 // The cell draws its image into its rectangle while shown, and nothing else.
-void PaintIconCell(platform::gui::DrawContext& dc, const ELIconSubItem& cell, const platform::gui::ImageList& images,
-                   const platform::gui::LogicalRect& rect);
+void PaintIconCell(platform::gui::DrawContext& dc, const ELIconSubItem& cell,
+                   const platform::gui::ImageList& images, const platform::gui::LogicalRect& rect);

@@ -1,4 +1,5 @@
-// Numeric edit box logic: the units put in by the first digit, prefix replacement, commit on Return and focus loss.
+// Numeric edit box logic: the units put in by the first digit, prefix replacement, commit on Return and focus
+// loss.
 #include "dataflow/ELDblEditCore.h"
 
 #include <cstring>

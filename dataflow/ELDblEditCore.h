@@ -1,4 +1,5 @@
-// The logic of the numeric edit box: typing aids, keys, commits and focus rules, over an abstract edit window.
+// The logic of the numeric edit box: typing aids, keys, commits and focus rules, over an abstract edit
+// window.
 #pragma once
 
 #include <string>

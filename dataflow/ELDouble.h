@@ -227,7 +227,9 @@ class ELDouble : public ELVariable, public YAStringSource, public YAContextMenuH
   // the significant digits (the low 4 bits of the format word).
   void SetStepRule(int mode, double increment, double ratio);
   void ChangeStateFlags(std::uint32_t set, std::uint32_t clear) { flags_ = (flags_ | set) & ~clear; }
-  void SetSignificantDigits(int digits) { format_ = (format_ & ~0xFu) | (static_cast<unsigned>(digits) & 0xFu); }
+  void SetSignificantDigits(int digits) {
+    format_ = (format_ & ~0xFu) | (static_cast<unsigned>(digits) & 0xFu);
+  }
 
  private:
   bool Has(std::uint32_t bits) const { return (flags_ & bits) != 0; }

@@ -1,4 +1,5 @@
-// The numeric parameter's property sheet as data: the "Edit" page (step rule) and the "Format" page (display).
+// The numeric parameter's property sheet as data: the "Edit" page (step rule) and the "Format" page
+// (display).
 #pragma once
 
 #include <string>

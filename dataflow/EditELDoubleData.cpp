@@ -2,5 +2,6 @@
 #include "dataflow/EditELDoubleData.h"
 
 void EditELDoubleData::Init() {
-  param.Init("", this, 1, units.c_str(), value, ELDoubleFlags::EngMultipliers | ELDoubleFlags::PrefixInUnits, 0);
+  param.Init("", this, 1, units.c_str(), value, ELDoubleFlags::EngMultipliers | ELDoubleFlags::PrefixInUnits,
+             0);
 }

@@ -1,4 +1,5 @@
-// Command routing as the engine sees it: a command's enabled and check state, and the object that executes it.
+// Command routing as the engine sees it: a command's enabled and check state, and the object that executes
+// it.
 #pragma once
 
 #include <string>

@@ -72,7 +72,9 @@ void DrawContext::SetMapping(const LogicalRect& l, const QRectF& d) {
 
 QPointF DrawContext::ToDevice(double x, double y) const { return QPointF(x * sx_ + ox_, y * sy_ + oy_); }
 
-LogicalPoint DrawContext::ToLogical(const QPointF& p) const { return {(p.x() - ox_) / sx_, (p.y() - oy_) / sy_}; }
+LogicalPoint DrawContext::ToLogical(const QPointF& p) const {
+  return {(p.x() - ox_) / sx_, (p.y() - oy_) / sy_};
+}
 
 double DrawContext::UnitsPerPixel() const { return 1.0 / std::fabs(sx_); }
 

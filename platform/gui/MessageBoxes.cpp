@@ -33,7 +33,8 @@ std::vector<ButtonAnswer> ButtonsOf(MessageButtons buttons) {
     case MessageButtons::AbortRetryIgnore:
       break;
   }
-  return {{B::Abort, MessageAnswer::Abort}, {B::Retry, MessageAnswer::Retry}, {B::Ignore, MessageAnswer::Ignore}};
+  return {
+      {B::Abort, MessageAnswer::Abort}, {B::Retry, MessageAnswer::Retry}, {B::Ignore, MessageAnswer::Ignore}};
 }
 
 QMessageBox::Icon IconOf(MessageIcon icon) {

@@ -1,4 +1,5 @@
-// Message boxes on the desktop: the engine's MessageSink shown as a QMessageBox, with Help when the box has a context.
+// Message boxes on the desktop: the engine's MessageSink shown as a QMessageBox, with Help when the box has a
+// context.
 #pragma once
 
 #include <QMessageBox>

@@ -16,7 +16,8 @@ QMenu* BuildMenu(const PopupMenu& menu, CommandTarget* target, QWidget* parent) 
       continue;
     }
     const CommandState& state = states[next++];
-    QAction* action = qmenu->addAction(QString::fromStdString(state.GetText().empty() ? item.text : state.GetText()));
+    QAction* action =
+        qmenu->addAction(QString::fromStdString(state.GetText().empty() ? item.text : state.GetText()));
     action->setData(item.id);
     action->setEnabled(state.IsEnabled());
     if (state.GetCheck()) {

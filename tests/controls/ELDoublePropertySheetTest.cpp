@@ -1,4 +1,5 @@
-// The property sheet on the offscreen platform: pages filled from a parameter, range checks, the increment check, OK.
+// The property sheet on the offscreen platform: pages filled from a parameter, range checks, the increment
+// check, OK.
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>

@@ -8,8 +8,8 @@
 
 #include "controls/ELDblEdit.h"
 #include "controls/EditELDoubleDlg.h"
-#include "platform/gui/InfoTip.h"
 #include "platform/core/RecordingSinks.h"
+#include "platform/gui/InfoTip.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {

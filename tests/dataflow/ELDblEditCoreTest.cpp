@@ -1,4 +1,5 @@
-// Tests of the numeric edit box's logic: units put in by the first digit, prefix letters, keys, commits and focus.
+// Tests of the numeric edit box's logic: units put in by the first digit, prefix letters, keys, commits and
+// focus.
 #include <gtest/gtest.h>
 
 #include "EditWindowFakes.h"

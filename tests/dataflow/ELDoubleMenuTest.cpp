@@ -83,7 +83,8 @@ TEST(ELDoubleMenu, NumbersOutsideTheParametersAnswerNothing) {
   p.Init("C1", nullptr, 8, "F", 1, Initial, 0);
   for (unsigned id : {kProperties, kWhatsThis, kOverride, kEng, kUser, kUnused})
     EXPECT_EQ(p.OnContextCommand(id, platform::CommandCode::UpdateState, nullptr, nullptr), 1) << id;
-  for (unsigned id : {32899u, 32906u, 32999u, 33000u}) EXPECT_EQ(p.OnContextCommand(id, 0, nullptr, nullptr), 0) << id;
+  for (unsigned id : {32899u, 32906u, 32999u, 33000u})
+    EXPECT_EQ(p.OnContextCommand(id, 0, nullptr, nullptr), 0) << id;
 }
 
 TEST(ELDoubleMenu, OverrideLibraryToggles) {

@@ -57,7 +57,7 @@ struct ApplyCase {
   const char* name;
   int style;
   int smart;
-  std::uint32_t set;    // expected among Integer, EngMultipliers, PrefixInUnits
+  std::uint32_t set;  // expected among Integer, EngMultipliers, PrefixInUnits
 };
 
 class SheetApply : public ::testing::TestWithParam<ApplyCase> {};

@@ -1,4 +1,5 @@
-// Tests of the icon cell of a parameter row: shown and active states, redraws, clicks, text and read-only binding.
+// Tests of the icon cell of a parameter row: shown and active states, redraws, clicks, text and read-only
+// binding.
 #include <gtest/gtest.h>
 
 #include "TextViewFakes.h"

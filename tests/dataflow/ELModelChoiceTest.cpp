@@ -12,7 +12,8 @@ using namespace ELModelFlags;
 class SwitchOwner : public RecordingOwner {
  public:
   int SwitchChanged(int id, int code, int arg) override {
-    log.push_back("SwitchChanged " + std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(arg));
+    log.push_back("SwitchChanged " + std::to_string(id) + " " + std::to_string(code) + " " +
+                  std::to_string(arg));
     return 0;
   }
 };

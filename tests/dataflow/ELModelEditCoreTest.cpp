@@ -10,8 +10,10 @@ namespace {
 struct Editor {
   Editor() : core(window) {
     const std::vector<std::string> options = {"Amp A", "Amp B"};
-    m.Init("Ref Amp", &owner, 9, &options, ELModelFlags::TextList | ELModelFlags::WithIdeal |
-                                               ELModelFlags::WithCustom | ELModelFlags::Editable, 0);
+    m.Init(
+        "Ref Amp", &owner, 9, &options,
+        ELModelFlags::TextList | ELModelFlags::WithIdeal | ELModelFlags::WithCustom | ELModelFlags::Editable,
+        0);
     m.AttachView(&core);
   }
   // The user picks entry i in the open list.

@@ -1,4 +1,5 @@
-// Tests of dialog helpers: range-checked fields with their message and focus, Cancel by role, dialog units, key codes.
+// Tests of dialog helpers: range-checked fields with their message and focus, Cancel by role, dialog units,
+// key codes.
 #include <gtest/gtest.h>
 
 #include <QDialog>

@@ -1,4 +1,5 @@
-// Tests of the drawing context: a known figure in logical units with y up, checked pixel by pixel in an image and in SVG.
+// Tests of the drawing context: a known figure in logical units with y up, checked pixel by pixel in an image
+// and in SVG.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -36,11 +37,10 @@ struct Probe {
 
 // Centres of device pixels, away from the antialiased edges.
 const Probe kProbes[] = {
-    {25, 60, Qt::red},   {12, 52, Qt::red},   {38, 68, Qt::red},
-    {25, 45, Qt::white}, {25, 75, Qt::white}, {5, 60, Qt::white}, {45, 60, Qt::white},
-    {62, 28, Qt::blue},  {85, 28, Qt::blue},  {62, 12, Qt::blue},
-    {85, 12, Qt::white},  // above the hypotenuse
-    {62, 35, Qt::white},  // below the base
+    {25, 60, Qt::red},   {12, 52, Qt::red},  {38, 68, Qt::red},   {25, 45, Qt::white},
+    {25, 75, Qt::white}, {5, 60, Qt::white}, {45, 60, Qt::white}, {62, 28, Qt::blue},
+    {85, 28, Qt::blue},  {62, 12, Qt::blue}, {85, 12, Qt::white},  // above the hypotenuse
+    {62, 35, Qt::white},                                           // below the base
 };
 
 void ExpectProbes(const QImage& image) {

@@ -1,4 +1,5 @@
-// What the widget tests share: one application object on the offscreen platform, and PNG renders at 100 % and 200 %.
+// What the widget tests share: one application object on the offscreen platform, and PNG renders at 100 % and
+// 200 %.
 #pragma once
 
 #include <gtest/gtest.h>

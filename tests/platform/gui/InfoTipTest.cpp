@@ -11,7 +11,8 @@ TEST(InfoTip, ArrowTipStandsOnThePointAndTheTextFits) {
   owner.resize(300, 200);
   owner.show();
   platform::gui::InfoTip tip(&owner);
-  const QString text = QStringLiteral("Syntax Error\n\nUnexpected symbols: x\nEnter new value or press F2 for previous value");
+  const QString text =
+      QStringLiteral("Syntax Error\n\nUnexpected symbols: x\nEnter new value or press F2 for previous value");
   tip.ShowAt(text, QPoint(400, 300));
   EXPECT_TRUE(tip.isVisible());
   EXPECT_EQ(tip.Text(), text);
