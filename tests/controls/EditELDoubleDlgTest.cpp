@@ -126,6 +126,17 @@ TEST_F(OneValueDialog, MovingTheFocusOnCommitsFirst) {
   EXPECT_EQ(dlg.Value(), 3000);
 }
 
+TEST_F(OneValueDialog, ClickIntoTheBoxFromElsewhereSelectsAllOfIt) {
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_FALSE(edit->hasFocus());
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->selectedText(), "1.00kHz");
+  // A second click, the box now having the focus, places the caret as usual.
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+  EXPECT_EQ(edit->selectedText(), "");
+}
+
 TEST_F(OneValueDialog, WheelAndPageKeysStepTheValue) {
   // The dialog's parameter steps by the ratio 1.1.
   QTest::keyClick(edit, Qt::Key_PageUp);
