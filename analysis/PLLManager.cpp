@@ -10,13 +10,18 @@
 #include "library/RefLibManager.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "models/ChipModelSelection.h"
+#include "models/PLLSimpleSynthChip.h"
 #include "models/PLLSynthChip.h"
+#include "models/Prescaler.h"
+#include "models/ReferenceOscillator.h"
 #include "models/VCO.h"
 
 namespace {
 
-void SetFullChipActive(PLLSynthChipI* chip, bool active) {
+// Each model has its own way of becoming active.
+void SetChipActive(PLLSynthChipI* chip, bool active) {
   if (auto* full = dynamic_cast<PLLSynthChip*>(chip)) full->SetActive(active);
+  if (auto* simple = dynamic_cast<PLLSimpleSynthChip*>(chip)) simple->SetActive(active);
 }
 
 }  // namespace
@@ -39,23 +44,22 @@ PLLManager::PLLManager(const char* name, YAWorkbookDocObject* document, PLLManag
   specifications_ = std::make_unique<PLLSpecifications>(this);
   specifications_->SetManager(this);
 
-  reference_ = MakeChild(parts_.reference);
-  localOscillator_ = MakeChild(parts_.localOscillator);
+  reference_ = new ReferenceOscillator("Reference", this, this, ReferenceOscillator::kReference);
+  AddChild(reference_);
+  localOscillator_ = new ReferenceOscillator("Local Osc", this, this, ReferenceOscillator::kLocalOscillator);
+  AddChild(localOscillator_);
   vco_ = new VCO("VCO", this, this);
   AddChild(vco_);
   loopFilter_ = new LoopFilterManager(this, "LoopFilter", this);
   AddChild(loopFilter_);
   fullChip_ = new PLLSynthChip(PLLSynthChipI::kName, this, this);
   AddChild(fullChip_);
-  if (parts_.simpleChip) simpleChip_.reset(parts_.simpleChip(*this));
-  void (*setActive)(PLLSynthChipI*, bool) = parts_.setChipActive ? parts_.setChipActive : SetFullChipActive;
-  if (simpleChip_) setActive(simpleChip_.get(), false);
-  setActive(fullChip_, true);
+  simpleChip_ = std::make_unique<PLLSimpleSynthChip>(PLLSynthChipI::kName, this, this);
+  chipSelection_ = std::make_unique<ChipModelSelection>(fullChip_, simpleChip_.get(), SetChipActive);
   activeChip_ = fullChip_;
-  if (simpleChip_)
-    chipSelection_ = std::make_unique<ChipModelSelection>(fullChip_, simpleChip_.get(), setActive);
   lockDetect_ = std::make_unique<LockDetectCircuit>(this, this);
-  prescaler_ = MakeChild(parts_.prescaler);
+  prescaler_ = new Prescaler("Prescaler", this, this);
+  AddChild(prescaler_);
   auxOutputs_ = MakeChild(parts_.auxOutputs);
   frequencyAnalysis_ = MakeChild(parts_.frequencyAnalysis);
   timeSimulation_ = MakeChild(parts_.timeSimulation);
@@ -73,29 +77,27 @@ PLLManager::~PLLManager() {
 }
 
 void PLLManager::SelectChipModel(bool simple) {
-  if (simple && !simpleChip_) return;
-  if (chipSelection_) chipSelection_->Select(simple);
-  activeChip_ = simple ? simpleChip_.get() : static_cast<PLLSynthChipI*>(fullChip_);
-  flags_ =
-      (chipSelection_ && chipSelection_->IsSimpleActive()) ? (flags_ | kSimpleChip) : (flags_ & ~kSimpleChip);
+  chipSelection_->Select(simple);
+  activeChip_ = chipSelection_->GetActive();
+  flags_ = chipSelection_->IsSimpleActive() ? (flags_ | kSimpleChip) : (flags_ & ~kSimpleChip);
 }
 
 void PLLManager::ConnectDataSources() {
   specifications_->ConnectInputs();
   loopFilter_->ConnectDataSources();
   fullChip_->ConnectDataSources();
-  if (simpleChip_) simpleChip_->ConnectDataSources();
+  simpleChip_->ConnectDataSources();
   lockDetect_->ConnectDataSources();
 
   vco_->AddUser(this, 0x2, kFromVCO);
-  if (reference_) reference_->AddUser(this, 0x2, kFromReference);
+  reference_->AddUser(this, 0x2, kFromReference);
   activeChip_->AddUser(this, 0xFFFFFFFFu, kFromChip);
   specifications_->AddUser(this, 0xFFFFFFFFu, kFromSpecifications);
 
   vco_->AddUser(&loopGainNode_, 0xA, 0x1);
   activeChip_->AddUser(&loopGainNode_, 0x5, 0x1);
   specifications_->AddUser(&loopGainNode_, 0xFFFFFFFFu, 0x1);
-  if (prescaler_) prescaler_->AddUser(&loopGainNode_, 0xFFFFFFFFu, 0x1);
+  prescaler_->AddUser(&loopGainNode_, 0xFFFFFFFFu, 0x1);
 }
 
 void PLLManager::AttachParameterList(EdListRows* view, int parent) {
@@ -105,11 +107,17 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
   if (!groupRow_) return;
   groupRowId_ = groupRow_->id;
   specifications_->AddRows(view, groupRowId_);
+  reference_->CreateRows(view, groupRowId_);
+  localOscillator_->CreateRows(view, groupRowId_);
+  prescaler_->CreateRows(view, groupRowId_);
   fullChip_->AddParameterRows(view, groupRowId_);
-  if (simpleChip_) simpleChip_->AddParameterRows(view, groupRowId_);
+  simpleChip_->AddParameterRows(view, groupRowId_);
   loopFilter_->AddParameterRows(view, groupRowId_);
   lockDetect_->CreateRows(view, groupRowId_);
   groupRow_->SetExpanded(0);
+  reference_->SetRowExpanded(0);
+  localOscillator_->SetRowExpanded(0);
+  prescaler_->SetRowExpanded(0);
   fullChip_->SetRowExpanded(0);
   loopFilter_->SetRowExpanded(0);
 }
@@ -121,19 +129,27 @@ void PLLManager::SetSchematic(SchematicValueViews* schematic, LoopFilterValueVie
 
 void PLLManager::BindSchematic() {
   if (filterTexts_) loopFilter_->BindSchematicText(filterTexts_);
+  if (!schematic_) return;
+  reference_->BindSchematicView(schematic_);
+  localOscillator_->BindSchematicView(schematic_);
+  prescaler_->BindSchematicViews(schematic_);
 }
 
 void PLLManager::UnbindSchematic() {
   if (filterTexts_) loopFilter_->UnbindSchematicText(filterTexts_);
+  if (!schematic_) return;
+  reference_->UnbindSchematicView(schematic_);
+  localOscillator_->UnbindSchematicView(schematic_);
+  prescaler_->UnbindSchematicViews(schematic_);
 }
 
 void PLLManager::Broadcast(int code, int arg) {
   vco_->Broadcast(code, arg);
-  if (prescaler_) prescaler_->Broadcast(code, arg);
+  prescaler_->Broadcast(code, arg);
   loopFilter_->Broadcast(code, arg);
   activeChip_->Broadcast(code, arg);
-  if (reference_) reference_->Broadcast(code, arg);
-  if (localOscillator_) localOscillator_->Broadcast(code, arg);
+  reference_->Broadcast(code, arg);
+  localOscillator_->Broadcast(code, arg);
   if (timeSimulation_) timeSimulation_->Broadcast(code, arg);
   if (frequencyAnalysis_) frequencyAnalysis_->Broadcast(code, arg);
   if (reportNode_) reportNode_->Broadcast(code, arg);

@@ -26,7 +26,10 @@ class LoopFilterManager;
 class LoopFilterValueViews;
 class OpAmpLibManager;
 class PLLSpecifications;
+class PLLSimpleSynthChip;
 class PLLSynthChip;
+class Prescaler;
+class ReferenceOscillator;
 class PLLSynthChipI;
 class RefLibManager;
 class ReportFigureSink;
@@ -41,11 +44,7 @@ class PLLManager;
 // place empty.
 struct PLLManagerParts {
   using ChildMaker = std::function<YAResultsSource*(PLLManager&)>;
-  ChildMaker reference, localOscillator, prescaler, auxOutputs, frequencyAnalysis, timeSimulation, report,
-      sweep;
-  // The simple chip model and how it and the full model are made active.
-  std::function<PLLSynthChipI*(PLLManager&)> simpleChip;
-  void (*setChipActive)(PLLSynthChipI* chip, bool active) = nullptr;
+  ChildMaker auxOutputs, frequencyAnalysis, timeSimulation, report, sweep;
 };
 
 class PLLManager : public YAWorkbookDocObject,
@@ -127,6 +126,7 @@ class PLLManager : public YAWorkbookDocObject,
 
   // ModelHost.
   double GetAnalysisFrequency() override { return analysisFrequency; }
+  std::string GetReferenceLibraryName() override;
   bool UseCubicSplineForVCOTuning() override { return options_.cubicSpline != 0; }
 
   // LoopFilterHost and LoopFilterSystem.
@@ -148,8 +148,8 @@ class PLLManager : public YAWorkbookDocObject,
 
   // SpecificationsHost.
   double GetFixedPrescaling() override { return GetFeedbackPrescale(); }
-  YADataSource* GetReferenceSource() override { return reference_; }
-  YADataSource* GetPrescalerSource() override { return prescaler_; }
+  YADataSource* GetReferenceSource() override;
+  YADataSource* GetPrescalerSource() override;
 
   // ---- The components.
   std::uint32_t GetFlags() const { return flags_; }
@@ -158,7 +158,10 @@ class PLLManager : public YAWorkbookDocObject,
   VCO* GetVCO() const { return vco_; }
   LoopFilterManager* GetLoopFilterManager() const { return loopFilter_; }
   PLLSynthChip* GetFullChip() const { return fullChip_; }
-  PLLSynthChipI* GetSimpleChip() const { return simpleChip_.get(); }
+  PLLSimpleSynthChip* GetSimpleChip() const { return simpleChip_.get(); }
+  ReferenceOscillator* GetReference() const { return reference_; }
+  ReferenceOscillator* GetLocalOscillator() const { return localOscillator_; }
+  Prescaler* GetPrescaler() const { return prescaler_; }
   PLLSynthChipI* GetActiveChip() const { return activeChip_; }
   LockDetectCircuit* GetLockDetect() const { return lockDetect_.get(); }
   EncChipLibManager* GetChipLibrary() const { return chipLibrary_.get(); }
@@ -182,19 +185,19 @@ class PLLManager : public YAWorkbookDocObject,
   YADataSource loopGainNode_;
   PLLOptions options_;
   // Children: owned through the symbol tree.
-  YAResultsSource* reference_ = nullptr;
-  YAResultsSource* localOscillator_ = nullptr;
+  ReferenceOscillator* reference_ = nullptr;
+  ReferenceOscillator* localOscillator_ = nullptr;
   VCO* vco_ = nullptr;
   LoopFilterManager* loopFilter_ = nullptr;
   PLLSynthChip* fullChip_ = nullptr;
-  YAResultsSource* prescaler_ = nullptr;
+  Prescaler* prescaler_ = nullptr;
   YAResultsSource* auxOutputs_ = nullptr;
   YAResultsSource* frequencyAnalysis_ = nullptr;
   YAResultsSource* timeSimulation_ = nullptr;
   YAResultsSource* reportNode_ = nullptr;
   YAResultsSource* sweep_ = nullptr;
   // Not children.
-  std::unique_ptr<PLLSynthChipI> simpleChip_;
+  std::unique_ptr<PLLSimpleSynthChip> simpleChip_;
   std::unique_ptr<LockDetectCircuit> lockDetect_;
   std::unique_ptr<ChipModelSelection> chipSelection_;
   PLLSynthChipI* activeChip_ = nullptr;

@@ -15,9 +15,12 @@
 #include "design/TranslationLoopConfig.h"
 #include "library/EncChipLibManager.h"
 #include "library/OpAmpLibManager.h"
+#include "library/RefLibManager.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "models/PLLSynthChip.h"
+#include "models/Prescaler.h"
+#include "models/ReferenceOscillator.h"
 #include "models/VCO.h"
 
 namespace {
@@ -85,12 +88,11 @@ int PLLManager::FixLoopPolarity() {
 
 double PLLManager::GetPDFrequency() { return specifications_->GetPDFrequency(); }
 
-double PLLManager::GetReferenceFrequency() {
-  double f = 0;
-  if (reference_ && reference_->GetValue(&f)) return f;
-  // Without a reference component the specifications' PD frequency and reference divider tell it.
-  return specifications_->GetPDFrequency() * specifications_->refDivider.Value();
-}
+double PLLManager::GetReferenceFrequency() { return reference_->GetFrequency(); }
+
+std::string PLLManager::GetReferenceLibraryName() { return referenceLibrary_->GetLibraryName(); }
+YADataSource* PLLManager::GetReferenceSource() { return reference_; }
+YADataSource* PLLManager::GetPrescalerSource() { return prescaler_; }
 
 double PLLManager::GetVCOInputCapacitance() { return vco_->inputCap.Value(); }
 
@@ -100,11 +102,7 @@ double PLLManager::GetVCODesignFrequency() {
   return f * specifications_->GetVCODividerAt(f) / specifications_->GetVCOMultiplierAt(f);
 }
 
-double PLLManager::GetPrescalerDivide() {
-  double ratio = 0;
-  if (prescaler_ && prescaler_->GetValue(&ratio)) return ratio;
-  return 1.0;
-}
+double PLLManager::GetPrescalerDivide() { return prescaler_->IsInUse() ? prescaler_->GetDivideRatio() : 1.0; }
 
 double PLLManager::GetFeedbackPrescale() {
   return activeChip_->GetFixedPrescaler() * GetPrescalerDivide() * specifications_->feedbackPathDivider;
@@ -192,5 +190,7 @@ void PLLManager::TuneToFrequency(double f, int recalc) {
   specifications_->SnapToChannel(f, &s);
   specifications_->pdFreq.SetValue(s.pdFrequency, 1);
   specifications_->refDivider.SetValue(GetReferenceFrequency() / s.pdFrequency, 1);
+  reference_->SetFrequency(s.refFrequency, 0);
+  localOscillator_->SetFrequency(s.loFrequency, 0);
   if (recalc) RecalcAll(1);
 }

@@ -24,7 +24,10 @@
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
+#include "models/PLLSimpleSynthChip.h"
 #include "models/PLLSynthChip.h"
+#include "models/Prescaler.h"
+#include "models/ReferenceOscillator.h"
 #include "models/VCO.h"
 #include "tests/analysis/RecordingReportSink.h"
 
@@ -71,27 +74,17 @@ class RecordingChild : public YAResultsSource {
   std::vector<std::string>* heard_;
 };
 
-// Every place of the tree filled, the simple chip by a second full model
-// standing in for it.
+// Every place the other layers fill, filled by stand-ins.
 PLLManagerParts AllParts(std::vector<std::string>* heard = nullptr) {
   PLLManagerParts parts;
   auto child = [heard](const char* name) {
     return [name, heard](PLLManager& m) { return new RecordingChild(name, &m, heard); };
   };
-  parts.reference = child("Reference");
-  parts.localOscillator = child("Local Osc");
-  parts.prescaler = child("Prescaler");
   parts.auxOutputs = child("AuxOutputs");
   parts.frequencyAnalysis = child("FreqDomain");
   parts.timeSimulation = child("TimeDomain");
   parts.report = child("Report");
   parts.sweep = child("Sweep");
-  parts.simpleChip = [](PLLManager& m) -> PLLSynthChipI* {
-    return new PLLSynthChip(PLLSynthChipI::kName, &m, &m);
-  };
-  parts.setChipActive = [](PLLSynthChipI* chip, bool active) {
-    static_cast<PLLSynthChip*>(chip)->SetActive(active);
-  };
   return parts;
 }
 
@@ -129,7 +122,9 @@ TEST(PLLManagerTree, ElevenChildrenFromSweepBackToReferenceWithOneSynthChip) {
   EXPECT_EQ(expected, ChildNames(world.system));
   EXPECT_EQ(world.system.GetFullChip(), world.system.FindChild("Synth Chip"));
   EXPECT_NE(nullptr, world.system.GetSimpleChip());
-  EXPECT_NE(world.system.GetSimpleChip(), world.system.GetFullChip());
+  EXPECT_NE(static_cast<PLLSynthChipI*>(world.system.GetSimpleChip()), world.system.GetFullChip());
+  EXPECT_EQ(std::string(PLLSynthChipI::kName), world.system.GetSimpleChip()->GetName());
+  EXPECT_FALSE(world.system.GetSimpleChip()->IsActive());
   EXPECT_EQ(world.system.GetFullChip(), world.system.GetActiveChip());
   EXPECT_EQ(nullptr, world.system.GetSimpleChip()->GetParent());
   EXPECT_EQ("System.LoopFilter", world.system.GetLoopFilterManager()->GetPathName());
@@ -139,14 +134,14 @@ TEST(PLLManagerTree, BroadcastsGoInTheirOrderAndMissTheAuxiliaryOutputs) {
   std::vector<std::string> heard;
   SystemWorld world(AllParts(&heard));
   world.system.Broadcast(105, 0);
-  EXPECT_EQ((std::vector<std::string>{"Prescaler", "Reference", "Local Osc", "TimeDomain", "FreqDomain",
-                                      "Report", "Sweep"}),
-            heard);
+  EXPECT_EQ((std::vector<std::string>{"TimeDomain", "FreqDomain", "Report", "Sweep"}), heard);
 }
 
 TEST(PLLManagerTree, WithoutThePartsOfOtherLayersTheExistingChildrenKeepTheirOrder) {
   SystemWorld world;
-  EXPECT_EQ((std::vector<std::string>{"Synth Chip", "LoopFilter", "VCO"}), ChildNames(world.system));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Prescaler", "Synth Chip", "LoopFilter", "VCO", "Local Osc", "Reference"}),
+      ChildNames(world.system));
 }
 
 // The tutorial design pushed into what exists of the System: specifications,
@@ -160,6 +155,8 @@ class HeadlessSystem : public ::testing::Test {
     design.SetResetLoopFilter(1);
     std::string messages;
     world.system.GetSpecifications()->ApplyContext(design);
+    world.system.GetReference()->ApplyContext(design, messages);
+    world.system.GetPrescaler()->ApplyContext(design, messages);
     world.system.GetFullChip()->ApplyContext(design, messages);
     world.system.GetLoopFilterManager()->ApplyContext(design, messages);
     world.system.GetVCO()->kv.SetValue(design.customVCOKv, 0);
@@ -174,6 +171,8 @@ class HeadlessSystem : public ::testing::Test {
 };
 
 TEST_F(HeadlessSystem, TutorialChipComesFromTheShippedLibrary) {
+  EXPECT_EQ(10e6, world.system.GetReferenceFrequency());
+  EXPECT_EQ(1.0, world.system.GetPrescalerDivide());
   EXPECT_EQ("KSX5331", world.system.GetFullChip()->GetModelName());
   EXPECT_EQ("Veltronic", world.system.GetChipLibraryFileName());
   EXPECT_TRUE(world.libraries.messages.empty());
@@ -335,12 +334,15 @@ TEST(PLLManagerChips, SimpleAndBackMovesTheChipUsersTwiceAndLeavesTheFlagClear) 
   m.ConnectDataSources();
   PLLSynthChipI* full = m.GetFullChip();
   PLLSynthChipI* simple = m.GetSimpleChip();
+  EXPECT_FALSE(m.GetSimpleChip()->IsActive());
   const int users = CountUsers(*full);
   const int simpleOwn = CountUsers(*simple);
   ASSERT_GT(users, 0);
 
   m.SelectChipModel(true);
   EXPECT_EQ(simple, m.GetActiveChip());
+  EXPECT_TRUE(m.GetSimpleChip()->IsActive());
+  EXPECT_EQ(0u, m.GetFullChip()->chipFlags & PLLSynthChip::kActive);
   EXPECT_EQ(0, CountUsers(*full));
   EXPECT_EQ(users + simpleOwn, CountUsers(*simple));
   EXPECT_NE(0u, m.GetFlags() & PLLManager::kSimpleChip);
@@ -387,6 +389,8 @@ TEST_P(Wiring, EachSourceReachesTheManagerWithItsBit) {
   if (name == "specifications") source = m.GetSpecifications();
   if (name == "VCO") source = m.GetVCO();
   if (name == "chip") source = m.GetActiveChip();
+  if (name == "reference") source = m.GetReference();
+  if (name == "prescaler") source = m.GetPrescaler();
   ASSERT_NE(nullptr, source);
   // A filter, so that a loop-gain change has something to recalculate.
   m.GetLoopFilterManager()->SetFilterType(FindLoopFilterType("CPA_AmpCPP"), 1);
@@ -405,7 +409,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, Wiring, ::testing::Values(
     WiringCase{"VCO",            0x8, 0,    true},
     WiringCase{"VCO",            0x4, 0,    false},
     WiringCase{"chip",           0x1, 0x10, true},
-    WiringCase{"chip",           0x2, 0x10, false}));
+    WiringCase{"chip",           0x2, 0x10, false},
+    // The reference's frequency and the prescaler also reach the specifications.
+    WiringCase{"reference",      0x2, 0xA,  true},
+    WiringCase{"reference",      0x4, 0,    false},
+    WiringCase{"prescaler",      0x4, 0x2,  true}));
 // clang-format on
 
 }  // namespace

@@ -215,6 +215,18 @@ TEST_F(Manager, SameTypeNameKeepsTheFilterUnlessTheRecordAsksForAReset) {
   EXPECT_NE(12345, Components()[0]->Value());
 }
 
+TEST_F(Manager, ARecordInComponentsModeGivesAFilterInPhaseMarginMode) {
+  PLLContext record;
+  record.loopFilterType = Type("CPA_PreFil");
+  record.loopFilter.designMode = LoopFilterContext::kComponents;
+  record.loopFilter.phaseMargin = 55;
+  std::string messages;
+  manager.ApplyContext(record, messages);
+  ASSERT_NE(nullptr, manager.GetFilter());
+  EXPECT_EQ(LoopFilter::kPhaseMargin, manager.GetFilter()->GetDesignMode());
+  EXPECT_EQ(55, manager.GetFilter()->phaseMargin.Value());
+}
+
 TEST_F(Manager, ATypeChangeCarriesTheDesignInputs) {
   MakeFilter();
   LoopFilter* old = manager.GetFilter();
