@@ -14,6 +14,9 @@ class SchematicValueViews {
   virtual ELStringView* GetPrescalerValueView(const char* name) = 0;
   // "R20", "R21" and "C20".
   virtual ELStringView* GetLockDetectValueView(const char* name) = 0;
+  // "VCO", "Ct", "L1", "L2", "Lext", "Lm1", "Lm2", "Rm1", "Rm2", "Cm1" and "Cm2".
+  virtual ELStringView* GetVCOValueView(const char* name) = 0;
+  virtual void ShowValueLabel(const char* name, bool show) = 0;
   // The drawing of the open-drain circuit differs between its two filters.
   virtual void SetLockDetectFilterVariant(int filter) = 0;
 };

@@ -14,11 +14,20 @@
 #include "design/VCOBandPolynomial.h"
 #include "design/VCOContext.h"
 #include "foundation/Vector.h"
+#include "models/NoiseIcon.h"
 #include "models/OscillatorPhaseNoise.h"
 #include "models/SimpleDivider.h"
 #include "models/VCOCore.h"
 
+class DividerSettings;
+class EdListRow;
+class EdListRows;
+class ELStringView;
+class ELVariable;
 class IntegrationContext;
+class PLLContext;
+class SchematicValueViews;
+class SimpleIniFile;
 class ModelHost;
 class YAInterpolatingTable;
 class YARange;
@@ -53,6 +62,8 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   static constexpr std::uint32_t kTuningChanged = 2, kNoiseChanged = 4;
   static constexpr int kReportCode = 1500;
   static constexpr int kStartFrequencyCode = 2002;
+  // The stored form.
+  static constexpr int kVersion = 15;
   // Icon cell images of the noise switch.
   static constexpr int kImageNoiseOff = 2, kImageNoiseOn = 3;
 
@@ -84,6 +95,36 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   bool UpdateExternalInductor(bool fit);
   void UpdateOutputMatching();
   void UpdateOutputPower();
+
+  // ---- Design record, library re-read and settings export (VCOExchange.cpp).
+  void ApplyContext(PLLContext& design, std::string& messages);
+  void ApplyRecord(VCOContext& source, PLLContext* design);
+  void ApplyIntegratedVCODivider(const VCOContext& chipVCO, PLLContext& design);
+  void FillContext(PLLContext& design);
+  void FillRecord(VCOContext& target) const;
+  // Null for a custom VCO.
+  VCOContext* GetLibraryRecord();
+  std::string GetModelName() const { return vcoChoice.GetText(); }
+  std::string GetLibraryName() const { return libraryFile; }
+  bool CanEditInLibraryEditor() const;
+  // 1 when the editor changed the library and the model was read again.
+  int EditInLibraryEditor();
+  void SubscribeToAnalysis();
+  // The VCO has no section of its own in the chip-programming settings.
+  void WriteSettingsSection(SimpleIniFile&) const {}
+
+  // ---- Archive (VCOArchive.cpp). A record that cannot be read leaves the VCO as it was.
+  virtual void Serialize(platform::Archive& ar);
+
+  // ---- Rows, tuning bands, output divider and schematic labels (VCORows.cpp).
+  void RebuildTuningBandOptions(VCOContext& source, double scale, bool fresh, bool all);
+  // False when the VCO has no output divider.
+  bool ApplyDividerSettings(const DividerSettings& s);
+  void AddParameterRows(EdListRows* list, int parentRow);
+  void UpdateParameterRows();
+  void SetRowsExpanded(bool expand);
+  void AttachSchematicViews(SchematicValueViews& schematic);
+  void DetachSchematicViews(SchematicValueViews& schematic);
 
   // ---- Data flow (VCO.cpp).
   int CheckUpdate(int id) override;
@@ -229,6 +270,23 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   bool DividerAppliesToResult(int c) const;
   double TrialBandFrequency(int band) const;
   void ShowNoiseImage(int image, int shown);
+
+  void Store(platform::Archive& ar);
+  void Load(platform::Archive& ar);
+  EdListRow* Row(int id) const;
+  // Calls fn(parameter, label view) for every schematic label the VCO shows its values in.
+  template <class Fn>
+  void ForEachSchematicBinding(SchematicValueViews& schematic, Fn fn);
+  // A warning through the recalculation manager (code 1500).
+  void Warn(const char* text);
+
+  NoiseIcon noiseIcon_{this};
+  EdListRows* list_ = nullptr;              // not owned
+  SchematicValueViews* schematic_ = nullptr;  // not owned
+  int vcoRow_ = 0, kvTempRow_ = 0, tuningBandRow_ = 0, lawRow_ = 0, capRow_ = 0, lextRow_ = 0, dividerRow_ = 0,
+      rfDivRow_ = 0, matchingRow_ = 0;
+  int lawRows_[5] = {};
+  int matchingRows_[4] = {};
 
   int p_ = 0, v_ = 1, q_ = 2;
   double fLO_ = 0;

@@ -68,10 +68,8 @@ YARealResult& VCO::GetPhaseNoiseResult(YARealResult& result, double* floor, doub
 }
 
 void VCO::ShowNoiseImage(int image, int shown) {
-  ELIconSubItem* icon = vcoChoice.GetIconCell();
-  if (!icon) return;
-  icon->SetImage(image, 1);
-  if (shown >= 0) icon->SetShown(shown);
+  noiseIcon_.SetNoiseOff(image == kImageNoiseOff);
+  if (shown >= 0) noiseIcon_.Show(shown != 0);
 }
 
 int VCO::Notify(int id, int code, int) {
@@ -86,7 +84,7 @@ int VCO::Notify(int id, int code, int) {
 void VCO::Broadcast(int code, int arg) {
   if (code == 101) {
     if (arg) {
-      if (ELIconSubItem* icon = vcoChoice.GetIconCell()) icon->SetShown(1);
+      noiseIcon_.Show(true);
     } else {
       const bool wasOff = IsNoiseOff();
       flags &= ~kNoiseOff;

@@ -2,7 +2,9 @@
 #include "design/PLLSpecifications.h"
 #include "foundation/TableInterpolation.h"
 #include "library/VCOShortform.h"
+#include "dataflow/YARecalcManager.h"
 #include "models/ModelHost.h"
+#include "models/SchematicValueViews.h"
 #include "models/VCO.h"
 
 bool VCO::UpdateExternalInductor(bool fit) {
@@ -35,11 +37,17 @@ void VCO::UpdateOutputMatching() {
     table.Assign(18, kNanohenries);
     double nH = 0;
     InterpolateYAtX(table, &nH, MHz, 2);
+    if (MHz < 65 || MHz > 400)
+      Warn("VCO output matching inductance is given for 65 MHz to 400 MHz: the value at the nearer end is used");
     lm.SetValue(nH * 1e-9, 1);
     cm.SetValue(1e-10, 1);
   } else if (kind == 1) {
     cm.SetValue(1e-10, 1);
     rm.SetValue(51, 1);
+  }
+  if (schematic_ && (kind == 0 || kind == 1)) {
+    for (const char* label : {"Lm1", "Lm2"}) schematic_->ShowValueLabel(label, kind == 0);
+    for (const char* label : {"Rm1", "Rm2"}) schematic_->ShowValueLabel(label, kind == 1);
   }
   UpdateOutputPower();
 }
@@ -51,4 +59,8 @@ void VCO::UpdateOutputPower() {
   const int kind = matching.GetCurrentIndex();
   if (i < 0 || i > 3 || (kind != 0 && kind != 1)) return;
   poutNom.SetValue(kind == 0 ? kInductive[i] : kResistive[i], 1);
+}
+
+void VCO::Warn(const char* text) {
+  if (YARecalcManager* m = GetManager()) m->AddWarning(kReportCode, text, 0);
 }

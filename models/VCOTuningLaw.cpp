@@ -293,6 +293,8 @@ void VCO::LoadTuningData(const VCOContext& source) {
       points = &source.TuningBands[selectedBand].table;
     }
   } else {
+    // The inductor moves every band, so every band is offered.
+    if (lextType == 2) RebuildTuningBandOptions(record, u, false, true);
     int chosen = 0;
     for (int i = 0; i < source.TuningBands.n; ++i)
       if (tuningBand.IsSelection(source.TuningBands[i].name.c_str())) {
