@@ -281,10 +281,10 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   void Warn(const char* text);
 
   NoiseIcon noiseIcon_{this};
-  EdListRows* list_ = nullptr;              // not owned
+  EdListRows* list_ = nullptr;                // not owned
   SchematicValueViews* schematic_ = nullptr;  // not owned
-  int vcoRow_ = 0, kvTempRow_ = 0, tuningBandRow_ = 0, lawRow_ = 0, capRow_ = 0, lextRow_ = 0, dividerRow_ = 0,
-      rfDivRow_ = 0, matchingRow_ = 0;
+  int vcoRow_ = 0, kvTempRow_ = 0, tuningBandRow_ = 0, lawRow_ = 0, capRow_ = 0, lextRow_ = 0,
+      dividerRow_ = 0, rfDivRow_ = 0, matchingRow_ = 0;
   int lawRows_[5] = {};
   int matchingRows_[4] = {};
 

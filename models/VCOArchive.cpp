@@ -63,7 +63,8 @@ void VCO::Serialize(platform::Archive& ar) {
     Store(ar);
     return;
   }
-  LoadOrKeep(ar, [this](platform::Archive& a) { Store(a); }, [this](platform::Archive& a) { Load(a); });
+  LoadOrKeep(
+      ar, [this](platform::Archive& a) { Store(a); }, [this](platform::Archive& a) { Load(a); });
 }
 
 void VCO::Store(platform::Archive& ar) {
@@ -112,7 +113,8 @@ void VCO::Store(platform::Archive& ar) {
   ar.WriteInt32(cores.n);
   for (int i = 0; i < cores.n; ++i) StoreCore(ar, cores[i]);
   kvTemp.Serialize(ar);
-  for (ParamValue* p : {&tempData, &designKvData, &designKvTemp1, &designKvTemp2, &mbModelData}) p->Serialize(ar);
+  for (ParamValue* p : {&tempData, &designKvData, &designKvTemp1, &designKvTemp2, &mbModelData})
+    p->Serialize(ar);
 }
 
 void VCO::Load(platform::Archive& ar) {
@@ -178,7 +180,8 @@ void VCO::Load(platform::Archive& ar) {
   phaseNoise.Serialize(ar);
   bands.dimension(0);
   if (v >= 4) {
-    const std::size_t n = v >= 7 ? ar.CheckCount(ar.ReadUInt32(), v >= 8 ? 42 : 32) : ar.CheckCount(ar.ReadInt32(), 24);
+    const std::size_t n =
+        v >= 7 ? ar.CheckCount(ar.ReadUInt32(), v >= 8 ? 42 : 32) : ar.CheckCount(ar.ReadInt32(), 24);
     bands.dimension(static_cast<int>(n));
     for (std::size_t i = 0; i < n; ++i) bands[static_cast<int>(i)] = LoadBand(ar, v);
   }

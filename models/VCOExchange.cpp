@@ -31,13 +31,14 @@ void VCO::ApplyContext(PLLContext& design, std::string& messages) {
   kind = design.vcoKind;
   if (kind == 0) {
     VCOContext* source = design.GetOrCreateLibraryVCOData();
-    if (libraryFile == design.vcoLibraryFile && vcoChoice.GetText() == design.vcoModelName && libraryStamp != 0 &&
-        libraryStamp != source->libraryStamp)
+    if (libraryFile == design.vcoLibraryFile && vcoChoice.GetText() == design.vcoModelName &&
+        libraryStamp != 0 && libraryStamp != source->libraryStamp)
       messages += "VCO model \"" + design.vcoModelName + "\" library parameters updated\n";
     libraryStamp = source->libraryStamp;
     libraryFile = design.vcoLibraryFile;
     libraryFileEditable = 1;
-    if (design.UsesIntegratedVCO() || VCOLibManager().FindLibraryKind(libraryFile) != 1) libraryFileEditable = 0;
+    if (design.UsesIntegratedVCO() || VCOLibManager().FindLibraryKind(libraryFile) != 1)
+      libraryFileEditable = 0;
     vcoChoice.SetSelectionText(design.vcoModelName.c_str(), 1);
     source->loaded = 1;
     record = *source;
@@ -182,14 +183,18 @@ void VCO::FillRecord(VCOContext& target) const {
 
 VCOContext* VCO::GetLibraryRecord() { return kind == 0 ? &record : nullptr; }
 
-bool VCO::CanEditInLibraryEditor() const { return kind == 0 && libraryFileEditable != 0; }
+bool VCO::CanEditInLibraryEditor() const {
+  return kind == 0 && libraryFileEditable != 0 && !libraryFile.empty();
+}
 
 void VCO::SubscribeToAnalysis() {
-  if (YADataSource* analysis = host ? host->GetAnalysisSettingsSource() : nullptr) analysis->AddUser(this, 0xFFFFFFFFu, 1);
+  if (YADataSource* analysis = host ? host->GetAnalysisSettingsSource() : nullptr)
+    analysis->AddUser(this, 0xFFFFFFFFu, 1);
 }
 
 int VCO::EditInLibraryEditor() {
-  if (kind != 0) return 0;
+  // A VCO never applied from a design shows "custom" and names no library.
+  if (kind != 0 || vcoChoice.IsCustom() || libraryFile.empty()) return 0;
   LibraryHost& libraries = GetLibraryHost();
   const std::string path = libraries.GetAppPath(kVCOLibraryFolder) + libraryFile + ".lib";
   const std::int64_t before = platform::FileWriteStamp(path);

@@ -1,8 +1,8 @@
 // VCO: the external inductor's fit to the design's range, and the output matching and its power.
+#include "dataflow/YARecalcManager.h"
 #include "design/PLLSpecifications.h"
 #include "foundation/TableInterpolation.h"
 #include "library/VCOShortform.h"
-#include "dataflow/YARecalcManager.h"
 #include "models/ModelHost.h"
 #include "models/SchematicValueViews.h"
 #include "models/VCO.h"
@@ -38,7 +38,9 @@ void VCO::UpdateOutputMatching() {
     double nH = 0;
     InterpolateYAtX(table, &nH, MHz, 2);
     if (MHz < 65 || MHz > 400)
-      Warn("VCO output matching inductance is given for 65 MHz to 400 MHz: the value at the nearer end is used");
+      Warn(
+          "VCO output matching inductance is given for 65 MHz to 400 MHz: the value at the nearer end is "
+          "used");
     lm.SetValue(nH * 1e-9, 1);
     cm.SetValue(1e-10, 1);
   } else if (kind == 1) {

@@ -102,7 +102,8 @@ void VCO::UpdateParameterRows() {
     p->SetEditable(readOnly ? 0 : 1);
     r->SetVisible(1);
   };
-  ELVariable* released[] = {&kv, &f0, &v0, &v1, &f1, &v2, &f2, &inputCap, &lext, &dividerN, &tuningBand, &rfDiv};
+  ELVariable* released[] = {&kv, &f0,       &v0,   &v1,       &f1,         &v2,
+                            &f2, &inputCap, &lext, &dividerN, &tuningBand, &rfDiv};
   for (ELVariable* p : released) p->ReleaseCells();
   ELVariable* law[5] = {};
   bool readOnly = false;
@@ -128,7 +129,8 @@ void VCO::UpdateParameterRows() {
   if (dividerPresent) dividerN.SetEditable(1);
   place(rfDivRow_, (flags & kRegisterDivider) ? &rfDiv : nullptr, true);
   place(tuningBandRow_, tuningBandsFlag ? &tuningBand : nullptr, false);
-  for (ELVariable* p : std::initializer_list<ELVariable*>{&lm, &rm, &cm, &driverCurrent, &poutNom}) p->ReleaseCells();
+  for (ELVariable* p : std::initializer_list<ELVariable*>{&lm, &rm, &cm, &driverCurrent, &poutNom})
+    p->ReleaseCells();
   if (matchingShown) {
     const bool inductive = matching.GetCurrentIndex() == 0;
     place(matchingRows_[0], inductive ? static_cast<ELVariable*>(&lm) : &rm, false);
@@ -161,7 +163,8 @@ void VCO::DetachSchematicViews(SchematicValueViews& schematic) {
 
 template <class Fn>
 void VCO::ForEachSchematicBinding(SchematicValueViews& schematic, Fn fn) {
-  fn(kind == 1 ? static_cast<ELVariable&>(kv) : static_cast<ELVariable&>(vcoChoice), schematic.GetVCOValueView("VCO"));
+  fn(kind == 1 ? static_cast<ELVariable&>(kv) : static_cast<ELVariable&>(vcoChoice),
+     schematic.GetVCOValueView("VCO"));
   fn(inputCap, schematic.GetVCOValueView("Ct"));
   if (lextType > 0)
     for (const char* label : {"L1", "L2", "Lext"}) fn(lext, schematic.GetVCOValueView(label));
