@@ -178,6 +178,16 @@ TEST_F(HeadlessSystem, TutorialChipComesFromTheShippedLibrary) {
   EXPECT_TRUE(world.libraries.messages.empty());
 }
 
+TEST_F(HeadlessSystem, ChipLinkComesFromTheChipRecordAndStaysForACustomChip) {
+  world.system.UpdateChipPages();
+  EXPECT_EQ("quellin.example/ksx5331.pdf", world.system.GetChipWebPage());
+  EXPECT_EQ("", world.system.GetVCOWebPage());  // the tutorial's VCO is a custom one
+  // A custom chip has no record to read: the old link stays.
+  world.system.GetFullChip()->chipChoice.SetSelectionText("Custom", 0);
+  world.system.UpdateChipPages();
+  EXPECT_EQ("quellin.example/ksx5331.pdf", world.system.GetChipWebPage());
+}
+
 TEST_F(HeadlessSystem, RecalculatesWithoutADisplayAndDesignsTheFilter) {
   world.doc.GetRecalcManager()->Recalc(1);
   EXPECT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
