@@ -84,6 +84,7 @@ void PLLManager::SelectChipModel(bool simple) {
 
 void PLLManager::ConnectDataSources() {
   specifications_->ConnectInputs();
+  vco_->SubscribeToAnalysis();
   loopFilter_->ConnectDataSources();
   fullChip_->ConnectDataSources();
   simpleChip_->ConnectDataSources();
@@ -109,6 +110,7 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
   specifications_->AddRows(view, groupRowId_);
   reference_->CreateRows(view, groupRowId_);
   localOscillator_->CreateRows(view, groupRowId_);
+  vco_->AddParameterRows(view, groupRowId_);
   prescaler_->CreateRows(view, groupRowId_);
   fullChip_->AddParameterRows(view, groupRowId_);
   simpleChip_->AddParameterRows(view, groupRowId_);
@@ -117,6 +119,7 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
   groupRow_->SetExpanded(0);
   reference_->SetRowExpanded(0);
   localOscillator_->SetRowExpanded(0);
+  vco_->SetRowsExpanded(false);
   prescaler_->SetRowExpanded(0);
   fullChip_->SetRowExpanded(0);
   loopFilter_->SetRowExpanded(0);
@@ -130,6 +133,7 @@ void PLLManager::SetSchematic(SchematicValueViews* schematic, LoopFilterValueVie
 void PLLManager::BindSchematic() {
   if (filterTexts_) loopFilter_->BindSchematicText(filterTexts_);
   if (!schematic_) return;
+  vco_->AttachSchematicViews(*schematic_);
   reference_->BindSchematicView(schematic_);
   localOscillator_->BindSchematicView(schematic_);
   prescaler_->BindSchematicViews(schematic_);
@@ -138,6 +142,7 @@ void PLLManager::BindSchematic() {
 void PLLManager::UnbindSchematic() {
   if (filterTexts_) loopFilter_->UnbindSchematicText(filterTexts_);
   if (!schematic_) return;
+  vco_->DetachSchematicViews(*schematic_);
   reference_->UnbindSchematicView(schematic_);
   localOscillator_->UnbindSchematicView(schematic_);
   prescaler_->UnbindSchematicViews(schematic_);

@@ -107,6 +107,8 @@ class PLLManager : public YAWorkbookDocObject,
   std::string GetVCOWebPage() const { return vcoWebPage_; }
   // The two links: the chip's data sheet (kept for a "custom" chip) and the VCO's.
   void UpdateChipPages();
+  // "Edit Current VCO" is offered for a library VCO unless the chip's own VCO is in use.
+  bool CanEditVCO();
   void BuildLoopFilter();
   void ForceFilterComponentsMode();
   bool ShowOptionsDialog() { return EditOptionsInDialog(options_); }

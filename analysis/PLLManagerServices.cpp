@@ -13,6 +13,7 @@
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "design/TranslationLoopConfig.h"
+#include "design/VCOContext.h"
 #include "library/EncChipLibManager.h"
 #include "library/OpAmpLibManager.h"
 #include "library/RefLibManager.h"
@@ -176,11 +177,14 @@ void PLLManager::UpdateChipPages() {
     PLLChipData chip;
     if (ReadChipData(name, chip)) chipWebPage_ = chip.OnlineDatasheet;
   }
-  if (vco_->kind == 0 && !vco_->record.modelName.empty())
-    vcoWebPage_ = vco_->record.Webpage;
+  const VCOContext* library = vco_->GetLibraryRecord();
+  if (library)
+    vcoWebPage_ = library->Webpage;
   else
     vcoWebPage_.clear();
 }
+
+bool PLLManager::CanEditVCO() { return vco_->GetLibraryRecord() && !activeChip_->UsesIntegratedVCO(); }
 
 void PLLManager::BuildLoopFilter() { loopFilter_->Build(); }
 void PLLManager::ForceFilterComponentsMode() { loopFilter_->ForceComponentsMode(); }

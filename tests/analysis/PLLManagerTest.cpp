@@ -145,8 +145,8 @@ TEST(PLLManagerTree, WithoutThePartsOfOtherLayersTheExistingChildrenKeepTheirOrd
 }
 
 // The tutorial design pushed into what exists of the System: specifications,
-// the chip from the shipped library and a loop filter; the VCO takes the
-// tutorial's Kv directly. Everything is wired as the document wires it.
+// reference, prescaler, VCO, the chip from the shipped library and a loop
+// filter. Everything is wired and listed as the document does it.
 class HeadlessSystem : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,7 +159,7 @@ class HeadlessSystem : public ::testing::Test {
     world.system.GetPrescaler()->ApplyContext(design, messages);
     world.system.GetFullChip()->ApplyContext(design, messages);
     world.system.GetLoopFilterManager()->ApplyContext(design, messages);
-    world.system.GetVCO()->kv.SetValue(design.customVCOKv, 0);
+    world.system.GetVCO()->ApplyContext(design, messages);
     world.system.ConnectDataSources();
     world.system.AttachParameterList(&rows, 0);
     world.system.SetReportSink(&report);
@@ -182,6 +182,7 @@ TEST_F(HeadlessSystem, ChipLinkComesFromTheChipRecordAndStaysForACustomChip) {
   world.system.UpdateChipPages();
   EXPECT_EQ("quellin.example/ksx5331.pdf", world.system.GetChipWebPage());
   EXPECT_EQ("", world.system.GetVCOWebPage());  // the tutorial's VCO is a custom one
+  EXPECT_FALSE(world.system.CanEditVCO());
   // A custom chip has no record to read: the old link stays.
   world.system.GetFullChip()->chipChoice.SetSelectionText("Custom", 0);
   world.system.UpdateChipPages();
