@@ -109,6 +109,8 @@ class PLLManager : public YAWorkbookDocObject,
   void UpdateChipPages();
   // "Edit Current VCO" is offered for a library VCO unless the chip's own VCO is in use.
   bool CanEditVCO();
+  // "Edit Current Reference" is offered for a library reference.
+  bool CanEditReference();
   void BuildLoopFilter();
   void ForceFilterComponentsMode();
   bool ShowOptionsDialog() { return EditOptionsInDialog(options_); }

@@ -186,6 +186,8 @@ void PLLManager::UpdateChipPages() {
 
 bool PLLManager::CanEditVCO() { return vco_->GetLibraryRecord() && !activeChip_->UsesIntegratedVCO(); }
 
+bool PLLManager::CanEditReference() { return reference_->custom == 0; }
+
 void PLLManager::BuildLoopFilter() { loopFilter_->Build(); }
 void PLLManager::ForceFilterComponentsMode() { loopFilter_->ForceComponentsMode(); }
 

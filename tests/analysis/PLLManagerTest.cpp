@@ -183,6 +183,7 @@ TEST_F(HeadlessSystem, ChipLinkComesFromTheChipRecordAndStaysForACustomChip) {
   EXPECT_EQ("quellin.example/ksx5331.pdf", world.system.GetChipWebPage());
   EXPECT_EQ("", world.system.GetVCOWebPage());  // the tutorial's VCO is a custom one
   EXPECT_FALSE(world.system.CanEditVCO());
+  EXPECT_FALSE(world.system.CanEditReference());  // and so is its reference
   // A custom chip has no record to read: the old link stays.
   world.system.GetFullChip()->chipChoice.SetSelectionText("Custom", 0);
   world.system.UpdateChipPages();
