@@ -38,3 +38,16 @@ int NoiseIcon::Notify(int tag, int code, int arg) {
   if (tag != kId || !owner_) return 0;
   return owner_->Notify(kId, code, arg);
 }
+
+void NoiseIcon::Toggle(std::uint32_t& flags, std::uint32_t noiseOffBit) {
+  flags ^= noiseOffBit;
+  SetNoiseOff((flags & noiseOffBit) != 0);
+}
+
+void NoiseIcon::OnNoiseControl(int on, std::uint32_t& flags, std::uint32_t noiseOffBit) {
+  if (!on) {
+    flags &= ~noiseOffBit;
+    SetNoiseOff(false);
+  }
+  Show(on != 0);
+}

@@ -1,6 +1,8 @@
 // NoiseIcon: the noise on/off icon a component keeps in its own row, apart from its parameters' cells.
 #pragma once
 
+#include <cstdint>
+
 #include "dataflow/YAStringSource.h"
 
 class EdListRow;
@@ -21,6 +23,11 @@ class NoiseIcon : public YAStringSource {
   // Shown icons take clicks; hidden ones do not.
   void Show(bool show);
   ELIconSubItem* GetCell() const { return cell_; }
+
+  // A click: flips the owner's noise-off bit and shows the new state.
+  void Toggle(std::uint32_t& flags, std::uint32_t noiseOffBit);
+  // Broadcast 101: shown while individual noise control is on; switched off, the noise is on again.
+  void OnNoiseControl(int on, std::uint32_t& flags, std::uint32_t noiseOffBit);
 
   int Notify(int tag, int code, int arg) override;
   void OnListCellDeleted(EdListSubItem* cell) override;

@@ -249,22 +249,13 @@ int Prescaler::ValidateInputs(int id) {
 
 int Prescaler::Notify(int id, int code, int) {
   if (id != kIconId || code != 2) return 0;
-  flags ^= kNoiseOff;
+  icon_.Toggle(flags, kNoiseOff);
   Changed(kNoiseChanged);
-  icon_.SetNoiseOff(IsNoiseOff());
   return 1;
 }
 
 void Prescaler::Broadcast(int code, int arg) {
-  if (code == 101) {
-    if (arg) {
-      icon_.Show(true);
-    } else {
-      flags &= ~kNoiseOff;
-      icon_.SetNoiseOff(false);
-      icon_.Show(false);
-    }
-  }
+  if (code == 101) icon_.OnNoiseControl(arg, flags, kNoiseOff);
   YAResultsSource::Broadcast(code, arg);
 }
 

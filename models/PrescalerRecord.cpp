@@ -1,7 +1,6 @@
 // Prescaler: exchange with the design record, the chip-programming section and the archive form.
 #include <string>
 
-#include "design/EditableValueState.h"
 #include "design/PLLContext.h"
 #include "design/ParamValueBinding.h"
 #include "design/PrescalerData.h"
@@ -11,17 +10,6 @@
 #include "models/LoadOrKeep.h"
 #include "models/Prescaler.h"
 #include "platform/core/Archive.h"
-
-namespace {
-
-void StoreValue(ParamValue& entry, const ELDouble& p) {
-  EditableValueState s;
-  s.value = p.Value();
-  s.notUsed = (p.GetStateFlags() & ELDoubleFlags::NotUsed) != 0;
-  entry.SetFromELDouble(s);
-}
-
-}  // namespace
 
 void Prescaler::ApplyContext(PLLContext& ctx, std::string&) {
   if (!ctx.HasExternalPrescaler()) {
@@ -76,15 +64,15 @@ void Prescaler::ApplyData(const PrescalerData& rec) {
 void Prescaler::FillData(PrescalerData& rec) const {
   rec.modelName = prescalerChoice.GetText();
   rec.Notes = notes;
-  StoreValue(rec.divN, divideN);
+  FillFromParameter(rec.divN, divideN);
   rec.noiseKind = GetNoiseModel();
-  StoreValue(rec.PNCorner, corner);
-  StoreValue(rec.PNFlickerCorner, flickerCorner);
-  StoreValue(rec.PNFlickerAlpha, exponent);
-  StoreValue(rec.PNFloor, pnFloor);
-  StoreValue(rec.PNLevel, pnLevel);
-  StoreValue(rec.PNOffsetFreq, offset);
-  StoreValue(rec.PN_MeasFreq, measFreq);
+  FillFromParameter(rec.PNCorner, corner);
+  FillFromParameter(rec.PNFlickerCorner, flickerCorner);
+  FillFromParameter(rec.PNFlickerAlpha, exponent);
+  FillFromParameter(rec.PNFloor, pnFloor);
+  FillFromParameter(rec.PNLevel, pnLevel);
+  FillFromParameter(rec.PNOffsetFreq, offset);
+  FillFromParameter(rec.PN_MeasFreq, measFreq);
   rec.PN_MeasN.CopyFrom(measN);
   // Meas Freq Out already is an output frequency.
   rec.measuredAtInput = 0;
@@ -119,7 +107,7 @@ void Prescaler::Store(platform::Archive& ar) {
   corner.Serialize(ar);
   flickerCorner.Serialize(ar);
   ParamValue k;
-  StoreValue(k, exponent);
+  FillFromParameter(k, exponent);
   k.Serialize(ar);
   measN.Serialize(ar);
   pnFloor.Serialize(ar);

@@ -1,7 +1,6 @@
 // Reference oscillator: exchange with the design record, the chip-programming section and the archive form.
 #include <string>
 
-#include "design/EditableValueState.h"
 #include "design/OscillatorData.h"
 #include "design/PLLContext.h"
 #include "design/ParamValueBinding.h"
@@ -97,9 +96,7 @@ void ReferenceOscillator::ApplyData(const OscillatorData& record) {
 
 void ReferenceOscillator::FillData(OscillatorData& record) const {
   record.modelName = model.GetText();
-  EditableValueState s;
-  s.value = frequency.Value();
-  record.Frequency.SetFromELDouble(s);
+  FillFromParameter(record.Frequency, frequency);
   record.Notes = notes;
   record.libraryStamp = modelChecksum;
   phaseNoise.FillData(record.phaseNoise);

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "dataflow/YAInterpolatingTable.h"
-#include "design/EditableValueState.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "design/ParamValueBinding.h"
@@ -16,13 +15,6 @@ namespace {
 
 // The chip option under which a chip's integrated VCO brings its own output divider.
 constexpr std::uint32_t kChipVCODividerOption = 2048;
-
-void StoreValue(ParamValue& entry, const ELDouble& p) {
-  EditableValueState s;
-  s.value = p.Value();
-  s.notUsed = (p.GetStateFlags() & ELDoubleFlags::NotUsed) != 0;
-  entry.SetFromELDouble(s);
-}
 
 }  // namespace
 
@@ -165,14 +157,14 @@ void VCO::FillRecord(VCOContext& target) const {
   target.libraryStamp = libraryStamp;
   target.Notes = notes;
   target.tuningLaw = tuningLaw;
-  StoreValue(target.Kv, kv);
-  StoreValue(target.F0, f0);
-  StoreValue(target.V0, v0);
-  StoreValue(target.F1, f1);
-  StoreValue(target.F2, f2);
-  StoreValue(target.V1, v1);
-  StoreValue(target.V2, v2);
-  StoreValue(target.Ct, inputCap);
+  FillFromParameter(target.Kv, kv);
+  FillFromParameter(target.F0, f0);
+  FillFromParameter(target.V0, v0);
+  FillFromParameter(target.F1, f1);
+  FillFromParameter(target.F2, f2);
+  FillFromParameter(target.V1, v1);
+  FillFromParameter(target.V2, v2);
+  FillFromParameter(target.Ct, inputCap);
   if (tuningTable && tuningTable->x.n > 0) tuningTable->GetPairs(target.TuningTable);
   if (bands.n > 0) {
     target.Multiband = record.Multiband;

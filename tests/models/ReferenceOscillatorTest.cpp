@@ -17,25 +17,13 @@
 #include "models/ModelHost.h"
 #include "models/ReferenceOscillator.h"
 #include "platform/core/Archive.h"
-#include "tests/library/TestLibraryHost.h"
+#include "tests/models/RecordingEditorHost.h"
 
 namespace {
 
 class Host : public ModelHost {
  public:
   std::string GetReferenceLibraryName() override { return "Crystals"; }
-};
-
-// Records every program start; a start may save the library, as the editor would.
-class EditorHost : public TestLibraryHost {
- public:
-  bool RunProgram(const std::vector<std::string>& argv) override {
-    runs.push_back(argv);
-    if (!saveAs.empty()) Write("Libs/Ref/Crystals.lib", saveAs);
-    return true;
-  }
-  std::vector<std::vector<std::string>> runs;
-  std::string saveAs;
 };
 
 std::string Model(const std::string& name, const std::string& body) {
@@ -50,13 +38,14 @@ class Oscillator : public ::testing::Test {
   void SetUp() override {
     doc.GetRecalcManager()->SetErrorSink(&log);
     doc.GetRecalcManager()->autoRecalc = 0;
+    libs.savePath = "Libs/Ref/Crystals.lib";
     libs.Write("Libs/Ref/Crystals.lib", Model("RANGED", "Frequency = 10M\nFmin = 5M\nFmax = 30M\n" + kTable) +
                                             Model("FIXED", "Frequency = 12M\n" + kTable));
   }
   CYAWorkbookDoc doc;
   YATextMessageLog log;
   Host host;
-  EditorHost libs;
+  RecordingEditorHost libs;
   ReferenceOscillator ref{"Reference", &host, &doc, ReferenceOscillator::kReference};
   ReferenceOscillator lo{"Local Osc", &host, &doc, ReferenceOscillator::kLocalOscillator};
 };

@@ -9,24 +9,12 @@
 #include "design/PLLContext.h"
 #include "foundation/SimpleIniFile.h"
 #include "platform/core/Archive.h"
-#include "tests/library/TestLibraryHost.h"
+#include "tests/models/RecordingEditorHost.h"
 #include "tests/models/VCOTestSupport.h"
 
 namespace {
 
 using namespace vco_test;
-
-// Records every program start; a start may save the library, as the editor would.
-class EditorHost : public TestLibraryHost {
- public:
-  bool RunProgram(const std::vector<std::string>& argv) override {
-    runs.push_back(argv);
-    if (!saveAs.empty()) Write("Libs/VCO/Mine.lib", saveAs);
-    return true;
-  }
-  std::vector<std::vector<std::string>> runs;
-  std::string saveAs;
-};
 
 std::string Model(const std::string& name, const std::string& body) {
   return ".model " + name + "\n" + body + "\n.endmodel\n\n";
@@ -341,7 +329,8 @@ TEST_F(VCOTest, ArchiveCurrentAndOlderFormsAndUnreadableRecords) {
 }
 
 TEST_F(VCOTest, EditorReloadsOnlyWhenTheLibraryChanged) {
-  EditorHost libs;
+  RecordingEditorHost libs;
+  libs.savePath = "Libs/VCO/Mine.lib";
   libs.Write("Libs/VCO/Mine.lib", Model("V1", "Kv = 20M\nF0 = 1G\nTuningTable = {0, 900M, 5, 1100M}"));
   EXPECT_EQ(vco.EditInLibraryEditor(), 0);  // custom
   EXPECT_TRUE(libs.runs.empty());
