@@ -1,6 +1,9 @@
 // PLLChipShortform: construction, copying, filling from a chip record, list cells and links.
 #include "library/PLLChipShortform.h"
 
+#include "platform/core/NumberText.h"
+#include "platform/core/WebLink.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -159,13 +162,19 @@ std::string PLLChipShortform::GetLinkText(int column) const {
   return address ? "http://" + *address : std::string();
 }
 
+bool PLLChipShortform::OpenLink(int column) {
+  const std::string* address = LinkAddress(*this, column);
+  if (!address) return false;
+  // Taken even when refused: a damaged address must not accept the row instead.
+  platform::OpenWebLink(*address);
+  return true;
+}
+
+std::string CatalogueNumber(double x) { return platform::FormatC(std::fabs(x) >= 100 ? "%.0f" : "%.2g", x); }
+
 namespace {
 
-std::string Number(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, std::fabs(x) >= 100 ? "%.0f" : "%.2g", x);
-  return text;
-}
+std::string Number(double x) { return CatalogueNumber(x); }
 
 }  // namespace
 

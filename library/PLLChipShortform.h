@@ -9,11 +9,12 @@
 #include "foundation/Vector.h"
 #include "library/ChipConfigEntry.h"
 #include "platform/core/Archive.h"
+#include "platform/core/ListTable.h"
 
 class PLLContext;
 class VCOShortform;
 
-class PLLChipShortform {
+class PLLChipShortform : public platform::ListCtrlRowExtras {
  public:
   // Written schema of a cache record; a reader refuses anything newer.
   static constexpr int kSchema = 11;
@@ -50,7 +51,7 @@ class PLLChipShortform {
   // Copies the catalogue fields; the configurations, the row id and the link are not copied.
   PLLChipShortform(const PLLChipShortform& other);
   PLLChipShortform& operator=(const PLLChipShortform&) = delete;
-  virtual ~PLLChipShortform();
+  ~PLLChipShortform() override;
 
   // Loading refuses a schema newer than kSchema (reading it as ours would
   // lose the place in the file) and a count the data cannot hold.
@@ -60,9 +61,10 @@ class PLLChipShortform {
   void FillFrom(const PLLChipData& chip);
 
   // List-row links: column 0 the data sheet, column 1 the maker while that column is shown.
-  virtual bool ShowsLinkText(int column) const { return HasLink(column); }
-  virtual std::string GetLinkText(int column) const;
-  virtual bool HasLink(int column) const;
+  bool ShowsLinkText(int column) const override { return HasLink(column); }
+  std::string GetLinkText(int column) const override;
+  bool HasLink(int column) const override;
+  bool OpenLink(int column) override;
 
   // The text of a catalogue column (1 maker ... 13 supply current); empty when
   // the figure is not defined. Column 0 is the part name.
@@ -113,7 +115,6 @@ class PLLChipShortform {
   ChipConfigEntry configs[kMaxConfigs];
   int configCount = 0;
   int defaultConfigOnly = 1;
-  int RowId = -1;
   PLLChipShortform* next = nullptr;
 
  private:
@@ -152,6 +153,9 @@ class PLLChipShortform {
                                   const PLLChipShortform& chip, const ChipConfigEntry& config, double* limit,
                                   std::vector<std::string>* reasons);
 };
+
+// A catalogue figure: "%.0f" from a magnitude of 100 on, else "%.2g".
+std::string CatalogueNumber(double x);
 
 // One prescaler option against the design: 0 unusable, 1 usable over the whole
 // range, 2 usable up to the frequency written to `limit` (given: an in/out

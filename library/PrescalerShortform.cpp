@@ -1,11 +1,38 @@
 // PrescalerShortform: filling the row from a prescaler record, and its cache record.
 #include "library/PrescalerShortform.h"
 
+#include "design/PLLContext.h"
 #include "design/PrescalerData.h"
 #include "design/TruncateToInt.h"
 #include "platform/core/Archive.h"
+#include "platform/core/WebLink.h"
 
 PrescalerShortform::~PrescalerShortform() = default;
+
+namespace {
+
+const std::string* LinkAddress(const PrescalerShortform& s, int column) {
+  if (column == 0 && !s.datasheetAddress.empty()) return &s.datasheetAddress;
+  if (column == 1 && s.manufacturerShown && !s.manufacturerWeb.empty()) return &s.manufacturerWeb;
+  return nullptr;
+}
+
+}  // namespace
+
+bool PrescalerShortform::HasLink(int column) const { return LinkAddress(*this, column) != nullptr; }
+
+std::string PrescalerShortform::GetLinkText(int column) const {
+  const std::string* address = LinkAddress(*this, column);
+  return address ? "http://" + *address : std::string();
+}
+
+bool PrescalerShortform::OpenLink(int column) {
+  const std::string* address = LinkAddress(*this, column);
+  if (!address) return false;
+  // Taken even when refused: a damaged address must not accept the row instead.
+  platform::OpenWebLink(*address);
+  return true;
+}
 
 void PrescalerShortform::FillFrom(const PrescalerData& record) {
   manufacturer = record.Manuf;
@@ -58,4 +85,18 @@ void PrescalerShortform::Serialize(platform::Archive& ar) {
   divNMax = schema >= 2 ? ar.ReadInt32() : 0;
   for (double* x : {&fMin, &fMax, &pnFloor, &pnMeasureFrequency, &pnCorner, &pnFlickerCorner, &vcc, &icc})
     *x = ar.ReadDouble();
+}
+
+int PrescalerShortform::CheckCompatibility(const PLLContext* design, std::vector<std::string>* reasons) const {
+  const std::string range = design->IsFixedFrequency() ? "PLL Frequency out of " + partName + " range" : "";
+  bool fails = false;
+  if ((presenceMask & kHasFMax) && design->maxOutputFrequency > fMax) {
+    if (reasons) reasons->push_back(range.empty() ? "PLL Max Frequency out of " + partName + " range" : range);
+    fails = true;
+  }
+  if ((presenceMask & kHasFMin) && fMin > design->minOutputFrequency) {
+    if (reasons) reasons->push_back(range.empty() ? "PLL Min Frequency out of " + partName + " range" : range);
+    return 0;
+  }
+  return fails ? 0 : 1;
 }

@@ -3,7 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/core/ListTable.h"
+
+class PLLContext;
 class PrescalerData;
 namespace platform {
 class Archive;
@@ -11,7 +15,7 @@ class Archive;
 
 // One row per prescaler model, cached per library and shown in the prescaler
 // catalogue. Copies are plain copies of every field.
-class PrescalerShortform {
+class PrescalerShortform : public platform::ListCtrlRowExtras {
  public:
   // Schema of the cache record; 2 added the largest division ratio.
   static constexpr int kSchema = 2;
@@ -28,7 +32,7 @@ class PrescalerShortform {
   PrescalerShortform() = default;
   PrescalerShortform(const PrescalerShortform&) = default;
   PrescalerShortform& operator=(const PrescalerShortform&) = default;
-  virtual ~PrescalerShortform();
+  ~PrescalerShortform() override;
 
   // Writes the current schema; reads any: an older one lacks `divNMax` (0),
   // a newer one is read as the current. `manufacturerShown`, `listItem` and
@@ -38,7 +42,16 @@ class PrescalerShortform {
   // datasheet items are added to `presenceMask`.
   void FillFrom(const PrescalerData& record);
 
-  int RowId = -1;
+  // 1 when the input range covers the design's output range; a figure the
+  // model does not give is not checked. The maximum's reason comes first.
+  int CheckCompatibility(const PLLContext* design, std::vector<std::string>* reasons) const;
+
+  // List-row links: column 0 the data sheet, column 1 the maker while that column is shown.
+  bool ShowsLinkText(int column) const override { return HasLink(column); }
+  std::string GetLinkText(int column) const override;
+  bool HasLink(int column) const override;
+  bool OpenLink(int column) override;
+
   std::uint32_t presenceMask = 0;
   std::uint32_t reserved = 0;  // always 0, kept in the cache record
   std::string manufacturer;

@@ -1,6 +1,8 @@
 // VCOShortform: output settings, the range and design tests and the links of a list row.
 #include "library/VCOShortform.h"
 
+#include "platform/core/WebLink.h"
+
 double VCODesignFigures::GetMaxVCOFrequency() const {
   return usesVCODivider && vcoMultiplier != 0 ? maxOutputFrequency * vcoDivider / vcoMultiplier
                                               : maxOutputFrequency;
@@ -174,4 +176,11 @@ bool VCOShortform::HasLink(int column) const {
 std::string VCOShortform::GetLinkText(int column) const {
   if (!HasLink(column)) return {};
   return "http://" + (column == 0 ? partWeb : makerWeb);
+}
+
+bool VCOShortform::OpenLink(int column) {
+  if (!HasLink(column)) return false;
+  // Taken even when refused: a damaged address must not accept the row instead.
+  platform::OpenWebLink(column == 0 ? partWeb : makerWeb);
+  return true;
 }

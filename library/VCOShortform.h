@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Vector.h"
+#include "platform/core/ListTable.h"
 
 class PLLContext;
 class VCOContext;
@@ -37,7 +38,7 @@ struct TuningRange {
   double maxFrequency = 0;
 };
 
-class VCOShortform {
+class VCOShortform : public platform::ListCtrlRowExtras {
  public:
   static constexpr int kVersion = 6;
   // Matched setting when none is matched; bit of a setting matched with the inductor left out.
@@ -60,7 +61,7 @@ class VCOShortform {
   VCOShortform() = default;
   VCOShortform(const VCOShortform& other);
   VCOShortform& operator=(const VCOShortform&) = delete;
-  virtual ~VCOShortform();
+  ~VCOShortform() override;
 
   // Writes the newest form, or reads any older one (missing items keep their defaults).
   void Serialize(platform::Archive& ar);
@@ -99,11 +100,11 @@ class VCOShortform {
   InductorPoint InterpolateAt(double inductor) const;
 
   // Links of a list row: column 0 to the part's page, the maker columns to the maker's page.
-  virtual bool ShowsLinkText(int column) const { return HasLink(column); }
-  virtual std::string GetLinkText(int column) const;
-  virtual bool HasLink(int column) const;
+  bool ShowsLinkText(int column) const override { return HasLink(column); }
+  std::string GetLinkText(int column) const override;
+  bool HasLink(int column) const override;
+  bool OpenLink(int column) override;
 
-  int RowId = -1;
   std::uint32_t presenceFlags = 0;
   std::string maker;
   std::string partName;
