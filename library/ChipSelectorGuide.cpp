@@ -12,7 +12,8 @@
 
 using platform::ColumnData;
 
-ChipSelectorGuide::ChipSelectorGuide(PLLContext* design_, int options) : filterOptions(options), design(design_) {
+ChipSelectorGuide::ChipSelectorGuide(PLLContext* design_, int options)
+    : filterOptions(options), design(design_) {
   helpContextId = kHelpContext;
   selectedItem = -1;
 }
@@ -151,7 +152,8 @@ int AddChipToList(PLLChipShortform& chip, int index, platform::ListTable& list,
                   const std::vector<ColumnData>& columns) {
   chip.listItem = list.InsertItem(index, chip.partName, &chip);
   for (std::size_t c = 1; c < columns.size(); ++c)
-    if (columns[c].shown) list.SetItemText(chip.listItem, columns[c].listColumn, chip.CellText(static_cast<int>(c)));
+    if (columns[c].shown)
+      list.SetItemText(chip.listItem, columns[c].listColumn, chip.CellText(static_cast<int>(c)));
   chip.manufacturerShown = columns.size() > 1 && columns[1].shown ? 1 : 0;
   return chip.listItem;
 }
@@ -207,8 +209,8 @@ void ChipSelectorGuide::GetChipDescriptions(std::vector<std::string>& descriptio
   EnsureLoaded();
   descriptions.clear();
   for (const PLLChipShortform* chip = chips.head; chip; chip = chip->next)
-    descriptions.push_back(withDetails ? platform::FormatC("%s, %d, %s", chip->partName.c_str(), chip->modelVersion,
-                                                           chip->libraryTitle.c_str())
+    descriptions.push_back(withDetails ? platform::FormatC("%s, %d, %s", chip->partName.c_str(),
+                                                           chip->modelVersion, chip->libraryTitle.c_str())
                                        : chip->partName);
 }
 

@@ -1,4 +1,5 @@
-// ChipSelectorGuide: the catalogue of every chip of every chip library, shown as a "Select Device" list or queried.
+// ChipSelectorGuide: the catalogue of every chip of every chip library, shown as a "Select Device" list or
+// queried.
 #pragma once
 
 #include <string>
@@ -18,12 +19,12 @@ class ChipSelectorGuide : public platform::SelectorGuide {
   static constexpr int kColumnCount = 14;
 
   // Option bits: each leaves chips out of the catalogue.
-  static constexpr int kCompatibleOnly = 0x1;     // chips that cannot serve the design
-  static constexpr int kSuitableLoopType = 0x2;   // chips without the design's loop type
-  static constexpr int kNoComplexChips = 0x4;     // COMPLEX_CHIP
-  static constexpr int kNoObsoleteChips = 0x8;    // OPT_OBSOLETE
-  static constexpr int kNoEndOfLifeChips = 0x10;  // OPT_EOL
-  static constexpr int kNoConverterClocks = 0x20; // data-converter clock chips
+  static constexpr int kCompatibleOnly = 0x1;      // chips that cannot serve the design
+  static constexpr int kSuitableLoopType = 0x2;    // chips without the design's loop type
+  static constexpr int kNoComplexChips = 0x4;      // COMPLEX_CHIP
+  static constexpr int kNoObsoleteChips = 0x8;     // OPT_OBSOLETE
+  static constexpr int kNoEndOfLifeChips = 0x10;   // OPT_EOL
+  static constexpr int kNoConverterClocks = 0x20;  // data-converter clock chips
 
   // `design` is not owned; it may be null for plain look-ups with options 0.
   ChipSelectorGuide(PLLContext* design, int options);

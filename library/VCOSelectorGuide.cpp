@@ -67,14 +67,17 @@ void BuildVCOColumns(std::vector<ColumnData>& columns, int positions[kVCOColumnK
 
 std::string VCONumber(double x) {
   const double m = std::fabs(x);
-  const char* format = m >= 100000 ? "%.2g" : m >= 100 ? "%.0f" : m >= 10 ? "%.1f" : m >= 1 ? "%.2f"
-                                   : m >= 0.01     ? "%.3f"
-                                                   : "%.2g";
+  const char* format = m >= 100000 ? "%.2g"
+                       : m >= 100  ? "%.0f"
+                       : m >= 10   ? "%.1f"
+                       : m >= 1    ? "%.2f"
+                       : m >= 0.01 ? "%.3f"
+                                   : "%.2g";
   return platform::FormatC(format, x);
 }
 
-int AddVCOToList(VCOShortform& vco, int index, platform::ListTable& list, const std::vector<ColumnData>& columns,
-                 const int positions[kVCOColumnKinds]) {
+int AddVCOToList(VCOShortform& vco, int index, platform::ListTable& list,
+                 const std::vector<ColumnData>& columns, const int positions[kVCOColumnKinds]) {
   vco.listItem = list.InsertItem(index, vco.partName, &vco);
   // The list column of a figure, or -1 when it is not present or not shown.
   auto listColumn = [&](VCOColumn figure) {
@@ -84,7 +87,8 @@ int AddVCOToList(VCOShortform& vco, int index, platform::ListTable& list, const 
   };
   auto put = [&](VCOColumn figure, std::uint32_t flag, const std::string& text) {
     const int column = listColumn(figure);
-    if (column >= 0 && (flag == 0 || (vco.presenceFlags & flag))) list.SetItemText(vco.listItem, column, text);
+    if (column >= 0 && (flag == 0 || (vco.presenceFlags & flag)))
+      list.SetItemText(vco.listItem, column, text);
   };
   auto number = [&](VCOColumn figure, std::uint32_t flag, double x) { put(figure, flag, VCONumber(x)); };
   if (const int column = listColumn(kVCOLibrary); column >= 0) {
@@ -101,7 +105,8 @@ int AddVCOToList(VCOShortform& vco, int index, platform::ListTable& list, const 
   number(kVCOFmin, 0, vco.minFrequency / 1e6);
   number(kVCOFmax, 0, vco.maxFrequency / 1e6);
   number(kVCOKvMHz, 0, vco.Kv / 1e6);
-  if (vcxo) number(kVCOKvHz, 0, (vco.options & VCOShortform::kOptionVCXOLimits) ? vco.vcxoKvAtCentre : vco.Kv);
+  if (vcxo)
+    number(kVCOKvHz, 0, (vco.options & VCOShortform::kOptionVCXOLimits) ? vco.vcxoKvAtCentre : vco.Kv);
   number(kVCOVmin, 0, vco.minTuningVoltage);
   number(kVCOVmax, 0, vco.maxTuningVoltage);
   number(kVCOPN10k, VCOShortform::kHasPhaseNoise, vco.pn10k);

@@ -11,7 +11,7 @@ namespace {
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return text.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                    [](char p, char t) { return p == std::tolower(static_cast<unsigned char>(t)); });
 }
 
 class IgnoringSink : public WebLinkSink {
@@ -42,7 +42,8 @@ std::optional<std::string> WebLinkAddress(const std::string& text) {
     hostStart = 7;
   }
   const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
-  const std::string host = address.substr(hostStart, hostEnd == std::string::npos ? hostEnd : hostEnd - hostStart);
+  const std::string host =
+      address.substr(hostStart, hostEnd == std::string::npos ? hostEnd : hostEnd - hostStart);
   if (host.empty() || host.find('@') != std::string::npos) return std::nullopt;
   return address;
 }
