@@ -130,15 +130,15 @@ TEST(ListTableSort, CellOrderIsAStrictWeakOrdering) {
     for (const auto& a : cells) {
       EXPECT_FALSE(platform::CellLess(kind, a, a)) << a;
       for (const auto& b : cells) {
-        if (platform::CellLess(kind, a, b)) EXPECT_FALSE(platform::CellLess(kind, b, a)) << a << " " << b;
+        EXPECT_FALSE(platform::CellLess(kind, a, b) && platform::CellLess(kind, b, a)) << a << " " << b;
         for (const auto& c : cells) {
           const bool ab = platform::CellLess(kind, a, b), bc = platform::CellLess(kind, b, c);
-          if (ab && bc) EXPECT_TRUE(platform::CellLess(kind, a, c)) << a << " " << b << " " << c;
+          EXPECT_TRUE(!(ab && bc) || platform::CellLess(kind, a, c)) << a << " " << b << " " << c;
           // Incomparability is transitive too.
           const bool eqab = !ab && !platform::CellLess(kind, b, a);
           const bool eqbc = !bc && !platform::CellLess(kind, c, b);
-          if (eqab && eqbc)
-            EXPECT_TRUE(!platform::CellLess(kind, a, c) && !platform::CellLess(kind, c, a)) << a << b << c;
+          EXPECT_TRUE(!(eqab && eqbc) || (!platform::CellLess(kind, a, c) && !platform::CellLess(kind, c, a)))
+              << a << " " << b << " " << c;
         }
       }
     }
