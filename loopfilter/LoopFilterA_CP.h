@@ -89,6 +89,28 @@ class LoopFilterA_CP : public LoopFilter {
   void ImpedanceGrid(const double* f, int n, std::complex<double>* out) override;
   void NoiseDensityGrid(const double* f, int n, double* out) override;
 
+  // Synthesis: components from the design, or in Components mode the design from the components.
+  void Synthesize(YARecalcManager* run) override;
+
+  // Time domain. The entries of the state vector by role; -1 for a role the type lacks.
+  struct StepState {
+    int index[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    double vref = 0;           // the op amp's reference input: the middle of the PD compliance range
+    int switchClosed = 0;      // fastlock switch of the difference-amplifier types
+    int switchWasClosed = 0;
+    double rsw = 0;            // PD node to C2 node while stepping (types 10, 11, 21, 22)
+    double rs3 = 0;            // R3 plus the switch-3 resistance
+  };
+  void AllocateState(int* next) override;
+  double InitState(IntegrationContext& context, Vector<double>& state, double v) override;
+  void SetStartResistances() override;
+  // Backward Euler only: any other method is refused with XRecalc.
+  int TimeStep(IntegrationContext& context, Vector<double>& next, const Vector<double>& old) override;
+  void ApplyFastlock(FastlockContext& context, Vector<double>& state) override;
+  void WriteOutputVoltage(IntegrationContext& context, const Vector<double>& state) override;
+  double GetOutputVoltage(const Vector<double>& state) override;
+  const StepState& GetStepState() const { return step; }
+
   // Design record and archive.
   void ApplyPLLContext(PLLContext& context, int arg) override;
   void FillOpAmpData(PLLContext& context) override;
@@ -118,4 +140,9 @@ class LoopFilterA_CP : public LoopFilter {
   EdListRow* componentRows[13] = {};
   int componentRowCount = 0;
   Vector<double> rangePoints;  // scratch of ImpedanceRange, kept between calls
+  StepState step;
+
+ private:
+  friend class ACPSynthesis;
+  friend class ACPTimeStep;
 };

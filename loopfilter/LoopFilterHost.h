@@ -32,6 +32,12 @@ class LoopFilterHost {
   // output add to the filter node they sit on; 0 when the system knows none.
   virtual double GetVCOInputCapacitance() { return 0.0; }
   virtual double GetPDOutputCapacitance() { return 0.0; }
+  // Charge-pump current in amperes: of the full chip model (fullChip 1) or of the active one (0);
+  // 0 when the system knows none.
+  virtual double GetChargePumpCurrent(int fullChip) {
+    (void)fullChip;
+    return 0.0;
+  }
 
   // Preferred-value series numbers of the program options ("&Build"):
   // 1 E6, 2 E12, 3 E24, 4 E48, 5 E96.

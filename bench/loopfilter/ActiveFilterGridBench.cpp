@@ -23,6 +23,10 @@ class Host : public LoopFilterHost {
   }
   int IsFastlockActive() override { return 0; }
   double GetSwitchResistance(int) override { return 0; }
+  double GetFastlockFactor() override { return 1; }
+  double GetChargePumpCurrent(int) override { return 1e-3; }
+  double GetVCOInputCapacitance() override { return 0; }
+  double GetPDOutputCapacitance() override { return 0; }
   int GetResistorSeries() override { return 3; }
   int GetCapacitorSeries() override { return 2; }
   std::vector<std::string> GetOpAmpModelNames() override { return {}; }

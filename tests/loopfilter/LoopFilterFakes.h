@@ -31,6 +31,9 @@ class FakeHost : public LoopFilterHost {
   }
   double GetSwitchResistance(int which) override { return which == 1 ? switch1 : which == 3 ? switch3 : 0.0; }
   double GetFastlockFactor() override { return fastlockFactor; }
+  double GetChargePumpCurrent(int fullChip) override {
+    return fullChip ? fullChipCurrent : chargePumpCurrent;
+  }
   double GetVCOInputCapacitance() override { return vcoCapacitance; }
   double GetPDOutputCapacitance() override { return pdCapacitance; }
   int GetResistorSeries() override { return resistorSeries; }
@@ -59,6 +62,7 @@ class FakeHost : public LoopFilterHost {
   int gainCalls = 0;
   double switch1 = 50, switch3 = 30;
   double fastlockFactor = 1;
+  double chargePumpCurrent = 1e-3, fullChipCurrent = 2e-3;
   double vcoCapacitance = 0, pdCapacitance = 0;
   int resistorSeries = 3, capacitorSeries = 2;
 };
