@@ -29,8 +29,9 @@ struct OpAmpNodes {
   int plus = 0, minus = 0;
 };
 
-inline int Build(Circuit& c, int type, const Values& v, bool fastlock, OpAmpNodes* amp = nullptr,
-                 double pdCurrent = 1.0) {
+// Net is the complex nodal solver or the test's time-domain one: both take the same elements.
+template <class Net>
+int Build(Net& c, int type, const Values& v, bool fastlock, OpAmpNodes* amp = nullptr, double pdCurrent = 1.0) {
   const int pd = c.Node();
   if (pdCurrent != 0) c.Inject(pd, pdCurrent);
   auto inverting = [&](bool inputRC) {

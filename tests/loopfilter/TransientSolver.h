@@ -1,0 +1,133 @@
+// A small time-domain nodal solver for the tests: backward-Euler steps of R, L, C, current injection,
+// ideal op amps and gain blocks, with op-amp outputs or a node that can be held at a fixed voltage.
+#pragma once
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+// Modified nodal analysis with the backward-Euler companion of every capacitor and inductor; node 0 is
+// ground. Every capacitor starts discharged and every inductor without current.
+class TransientCircuit {
+ public:
+  int Node() { return ++nodes_; }
+  void R(int a, int b, double ohms) { elements_.push_back({kR, a, b, 0, ohms}); }
+  void C(int a, int b, double farads) { elements_.push_back({kC, a, b, 0, farads}); }
+  void L(int a, int b, double henries) { elements_.push_back({kL, a, b, 0, henries}); }
+  void Inject(int a, double amps) { elements_.push_back({kI, a, 0, 0, amps}); }
+  void OpAmp(int plus, int minus, int out) { elements_.push_back({kOpAmp, plus, minus, out, 0}); }
+  void Gain(int in, int out, double gain) { elements_.push_back({kGain, in, 0, out, gain}); }
+
+  // Every op-amp and gain-block output held at volts (a saturated amplifier), or released.
+  void HoldAmplifiers(bool hold, double volts = 0) {
+    holdAmps_ = hold;
+    ampVolts_ = volts;
+  }
+  // The node held at volts by an ideal source (the phase-detector output at a rail); node 0 releases.
+  void HoldNode(int node, double volts) {
+    heldNode_ = node;
+    heldVolts_ = volts;
+  }
+
+  // One step of length h; returns the node voltages (index 0 is ground).
+  std::vector<double> Step(double h) {
+    if (state_.size() != elements_.size()) state_.assign(elements_.size(), 0.0);
+    int extra = heldNode_ ? 1 : 0;
+    for (const Element& e : elements_)
+      if (e.kind == kOpAmp || e.kind == kGain) ++extra;
+    const int n = nodes_ + extra;
+    std::vector<std::vector<double>> a(n, std::vector<double>(n + 1, 0.0));
+    auto stamp = [&](int p, int q, double y) {
+      if (p) a[p - 1][p - 1] += y;
+      if (q) a[q - 1][q - 1] += y;
+      if (p && q) {
+        a[p - 1][q - 1] -= y;
+        a[q - 1][p - 1] -= y;
+      }
+    };
+    auto source = [&](int p, int q, double amps) {  // amps flowing from q through the element into p
+      if (p) a[p - 1][n] += amps;
+      if (q) a[q - 1][n] -= amps;
+    };
+    int row = nodes_;
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+      const Element& e = elements_[k];
+      switch (e.kind) {
+        case kR:
+          stamp(e.a, e.b, 1.0 / e.value);
+          break;
+        case kC:
+          stamp(e.a, e.b, e.value / h);
+          source(e.a, e.b, e.value / h * state_[k]);
+          break;
+        case kL:
+          stamp(e.a, e.b, h / e.value);
+          source(e.b, e.a, state_[k]);
+          break;
+        case kI:
+          if (e.a) a[e.a - 1][n] += e.value;
+          break;
+        case kOpAmp:
+        case kGain:
+          a[e.c - 1][row] += 1.0;
+          if (holdAmps_) {
+            a[row][e.c - 1] = 1.0;
+            a[row][n] = ampVolts_;
+          } else if (e.kind == kOpAmp) {
+            if (e.a) a[row][e.a - 1] += 1.0;
+            if (e.b) a[row][e.b - 1] -= 1.0;
+          } else {
+            a[row][e.c - 1] += 1.0;
+            if (e.a) a[row][e.a - 1] -= e.value;
+          }
+          ++row;
+          break;
+      }
+    }
+    if (heldNode_) {
+      a[heldNode_ - 1][row] += 1.0;
+      a[row][heldNode_ - 1] = 1.0;
+      a[row][n] = heldVolts_;
+    }
+    for (int k = 0; k < n; ++k) {
+      int pivot = k;
+      for (int i = k + 1; i < n; ++i)
+        if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
+      std::swap(a[k], a[pivot]);
+      for (int i = k + 1; i < n; ++i) {
+        const double m = a[i][k] / a[k][k];
+        for (int j = k; j <= n; ++j) a[i][j] -= m * a[k][j];
+      }
+    }
+    std::vector<double> x(n);
+    for (int k = n - 1; k >= 0; --k) {
+      double s = a[k][n];
+      for (int j = k + 1; j < n; ++j) s -= a[k][j] * x[j];
+      x[k] = s / a[k][k];
+    }
+    std::vector<double> v(nodes_ + 1, 0.0);
+    for (int i = 1; i <= nodes_; ++i) v[i] = x[i - 1];
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+      const Element& e = elements_[k];
+      const double vab = v[e.a] - v[e.b];
+      if (e.kind == kC) state_[k] = vab;
+      if (e.kind == kL) state_[k] += h / e.value * vab;
+    }
+    return v;
+  }
+
+ private:
+  enum Kind { kR, kC, kL, kI, kOpAmp, kGain };
+  struct Element {
+    Kind kind;
+    int a, b, c;
+    double value;
+  };
+  int nodes_ = 0;
+  std::vector<Element> elements_;
+  std::vector<double> state_;  // capacitor voltage a - b, inductor current a -> b
+  bool holdAmps_ = false;
+  double ampVolts_ = 0;
+  int heldNode_ = 0;
+  double heldVolts_ = 0;
+};
