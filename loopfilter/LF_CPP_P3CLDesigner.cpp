@@ -146,14 +146,15 @@ void Designer::SolveComponents(double r) {
   if (r < s.ra) {
     dFunc<Designer> fn(this, &Designer::BranchL, r);
     if (!FindRootBrent(fn, &x, s.xlow, s.xmax, 1e-8)) return;
-    BranchL(x);
+    // The share a from the branch formula itself, also where the root lies on a bound.
+    Branch(x, false);
     SetSplit(s.lastA, x);
   } else if (r < s.rb) {
     SetSplit(2.0 * s.t * s.D0 / (s.tauz * s.A0 - 2.0 * s.D0), s.t);
   } else {
     dFunc<Designer> fn(this, &Designer::BranchH, std::min(s.rh0, r));
     if (!FindRootBrent(fn, &x, s.xhigh0, s.xmax, 1e-8)) return;
-    BranchH(x);
+    Branch(x, true);
     SetSplit(s.lastA, x);
   }
 }
