@@ -100,6 +100,11 @@ class LoopFilterA_CP : public LoopFilter {
     int switchWasClosed = 0;
     double rsw = 0;            // PD node to C2 node while stepping (types 10, 11, 21, 22)
     double rs3 = 0;            // R3 plus the switch-3 resistance
+    int last = -1;             // the highest entry taken
+    // Coefficients of the linear step for the step length cachedStep (0: none); the components do not
+    // change during a run, and the start and fastlock switching clear them.
+    double cachedStep = 0;
+    double cache[12] = {};
   };
   void AllocateState(int* next) override;
   double InitState(IntegrationContext& context, Vector<double>& state, double v) override;

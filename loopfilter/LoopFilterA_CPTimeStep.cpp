@@ -135,7 +135,13 @@ class ACPTimeStep {
  public:
   using A = LoopFilterA_CP;
   ACPTimeStep(A& filter, IntegrationContext& context, double* next, const double* old)
-      : f(filter), c(context), n(next), o(old), ix(filter.step.index), family(FamilyOf(filter.type)) {
+      : f(filter),
+        c(context),
+        n(next),
+        o(old),
+        ix(filter.step.index),
+        k(filter.step.cache),
+        family(FamilyOf(filter.type)) {
     h = c.stepLength;
     I = c.outputCurrent;
     G = c.outputConductance;
@@ -143,6 +149,8 @@ class ACPTimeStep {
   }
 
   int Run();
+  // The step-length coefficients of the linear step into the filter's cache.
+  static void Prepare(A& f, double h);
 
  private:
   double V(A::Component k) const { return f.Value(k); }
@@ -165,6 +173,7 @@ class ACPTimeStep {
   double* n;
   const double* o;
   const int* ix;
+  const double* k;  // the filter's cached coefficients for this step length
   Family family;
   double h = 0, I = 0, G = 0, vref = 0;
   bool pdHeld = false, ampHeld = false;
@@ -172,10 +181,102 @@ class ACPTimeStep {
   double vpdNew = 0, xNew = 0;
 };
 
-double ACPTimeStep::ChargePumpGain() const {
-  if (IsDifference(f.type)) return 2.0 * f.opAmp.GetGain();
-  return 1.0 + V(A::R4) / V(A::R3);
+// Cache slots: the front network in 0 to 7, the post filter in 8 to 11.
+enum Slot {
+  kA = 0,         // h/(R1·C1), or h/C1Total for the charge pump
+  kHOverC1 = 1,   // h/C1; for the charge pump h/C2
+  kRatio = 2,     // R2/R1 (series); 1/R1 (split input); 1/R (charge pump)
+  kFront = 3,     // h/(R1·C2) (series); h/C2 (virtual series); h/C2eq (split); 1/(1 + b·g) (charge pump)
+  kFront2 = 4,    // h/C3eq (split); the amplifier gain (charge pump)
+  kGamma = 5,     // 1/(1 + h/(R2eq·C3eq)) (split); 1/(1 + a·g/(1 + b·g)) (charge pump)
+  kNoLoad = 6,    // 1/(1 + a) (series, split input)
+  kPostB = 8,     // RC: b/(1 + b); RLC: h/C
+  kPostInv = 9,   // RC: 1/(1 + b); RLC: 1/((h/C + R)·h + L)
+};
+
+void ACPTimeStep::Prepare(A& f, double h) {
+  double* k = f.step.cache;
+  const A::Derived& d = f.derived;
+  auto v = [&f](A::Component c) { return f.Value(c); };
+  switch (FamilyOf(f.type)) {
+    case kSeries:
+      k[kA] = h / (v(A::R1) * v(A::C1));
+      k[kHOverC1] = h / v(A::C1);
+      k[kRatio] = v(A::R2) / v(A::R1);
+      k[kFront] = h / (v(A::R1) * v(A::C2));
+      k[kNoLoad] = 1.0 / (1.0 + k[kA]);
+      break;
+    case kVirtualSeries:
+      k[kFront] = h / v(A::C2);
+      break;
+    case kSplit:
+    case kSplitInput:
+      k[kA] = h / (v(A::R1) * v(A::C1));
+      k[kHOverC1] = h / v(A::C1);
+      k[kRatio] = 1.0 / v(A::R1);
+      k[kFront] = h / d.c2eq;
+      k[kFront2] = h / d.c3eq;
+      k[kGamma] = 1.0 / (1.0 + h / (d.r2eq * d.c3eq));
+      k[kNoLoad] = 1.0 / (1.0 + k[kA]);
+      break;
+    case kChargePump: {
+      const bool difference = IsDifference(f.type);
+      const double a = h / d.c1Total, b = h / v(A::C2);
+      const double g = 1.0 / (difference ? f.step.rsw : d.r1Effective);
+      k[kA] = a;
+      k[kHOverC1] = b;
+      k[kRatio] = g;
+      k[kFront] = 1.0 / (1.0 + b * g);
+      k[kFront2] = difference ? 2.0 * f.opAmp.GetGain() : 1.0 + v(A::R4) / v(A::R3);
+      k[kGamma] = 1.0 / (1.0 + a * g * k[kFront]);
+      break;
+    }
+    default:
+      break;
+  }
+  auto rc = [&](double r, double cap) {
+    const double b = h / (r * cap);
+    k[kPostB] = b / (1.0 + b);
+    k[kPostInv] = 1.0 / (1.0 + b);
+  };
+  auto rlc = [&](double r, double l, double cap) {
+    k[kPostB] = h / cap;
+    k[kPostInv] = 1.0 / ((h / cap + r) * h + l);
+  };
+  switch (f.type) {
+    case 2:
+    case 3:
+      rc(v(A::R3), d.c3Total);
+      break;
+    case 20:
+      rlc(v(A::R3), v(A::L1), d.c3Total);
+      break;
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      rc(v(A::R3), v(A::C4));
+      break;
+    case 19:
+      rlc(v(A::R3), v(A::L1), d.c4Total);
+      break;
+    case 9:
+    case 16:
+    case 17:
+      rc(v(A::R2), d.c3Total);
+      break;
+    case 10:
+    case 11:
+    case 18:
+      rlc(v(A::R2), v(A::L1), d.c3Total);
+      break;
+    default:
+      break;
+  }
+  f.step.cachedStep = h;
 }
+
+double ACPTimeStep::ChargePumpGain() const { return k[kFront2]; }
 
 double ACPTimeStep::ChargePumpResistance() const {
   return IsDifference(f.type) ? f.step.rsw : f.derived.r1Effective;
@@ -184,7 +285,7 @@ double ACPTimeStep::ChargePumpResistance() const {
 double ACPTimeStep::LinearOutput(const double* s) const {
   switch (family) {
     case kSeries:
-      return vref + (V(A::R2) / V(A::R1)) * (vref - s[ix[kV0]]) - s[ix[kVc2]];
+      return vref + k[kRatio] * (vref - s[ix[kV0]]) - s[ix[kVc2]];
     case kVirtualSeries:
       return vref - V(A::R2) * (I - G * vref) - s[ix[kVc2]];
     case kSplit:
@@ -221,10 +322,8 @@ double ACPTimeStep::Drive() const {
 
 // C2eq in series with (R2eq || C3eq) carrying the current i into the op amp's output.
 void ACPTimeStep::Feedback(double i) {
-  const A::Derived& d = f.derived;
-  const double gamma = 1.0 + h / (d.r2eq * d.c3eq);
-  Put(kVc2, Old(kVc2) + h * i / d.c2eq);
-  Put(kR2, (Old(kR2) + h * i / d.c3eq) / gamma);
+  Put(kVc2, Old(kVc2) + k[kFront] * i);
+  Put(kR2, (Old(kR2) + k[kFront2] * i) * k[kGamma]);
 }
 
 void ACPTimeStep::Front() {
@@ -234,9 +333,9 @@ void ACPTimeStep::Front() {
       const double r1 = V(A::R1), c1 = V(A::C1), c2 = V(A::C2), rs = r1 + V(A::R2);
       double v0 = 0, vc2 = 0;
       if (!pdHeld && !ampHeld) {
-        const double a = h / (r1 * c1);
-        v0 = ((r1 * I + vref) * a + Old(kV0)) / (1.0 + a + h * G / c1);
-        vc2 = Old(kVc2) + h / (r1 * c2) * (v0 - vref);
+        const double a = k[kA], num = (r1 * I + vref) * a + Old(kV0);
+        v0 = G == 0 ? num * k[kNoLoad] : num / (1.0 + a + G * k[kHOverC1]);
+        vc2 = Old(kVc2) + k[kFront] * (v0 - vref);
       } else if (!pdHeld) {
         LinEquation2 e;
         e.a[0][0] = c1 / h + G + 1.0 / rs;
@@ -264,7 +363,7 @@ void ACPTimeStep::Front() {
     case kVirtualSeries: {
       const double r2 = V(A::R2), c2 = V(A::C2);
       if (!pdHeld && !ampHeld) {
-        Put(kVc2, Old(kVc2) + h * (I - G * vref) / c2);
+        Put(kVc2, Old(kVc2) + k[kFront] * (I - G * vref));
         vpdNew = vref;
       } else if (!pdHeld) {
         const double k = h / c2 + r2;
@@ -278,8 +377,8 @@ void ACPTimeStep::Front() {
       break;
     }
     case kSplit: {
-      const double gamma = 1.0 + h / (d.r2eq * d.c3eq);
-      const double alpha = h / d.c2eq, beta = h / (d.c3eq * gamma);
+      const double gamma = 1.0 / k[kGamma];
+      const double alpha = k[kFront], beta = k[kFront2] * k[kGamma];
       if (!pdHeld && !ampHeld) {
         Feedback(I - G * vref);
         vpdNew = vref;
@@ -297,10 +396,10 @@ void ACPTimeStep::Front() {
       const double r1 = V(A::R1), c1 = V(A::C1);
       const double c2 = d.c2eq, c3 = d.c3eq, g1 = 1.0 / r1, g2 = 1.0 / d.r2eq;
       if (!pdHeld && !ampHeld) {
-        const double a = h / (r1 * c1);
-        const double v0 = ((r1 * I + vref) * a + Old(kV0)) / (1.0 + a + h * G / c1);
+        const double a = k[kA], num = (r1 * I + vref) * a + Old(kV0);
+        const double v0 = G == 0 ? num * k[kNoLoad] : num / (1.0 + a + G * k[kHOverC1]);
         Put(kV0, v0);
-        Feedback((v0 - vref) / r1);
+        Feedback((v0 - vref) * k[kRatio]);
         vpdNew = v0;
       } else if (!pdHeld) {
         LinEquation3 e;
@@ -340,13 +439,14 @@ void ACPTimeStep::Front() {
       break;
     }
     case kChargePump: {
-      const double g = 1.0 / ChargePumpResistance();
-      const double a = h / f.derived.c1Total, b = h / V(A::C2);
-      const double v0 = pdHeld ? vpd
-                               : (Old(kV0) + a * I + a * g * Old(kVc2) / (1.0 + b * g)) /
-                                     (1.0 + a * G + a * g / (1.0 + b * g));
+      const double a = k[kA], b = k[kHOverC1], g = k[kRatio], inv = k[kFront];
+      double v0 = vpd;
+      if (!pdHeld) {
+        const double num = Old(kV0) + a * I + a * g * Old(kVc2) * inv;
+        v0 = G == 0 ? num * k[kGamma] : num / (1.0 + a * G + a * g * inv);
+      }
       Put(kV0, v0);
-      Put(kVc2, (Old(kVc2) + b * g * v0) / (1.0 + b * g));
+      Put(kVc2, (Old(kVc2) + b * g * v0) * inv);
       vpdNew = v0;
       break;
     }
@@ -358,14 +458,11 @@ void ACPTimeStep::Front() {
 
 void ACPTimeStep::Post(double va) {
   const int type = f.type;
-  auto rc = [&](Role out, double r, double cap) {
-    const double b = h / (r * cap);
-    Put(out, (Old(out) + b * va) / (1.0 + b));
-  };
-  auto rlc = [&](Role out, double r, double l, double cap) {
-    const double il = (h * (va - Old(out)) + l * Old(kIL)) / ((h / cap + r) * h + l);
+  auto rc = [&](Role out, double, double) { Put(out, Old(out) * k[kPostInv] + k[kPostB] * va); };
+  auto rlc = [&](Role out, double, double l, double) {
+    const double il = (h * (va - Old(out)) + l * Old(kIL)) * k[kPostInv];
     Put(kIL, il);
-    Put(out, Old(out) + h * il / cap);
+    Put(out, Old(out) + k[kPostB] * il);
   };
   switch (type) {
     case 1:
@@ -500,10 +597,12 @@ int ACPTimeStep::Run() {
 
 void LoopFilterA_CP::AllocateState(int* next) {
   for (int& i : step.index) i = -1;
-  for (int role : AllocationOrder(type)) step.index[role] = (*next)++;
+  step.last = -1;
+  for (int role : AllocationOrder(type)) step.last = step.index[role] = (*next)++;
 }
 
 double LoopFilterA_CP::InitState(IntegrationContext& context, Vector<double>& state, double v) {
+  step.cachedStep = 0;
   opAmp.InitOutput(v);
   step.vref = (context.upperRail + context.lowerRail) / 2.0;
   const Family family = FamilyOf(type);
@@ -541,6 +640,7 @@ double LoopFilterA_CP::InitState(IntegrationContext& context, Vector<double>& st
 }
 
 void LoopFilterA_CP::SetStartResistances() {
+  step.cachedStep = 0;
   const bool active = system && system->IsFastlockActive();
   const double r1 = Value(R1), r1a = Value(R1a), r4 = Value(R4);
   switch (type) {
@@ -573,10 +673,9 @@ void LoopFilterA_CP::SetStartResistances() {
 int LoopFilterA_CP::TimeStep(IntegrationContext& context, Vector<double>& next, const Vector<double>& old) {
   if (context.integrationMethod != 0)
     throw XRecalc(2002, "the active loop filter steps by backward Euler only (trapezoidal step asked for)");
-  if (FamilyOf(type) == kNone) return 0;
-  int last = -1;
-  for (int i : step.index) last = std::max(last, i);
-  if (last >= next.n || last >= old.n) throw XError("Loop filter state outside the state vector", 0);
+  if (step.last < 0) return 0;
+  if (step.last >= next.n || step.last >= old.n) throw XError("Loop filter state outside the state vector", 0);
+  if (context.stepLength != step.cachedStep) ACPTimeStep::Prepare(*this, context.stepLength);
   return ACPTimeStep(*this, context, next.data, old.data).Run();
 }
 

@@ -8,30 +8,10 @@
 
 #include "design/LoopFilterContext.h"
 #include "design/LoopFilterType.h"
-#include "design/OpAmpData.h"
 #include "loopfilter/LoopFilterA_CP.h"
-#include "loopfilter/LoopFilterHost.h"
+#include "bench/loopfilter/BenchHost.h"
 
 namespace {
-
-class Host : public LoopFilterHost {
- public:
-  std::complex<double> GetOpenLoopGainFactor(double f) override { return {0.0, -1e6 / f}; }
-  double GetInBandPhaseNoise(double* kv) override {
-    if (kv) *kv = 1e7;
-    return -95;
-  }
-  int IsFastlockActive() override { return 0; }
-  double GetSwitchResistance(int) override { return 0; }
-  double GetFastlockFactor() override { return 1; }
-  double GetChargePumpCurrent(int) override { return 1e-3; }
-  double GetVCOInputCapacitance() override { return 0; }
-  double GetPDOutputCapacitance() override { return 0; }
-  int GetResistorSeries() override { return 3; }
-  int GetCapacitorSeries() override { return 2; }
-  std::vector<std::string> GetOpAmpModelNames() override { return {}; }
-  bool LoadOpAmpModel(const std::string&, OpAmpData&) override { return false; }
-};
 
 struct Fixture {
   Fixture() : filter(ctx, Entry(), nullptr, &host) {
@@ -57,7 +37,7 @@ struct Fixture {
     return entry;
   }
   static constexpr int kPoints = 400;
-  Host host;
+  BenchHost host;
   LoopFilterContext ctx;
   LoopFilterA_CP filter;
   double f[kPoints];
