@@ -73,7 +73,8 @@ bool Designer::Prepare(double F, double fz, double fp, double fp2, double qv, do
   s.q = qv;
   s.k = k;
   const double x2 = (F / fp2) * (F / fp2), y2 = (F / fz) * (F / fz), z2 = (F / fp) * (F / fp);
-  s.ctot = std::sqrt((y2 + 1.0) / ((x2 / (qv * qv) + (1.0 - x2) * (1.0 - x2)) * (z2 + 1.0))) / (kTwoPi * F * k);
+  s.ctot =
+      std::sqrt((y2 + 1.0) / ((x2 / (qv * qv) + (1.0 - x2) * (1.0 - x2)) * (z2 + 1.0))) / (kTwoPi * F * k);
   s.B0 = (1.0 / (fp2 * qv) + 1.0 / fp) / kTwoPi;
   s.A0 = (1.0 / (fp * qv * fp2) + 1.0 / (fp2 * fp2)) / kFourPiSquared;
   s.D0 = 1.0 / (fp * fp2 * fp2 * kTwoPi * kFourPiSquared);
@@ -296,7 +297,8 @@ int Designer::TimeStep(IntegrationContext& context, Vector<double>& next, const 
   if (context.integrationMethod != 0)
     throw XRecalc(2002, "the passive filter steps by backward Euler only (trapezoidal step asked for)");
   const int last = index[3];
-  if (last < 0 || last >= next.n || last >= old.n) throw XError("Loop filter state outside the state vector", 0);
+  if (last < 0 || last >= next.n || last >= old.n)
+    throw XError("Loop filter state outside the state vector", 0);
   const double* o = old.data;
   double* n = next.data;
   const double vvOld = o[index[0]], vc2Old = o[index[1]], vpOld = o[index[2]], ilOld = o[index[3]];
@@ -307,7 +309,8 @@ int Designer::TimeStep(IntegrationContext& context, Vector<double>& next, const 
     const double vpd = context.GetClampedVoltage();
     held = context.CheckLeaveClamp(I - ilOld - G * vpd) != 0;
   }
-  const double a = h / CP, g = h / L1, d = h / (R1 * C2), e = d + 1.0, c = h / (R1 * CV), f = e / (c + 1.0 + d);
+  const double a = h / CP, g = h / L1, d = h / (R1 * C2), e = d + 1.0, c = h / (R1 * CV),
+               f = e / (c + 1.0 + d);
   const double gh = G > 0 ? g / (a * G + 1.0) : g;
   const double history = (vc2Old * c / e + vvOld) * (f * g);
   double il = 0, vp = 0;

@@ -95,12 +95,12 @@ class LoopFilterA_CP : public LoopFilter {
   // Time domain. The entries of the state vector by role; -1 for a role the type lacks.
   struct StepState {
     int index[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    double vref = 0;           // the op amp's reference input: the middle of the PD compliance range
-    int switchClosed = 0;      // fastlock switch of the difference-amplifier types
+    double vref = 0;       // the op amp's reference input: the middle of the PD compliance range
+    int switchClosed = 0;  // fastlock switch of the difference-amplifier types
     int switchWasClosed = 0;
-    double rsw = 0;            // PD node to C2 node while stepping (types 10, 11, 21, 22)
-    double rs3 = 0;            // R3 plus the switch-3 resistance
-    int last = -1;             // the highest entry taken
+    double rsw = 0;  // PD node to C2 node while stepping (types 10, 11, 21, 22)
+    double rs3 = 0;  // R3 plus the switch-3 resistance
+    int last = -1;   // the highest entry taken
     // Coefficients of the linear step for the step length cachedStep (0: none); the components do not
     // change during a run, and the start and fastlock switching clear them.
     double cachedStep = 0;

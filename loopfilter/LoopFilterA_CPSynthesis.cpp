@@ -155,7 +155,8 @@ void ACPSynthesis::AmplifierSteps(double fin) {
       r1a.SetComputedValue(x, 1);
       Set(A::R1, rz - x);
     } else {
-      const double u = (r1a.GetStateFlags() & ELDoubleFlags::Computed) ? r1a.GetReferenceValue() : r1a.Value();
+      const double u =
+          (r1a.GetStateFlags() & ELDoubleFlags::Computed) ? r1a.GetReferenceValue() : r1a.Value();
       if (x > u) {
         if (r1a.GetStateFlags() & ELDoubleFlags::Computed)
           r1a.ApplyUserOverride(1);

@@ -183,15 +183,15 @@ class ACPTimeStep {
 
 // Cache slots: the front network in 0 to 7, the post filter in 8 to 11.
 enum Slot {
-  kA = 0,         // h/(R1·C1), or h/C1Total for the charge pump
-  kHOverC1 = 1,   // h/C1; for the charge pump h/C2
-  kRatio = 2,     // R2/R1 (series); 1/R1 (split input); 1/R (charge pump)
-  kFront = 3,     // h/(R1·C2) (series); h/C2 (virtual series); h/C2eq (split); 1/(1 + b·g) (charge pump)
-  kFront2 = 4,    // h/C3eq (split); the amplifier gain (charge pump)
-  kGamma = 5,     // 1/(1 + h/(R2eq·C3eq)) (split); 1/(1 + a·g/(1 + b·g)) (charge pump)
-  kNoLoad = 6,    // 1/(1 + a) (series, split input)
-  kPostB = 8,     // RC: b/(1 + b); RLC: h/C
-  kPostInv = 9,   // RC: 1/(1 + b); RLC: 1/((h/C + R)·h + L)
+  kA = 0,        // h/(R1·C1), or h/C1Total for the charge pump
+  kHOverC1 = 1,  // h/C1; for the charge pump h/C2
+  kRatio = 2,    // R2/R1 (series); 1/R1 (split input); 1/R (charge pump)
+  kFront = 3,    // h/(R1·C2) (series); h/C2 (virtual series); h/C2eq (split); 1/(1 + b·g) (charge pump)
+  kFront2 = 4,   // h/C3eq (split); the amplifier gain (charge pump)
+  kGamma = 5,    // 1/(1 + h/(R2eq·C3eq)) (split); 1/(1 + a·g/(1 + b·g)) (charge pump)
+  kNoLoad = 6,   // 1/(1 + a) (series, split input)
+  kPostB = 8,    // RC: b/(1 + b); RLC: h/C
+  kPostInv = 9,  // RC: 1/(1 + b); RLC: 1/((h/C + R)·h + L)
 };
 
 void ACPTimeStep::Prepare(A& f, double h) {
@@ -507,8 +507,7 @@ void ACPTimeStep::Post(double va) {
       // R3 + r3 joins the amplifier output to the output node beside R2 + L1.
       const double l = V(A::L1), cap = f.derived.c3Total, gs = 1.0 / f.step.rs3;
       const double p = 1.0 / (l / h + V(A::R2));
-      const double out =
-          (cap * Old(kR2) / h + gs * va + p * (l * Old(kIL) / h + va)) / (cap / h + gs + p);
+      const double out = (cap * Old(kR2) / h + gs * va + p * (l * Old(kIL) / h + va)) / (cap / h + gs + p);
       Put(kIL, p * (l * Old(kIL) / h + va - out));
       Put(kR2, out);
       break;
@@ -674,7 +673,8 @@ int LoopFilterA_CP::TimeStep(IntegrationContext& context, Vector<double>& next, 
   if (context.integrationMethod != 0)
     throw XRecalc(2002, "the active loop filter steps by backward Euler only (trapezoidal step asked for)");
   if (step.last < 0) return 0;
-  if (step.last >= next.n || step.last >= old.n) throw XError("Loop filter state outside the state vector", 0);
+  if (step.last >= next.n || step.last >= old.n)
+    throw XError("Loop filter state outside the state vector", 0);
   if (context.stepLength != step.cachedStep) ACPTimeStep::Prepare(*this, context.stepLength);
   return ACPTimeStep(*this, context, next.data, old.data).Run();
 }

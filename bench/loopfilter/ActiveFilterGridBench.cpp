@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/loopfilter/BenchHost.h"
 #include "design/LoopFilterContext.h"
 #include "design/LoopFilterType.h"
 #include "loopfilter/LoopFilterA_CP.h"
-#include "bench/loopfilter/BenchHost.h"
 
 namespace {
 

@@ -21,7 +21,8 @@ double PumpCurrent(long long step) {
 }
 
 template <class Step>
-void RunSteps(benchmark::State& state, IntegrationContext& ctx, Vector<double>& a, Vector<double>& b, Step step) {
+void RunSteps(benchmark::State& state, IntegrationContext& ctx, Vector<double>& a, Vector<double>& b,
+              Step step) {
   Vector<double>* now = &b;
   Vector<double>* before = &a;
   long long steps = 0;
@@ -57,7 +58,8 @@ void BM_ActiveFilterThirdOrderStep(benchmark::State& state) {
   ctx.lowerRail = 0;
   ctx.stepLength = 1e-8;
   filter.InitState(ctx, a, 2.5);
-  RunSteps(state, ctx, a, b, [&](Vector<double>& n, const Vector<double>& o) { return filter.TimeStep(ctx, n, o); });
+  RunSteps(state, ctx, a, b,
+           [&](Vector<double>& n, const Vector<double>& o) { return filter.TimeStep(ctx, n, o); });
 }
 BENCHMARK(BM_ActiveFilterThirdOrderStep);
 
@@ -73,7 +75,8 @@ void BM_PassiveInductorFilterStep(benchmark::State& state) {
   ctx.lowerRail = 0;
   ctx.stepLength = 1e-8;
   designer.InitState(a, 2.5);
-  RunSteps(state, ctx, a, b, [&](Vector<double>& n, const Vector<double>& o) { return designer.TimeStep(ctx, n, o); });
+  RunSteps(state, ctx, a, b,
+           [&](Vector<double>& n, const Vector<double>& o) { return designer.TimeStep(ctx, n, o); });
 }
 BENCHMARK(BM_PassiveInductorFilterStep);
 

@@ -2,8 +2,8 @@
 // against the design it was asked for, the adjusting search, the response roots, impedance and the step.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <limits>
 #include <utility>
@@ -26,7 +26,8 @@ constexpr double kF = 1000, kK = 0.05;  // the loop without the filter: -j·K/f,
 
 struct Fixture {
   Fixture() { host.k = kK; }
-  DesignRecord Record(double fz, double fp, double fp2, double q, double r2, int adjust = 0, double pm = 45) const {
+  DesignRecord Record(double fz, double fp, double fp2, double q, double r2, int adjust = 0,
+                      double pm = 45) const {
     DesignRecord r;
     r.inverseGain = kF / kK;
     r.bandwidth = kF;
@@ -144,7 +145,8 @@ TEST(P3CLDesigner, ParasiticsLargerThanTheirCapacitorsAreFlagged) {
     double cvco, cpd;
     int flags;
   };
-  const Case cases[] = {{1.0, 0, Designer::kVCOSideNotPositive}, {0, 1.0, Designer::kPDSideNotPositive},
+  const Case cases[] = {{1.0, 0, Designer::kVCOSideNotPositive},
+                        {0, 1.0, Designer::kPDSideNotPositive},
                         {1.0, 1.0, Designer::kVCOSideNotPositive | Designer::kPDSideNotPositive}};
   for (const Case& c : cases) {
     Fixture fx;
@@ -269,7 +271,8 @@ TEST(P3CLDesigner, ImpedanceRangeMatchesThePointFormAndMarksADeadDenominator) {
   const double f[] = {1.0, 1e3, 1e5, 1e7};
   std::complex<double> out[4];
   d.ImpedanceRange(f, 4, out);
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(0.0, std::abs(out[i] - d.Impedance(f[i])) / std::abs(out[i]), 1e-12);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(0.0, std::abs(out[i] - d.Impedance(f[i])) / std::abs(out[i]), 1e-12);
   d.A = d.B = d.D = std::numeric_limits<double>::infinity();
   d.ImpedanceRange(f, 1, out);
   EXPECT_TRUE(std::isnan(out[0].real()) && std::isnan(out[0].imag()));
@@ -347,7 +350,8 @@ TEST(P3CLDesignerStep, FollowsTheBackwardEulerSolutionLinearAndHeld) {
       ASSERT_EQ(1, d.TimeStep(c, b, a));
       std::swap(a, b);
       const std::vector<double> x = t.Step(1e-6);
-      EXPECT_NEAR(x[v], d.GetOutputVoltage(a), 1e-9 * (1 + std::fabs(x[v]))) << "held " << held << " step " << i;
+      EXPECT_NEAR(x[v], d.GetOutputVoltage(a), 1e-9 * (1 + std::fabs(x[v])))
+          << "held " << held << " step " << i;
       EXPECT_NEAR(x[p], a[5], 1e-9 * (1 + std::fabs(x[p])));
       EXPECT_NEAR(x[k], a[4], 1e-9 * (1 + std::fabs(x[k])));
       EXPECT_EQ(a[3], c.tuningVoltage);

@@ -132,10 +132,11 @@ TEST(ActiveFilterSynthesis, IntegratingCapacitanceByPoleOrder) {
                  std::sqrt((sq(300) + sq(F)) / ((sq(30000) + sq(F)) * (sq(3000) + sq(F)))),
              [](const A& f) { return f.Value(A::C2); });
   // Order 3 without Q (type 13: C2 + C3 is Ctot).
-  expectCtot(13,
-             (G0 / w) * (3000.0 * 30000 * 60000 / 300) *
-                 std::sqrt((sq(300) + sq(F)) / ((sq(30000) + sq(F)) * (sq(3000) + sq(F)) * (sq(60000) + sq(F)))),
-             [](const A& f) { return f.Value(A::C2); });
+  expectCtot(
+      13,
+      (G0 / w) * (3000.0 * 30000 * 60000 / 300) *
+          std::sqrt((sq(300) + sq(F)) / ((sq(30000) + sq(F)) * (sq(3000) + sq(F)) * (sq(60000) + sq(F)))),
+      [](const A& f) { return f.Value(A::C2); });
   // Order 3 with Q (type 20).
   const double x = F / 30000, y = F / 300, z = F / 3000;
   expectCtot(20, (G0 / w) * std::sqrt((1 + y * y) / ((sq(1 - x * x) + sq(x / 0.8)) * (1 + z * z))),
@@ -147,7 +148,9 @@ TEST(ActiveFilterSynthesis, IntegratingCapacitanceByPoleOrder) {
 struct FixedCase {
   int type;
   A::Component resistor;
-  friend void PrintTo(const FixedCase& c, std::ostream* os) { *os << "type " << c.type << " resistor " << c.resistor; }
+  friend void PrintTo(const FixedCase& c, std::ostream* os) {
+    *os << "type " << c.type << " resistor " << c.resistor;
+  }
 };
 
 class UserFixedResistor : public ::testing::TestWithParam<FixedCase> {};
@@ -217,7 +220,8 @@ TEST(ActiveFilterSynthesis, InputResistorFromTheChargePumpCurrentOfTheChipAsked)
     double expected;
   };
   // 0.5 V (2.5 V for type 20) over the active chip's 1 mA, or the full chip's 2 mA for types 3 and 20.
-  const Case cases[] = {{1, RoundToE12(500)}, {3, RoundToE12(250)}, {13, RoundToE12(500)}, {20, RoundToE12(1250)}};
+  const Case cases[] = {
+      {1, RoundToE12(500)}, {3, RoundToE12(250)}, {13, RoundToE12(500)}, {20, RoundToE12(1250)}};
   for (const Case& c : cases) {
     Synth s(c.type);
     s.Design();
@@ -298,8 +302,8 @@ TEST(ActiveFilterSynthesis, ZeroAtOrAboveTheFeedbackPoleIsAnInternalError) {
     int type;
     const char* detail;
   };
-  const Case cases[] = {{4, " LF_ACP 001"}, {19, " LF_ACP 001"}, {5, " LF_ACP 002"},
-                        {12, " LF_ACP 002"}, {13, " LF_ACP 002"}, {14, " LF_ACP 002"}, {15, " LF_ACP 002"}};
+  const Case cases[] = {{4, " LF_ACP 001"},  {19, " LF_ACP 001"}, {5, " LF_ACP 002"}, {12, " LF_ACP 002"},
+                        {13, " LF_ACP 002"}, {14, " LF_ACP 002"}, {15, " LF_ACP 002"}};
   for (const Case& c : cases) {
     Synth s(c.type);
     s.filter->zero.SetValue(5000, 0);

@@ -31,7 +31,8 @@ struct OpAmpNodes {
 
 // Net is the complex nodal solver or the test's time-domain one: both take the same elements.
 template <class Net>
-int Build(Net& c, int type, const Values& v, bool fastlock, OpAmpNodes* amp = nullptr, double pdCurrent = 1.0) {
+int Build(Net& c, int type, const Values& v, bool fastlock, OpAmpNodes* amp = nullptr,
+          double pdCurrent = 1.0) {
   const int pd = c.Node();
   if (pdCurrent != 0) c.Inject(pd, pdCurrent);
   auto inverting = [&](bool inputRC) {
