@@ -132,6 +132,9 @@ class LoopFilterA_CP : public LoopFilter {
   // The components the topology shows, in the order of its rows.
   const std::vector<Component>& ShownComponents() const;
   std::complex<double> NetworkImpedance(double f) const;
+  // The resistance between the PD node and C2 of the charge-pump types, with the fastlock switch
+  // closed or open (switch1: the switch-1 resistance); R1 for the others.
+  double ZeroBranchResistance(bool fastlock, double switch1) const;
   double NoiseAt(double f, double E, double I) const;
   double NetworkNoise(double f, double d) const;
   void SetTopology();

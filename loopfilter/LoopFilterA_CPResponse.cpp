@@ -13,10 +13,28 @@ bool DependsOnFastlock(int type) {
 
 }  // namespace
 
+double LoopFilterA_CP::ZeroBranchResistance(bool fastlock, double switch1) const {
+  const double r1 = Value(R1), r1a = Value(R1a), r4 = Value(R4);
+  switch (type) {
+    case 16:
+      return fastlock ? r1 * r1a / (r1 + r1a) : r1;
+    case 17:
+      return fastlock ? r1 : r1 + r1a;
+    case 10:
+    case 21:
+      return fastlock ? (r4 + switch1) * r1 / (r1 + r4 + switch1) : r1;
+    case 11:
+    case 22:
+      return fastlock ? r1 + r4 * switch1 / (r4 + switch1) : r1 + r4;
+    default:
+      return r1;
+  }
+}
+
 void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
   const double tp = kTwoPi, tp2 = kFourPiSquared, kT4 = kFourKT;
   const double c1 = Value(C1), c2 = Value(C2), c3 = Value(C3), c4 = Value(C4);
-  const double r1 = Value(R1), r1a = Value(R1a), r2 = Value(R2), r3 = Value(R3), r4 = Value(R4);
+  const double r1 = Value(R1), r2 = Value(R2), r3 = Value(R3), r4 = Value(R4);
   const double l1 = Value(L1);
   Derived& d = derived;
   Response& z = response;
@@ -51,28 +69,7 @@ void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
   const double c1t = d.c1Total, c3t = d.c3Total, c4t = d.c4Total;
 
   // The resistance of the R1 branch, switched by fastlock in some topologies.
-  switch (type) {
-    case 9:
-    case 18:
-      d.r1Effective = r1;
-      break;
-    case 16:
-      d.r1Effective = active ? r1 * r1a / (r1 + r1a) : r1;
-      break;
-    case 17:
-      d.r1Effective = active ? r1 : r1 + r1a;
-      break;
-    case 10:
-    case 21:
-      d.r1Effective = active ? (r4 + sw1) * r1 / (r1 + r4 + sw1) : r1;
-      break;
-    case 11:
-    case 22:
-      d.r1Effective = active ? r1 + r4 * sw1 / (r4 + sw1) : r1 + r4;
-      break;
-    default:
-      break;
-  }
+  if (type == 9 || type == 18 || DependsOnFastlock(type)) d.r1Effective = ZeroBranchResistance(active, sw1);
   const double r1e = d.r1Effective;
   if (type == 9 || (type >= 16 && type <= 18)) d.amplifierGain = 1.0 + r4 / r3;
   if (type == 10 || type == 11 || type == 21 || type == 22) d.amplifierGain = opAmp.GetGain();

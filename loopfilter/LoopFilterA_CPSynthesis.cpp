@@ -51,6 +51,8 @@ class ACPSynthesis {
   void InputResistor(double volts, int fullChip);
   // The capacitor that is left of total after Cvco; 1608 with its placeholder when none is.
   void Remainder(A::Component c, double total, double& totalField, Remainder rule);
+  // C1 from C1Total less Cpd; 1612 with its placeholder when Cpd leaves nothing.
+  void InputCapacitor();
   void AmplifierSteps(double fin);
   void DifferenceSteps();
   void FeedbackPole(double ffb, int kind);
@@ -119,6 +121,17 @@ void ACPSynthesis::Remainder(A::Component c, double total, double& totalField, e
   Set(c, x);
 }
 
+void ACPSynthesis::InputCapacitor() {
+  A::Derived& d = f.derived;
+  const double c1 = d.c1Total - cpd;
+  if (c1 < 0) {
+    Set(A::C1, 1e-18);
+    d.c1Total = cpd;
+    throw XRecalc(kPDCapacitance, nullptr);
+  }
+  Set(A::C1, c1);
+}
+
 // The op amp amplifies by k = 1 + R4/R3 behind a passive charge-pump network (R1, C1, C2).
 void ACPSynthesis::AmplifierSteps(double fin) {
   A::Derived& d = f.derived;
@@ -127,13 +140,7 @@ void ACPSynthesis::AmplifierSteps(double fin) {
   d.c1Total = ct * fz / fin;
   Set(A::C2, (1.0 - fz / fin) * ct);
   const double rz = 1.0 / (wz * V(A::C2));
-  const double c1 = d.c1Total - cpd;
-  if (c1 < 0) {
-    Set(A::C1, 1e-18);
-    d.c1Total = cpd;
-    throw XRecalc(kPDCapacitance, nullptr);
-  }
-  Set(A::C1, c1);
+  InputCapacitor();
   const int type = f.type;
   if (type == 9 || type == 18) {
     Set(A::R1, rz);
@@ -182,13 +189,7 @@ void ACPSynthesis::DifferenceSteps() {
   d.c1Total = ct * fz / fp;
   const double c2 = ct - d.c1Total;
   const double rz = 1.0 / (wz * c2);
-  const double c1 = d.c1Total - cpd;
-  if (c1 < 0) {
-    Set(A::C1, 1e-18);
-    d.c1Total = cpd;
-    throw XRecalc(kPDCapacitance, nullptr);
-  }
-  Set(A::C1, c1);
+  InputCapacitor();
   Set(A::C2, c2);
 
   const double r1 = f.system ? f.system->GetSwitchResistance(1) : 0.0;

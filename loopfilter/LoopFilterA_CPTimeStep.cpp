@@ -641,31 +641,14 @@ double LoopFilterA_CP::InitState(IntegrationContext& context, Vector<double>& st
 void LoopFilterA_CP::SetStartResistances() {
   step.cachedStep = 0;
   const bool active = system && system->IsFastlockActive();
-  const double r1 = Value(R1), r1a = Value(R1a), r4 = Value(R4);
-  switch (type) {
-    case 16:
-      derived.r1Effective = active ? r1 * r1a / (r1 + r1a) : r1;
-      break;
-    case 17:
-      derived.r1Effective = active ? r1 : r1 + r1a;
-      break;
-    case 10:
-    case 11:
-    case 21:
-    case 22: {
-      const double sw1 = system ? system->GetSwitchResistance(1) : 0.0;
-      const double sw3 = system ? system->GetSwitchResistance(3) : 0.0;
-      step.switchWasClosed = step.switchClosed;
-      step.switchClosed = active ? 1 : 0;
-      if (type == 10 || type == 21)
-        step.rsw = active ? (r4 + sw1) * r1 / (r1 + r4 + sw1) : r1;
-      else
-        step.rsw = active ? r1 + r4 * sw1 / (r4 + sw1) : r1 + r4;
-      step.rs3 = Value(R3) + sw3;
-      break;
-    }
-    default:
-      break;
+  if (type == 16 || type == 17) derived.r1Effective = ZeroBranchResistance(active, 0.0);
+  if (IsDifference(type)) {
+    const double sw1 = system ? system->GetSwitchResistance(1) : 0.0;
+    const double sw3 = system ? system->GetSwitchResistance(3) : 0.0;
+    step.switchWasClosed = step.switchClosed;
+    step.switchClosed = active ? 1 : 0;
+    step.rsw = ZeroBranchResistance(active, sw1);
+    step.rs3 = Value(R3) + sw3;
   }
 }
 

@@ -26,6 +26,12 @@ constexpr double kF = 1000, kK = 0.05;  // the loop without the filter: -j·K/f,
 
 struct Fixture {
   Fixture() { host.k = kK; }
+  // The designer given one set of components and four state entries from 0.
+  void Components() {
+    designer.SetComponents(1e-9, 1e-7, 2e-9, 2000, 500, 0.01);
+    int next = 0;
+    designer.AllocateState(&next);
+  }
   DesignRecord Record(double fz, double fp, double fp2, double q, double r2, int adjust = 0,
                       double pm = 45) const {
     DesignRecord r;
@@ -361,10 +367,8 @@ TEST(P3CLDesignerStep, FollowsTheBackwardEulerSolutionLinearAndHeld) {
 
 TEST(P3CLDesignerStep, StartStateAndRefusedMethod) {
   Fixture fx;
+  fx.Components();
   Designer& d = fx.designer;
-  d.SetComponents(1e-9, 1e-7, 2e-9, 2000, 500, 0.01);
-  int next = 0;
-  d.AllocateState(&next);
   Vector<double> a(4), b(4);
   EXPECT_EQ(2.2, d.InitState(a, 2.2));
   EXPECT_EQ(2.2, d.GetOutputVoltage(a));
@@ -381,10 +385,8 @@ TEST(P3CLDesignerStep, StartStateAndRefusedMethod) {
 
 TEST(P3CLDesignerStep, OvershootOfARailIsRejectedWithAShorterStep) {
   Fixture fx;
+  fx.Components();
   Designer& d = fx.designer;
-  d.SetComponents(1e-9, 1e-7, 2e-9, 2000, 500, 0.01);
-  int next = 0;
-  d.AllocateState(&next);
   Vector<double> a(4), b(4);
   d.InitState(a, 2.5);
   IntegrationContext c;

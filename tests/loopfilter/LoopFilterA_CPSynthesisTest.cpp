@@ -70,6 +70,14 @@ DesignValues Read(const A& f) {
           f.pole2.Value(),         f.pole3.Value(),       f.q.Value()};
 }
 
+// The zero and poles read back from the components against those designed.
+void ExpectSamePoles(const DesignValues& d, const DesignValues& a) {
+  EXPECT_NEAR(d.zero, a.zero, 1e-9 * d.zero);
+  EXPECT_NEAR(d.pole, a.pole, 1e-9 * d.pole);
+  EXPECT_NEAR(d.pole2, a.pole2, 1e-9 * d.pole2);
+  EXPECT_NEAR(d.pole3, a.pole3, 1e-9 * d.pole3);
+}
+
 class EveryDesignedType : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryDesignedType, ComponentsAnalysedGiveBackTheDesign) {
@@ -80,10 +88,7 @@ TEST_P(EveryDesignedType, ComponentsAnalysedGiveBackTheDesign) {
   const DesignValues d = Read(*s.filter);
   s.Analyse();
   const DesignValues a = Read(*s.filter);
-  EXPECT_NEAR(d.zero, a.zero, 1e-9 * d.zero);
-  EXPECT_NEAR(d.pole, a.pole, 1e-9 * d.pole);
-  EXPECT_NEAR(d.pole2, a.pole2, 1e-9 * d.pole2);
-  EXPECT_NEAR(d.pole3, a.pole3, 1e-9 * d.pole3);
+  ExpectSamePoles(d, a);
   EXPECT_NEAR(d.q, a.q, 1e-9 * (1 + d.q));
   // The loop crosses 0 dB where it was designed to, with the margin asked for.
   EXPECT_NEAR(2000, a.bandwidth, 2000 * 5e-3);
@@ -163,10 +168,7 @@ TEST_P(UserFixedResistor, IsKeptAndTheOthersAreComputedAroundIt) {
   EXPECT_EQ(777.0, s.Value(c.resistor));
   const DesignValues d = Read(*s.filter);
   s.Analyse();
-  const DesignValues a = Read(*s.filter);
-  EXPECT_NEAR(d.zero, a.zero, 1e-9 * d.zero);
-  EXPECT_NEAR(d.pole, a.pole, 1e-9 * d.pole);
-  EXPECT_NEAR(d.pole2, a.pole2, 1e-9 * d.pole2);
+  ExpectSamePoles(d, Read(*s.filter));
 }
 
 // clang-format off

@@ -49,6 +49,19 @@ struct Stepped {
     b.dimension(count);
   }
   int Index(int role) const { return filter->GetStepState().index[role]; }
+  // One attempt as the simulation makes it: an accepted step moves on with step h, a rejected one is
+  // tried again with the shorter step the context asks for.
+  bool Attempt(IntegrationContext& c, double h) {
+    const bool accepted = filter->TimeStep(c, b, a) != 0;
+    if (accepted) {
+      std::swap(a, b);
+      c.stepLength = h;
+    } else {
+      c.stepLength = c.retryStep;
+    }
+    c.EndStep();
+    return accepted;
+  }
 };
 
 // --- State layout and start ---
@@ -299,13 +312,7 @@ TEST(ActiveFilterStep, OpAmpOutputReachingItsRailIsHeldAndReleasedWhenTheNetwork
   c.outputCurrent = -1e-4;  // inverting: the output rises
   int steps = 0;
   while (s.filter->opAmp.GetClampState() == YAOpAmp::kLinear && steps < 5000) {
-    if (s.filter->TimeStep(c, s.b, s.a)) {
-      std::swap(s.a, s.b);
-      c.stepLength = 1e-6;
-    } else {
-      c.stepLength = c.retryStep;
-    }
-    c.EndStep();
+    s.Attempt(c, 1e-6);
     ++steps;
   }
   ASSERT_EQ(YAOpAmp::kAtUpperRail, s.filter->opAmp.GetClampState());
@@ -318,15 +325,7 @@ TEST(ActiveFilterStep, OpAmpOutputReachingItsRailIsHeldAndReleasedWhenTheNetwork
   EXPECT_EQ(YAOpAmp::kAtUpperRail, s.filter->opAmp.GetClampState());
   // Reversed, the demanded output comes back down to the rail and the op amp lets go.
   c.outputCurrent = 1e-4;
-  for (int i = 0; i < 5000 && s.filter->opAmp.GetClampState() != YAOpAmp::kLinear; ++i) {
-    if (s.filter->TimeStep(c, s.b, s.a)) {
-      std::swap(s.a, s.b);
-      c.stepLength = 1e-6;
-    } else {
-      c.stepLength = c.retryStep;
-    }
-    c.EndStep();
-  }
+  for (int i = 0; i < 5000 && s.filter->opAmp.GetClampState() != YAOpAmp::kLinear; ++i) s.Attempt(c, 1e-6);
   EXPECT_EQ(YAOpAmp::kLinear, s.filter->opAmp.GetClampState());
 }
 

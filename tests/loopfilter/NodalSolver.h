@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/loopfilter/DenseSolve.h"
+
 // Modified nodal analysis at one frequency; node 0 is ground.
 class Circuit {
  public:
@@ -79,23 +81,7 @@ class Circuit {
           break;
       }
     }
-    // Gaussian elimination with partial pivoting.
-    for (int k = 0; k < n; ++k) {
-      int pivot = k;
-      for (int i = k + 1; i < n; ++i)
-        if (std::abs(a[i][k]) > std::abs(a[pivot][k])) pivot = i;
-      std::swap(a[k], a[pivot]);
-      for (int i = k + 1; i < n; ++i) {
-        const Complex m = a[i][k] / a[k][k];
-        for (int j = k; j <= n; ++j) a[i][j] -= m * a[k][j];
-      }
-    }
-    std::vector<Complex> x(n);
-    for (int k = n - 1; k >= 0; --k) {
-      Complex s = a[k][n];
-      for (int j = k + 1; j < n; ++j) s -= a[k][j] * x[j];
-      x[k] = s / a[k][k];
-    }
+    const std::vector<Complex> x = SolveAugmented(a);
     std::vector<Complex> v(nodes_ + 1, 0.0);
     for (int i = 1; i <= nodes_; ++i) v[i] = x[i - 1];
     return v;

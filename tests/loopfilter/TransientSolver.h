@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/loopfilter/DenseSolve.h"
+
 // Modified nodal analysis with the backward-Euler companion of every capacitor and inductor; node 0 is
 // ground. Every capacitor starts discharged and every inductor without current.
 class TransientCircuit {
@@ -89,22 +91,7 @@ class TransientCircuit {
       a[row][heldNode_ - 1] = 1.0;
       a[row][n] = heldVolts_;
     }
-    for (int k = 0; k < n; ++k) {
-      int pivot = k;
-      for (int i = k + 1; i < n; ++i)
-        if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
-      std::swap(a[k], a[pivot]);
-      for (int i = k + 1; i < n; ++i) {
-        const double m = a[i][k] / a[k][k];
-        for (int j = k; j <= n; ++j) a[i][j] -= m * a[k][j];
-      }
-    }
-    std::vector<double> x(n);
-    for (int k = n - 1; k >= 0; --k) {
-      double s = a[k][n];
-      for (int j = k + 1; j < n; ++j) s -= a[k][j] * x[j];
-      x[k] = s / a[k][k];
-    }
+    const std::vector<double> x = SolveAugmented(a);
     std::vector<double> v(nodes_ + 1, 0.0);
     for (int i = 1; i <= nodes_; ++i) v[i] = x[i - 1];
     for (std::size_t k = 0; k < elements_.size(); ++k) {
