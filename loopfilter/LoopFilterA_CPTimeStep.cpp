@@ -394,7 +394,7 @@ void ACPTimeStep::Front() {
     }
     case kSplitInput: {
       const double r1 = V(A::R1), c1 = V(A::C1);
-      const double c2 = d.c2eq, c3 = d.c3eq, g1 = 1.0 / r1, g2 = 1.0 / d.r2eq;
+      const double c2 = d.c2eq, c3 = d.c3eq, g1 = k[kRatio];
       if (!pdHeld && !ampHeld) {
         const double a = k[kA], num = (r1 * I + vref) * a + Old(kV0);
         const double v0 = G == 0 ? num * k[kNoLoad] : num / (1.0 + a + G * k[kHOverC1]);
@@ -413,7 +413,7 @@ void ACPTimeStep::Front() {
         e.b[1] = c2 * Old(kVc2) / h - vop * g1;
         e.a[2][0] = -g1;
         e.a[2][1] = g1;
-        e.a[2][2] = c3 / h + g2 + g1;
+        e.a[2][2] = c3 / h + 1.0 / d.r2eq + g1;
         e.b[2] = c3 * Old(kR2) / h - vop * g1;
         if (!e.Solve()) Singular("A_CP 002 BE Timestep");
         Put(kV0, e.x[0]);
@@ -429,7 +429,7 @@ void ACPTimeStep::Front() {
         e.a[0][1] = g1;
         e.b[0] = c2 * Old(kVc2) / h + (vpd - vop) * g1;
         e.a[1][0] = g1;
-        e.a[1][1] = c3 / h + g2 + g1;
+        e.a[1][1] = c3 / h + 1.0 / d.r2eq + g1;
         e.b[1] = c3 * Old(kR2) / h + (vpd - vop) * g1;
         if (!e.Solve()) Singular("A_CP 003 BE Timestep");
         Put(kV0, vpd);
