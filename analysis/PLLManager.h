@@ -137,6 +137,8 @@ class PLLManager : public YAWorkbookDocObject,
   double GetInBandPhaseNoise(double* kv) override { return GetInBandNoiseFloor(kv); }
   int IsFastlockActive() override;
   double GetSwitchResistance(int which) override;
+  double GetFastlockFactor() override;
+  double GetChargePumpCurrent(int fullChip) override;
   int GetResistorSeries() override { return options_.resistorSeries; }
   int GetCapacitorSeries() override { return options_.capacitorSeries; }
   std::vector<std::string> GetOpAmpModelNames() override;

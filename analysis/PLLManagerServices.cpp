@@ -143,6 +143,13 @@ YADataSource* PLLManager::GetLoopFilterSource() { return loopFilter_; }
 
 int PLLManager::IsFastlockActive() { return activeChip_->IsFastlockActive(); }
 double PLLManager::GetSwitchResistance(int which) { return activeChip_->GetSwitchResistance(which); }
+double PLLManager::GetFastlockFactor() { return activeChip_->GetFastlockFactor(); }
+
+// Some topologies take their input resistor from the full chip model even while the simple one is active.
+double PLLManager::GetChargePumpCurrent(int fullChip) {
+  PLLSynthChipI* chip = fullChip ? static_cast<PLLSynthChipI*>(fullChip_) : activeChip_;
+  return chip->GetChargePumpCurrent();
+}
 
 std::vector<std::string> PLLManager::GetOpAmpModelNames() { return opAmpLibrary_->GetModelNames(); }
 

@@ -28,6 +28,7 @@ class FakeSystem : public LoopFilterSystem {
   explicit FakeSystem(YAWorkbookDocObject* doc) : loopGain(doc) {}
   std::complex<double> GetOpenLoopGainFactor(double f) override { return host.GetOpenLoopGainFactor(f); }
   double GetInBandPhaseNoise(double* kv) override { return host.GetInBandPhaseNoise(kv); }
+  double GetChargePumpCurrent(int fullChip) override { return host.GetChargePumpCurrent(fullChip); }
   int IsFastlockActive() override { return 0; }
   double GetSwitchResistance(int) override { return 0; }
   int GetResistorSeries() override { return 3; }
