@@ -292,7 +292,7 @@ int TimeSimulationRun::ExecuteStep(double dt, int method, int trial) {
       trialEnd_ = t_ + dt;
       return 1;
     }
-    state_ = saved_;
+    std::copy(saved_.data, saved_.data + saved_.n, state_.data);
   } else if (trial) {
     if (filter_->TimeStep(context, trial_, saved_) && vco_->Step(context, trial_, saved_)) {
       trialEnd_ = t_ + dt;
@@ -497,7 +497,7 @@ void TimeSimulationRun::Run(const TimeSimulationInputs& in) {
     if (rejected) {
       forced = context.retryStep;
     } else {
-      saved_ = state_;
+      std::copy(state_.data, state_.data + state_.n, saved_.data);
       if (context.pdState == IntegrationContext::kResetPulse && context.resetPulseEnd > t_)
         forced = context.resetPulseEnd - t_;
     }

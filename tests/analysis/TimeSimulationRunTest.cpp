@@ -10,6 +10,7 @@
 #include "../loopfilter/LoopFilterFakes.h"
 #include "../models/FakeChipHost.h"
 #include "../models/VCOTestSupport.h"
+#include "ThirdOrderTestFilter.h"
 #include "analysis/TimeSimulationRun.h"
 #include "design/LoopFilterContext.h"
 #include "foundation/Exceptions.h"
@@ -19,50 +20,6 @@
 #include "models/VCO.h"
 
 namespace {
-
-// A passive third-order filter: C1 at the phase detector, R2 + C2 to ground, R3 into C3 at the VCO;
-// backward Euler on its three capacitor voltages.
-class ThirdOrderFilter : public LoopFilter {
- public:
-  ThirdOrderFilter(LoopFilterContext& ctx, FilterWorld& w) : LoopFilter(ctx, &w.source, &w.host) {}
-  int ListComponents(Vector<ELDouble*>& out) override {
-    out.dimension(0);
-    return 0;
-  }
-  void AllocateState(int* next) override {
-    first = *next;
-    *next += 3;
-  }
-  double InitState(IntegrationContext& c, Vector<double>& s, double v) override {
-    s[first] = s[first + 1] = s[first + 2] = v;
-    c.tuningVoltage = v;
-    return v;
-  }
-  int TimeStep(IntegrationContext& c, Vector<double>& next, const Vector<double>& old) override {
-    ++steps;
-    if (reject && reject(c)) return 0;
-    const double h = c.stepLength, i = c.outputCurrent;
-    const double v1 = old.data[first], v2 = old.data[first + 1], v3 = old.data[first + 2];
-    const double a2 = h / (R2 * C2), a3 = h / (R3 * C3);
-    const double g2 = 1 / (R2 * (1 + a2)), g3 = 1 / (R3 * (1 + a3));
-    const double n1 = (C1 * v1 / h + i + v2 * g2 + v3 * g3) / (C1 / h + g2 + g3);
-    next.data[first] = n1;
-    next.data[first + 1] = (v2 + a2 * n1) / (1 + a2);
-    next.data[first + 2] = (v3 + a3 * n1) / (1 + a3);
-    c.tuningVoltage = next.data[first + 2];
-    return 1;
-  }
-  void WriteOutputVoltage(IntegrationContext& c, const Vector<double>& s) override {
-    c.tuningVoltage = s[first + 2];
-  }
-  double GetOutputVoltage(const Vector<double>& s) override { return s[first + 2]; }
-
-  // A 10 kHz loop (fPD / 100) with 50 degrees of phase margin and its third pole at 100 kHz.
-  double C1 = 920e-12, C2 = 6.0e-9, R2 = 7.25e3, R3 = 15.9e3, C3 = 100e-12;
-  int first = 0;
-  long steps = 0;
-  std::function<bool(IntegrationContext&)> reject;
-};
 
 class LockHost : public LockDetectHost {
  public:
@@ -140,7 +97,7 @@ class Transient : public ::testing::Test {
   VCO vco{"VCO", &vcoHost, &doc};
   FilterWorld world;
   LoopFilterContext lfc;
-  ThirdOrderFilter filter{lfc, world};
+  ThirdOrderFilter filter{lfc, &world.source, &world.host};
   LockHost lockHost;
   LockDetectCircuit lockDetect{&doc, &lockHost};
   TimeSimulationRun run;
