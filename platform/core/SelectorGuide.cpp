@@ -16,6 +16,18 @@ std::vector<std::string> SplitTabs(const std::string& text) {
   }
 }
 
+std::optional<SelectorLayout> LayOutSelectorGuide(int cx, int cy, int w, int h, int H, int S) {
+  if (cy < 3 * H || cx < 4 * w) return std::nullopt;
+  SelectorLayout l;
+  l.cancel = {cx - 20 - w, cy - 8 - h, cx - 20, cy - 8};
+  l.help = {l.cancel.left, l.cancel.top - 5 - h, l.cancel.right, l.cancel.top - 5};
+  l.ok = {l.cancel.left - 10 - w, l.cancel.top, l.cancel.left - 10, l.cancel.bottom};
+  l.hint = {5, l.cancel.bottom - H, l.ok.left - 5, l.cancel.bottom};
+  l.status = {3, l.hint.top - 2 - S, l.help.left - 2, l.hint.top - 2};
+  l.list = {5, 5, cx - 5, l.status.top - 5};
+  return l;
+}
+
 void SelectorGuide::SetColumnCount(int n) {
   columnCount = std::max(n, 0);
   columns.assign(static_cast<std::size_t>(columnCount), ColumnData{});

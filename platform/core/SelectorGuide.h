@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,19 @@ class SelectorGuide {
   // Index of the column entry the field i of a specification describes.
   int FieldColumn(std::size_t field) const;
 };
+
+// Client rectangles of the dialog's controls after a resize.
+struct Rect {
+  int left, top, right, bottom;
+  bool operator==(const Rect&) const = default;
+};
+struct SelectorLayout {
+  Rect cancel, help, ok, hint, status, list;
+};
+// The controls for a client area cx x cy, with buttons w x h, the hint H and
+// the status line S high; nothing when the area is too small to lay out
+// (cy < 3 H or cx < 4 w), and the controls then stay where they were.
+std::optional<SelectorLayout> LayOutSelectorGuide(int cx, int cy, int w, int h, int H, int S);
 
 // Splits at tab characters; an empty text gives one empty field.
 std::vector<std::string> SplitTabs(const std::string& text);

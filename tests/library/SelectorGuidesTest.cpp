@@ -9,6 +9,7 @@
 
 #include "design/PLLContext.h"
 #include "library/ChipSelectorGuide.h"
+#include "library/LibraryInputStream.h"
 #include "library/PrescalerSelectorGuide.h"
 #include "library/VCOSelectorGuide.h"
 #include "platform/core/Archive.h"
@@ -482,6 +483,37 @@ TEST(VCOCells, FiguresInTheirUnitsAndAnEmptyPhaseNoiseCell) {
   EXPECT_EQ(cell(0, kVCOLibrary), "Orvan");
   // Resting on the library cell shows the maker's page.
   EXPECT_EQ(a.GetLinkText(columns[positions[kVCOLibrary]].listColumn), "http://orvan.example");
+}
+
+TEST(VCOGuide, ListsTheScrambledThenThePlainLibrariesWithTwoLineHeaders) {
+  TestLibraryHost host;
+  const std::string vco = ".model S1\nF1 = 1G\nF2 = 2G\nV1 = 0.5\nV2 = 4.5\nKv = 25M\n.endmodel\n\n";
+  std::string scrambled = vco;
+  ScrambleLibraryBytes(scrambled.data(), scrambled.size(), 1);
+  host.Write("Libs/VCO/Installed.ldr", scrambled);
+  host.Write("Libs/VCO/Mine.lib", ".model P1\nF1 = 1G\nF2 = 1.4G\nV1 = 0.5\nV2 = 4.5\n.endmodel\n\n");
+  PLLContext design;
+  design.minOutputFrequency = 1.2e9;
+  design.maxOutputFrequency = 1.5e9;  // P1 reaches only 1.4 GHz
+  VCOSelectorGuide guide(&design);
+  EXPECT_EQ(guide.caption, "Choose VCO");
+  EXPECT_EQ(guide.helpContextId, 20401);
+  ListTable list;
+  RecordingStatus status;
+  guide.FillList(list, &status);
+  EXPECT_TRUE(list.TwoLineHeader());
+  ASSERT_EQ(list.ItemCount(), 1);
+  EXPECT_EQ(list.ItemText(0, 0), "S1");
+  EXPECT_EQ(list.ItemText(0, 1), "Installed");
+  EXPECT_EQ(list.ItemText(0, 3), "2000");
+  EXPECT_EQ(list.GetColumn(3).title, "Fmax\n(MHz)");
+  EXPECT_EQ(status.texts.front(), "Searching for libraries");
+  list.Select(0);
+  guide.Accept(list);
+  ASSERT_NE(guide.GetSelection(), nullptr);
+  EXPECT_EQ(guide.GetSelection()->partName, "S1");
+  guide.SetListType(2);
+  EXPECT_EQ(guide.caption, "Choose VCXO");
 }
 
 }  // namespace

@@ -238,3 +238,22 @@ TEST(WebLinkSink, RefusedTextsNeverReachTheDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelectorGuideLayout, ButtonsAtTheBottomRightListAboveAndTooSmallLeavesThemAlone) {
+  // 600 x 400 client, buttons 75 x 23, hint 39, status 13; the rectangles worked out by hand.
+  const std::optional<platform::SelectorLayout> l = platform::LayOutSelectorGuide(600, 400, 75, 23, 39, 13);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->cancel, (platform::Rect{505, 369, 580, 392}));
+  EXPECT_EQ(l->help, (platform::Rect{505, 341, 580, 364}));
+  EXPECT_EQ(l->ok, (platform::Rect{420, 369, 495, 392}));
+  EXPECT_EQ(l->hint, (platform::Rect{5, 353, 415, 392}));
+  EXPECT_EQ(l->status, (platform::Rect{3, 338, 503, 351}));
+  EXPECT_EQ(l->list, (platform::Rect{5, 5, 595, 333}));
+  EXPECT_FALSE(platform::LayOutSelectorGuide(600, 116, 75, 23, 39, 13));  // below three hint heights
+  EXPECT_TRUE(platform::LayOutSelectorGuide(300, 117, 75, 23, 39, 13));
+  EXPECT_FALSE(platform::LayOutSelectorGuide(299, 400, 75, 23, 39, 13));  // below four button widths
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Widget tests of the "Select Device" dialog offscreen: preselection, clicks, header sorting, links, the
+// width cap, the status box and renders.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/core/SelectorGuide.h"
+#include "platform/core/WebLink.h"
+#include "platform/gui/ListCtrlEx.h"
+#include "platform/gui/SelectorGuideDialog.h"
+#include "platform/gui/StatusBoxDialog.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+
+namespace {
+
+using platform::gui::CListCtrlEx;
+using platform::gui::SelectorGuideDialog;
+
+class RecordingLinks : public platform::WebLinkSink {
+ public:
+  void OpenUrl(const std::string& address) override { opened.push_back(address); }
+  std::vector<std::string> opened;
+};
+
+// A row payload with a data-sheet link on its first cell.
+class LinkedRow : public platform::ListCtrlRowExtras {
+ public:
+  bool ShowsLinkText(int column) const override { return HasLink(column); }
+  std::string GetLinkText(int column) const override { return HasLink(column) ? "http://" + page : ""; }
+  bool HasLink(int column) const override { return column == 0 && !page.empty(); }
+  bool OpenLink(int column) override { return HasLink(column) && (platform::OpenWebLink(page), true); }
+  std::string page;
+};
+
+// Rows of its own, two of them with links.
+class LinkedGuide : public platform::SelectorGuide {
+ public:
+  LinkedGuide() {
+    rowsData[0].page = "veltronic.example/qx1.pdf";
+    rowsData[2].page = "veltronic.example/qx3.pdf";
+    SetColumnCount(2);
+    SetColumnTitles("Part\t$Fmax");
+  }
+  int FillList(platform::ListTable& list, platform::StatusBoxFactory* status) override {
+    auto box = status->OpenStatusBox();
+    box->SetStatusText("Searching library: Veltronic");
+    seenStatus = true;
+    list.SetColumns(columns);
+    const char* names[] = {"QX1", "QX2", "QX3"};
+    const char* fmax[] = {"2500", "900", "12000"};
+    for (int i = 0; i < 3; ++i) {
+      rowsData[i].RowId = i;
+      list.InsertItem(i, names[i], &rowsData[i]);
+      list.SetItemText(i, 1, fmax[i]);
+    }
+    FinishFill(list);
+    listFilled = 1;
+    return 1;
+  }
+  LinkedRow rowsData[3];
+  bool seenStatus = false;
+};
+
+// A double click as the platform delivers it: a click, then the second press.
+void DoubleClick(QWidget* viewport, const QPoint& at) {
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+}
+
+QPoint CellCentre(CListCtrlEx* list, int row, int column) {
+  QRect r = list->visualItemRect(list->topLevelItem(row));
+  const int x = list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column) / 2;
+  return QPoint(x, r.center().y());
+}
+
+int RowOf(CListCtrlEx* list, const QString& first) {
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->text(0) == first) return i;
+  return -1;
+}
+
+TEST(SelectorGuideDialog, PreselectsTheRowAndAClickedRowIsReturnedAfterSorting) {
+  platform::SelectorGuide guide;
+  guide.SetColumnCount(2);
+  guide.SetColumnTitles("Config\t$DivN");
+  const std::vector<std::string> rows{"gamma\t100", "alpha\t9", "beta\t20"};
+  guide.SetRows(&rows, 2);
+  SelectorGuideDialog dialog(guide);
+  dialog.show();
+  CListCtrlEx* list = dialog.List();
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "alpha");
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->selectedItems().front()->text(0), "beta");  // the third text
+  // Sort by DivN (numbers), then click the row of the second text ("alpha") and accept.
+  QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
+                    QPoint(list->header()->sectionViewportPosition(1) + 5, list->header()->height() / 2));
+  EXPECT_EQ(list->topLevelItem(0)->text(1), "9");
+  EXPECT_EQ(list->topLevelItem(2)->text(1), "100");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CellCentre(list, RowOf(list, "alpha"), 1));
+  EXPECT_TRUE(guitest::SaveRenders(&dialog, "selector-guide-rows"));
+  QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(guide.GetSelection(), 1);
+}
+
+TEST(SelectorGuideDialog, AcceptingWithNoRowSelectedGivesMinusOne) {
+  platform::SelectorGuide guide;
+  guide.SetColumnCount(1);
+  guide.SetColumnTitles("Config");
+  const std::vector<std::string> rows{"a", "b"};
+  guide.SetRows(&rows, -1);
+  SelectorGuideDialog dialog(guide);
+  dialog.show();
+  EXPECT_TRUE(dialog.List()->selectedItems().isEmpty());
+  QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(guide.GetSelection(), -1);
+}
+
+TEST(SelectorGuideDialog, LinkCellsShowTheirTextOpenOnDoubleClickAndOtherRowsAccept) {
+  RecordingLinks links;
+  platform::WebLinkSink* old = platform::SetWebLinkSink(&links);
+  LinkedGuide guide;
+  SelectorGuideDialog dialog(guide);
+  dialog.show();
+  EXPECT_TRUE(guide.seenStatus);
+  CListCtrlEx* list = dialog.List();
+  const int qx1 = RowOf(list, "QX1"), qx2 = RowOf(list, "QX2");
+  list->HoverAt(CellCentre(list, qx1, 0));
+  EXPECT_EQ(dialog.StatusLine()->text(), "http://veltronic.example/qx1.pdf");
+  EXPECT_EQ(list->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  list->HoverAt(CellCentre(list, qx1, 1));
+  EXPECT_EQ(dialog.StatusLine()->text(), "");
+  EXPECT_EQ(list->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+  DoubleClick(list->viewport(), CellCentre(list, qx1, 0));
+  EXPECT_EQ(links.opened, std::vector<std::string>{"http://veltronic.example/qx1.pdf"});
+  EXPECT_TRUE(dialog.isVisible());  // the link took the double click
+
+  DoubleClick(list->viewport(), CellCentre(list, qx2, 0));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(guide.GetSelection(), 1);
+  platform::SetWebLinkSink(old);
+}
+
+TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
+  platform::SelectorGuide guide;
+  guide.SetColumnCount(8);
+  guide.SetColumnTitles("A\tB\tC\tD\tE\tF\tG\tH");
+  const std::string wide(60, 'W');
+  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
+  SelectorGuideDialog dialog(guide);
+  dialog.move(1700, 100);
+  dialog.SetScreenWidth(4000);
+  dialog.Initialise();
+  EXPECT_GT(dialog.List()->GetTotalColumnWidth(), 3600);
+  EXPECT_EQ(dialog.width(), 3600);
+}
+
+TEST(SelectorGuideDialog, TooSmallAWindowLeavesTheControlsWhereTheyWere) {
+  platform::SelectorGuide guide;
+  SelectorGuideDialog dialog(guide);
+  dialog.show();
+  dialog.resize(600, 400);
+  const QRect ok = dialog.OkButton()->geometry();
+  EXPECT_EQ(ok.right() + 1, dialog.width() - 20 - dialog.OkButton()->width() - 10);
+  dialog.resize(600, 30);
+  EXPECT_EQ(dialog.OkButton()->geometry(), ok);
+}
+
+TEST(StatusBoxDialog, ShowsTheStatusLine) {
+  platform::gui::DesktopStatusBoxes boxes;
+  std::unique_ptr<platform::StatusBox> box = boxes.OpenStatusBox();
+  ASSERT_NE(boxes.current, nullptr);
+  EXPECT_TRUE(boxes.current->isVisible());
+  box->SetStatusText("Compiling library: /libs/Veltronic.lib");
+  EXPECT_EQ(boxes.current->StatusText(), "Compiling library: /libs/Veltronic.lib");
+  EXPECT_TRUE(guitest::SaveRenders(boxes.current, "status-box"));
+  box.reset();
+  EXPECT_EQ(boxes.current, nullptr);
+}
+
+}  // namespace
