@@ -31,6 +31,12 @@
 //                    back in the field), and the Cancel button by its role.
 //   VirtualKey.h     Qt keys to the virtual-key codes parameters are sent.
 //   ImageList.h      a list of images by index (SVG or PNG files), drawn into cells.
+//   ListCtrlEx.h     the sortable report list over platform/core's ListTable
+//                    (number columns by value, sizing to contents, two-line
+//                    headers, link cells with a hand cursor and status text).
+//   StatusBoxDialog.h  the modeless progress window of catalogue fills.
+//   SelectorGuideDialog.h  the "Select Device" dialog over a plain SelectorGuide.
+//   DesktopWebLinks.h  the WebLinkSink that hands checked http(s) addresses to the browser.
 //
 // To come, each with the issue that first needs it, in these shapes:
 //   Application      an application object owning the document templates,
