@@ -97,7 +97,7 @@ class PLLManager : public YAWorkbookDocObject,
   double GetPrescalerDivide();
   double GetFeedbackPrescale();
   double GetPDOutputCapacitance();
-  double GetPDLoadParameter(int id);
+  double GetPDLoadParameter(int id) override;
   double GetLoopBandwidth();
   double GetPhaseMargin();
   YAOpAmp* GetOpAmp();

@@ -38,6 +38,12 @@ class LoopFilterHost {
     (void)fullChip;
     return 0.0;
   }
+  // The phase detector's load resistor: id 100 the chip's "R Load" (ohms), id 101
+  // nonzero when the chip fixes it; 0 when the system knows none.
+  virtual double GetPDLoadParameter(int id) {
+    (void)id;
+    return 0.0;
+  }
 
   // Preferred-value series numbers of the program options ("&Build"):
   // 1 E6, 2 E12, 3 E24, 4 E48, 5 E96.

@@ -8,16 +8,19 @@
 #include "foundation/Exceptions.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterA_CP.h"
+#include "loopfilter/LoopFilterA_DPFD.h"
 #include "loopfilter/LoopFilterSystem.h"
 #include "platform/core/Archive.h"
 
-bool HasLoopFilterClass(int family) { return family == 3; }
+bool HasLoopFilterClass(int family) { return family == 3 || family == LoopFilterA_DPFD::kFamily; }
 
 std::unique_ptr<LoopFilter> CreateLoopFilter(LoopFilterContext& inputs, const LoopFilterType& type,
                                              YADataSource* source, LoopFilterHost* system) {
   switch (type.family) {
     case 3:
       return std::make_unique<LoopFilterA_CP>(inputs, type, source, system);
+    case LoopFilterA_DPFD::kFamily:
+      return std::make_unique<LoopFilterA_DPFD>(inputs, type, source, system);
     default:
       return nullptr;
   }

@@ -177,13 +177,17 @@ void AppendRows(const Row (&rows)[N]) {
 
 void RegisterActiveChargePumpTypes() { AppendRows(kActiveChargePump); }
 
+void RegisterDifferentialActiveTypes() {
+  // Each differential entry goes in at the head, so the last one put in stands first.
+  for (std::size_t i = std::size(kDifferential); i-- > 0;) PrependLoopFilterType(FromRow(kDifferential[i]));
+}
+
 void RegisterLoopFilterTypes() {
   if (GetLoopFilterTypeCount() > 0) return;
   AppendRows(kPassiveTwoCapacitor);
   AppendRows(kPassiveThreeCapacitor);
   AppendRows(kPassiveFourCapacitor);
   RegisterActiveChargePumpTypes();
-  // Each differential entry goes in at the head, so the last one put in stands first.
-  for (std::size_t i = std::size(kDifferential); i-- > 0;) PrependLoopFilterType(FromRow(kDifferential[i]));
+  RegisterDifferentialActiveTypes();
   AppendRows(kPassiveWithInductor);
 }

@@ -165,8 +165,10 @@ int YAOpAmp::Validate(int id) {
   check(currentNoise.Value() < 0, kIdCurrentNoise, "Current Noise must be >= 0");
   check(voltageCorner.Value() < 0, kIdVoltageCorner, "Voltage Noise Corner Frequency must be >= 0");
   check(currentCorner.Value() < 0, kIdCurrentCorner, "Current Noise Corner Frequency must be >= 0");
-  // Reported without an id: a wrong pair of rails never refuses the edit.
-  if (!(vMax.GetStateFlags() & 0x400000)) check(vMin.Value() >= vMax.Value(), 0, "V Max must be > V Min");
+  // An edit of either rail that crosses them is refused; elsewhere the pair is
+  // only reported, so that no other edit is held up by it.
+  const int railId = (id == kIdVMax || id == kIdVMin) ? id : 0;
+  if (!(vMax.GetStateFlags() & 0x400000)) check(!RailsInOrder(), railId, kRailOrderText);
   return checks.Result();
 }
 

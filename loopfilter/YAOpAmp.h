@@ -77,7 +77,11 @@ class YAOpAmp : public YAUpdateSource, public YAWorkbookDocObject {
   int Notify(int id, int code, int arg) override;
   void Serialize(platform::Archive& ar);
 
-  // Time simulation: the output and its rails.
+  static constexpr const char* kRailOrderText = "V Max must be > V Min";
+  bool RailsInOrder() const { return vMin.Value() < vMax.Value(); }
+
+  // Time simulation: the output and its rails. InitOutput throws XRecalc
+  // (kRecalcCode) when V Min is not below V Max.
   int InitOutput(double v);
   int ClampToRails(double v);
   void SetLastOutput(double v) { lastOutput = v; }

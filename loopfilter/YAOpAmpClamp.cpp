@@ -1,10 +1,13 @@
 // YAOpAmp: the output and its rails in the time simulation: start, clamping, release and shorter steps.
 #include <cmath>
 
+#include "foundation/Exceptions.h"
 #include "loopfilter/YAOpAmp.h"
 #include "models/IntegrationContext.h"
 
 int YAOpAmp::InitOutput(double v) {
+  // Crossed rails (a design record can bring them) would leave no linear range to clamp into.
+  if (!RailsInOrder()) throw XRecalc(kRecalcCode, kRailOrderText);
   UpdateThresholds();
   clampState = kLinear;
   lastOutput = 0;

@@ -119,10 +119,18 @@ INSTANTIATE_TEST_SUITE_P(Table, OpAmpChecks, ::testing::Values(
   CheckCase{103, -1e-12, 0, "Current Noise must be >= 0"},
   CheckCase{109, -1, 0, "Voltage Noise Corner Frequency must be >= 0"},
   CheckCase{110, -1, 0, "Current Noise Corner Frequency must be >= 0"},
-  CheckCase{108, 20, 1, "V Max must be > V Min"},   // reported, never refused
-  CheckCase{107, -20, 1, "V Max must be > V Min"}
+  CheckCase{108, 20, 0, "V Max must be > V Min"},   // an edit of a rail that crosses them
+  CheckCase{107, -20, 0, "V Max must be > V Min"},
+  CheckCase{107, -15, 0, "V Max must be > V Min"}    // equal rails leave no range either
 ));
 // clang-format on
+
+TEST_F(OpAmp, CrossedRailsHoldUpNoOtherEdit) {
+  amp.vMin.SetValue(20, 0);
+  EXPECT_EQ(1, amp.Validate(-1));
+  EXPECT_EQ(1, amp.CheckUpdate(104));
+  EXPECT_NE(std::string::npos, world.Log().find("Error 501: Op Amp - V Max must be > V Min"));
+}
 
 TEST_F(OpAmp, IdsOutsideItsOwnAreRefused) {
   EXPECT_EQ(0, amp.CheckUpdate(100));
