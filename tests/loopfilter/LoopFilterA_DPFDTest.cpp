@@ -12,6 +12,8 @@
 #include "dataflow/YARange.h"
 #include "foundation/Exceptions.h"
 #include "loopfilter/LoopFilterA_DPFD.h"
+#include "loopfilter/LoopFilterManager.h"
+#include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/Archive.h"
 #include "tests/loopfilter/DpfdFixtures.h"
 #include "tests/loopfilter/NodalSolver.h"
@@ -552,6 +554,25 @@ TEST_F(Dpfd, ANewerOrTruncatedRecordChangesNothing) {
     EXPECT_THROW(f->Serialize(ar), platform::ArchiveError) << cut;
     EXPECT_EQ(1e-6, f->Value(D::C2));
     EXPECT_EQ(0, f->GetOutputFlags());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DpfdCatalogue, TheManagerBuildsEveryDifferentialRecord) {
+  RegisterLoopFilterTypes();
+  DpfdWorld world;
+  EXPECT_TRUE(HasLoopFilterClass(4));
+  for (const char* name : {"DPFD_PreFil", "DPFD_PPF_CS", "DPFD_PFFBP_CSR"}) {
+    const LoopFilterType type = FindLoopFilterType(name);
+    std::unique_ptr<LoopFilter> f = CreateLoopFilter(world.ctx, type, &world.source, &world.dpfd);
+    auto* dpfd = dynamic_cast<LoopFilterA_DPFD*>(f.get());
+    ASSERT_NE(nullptr, dpfd) << name;
+    EXPECT_EQ(type.subtype, dpfd->GetSubtype());
+    EXPECT_EQ(type.helpId, dpfd->Part(D::R1).GetHelpId());
+    EXPECT_NE(nullptr, f->GetOpAmp());
   }
 }
 

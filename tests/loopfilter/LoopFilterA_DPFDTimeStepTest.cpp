@@ -162,7 +162,11 @@ class Integrator : public ::testing::TestWithParam<int> {};
 
 // A steady difference δ between the outputs drives the current δ/Rs through
 // the integrating capacitor C2: once the pre-filter and the post-filter have
-// settled, the tuning voltage ramps at δ/(Rs·C2).
+// settled, the tuning voltage ramps at δ/(Rs·C2), behind the ideal ramp by the
+// lags of the pre-filter (Rp·C1) and the post-filter (R3·C3), ahead by the
+// zero R2·C2 (the feedback pole's lag R2·C3 is made up by its own zero):
+// v(t) = δ/(Rs·C2)·(t + R2·C2 − Rp·C1 − R3·C3). Backward Euler keeps the lag
+// of a ramp exact.
 TEST_P(Integrator, RampsAtTheDifferenceCurrentOverC2) {
   const int subtype = GetParam();
   DpfdWorld w;
@@ -176,6 +180,10 @@ TEST_P(Integrator, RampsAtTheDifferenceCurrentOverC2) {
   for (int i = 0; i < span; ++i) ASSERT_EQ(1, r.Step());
   const double slope = (r.Output() - v0) / (span * r.c.stepLength);
   EXPECT_NEAR(1.0, slope / (delta / (rs * 1e-7)), 1e-6);
+  const double rx = subtype >= 7 ? 100 : 0, rp = 1000 * (1000 + rx) / rs;
+  const double t = (settle + span) * r.c.stepLength;
+  const double lagPost = (subtype - 1) % 3 == 1 ? 200 * 2e-9 : 0.0;
+  EXPECT_NEAR(delta / (rs * 1e-7) * (t + 1500 * 1e-7 - rp * 1e-9 - lagPost), r.Output(), 1e-10);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Integrator, ::testing::Range(1, 10));
