@@ -1,6 +1,7 @@
 // LoopFilterA_CP: component list, preferred values, schematic value texts and parameter-list rows.
 #include "dataflow/EdListRows.h"
 #include "foundation/PreferredNumbers.h"
+#include "loopfilter/ActiveFilterRows.h"
 #include "loopfilter/LoopFilterA_CP.h"
 #include "loopfilter/LoopFilterA_CPTopologies.h"
 #include "loopfilter/LoopFilterHost.h"
@@ -48,15 +49,10 @@ int LoopFilterA_CP::UnbindSchematicText(LoopFilterValueViews* schematic) {
 void LoopFilterA_CP::AddParameterRows(EdListRows* list, int parent) {
   if (!list) return;
   LoopFilter::AddParameterRows(list, parent);
-  opAmpRow = view->AddRow("Op Amp", parent, -1, -2);
-  opAmp.AttachRows(view, opAmpRow);
+  ELDouble* parts[kComponentCount];
   componentRowCount = 0;
-  for (Component c : ShownComponents()) {
-    EdListRow* row = view->AddRow("", parent, -1, -2);
-    Part(c).CreateCells(row);
-    row->SetVisible(1);
-    componentRows[componentRowCount++] = row;
-  }
+  for (Component c : ShownComponents()) parts[componentRowCount++] = &Part(c);
+  AddOpAmpAndComponentRows(view, parent, opAmp, parts, componentRowCount, opAmpRow, componentRows);
   SetEditableForMode();
 }
 
@@ -65,11 +61,6 @@ void LoopFilterA_CP::RemoveParameterRows() {
   LoopFilter::RemoveParameterRows();
   if (!view) return;
   for (ELDouble& c : components) c.ReleaseCells();
-  view->RemoveRow(opAmpRow);
-  opAmpRow = nullptr;
-  for (int i = 0; i < componentRowCount; ++i) {
-    view->RemoveRow(componentRows[i]);
-    componentRows[i] = nullptr;
-  }
+  RemoveOpAmpAndComponentRows(view, opAmpRow, componentRows, componentRowCount);
   componentRowCount = 0;
 }

@@ -10,6 +10,7 @@
 #include "dataflow/YADataSource.h"
 #include "design/RecordVersion.h"
 #include "foundation/PreferredNumbers.h"
+#include "loopfilter/ActiveFilterRows.h"
 #include "loopfilter/LoopFilterHost.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "loopfilter/LoopFilterViews.h"
@@ -203,16 +204,11 @@ int LoopFilterA_DPFD::UnbindSchematicText(LoopFilterValueViews* schematic) {
 void LoopFilterA_DPFD::AddParameterRows(EdListRows* list, int parent) {
   if (!list) return;
   LoopFilter::AddParameterRows(list, parent);
-  opAmpRow = view->AddRow("Op Amp", parent, -1, -2);
-  opAmp.AttachRows(view, opAmpRow);
   Component shown[kComponentCount];
+  ELDouble* parts[kComponentCount];
   const int n = RowComponents(shown);
-  for (int i = 0; i < n; ++i) {
-    EdListRow* row = view->AddRow("", parent, -1, -2);
-    Part(shown[i]).CreateCells(row);
-    row->SetVisible(1);
-    componentRows[i] = row;
-  }
+  for (int i = 0; i < n; ++i) parts[i] = &Part(shown[i]);
+  AddOpAmpAndComponentRows(view, parent, opAmp, parts, n, opAmpRow, componentRows);
   SetEditableForMode();
 }
 
@@ -221,12 +217,7 @@ void LoopFilterA_DPFD::RemoveParameterRows() {
   LoopFilter::RemoveParameterRows();
   if (!view) return;
   for (ELDouble& c : components) c.ReleaseCells();
-  view->RemoveRow(opAmpRow);
-  opAmpRow = nullptr;
-  for (EdListRow*& row : componentRows) {
-    if (row) view->RemoveRow(row);
-    row = nullptr;
-  }
+  RemoveOpAmpAndComponentRows(view, opAmpRow, componentRows, kComponentCount);
 }
 
 void LoopFilterA_DPFD::ApplyPLLContext(PLLContext& context, int) { opAmp.ApplyContext(context); }

@@ -18,6 +18,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/HelpSink.h"
 #include "tests/loopfilter/LoopFilterFakes.h"
+#include "tests/loopfilter/RowTexts.h"
 
 namespace {
 
@@ -62,13 +63,7 @@ TEST_P(Topology, HasItsPolesNamesSignAndRows) {
   EXPECT_EQ(c.pole2Name, f->pole2.GetName());
   EdListRows list;
   f->AddParameterRows(&list, 0);
-  std::vector<std::string> rows;
-  bool afterOpAmp = false;
-  for (EdListRow* r : list.GetChildren(0)) {
-    if (afterOpAmp) rows.push_back(r->GetText());
-    if (r->GetText() == "Op Amp") afterOpAmp = true;
-  }
-  EXPECT_EQ(c.rows, rows);
+  EXPECT_EQ(c.rows, RowTextsAfterOpAmp(list, 0));
   f->RemoveParameterRows();
   EXPECT_EQ(0, list.CountRows());
 }

@@ -17,6 +17,7 @@
 #include "platform/core/Archive.h"
 #include "tests/loopfilter/DpfdFixtures.h"
 #include "tests/loopfilter/NodalSolver.h"
+#include "tests/loopfilter/RowTexts.h"
 
 namespace {
 
@@ -56,13 +57,7 @@ TEST_P(Subtype, HasItsPolesRowsAndComponentList) {
 
   EdListRows list;
   f->AddParameterRows(&list, 0);
-  std::vector<std::string> rows;
-  bool afterOpAmp = false;
-  for (EdListRow* r : list.GetChildren(0)) {
-    if (afterOpAmp) rows.push_back(r->GetText());
-    if (r->GetText() == "Op Amp") afterOpAmp = true;
-  }
-  EXPECT_EQ(c.rows, rows);
+  EXPECT_EQ(c.rows, RowTextsAfterOpAmp(list, 0));
   f->RemoveParameterRows();
   EXPECT_EQ(0, list.CountRows());
 
