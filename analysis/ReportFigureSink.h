@@ -15,6 +15,8 @@ class ReportFigureSink {
   virtual const ReportOptions& Options() const = 0;
 
   virtual void SetAnalysisFrequency(double hz) = 0;
+  // A new analysis range: the jitter items whose limits fall outside it are switched off.
+  virtual void DisableItemsOutsideRange(double low, double high) = 0;
   virtual void ClearAnalysisNotes() = 0;
   virtual void AppendAnalysisNotes(const std::string& text) = 0;
 

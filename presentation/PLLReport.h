@@ -88,7 +88,7 @@ class PLLReport : public YAWorkbookDocObject, public YAResultsSource, public Rep
   void ApplyContext(const PLLContext& context);
   void FillContext(PLLContext& context) const;
   // Items whose frequencies leave [low, high] are switched off; none is switched on.
-  void DisableItemsOutsideRange(double low, double high);
+  void DisableItemsOutsideRange(double low, double high) override;
   // A stored report that is damaged or too new throws the archive's error and
   // leaves the report as it was.
   void Serialize(platform::Archive& ar);

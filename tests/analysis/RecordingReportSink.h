@@ -15,6 +15,10 @@ class RecordingReportSink : public ReportFigureSink {
 
   const ReportOptions& Options() const override { return options; }
   void SetAnalysisFrequency(double hz) override { analysisFrequency = hz; }
+  void DisableItemsOutsideRange(double low, double high) override {
+    rangeLow = low;
+    rangeHigh = high;
+  }
   void ClearAnalysisNotes() override { notes.clear(); }
   void AppendAnalysisNotes(const std::string& text) override { notes += text; }
   int IsPhaseNoiseTableEnabled() override { return options.phaseNoiseTable; }
@@ -60,6 +64,7 @@ class RecordingReportSink : public ReportFigureSink {
   ReportOptions options;
   std::vector<double> offsets;
   double analysisFrequency = 0;
+  double rangeLow = 0, rangeHigh = 0;
   std::string notes;
   std::map<int, PhaseNoiseEntry> entries;
   std::map<std::string, double> figures;

@@ -1,0 +1,106 @@
+// FrequencyAnalysis: the recalculation pass, its report figures, the single-offset row and the results.
+#include "analysis/AnalysisFlags.h"
+#include "analysis/FrequencyAnalysis.h"
+#include "analysis/FrequencyAnalysisHost.h"
+#include "analysis/FrequencyResults.h"
+#include "analysis/ReportFigureSink.h"
+#include "design/PLLSpecifications.h"
+#include "foundation/Exceptions.h"
+#include "models/PLLSynthChipI.h"
+
+void FrequencyAnalysis::Calculate(YARecalcManager* run, int force) {
+  if (GetOutputMask() == 0 && !force) return;
+  PLLSpecifications* spec = host_ ? host_->GetSpecifications() : nullptr;
+  if (!spec) throw XRecalc(kErrorCode, " No design specifications");
+  FrequencyPassSettings s;
+  s.minFreq = minFreq.Value();
+  s.maxFreq = maxFreq.Value();
+  s.pointsPerDecade = pointsPerDecade.Value();
+  spec->SnapToChannel(analysisAt.Value(), &dividers_);
+  s.dividers = dividers_;
+  const bool bandFlags = (flags_ & (AnalysisFlags::kBandKvNote | AnalysisFlags::kBandNote)) != 0;
+  s.band = bandFlags && bandTransition_ ? GetBandChoiceId() : 0;
+  s.bandKv = (flags_ & AnalysisFlags::kBandKvNote) && bandTransition_;
+  s.modulus = modulus_;
+  passValid_ = false;
+  pass_.Run(s, *host_);
+  passValid_ = true;
+  WriteFigures(run);
+}
+
+void FrequencyAnalysis::WriteFigures(YARecalcManager* run) {
+  ReportFigureSink* report = host_->GetReport();
+  if (!report) return;
+  ReportFigureInputs in;
+  in.noise.grid = &pass_.Grid();
+  in.noise.total = &pass_.total;
+  in.noise.vcoFloorDb = pass_.VCOFloor();
+  in.noise.spurFrequencies = &pass_.spurFrequency;
+  in.noise.spurPowers = &pass_.leakage.spurPower;
+  in.analysisFrequency = analysisAt.Value();
+  in.analysisFlags = flags_;
+  in.vcoNotes = host_->GetVCONotes();
+  in.inBandTransition = bandTransition_;
+  in.vcoBandSelText = bandSel.GetCurrentText();
+  in.kvout = pass_.Loop().kvout;
+  in.vcoAlternativeBandName = host_->GetVCOAlternativeBandName();
+  in.evaluateEntry = [this](double offset) {
+    PhaseNoiseEntry e;
+    e.offset = offset;
+    EvaluateNoiseAtOffset(e);
+    return e;
+  };
+  in.spurs.grid = &pass_.Grid();
+  in.spurs.total = &pass_.total;
+  in.spurs.closedLoopGainDb = &pass_.closedLoopGainDb;
+  in.spurs.dividers = &dividers_;
+  in.spurs.analysisModulus = modulus_;
+  in.spurs.fracWord = fracF.Value();
+  if (PLLSynthChipI* chip = host_->GetActiveChip()) {
+    ChipSpurData& c = in.spurs.chip;
+    c.phaseDetectorType = chip->GetPhaseDetectorType();
+    c.fracSpurBaseKnown = chip->GetFracNSpurBase(&c.fracSpurBase);
+    c.inBandSpurKnown = chip->GetInBandSpur(&c.inBandSpur);
+    c.noiseModeName = chip->GetNoiseModeName();
+  }
+  WriteReportFigures(in, *report, run, spurFigures_);
+}
+
+void FrequencyAnalysis::EvaluateNoiseAtOffset(PhaseNoiseEntry& entry) const {
+  entry = pass_.EvaluateAt(entry.offset, *host_, maskInUse_ ? &mask_ : nullptr);
+}
+
+YAResult* FrequencyAnalysis::CreateResult(int typeCode, int) {
+  YAResult* r = MakeFrequencyResult(this, typeCode, minFreq.Value(), maxFreq.Value(),
+                                    static_cast<int>(pointsPerDecade.Value()));
+  return r ? KeepCreatedResult(r) : nullptr;
+}
+
+FrequencyResultInputs FrequencyAnalysis::ResultInputs() const {
+  FrequencyResultInputs in;
+  if (!passValid_) return in;
+  in.grid = &pass_.Grid();
+  in.analysisFrequency = analysisAt.Value();
+  in.analysisFlags = flags_;
+  in.translationLoop = pass_.TranslationLoop();
+  in.loopGain = &pass_.loopGain;
+  in.closedLoop = &pass_.closedLoop;
+  in.total = &pass_.total;
+  in.vco = &pass_.vco;
+  in.reference = &pass_.reference;
+  in.lo = &pass_.lo;
+  in.chip = &pass_.chip;
+  in.sigmaDelta = &pass_.sigmaDelta;
+  in.loopFilter = &pass_.loopFilter;
+  in.prescaler = &pass_.prescaler;
+  in.sigmaDeltaActive = pass_.SigmaDeltaActive();
+  in.prescalerInUse = pass_.PrescalerInUse();
+  in.spurs = &spurFigures_;
+  in.leakage = &pass_.leakage;
+  in.pdFrequency = pass_.Loop().pdFrequency;
+  return in;
+}
+
+int FrequencyAnalysis::CalculateResult(YAResult* result, int) {
+  return FillFrequencyResult(ResultInputs(), result);
+}
