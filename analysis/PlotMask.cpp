@@ -117,6 +117,10 @@ std::string PlotMask::PolylineText(const PlotMaskItem& item) {
   for (int i = 0; i < item.values.n; ++i) {
     std::string number;
     FormatValue(number, item.values.data[i], 3, nullptr, FormatValueFlags::SIPrefix);
+    // The formatter pads for column alignment; the text keeps only the number.
+    const std::size_t first = number.find_first_not_of(' ');
+    const std::size_t last = number.find_last_not_of(' ');
+    number = first == std::string::npos ? "0" : number.substr(first, last - first + 1);
     if (i) out += ", ";
     out += number;
   }
