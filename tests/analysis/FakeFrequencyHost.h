@@ -89,21 +89,25 @@ class Host : public FrequencyAnalysisHost {
  public:
   Host() : chip(&doc), filter(filterContext) {}
 
-  PLLSpecifications* GetSpecifications() override { return nullptr; }
+  PLLSpecifications* GetSpecifications() override { return spec; }
   PLLSynthChipI* GetActiveChip() override { return &chip; }
   LoopFilter* GetLoopFilter() override { return withFilter ? &filter : nullptr; }
   int GetSpurCount() override { return 3; }
-  ReportFigureSink* GetReport() override { return nullptr; }
+  ReportFigureSink* GetReport() override { return report; }
   double SelectVCOBand(const DividerSettings&, int band) override {
     selectedBand = band;
     return kv;
   }
   double GetBandKv(const DividerSettings&, int) override { return bandKv; }
-  bool IsInVCOBandTransition(double, std::string&, std::string&) override { return false; }
-  bool HasNominalBandChoice() override { return true; }
+  bool IsInVCOBandTransition(double, std::string& lower, std::string& upper) override {
+    lower = lowerBand;
+    upper = upperBand;
+    return transition;
+  }
+  bool HasNominalBandChoice() override { return nominal; }
   std::string GetVCONotes() override { return {}; }
   std::string GetVCOAlternativeBandName() override { return {}; }
-  std::uint32_t GetVCOOptions() override { return 0; }
+  std::uint32_t GetVCOOptions() override { return vcoOptions; }
   void VCONoise(const YARange& grid, Vector<double>& dbc, double* floorOut) override {
     Fill(vco, grid, dbc);
     *floorOut = vcoFloor;
@@ -113,7 +117,7 @@ class Host : public FrequencyAnalysisHost {
     Fill(which ? lo : reference, grid, dbc);
   }
   double OscillatorNoiseAt(int which, double f) override { return (which ? lo : reference).At(f); }
-  void RetuneOscillators(const DividerSettings&) override {}
+  void RetuneOscillators(const DividerSettings& s) override { retunedTo = s.outputFrequency; }
   bool IsPrescalerInUse() override { return prescalerInUse; }
   double GetPrescalerRatio() override { return prescalerRatio; }
   void PrescalerNoise(const YARange& grid, Vector<double>& linear) override {
@@ -128,6 +132,13 @@ class Host : public FrequencyAnalysisHost {
   }
 
   CYAWorkbookDoc doc;
+  PLLSpecifications* spec = nullptr;
+  ReportFigureSink* report = nullptr;
+  bool transition = false;
+  bool nominal = true;
+  std::string lowerBand, upperBand;
+  std::uint32_t vcoOptions = 0;
+  double retunedTo = 0;
   Chip chip;
   LoopFilterContext filterContext;
   RCFilter filter;

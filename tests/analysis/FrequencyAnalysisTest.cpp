@@ -1,0 +1,375 @@
+// Tests of the "FreqDomain" object: checks and their texts, the divider values with "Analysis at", the
+// new-design range, the VCO band choice, the pass's grid limits, the stored and the settings sections.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "FakeFrequencyHost.h"
+#include "RecordingReportSink.h"
+#include "analysis/AnalysisFlags.h"
+#include "analysis/FrequencyAnalysis.h"
+#include "dataflow/EdListRow.h"
+#include "dataflow/EdListRows.h"
+#include "dataflow/YARecalcManager.h"
+#include "dataflow/YATextMessageLog.h"
+#include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
+#include "design/SpecificationsHost.h"
+#include "foundation/Exceptions.h"
+#include "foundation/SimpleIniFile.h"
+#include "platform/core/Archive.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/RecordingSinks.h"
+
+namespace {
+
+class SpecHost : public SpecificationsHost {
+ public:
+  double GetReferenceFrequency() override { return 10e6; }
+  double GetFixedPrescaling() override { return 1; }
+  double GetAnalysisFrequency() override { return 115e6; }
+  YADataSource* GetReferenceSource() override { return nullptr; }
+  YADataSource* GetPrescalerSource() override { return nullptr; }
+};
+
+// 100 to 130 MHz on a 25 kHz grid, the tutorial's plan; integer-N unless said.
+class Analysis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.doc.GetRecalcManager()->SetErrorSink(&log);
+    old = platform::SetMessageSink(&boxes);
+    spec.SetManager(&specHost);
+    spec.minFreq.SetValue(100e6, 0);
+    spec.maxFreq.SetValue(130e6, 0);
+    spec.channelSpacing.SetValue(25e3, 0);
+    spec.pdFreq.SetValue(25e3, 0);
+    spec.designFreq.SetValue(115e6, 0);
+    host.spec = &spec;
+    host.report = &report;
+  }
+  void TearDown() override { platform::SetMessageSink(old); }
+
+  fakeloop::Host host;
+  YATextMessageLog log;
+  platform::RecordingMessageSink boxes;
+  platform::MessageSink* old = nullptr;
+  SpecHost specHost;
+  PLLSpecifications spec{&host.doc};
+  RecordingReportSink report;
+  FrequencyAnalysis fa{"FreqDomain", &host.doc, &host};
+};
+
+TEST_F(Analysis, StartsWithItsSettingsAndNinePlaceholders) {
+  EXPECT_EQ("Min Freq", fa.minFreq.GetName());
+  EXPECT_EQ(10, fa.minFreq.Value());
+  EXPECT_EQ(1e6, fa.maxFreq.Value());
+  EXPECT_EQ(10, fa.pointsPerDecade.Value());
+  EXPECT_EQ(1e8, fa.analysisAt.Value());
+  EXPECT_EQ("  Int (N)", fa.intN.GetName());
+  EXPECT_EQ("  Frac (F)", fa.fracF.GetName());
+  EXPECT_EQ("  Frac2 ", fa.frac2.GetName());
+  EXPECT_EQ("N/A", fa.bandSel.GetCurrentText());
+  const char* names[] = {"LoopGain",         "VCOToOutput",         "RefToOutput",
+                         "OutputPhaseNoise", "ReferenceSpurs",      "ModulationResponse",
+                         "AuxOPPhaseNoise",  "OffsetOscPhaseNoise", "OffsetOscModulationResponse"};
+  // Added in this order, each at the head of the child list.
+  YASymbol* child = fa.FirstChild();
+  for (int i = 8; i >= 0; --i) {
+    ASSERT_NE(nullptr, child) << names[i];
+    EXPECT_EQ(names[i], child->GetName());
+    child = fa.NextChild(child);
+  }
+  EXPECT_EQ(nullptr, child);
+}
+
+struct CheckCase {
+  int id;
+  double value;
+  const char* text;
+};
+
+class Checks : public Analysis, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(Checks, RefuseWithTheirText) {
+  const CheckCase& c = GetParam();
+  ELDouble* p[] = {nullptr, &fa.minFreq, &fa.maxFreq, &fa.pointsPerDecade, &fa.analysisAt};
+  p[c.id]->SetValue(c.value, 0);
+  EXPECT_EQ(0, fa.ValidateInputs(c.id));
+  EXPECT_NE(std::string::npos, log.Text().find(c.text)) << log.Text();
+  EXPECT_NE(std::string::npos, log.Text().find("Error 502: Freq Domain - ")) << log.Text();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, Checks, ::testing::Values(
+  CheckCase{1, 0, "Fmin must be > 0"},
+  CheckCase{2, -5, "Fmax must be > 0"},
+  CheckCase{3, 0.5, "Pts per Decade must be in range 1 to 200"},
+  CheckCase{3, 250, "Pts per Decade must be in range 1 to 200"},
+  CheckCase{4, 99e6, "Analysis Freq must be in PLL range"}
+));
+// clang-format on
+
+TEST_F(Analysis, ValidSettingsPass) {
+  fa.analysisAt.SetValue(115e6, 0);
+  EXPECT_EQ(1, fa.ValidateInputs(4));
+  EXPECT_EQ(1, fa.ValidateInputs(3));
+  EXPECT_EQ("", log.Text());
+}
+
+struct MinFreqCase {
+  double bandwidth, expected;
+};
+
+class NewDesignRange : public Analysis, public ::testing::WithParamInterface<MinFreqCase> {};
+
+TEST_P(NewDesignRange, StartsADecadeBelowAFiftiethOfTheBandwidthAtMost1kHz) {
+  EXPECT_DOUBLE_EQ(GetParam().expected, NewDesignMinFrequency(GetParam().bandwidth));
+  PLLContext ctx;
+  ctx.loopFilter.loopBandwidth = GetParam().bandwidth;
+  ctx.SetResetOtherParameters(1);
+  fa.ApplyContext(ctx);
+  EXPECT_DOUBLE_EQ(GetParam().expected, fa.minFreq.Value());
+  EXPECT_EQ(1e8, fa.maxFreq.Value());
+  EXPECT_EQ(10, fa.pointsPerDecade.Value());
+  EXPECT_EQ(115e6, fa.analysisAt.Value());  // the design frequency
+  EXPECT_EQ(4600, fa.intN.Value());
+  EXPECT_DOUBLE_EQ(GetParam().expected, report.rangeLow);
+  EXPECT_EQ(1e8, report.rangeHigh);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Bandwidths, NewDesignRange, ::testing::Values(
+  MinFreqCase{20e3, 100},    // log10(400) = 2.6
+  MinFreqCase{200e3, 1000},
+  MinFreqCase{2e6, 1000},    // 10000 is limited
+  MinFreqCase{1e3, 10},
+  MinFreqCase{499, 1}        // just under 10: the 0.01 keeps it from rounding up
+));
+// clang-format on
+
+TEST_F(Analysis, AnOpenedDesignKeepsItsRangeAndAnAnalysisFrequencyInsideIt) {
+  PLLContext ctx;
+  ctx.SetResetOtherParameters(0);
+  ctx.freqDomainMinFrequency = 100;
+  ctx.freqDomainMaxFrequency = 1e7;
+  ctx.freqDomainPointsPerDecade = 20;
+  ctx.analysisFrequency = 120.05e6;
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(100, fa.minFreq.Value());
+  EXPECT_EQ(1e7, fa.maxFreq.Value());
+  EXPECT_EQ(20, fa.pointsPerDecade.Value());
+  EXPECT_EQ(120.05e6, fa.analysisAt.Value());
+  EXPECT_EQ(4802, fa.intN.Value());
+  ctx.analysisFrequency = 140e6;  // outside: the design frequency instead
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(115e6, fa.analysisAt.Value());
+  PLLContext back;
+  fa.FillContext(back);
+  EXPECT_EQ(115e6, back.analysisFrequency);
+  EXPECT_EQ(20, back.freqDomainPointsPerDecade);
+  EXPECT_EQ(100, back.freqDomainMinFrequency);
+  EXPECT_EQ(1e7, back.freqDomainMaxFrequency);
+}
+
+TEST_F(Analysis, EditingNMovesTheAnalysisFrequencyOrIsRefusedOutsideTheRange) {
+  fa.RefreshDividerLimits();
+  ASSERT_EQ(1, fa.intN.SetValueChecked(4601, 1, 1));
+  EXPECT_DOUBLE_EQ(115.025e6, fa.analysisAt.Value());
+  EXPECT_DOUBLE_EQ(115.025e6, fa.GetDividerSettings().outputFrequency);
+  EXPECT_EQ(0, fa.intN.SetValueChecked(5300, 1, 1));  // 132.5 MHz
+  EXPECT_EQ(4601, fa.intN.Value());
+  ASSERT_EQ(1u, boxes.Texts().size());
+  EXPECT_EQ("Invalid N value - PLL Frequency out of range", boxes.Texts()[0]);
+}
+
+TEST_F(Analysis, AnNOffTheChannelGridSnapsToTheNearestChannel) {
+  spec.pdFreq.SetValue(12.5e3, 0);
+  fa.RefreshDividerLimits();
+  ASSERT_EQ(1, fa.intN.SetValueChecked(9201, 1, 1));  // 115.0125 MHz: half a channel
+  EXPECT_DOUBLE_EQ(115.025e6, fa.analysisAt.Value());
+  EXPECT_EQ(9202, fa.intN.Value());
+}
+
+TEST_F(Analysis, EditingTheAnalysisFrequencyUpdatesN) {
+  fa.RefreshDividerLimits();
+  ASSERT_EQ(1, fa.analysisAt.SetValueChecked(120.01e6, 1, 1));
+  EXPECT_DOUBLE_EQ(120e6, fa.analysisAt.Value());  // snapped
+  EXPECT_EQ(4800, fa.intN.Value());
+  // Past the range the edit lands on its last channel.
+  ASSERT_EQ(1, fa.analysisAt.SetValueChecked(131e6, 1, 1));
+  EXPECT_DOUBLE_EQ(130e6, fa.analysisAt.Value());
+  EXPECT_EQ(5200, fa.intN.Value());
+}
+
+TEST_F(Analysis, FractionalDividersFollowTheAnalysisFrequency) {
+  spec.pllType = 1;
+  spec.modulus.SetValue(100, 0);
+  spec.pdFreq.SetValue(1e6, 0);
+  spec.channelSpacing.SetValue(10e3, 0);
+  PLLContext ctx;
+  ctx.pllType = 1;
+  ctx.modulus = 100;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115.37e6;
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(115, fa.intN.Value());
+  EXPECT_EQ(37, fa.fracF.Value());
+  ASSERT_EQ(1, fa.fracF.SetValueChecked(50, 1, 1));
+  EXPECT_DOUBLE_EQ(115.5e6, fa.analysisAt.Value());
+  EXPECT_EQ(0, fa.fracF.SetValueChecked(99, 1, 1) && fa.intN.SetValueChecked(130, 1, 1));
+  ASSERT_FALSE(boxes.Texts().empty());
+  EXPECT_EQ("Invalid N value - PLL Frequency out of range", boxes.Texts().back());
+
+  SimpleIniFile ini;
+  fa.WriteProgramSettings(ini);
+  std::string text;
+  ini.AppendText(text);
+  EXPECT_NE(std::string::npos, text.find("[FreqDomain]"));
+  EXPECT_NE(std::string::npos, text.find("FRAC="));
+  EXPECT_EQ(std::string::npos, text.find("FRAC2="));
+}
+
+TEST_F(Analysis, IntegerNSettingsHaveNoFractionKeysAndHideTheirRows) {
+  PLLContext ctx;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115e6;
+  EdListRows rows;
+  fa.AddParameterRows(&rows, -1);
+  fa.ApplyContext(ctx);
+  SimpleIniFile ini;
+  fa.WriteProgramSettings(ini);
+  std::string text;
+  ini.AppendText(text);
+  EXPECT_EQ("\n[FreqDomain]\nFrequency=115000000.000000\nINT=4600\n", text);
+  // group, its four rows and the band row; N, F and F2 under "Analysis at"
+  const std::vector<EdListRow*> group = rows.GetChildren(rows.GetChildren(-1)[0]->id);
+  ASSERT_EQ(5u, group.size());
+  const std::vector<EdListRow*> dividers = rows.GetChildren(group[3]->id);
+  ASSERT_EQ(3u, dividers.size());
+  EXPECT_TRUE(rows.IsShown(dividers[0]->id));
+  EXPECT_FALSE(rows.IsShown(dividers[1]->id));
+  EXPECT_FALSE(rows.IsShown(dividers[2]->id));
+  EXPECT_FALSE(rows.IsShown(group[4]->id));  // no band handling
+}
+
+TEST_F(Analysis, TheBandChoiceRemembersTheUserSideAcrossAnOverlap) {
+  host.vcoOptions = 0x200;  // band noted, no nominal default
+  host.nominal = false;
+  host.lowerBand = "";
+  host.upperBand = "Band 2";
+  host.transition = true;
+  PLLContext ctx;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115e6;
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(AnalysisFlags::kBandNote, fa.GetFlags() & 0xF0);
+  EXPECT_EQ(1, fa.GetBandTransition());
+  EXPECT_EQ("Band 2", fa.bandSel.GetCurrentText());  // the upper side by default
+  fa.bandSel.SelectIndex(0, 0);
+  EXPECT_EQ("LF VCO", fa.bandSel.GetCurrentText());
+  host.transition = false;
+  fa.UpdateVCOBandChoice(0);
+  EXPECT_EQ("N/A", fa.bandSel.GetCurrentText());
+  EXPECT_EQ(1, fa.GetStoredBandChoice());
+  host.transition = true;
+  fa.UpdateVCOBandChoice(0);
+  EXPECT_EQ("LF VCO", fa.bandSel.GetCurrentText());
+  EXPECT_EQ(1, fa.GetBandChoiceId());
+  host.vcoOptions = 0x400 | 0x4;
+  host.nominal = true;
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(AnalysisFlags::kBandKvNote | AnalysisFlags::kBandLowSide, fa.GetFlags() & 0xF0);
+}
+
+struct GridCase {
+  double fmin, fmax, p;
+  bool accepted;
+};
+
+class PassGrid : public Analysis, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(PassGrid, TheRecalculationHoldsTheGridToItsLimit) {
+  fa.analysisAt.SetValue(115e6, 0);
+  fa.minFreq.SetValue(GetParam().fmin, 0);
+  fa.maxFreq.SetValue(GetParam().fmax, 0);
+  fa.pointsPerDecade.SetValue(GetParam().p, 0);
+  if (GetParam().accepted) {
+    EXPECT_NO_THROW(fa.Calculate(nullptr, 1));
+    EXPECT_EQ(115e6, report.analysisFrequency);
+  } else {
+    EXPECT_THROW(fa.Calculate(nullptr, 1), XRecalc);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Limits, PassGrid, ::testing::Values(
+  GridCase{10, 1e6, 10, true}, GridCase{1, 1e8, 50, true}, GridCase{1, 1e9, 50, false},
+  GridCase{1e3, 1e3, 10, false}
+));
+// clang-format on
+
+TEST_F(Analysis, AnUnchangedPassWithoutForceKeepsTheVectors) {
+  fa.analysisAt.SetValue(115e6, 0);
+  fa.Calculate(nullptr, 1);
+  const int n = fa.Pass().Count();
+  fa.maxFreq.SetValue(1e7, 0);
+  fa.Calculate(nullptr, 0);
+  EXPECT_EQ(n, fa.Pass().Count());
+}
+
+TEST_F(Analysis, TheStoredSectionComesBackAndAVersion3LegacyWordMeansBandKv) {
+  fa.minFreq.SetValue(100, 0);
+  fa.maxFreq.SetValue(1e7, 0);
+  fa.analysisAt.SetValue(120e6, 0);
+  fa.SetFlags(0x1000 | AnalysisFlags::kBandNote);
+  std::string errors;
+  fa.Mask().ParseText("1k -80 1M -140", errors);
+  platform::Archive out = platform::Archive::ForStoring();
+  fa.Serialize(out, 0, 0);
+  const std::vector<std::uint8_t> bytes = out.Bytes();
+  ASSERT_GT(bytes.size(), 10u);
+  EXPECT_EQ(4, bytes[0]);
+  EXPECT_EQ(0, bytes[1]);
+  EXPECT_EQ(0x20, bytes[6]);  // flags after the legacy word
+  EXPECT_EQ(0x10, bytes[7]);
+
+  FrequencyAnalysis back("FreqDomain", &host.doc, &host);
+  platform::Archive in = platform::Archive::FromBytes(bytes);
+  back.Serialize(in, 1, 0);  // a modulus of 1 counts as integer-N
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(100, back.minFreq.Value());
+  EXPECT_EQ(1e7, back.maxFreq.Value());
+  EXPECT_EQ(120e6, back.analysisAt.Value());
+  EXPECT_EQ(4800, back.intN.Value());  // recomputed, not stored
+  EXPECT_EQ(0, back.GetModulus());
+  EXPECT_EQ(0x1000u | AnalysisFlags::kBandNote, back.GetFlags());
+  ASSERT_EQ(1u, back.Mask().items.size());
+
+  // Version 3: the same body without the flag word, with a nonzero legacy word.
+  std::vector<std::uint8_t> v3(bytes);
+  v3[0] = 3;
+  v3[2] = 1;
+  v3.erase(v3.begin() + 6, v3.begin() + 10);
+  platform::Archive in3 = platform::Archive::FromBytes(v3);
+  FrequencyAnalysis old3("FreqDomain", &host.doc, &host);
+  old3.Serialize(in3, 0, 0);
+  EXPECT_EQ(AnalysisFlags::kBandKvNote, old3.GetFlags());
+  EXPECT_EQ(120e6, old3.analysisAt.Value());
+
+  std::vector<std::uint8_t> v5(bytes);
+  v5[0] = 5;
+  platform::Archive in5 = platform::Archive::FromBytes(v5);
+  FrequencyAnalysis newer("FreqDomain", &host.doc, &host);
+  EXPECT_THROW(newer.Serialize(in5, 0, 0), platform::ArchiveError);
+}
+
+TEST_F(Analysis, ATranslationLoopRetunesTheOscillatorsOnAnEdit) {
+  fa.analysisAt.SetValue(115e6, 0);
+  fa.SetFlags(AnalysisFlags::kTranslationLoop);
+  ASSERT_EQ(1, fa.CheckUpdate(4));
+  EXPECT_EQ(115e6, host.retunedTo);
+  EXPECT_EQ(0, fa.CheckUpdate(9));
+}
+
+}  // namespace
