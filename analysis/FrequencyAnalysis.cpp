@@ -2,6 +2,7 @@
 #include "analysis/FrequencyAnalysis.h"
 
 #include <cmath>
+#include <memory>
 
 #include "analysis/AnalysisFlags.h"
 #include "analysis/FrequencyAnalysisHost.h"
@@ -51,6 +52,12 @@ FrequencyAnalysis::FrequencyAnalysis(const char* name, YAWorkbookDocObject* owne
   mask_.SetOwner(this);
   UpdateVCOBandChoice(1);
   for (const FrequencyResultEntry& e : kFrequencyResults) AddPlaceholder(e.name, e.id);
+}
+
+FrequencyAnalysis::FrequencyAnalysis(const char* name, YAWorkbookDocObject* owner,
+                                     std::unique_ptr<FrequencyAnalysisHost> host)
+    : FrequencyAnalysis(name, owner, host.get()) {
+  ownedHost_ = std::move(host);
 }
 
 FrequencyAnalysis::~FrequencyAnalysis() = default;

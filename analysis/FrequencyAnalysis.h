@@ -47,6 +47,9 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject {
   };
 
   FrequencyAnalysis(const char* name, YAWorkbookDocObject* owner, FrequencyAnalysisHost* host);
+  // Owns its host.
+  FrequencyAnalysis(const char* name, YAWorkbookDocObject* owner,
+                    std::unique_ptr<FrequencyAnalysisHost> host);
   ~FrequencyAnalysis() override;
 
   // ---- Settings.
@@ -104,7 +107,8 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject {
   void WriteFigures(YARecalcManager* run);
   FrequencyResultInputs ResultInputs() const;
 
-  FrequencyAnalysisHost* host_;  // not owned
+  std::unique_ptr<FrequencyAnalysisHost> ownedHost_;
+  FrequencyAnalysisHost* host_;
   std::uint32_t flags_ = 0;
   int modulus_ = 0;
   int modulus2_ = 0;

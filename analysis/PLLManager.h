@@ -76,6 +76,7 @@ class PLLManager : public YAWorkbookDocObject,
   void SelectChipModel(bool simple);
   // The report's figure sink, once the report exists.
   void SetReportSink(ReportFigureSink* report) { report_ = report; }
+  ReportFigureSink* GetReportSink() const { return report_; }
 
   // ---- Data flow: the manager passes its inputs on as they came.
   int CheckUpdate(int) override { return 0; }
@@ -129,7 +130,7 @@ class PLLManager : public YAWorkbookDocObject,
   PLLContext* GetArchiveContext() override { return archiveContext_; }
 
   // ModelHost.
-  double GetAnalysisFrequency() override { return analysisFrequency; }
+  double GetAnalysisFrequency() override;
   std::string GetReferenceLibraryName() override;
   bool UseCubicSplineForVCOTuning() override { return options_.cubicSpline != 0; }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "analysis/FrequencyAnalysis.h"
 #include "analysis/PLLManager.h"
 #include "analysis/ReportFigureSink.h"
 #include "dataflow/YARecalcManager.h"
@@ -161,7 +162,17 @@ void PLLManager::SetLoopFilterDesignNote(int designed) {
   if (report_) report_->SetLoopFilterDesignNote(designed);
 }
 
+// The operating point is the frequency analysis's once it exists.
+double PLLManager::GetAnalysisFrequency() {
+  if (auto* fa = dynamic_cast<FrequencyAnalysis*>(frequencyAnalysis_)) return fa->GetAnalysisFrequency();
+  return analysisFrequency;
+}
+
 void PLLManager::GetAnalysisDividerSettings(DividerSettings* out) {
+  if (auto* fa = dynamic_cast<FrequencyAnalysis*>(frequencyAnalysis_)) {
+    if (out) *out = fa->GetDividerSettings();
+    return;
+  }
   specifications_->FillDividerSettings(analysisFrequency, out, false);
 }
 
