@@ -4,8 +4,8 @@
 #include <cstdint>
 
 namespace AnalysisFlags {
-constexpr std::uint32_t kBandKvNote = 0x10;  // in a band-transition region the chosen band's Kv is used
-constexpr std::uint32_t kBandNote = 0x20;    // in a band-transition region the chosen band is used
+constexpr std::uint32_t kBandKvNote = 0x10;   // in a band-transition region the chosen band's Kv is used
+constexpr std::uint32_t kBandNote = 0x20;     // in a band-transition region the chosen band is used
 constexpr std::uint32_t kBandLowSide = 0x40;  // without "Nominal" the default band is the lower one
 constexpr std::uint32_t kTranslationLoop = 0x80;
 constexpr std::uint32_t kHideRefSpurs = 0x1000;

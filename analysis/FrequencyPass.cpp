@@ -91,6 +91,9 @@ void FrequencyPass::Run(const FrequencyPassSettings& s, FrequencyAnalysisHost& h
 
   LoopFilter* filter = host.GetLoopFilter();
   if (filter) {
+    // A filter without a response leaves the grid as it finds it: zero, not the last pass's gain.
+    forwardGain.Fill({0, 0});
+    spurForwardPath.Fill({0, 0});
     filter->ImpedanceGrid(frequency.data, n, forwardGain.data);
     filter->ImpedanceGrid(spurFrequency.data, k, spurForwardPath.data);
     filter->NoiseDensityGrid(frequency.data, n, filterNoise.data);

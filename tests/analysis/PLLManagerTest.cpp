@@ -29,29 +29,13 @@
 #include "models/Prescaler.h"
 #include "models/ReferenceOscillator.h"
 #include "models/VCO.h"
+#include "tests/analysis/HeadlessSystem.h"
 #include "tests/analysis/RecordingReportSink.h"
 
 namespace {
 
 // The tutorial's design frequency: the geometric centre of 100 to 130 MHz.
 const double kDesignFrequency = std::sqrt(100e6 * 130e6);
-
-// The program's folders over the build's data folder.
-class ShippedDataHost : public LibraryHost {
- public:
-  ShippedDataHost() { SetLibraryHost(this); }
-  ~ShippedDataHost() override { SetLibraryHost(nullptr); }
-  std::string GetAppPath(int kind) override {
-    const std::string data = std::string(OSTREL_BINARY_DIR) + "/data/";
-    if (kind == kChipLibraryFolder) return data + "libraries/Chip5.80/";
-    if (kind == kRestrictedChipFolder) return data + "libraries/ChipX/";
-    if (kind == kOpAmpLibraryFolder) return data + "libraries/OpAmp/";
-    if (kind == kProgramDataFolder) return data;
-    return data;
-  }
-  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
-  std::vector<std::string> messages;
-};
 
 // Counts what arrives from the node it is subscribed to.
 class RecordingUser : public YADataSource {
@@ -99,20 +83,6 @@ int CountUsers(const YADataSource& source) {
   for (YADataLink* l = source.FirstUserLink(); l; l = l->next) ++n;
   return n;
 }
-
-// A workbook named like a document with its "System", wired as the document does.
-struct SystemWorld {
-  explicit SystemWorld(PLLManagerParts parts = {}) : system("System", &doc, std::move(parts)) {
-    RegisterLoopFilterTypes();
-    doc.GetRecalcManager()->SetErrorSink(&log);
-    doc.GetRecalcManager()->autoRecalc = 0;
-  }
-  std::string Log() const { return log.Text(); }
-  ShippedDataHost libraries;
-  CYAWorkbookDoc doc{"Workbook"};
-  YATextMessageLog log;
-  PLLManager system;
-};
 
 TEST(PLLManagerTree, ElevenChildrenFromSweepBackToReferenceWithOneSynthChip) {
   SystemWorld world(AllParts());

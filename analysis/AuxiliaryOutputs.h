@@ -1,0 +1,114 @@
+// AuxiliaryOutputs: the chip's second RF output: which kind it has, the user's choices, its frequency and
+// divider, the noise modes of both outputs and its stored form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dataflow/ELDouble.h"
+#include "dataflow/ELModel.h"
+#include "dataflow/YAResultsSource.h"
+#include "dataflow/YAWorkbookDocObject.h"
+#include "design/ParamValue.h"
+#include "models/SimpleDivider.h"
+
+class DividerSettings;
+class PLLContext;
+class YARealResult;
+
+namespace platform {
+class Archive;
+}
+
+class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
+ public:
+  static constexpr std::int16_t kArchiveVersion = 5;
+  static constexpr int kErrorCode = 1509;
+  static constexpr int kWarningCode = 1407;
+  static constexpr int kMaxStages = 5;
+  enum ParamId {
+    kAuxOutputs = 1,
+    kOutput = 2,
+    kSource = 3,
+    kDividerN = 4,
+    kFrequency = 5,
+    kDivideBy2 = 6,
+    kSelectOutput = 7
+  };
+  // Flag bits.
+  static constexpr int kDoubledVCO = 0x1, kSeveralOutputs = 0x2;
+
+  // One output point along an external VCO's divider chain.
+  struct Path {
+    static constexpr std::int16_t kArchiveVersion = 1;
+    std::vector<int>
+        stages;  // 1 design's VCO divider, 2 VCO divider at "Divider N", 3 prescaler, 4 output divider
+    int id = 0;
+    std::string name;
+    bool hasLabel = false;
+    std::string label;
+    int labelKind = 0;
+    int storedRatio = -1;
+    void Serialize(platform::Archive& ar);
+  };
+
+  // Where the frequency of an output comes from; filled from the analysis divider settings.
+  struct Frequencies {
+    double vco = 0;     // fVCO', doubled for a doubling integrated VCO
+    double output = 0;  // fout
+    double vcoRaw = 0;  // the settings' VCO frequency
+    double vcoDivider = 1;
+  };
+
+  AuxiliaryOutputs(const char* name, YAWorkbookDocObject* owner);
+  ~AuxiliaryOutputs() override;
+
+  void ApplyContext(const PLLContext& ctx);
+  // The kind from the chip's options; -1 for a chip without an auxiliary output.
+  static int KindForOptions(std::uint32_t options, int vcoDivider, bool multiband, int vcoMultiplier);
+  // "Frequency" and the output divider for the operating point.
+  void ComputeFrequency(const Frequencies& f, const std::string& chipModel);
+  void Calculate(YARecalcManager* run, int force) override;
+  int CheckUpdate(int id) override;
+  int Notify(int, int, int) override { return 0; }
+  int ValidateInputs(int id) override;
+  int ReportWarnings() override;
+  void UpdateOutputMask() override { outputMask_ = inputMask_; }
+  void Broadcast(int, int) override {}
+  void Serialize(platform::Archive& ar);
+
+  bool IsOutputEnabled() const { return output.GetCurrentIndex() == 1; }
+  int GetDivideBy2Setting() const;
+  int GetOutputDividerN() const;
+  std::string GetOutputName(int which) const;
+  int GetNoiseMode(int which) const;
+  bool IsAvailable() const { return available != 0; }
+  bool AddsOwnDividerNoise() const { return kind != 9 && kind != 10; }
+  void UpdateNoiseModes();
+  // Adds the output path's multiplier and divider to an auxiliary-output phase-noise result.
+  void AddOutputPhaseNoise(YARealResult& result, double level, double frequency, int mode);
+
+  int available = 0;
+  int kind = 0;
+  int divideBy2Present = 0;
+  int flags = 0;
+  int chipType = 0;
+  int vcoDividerRatio = 1;
+  std::string output2Name, output1Name;
+  int noiseMode1 = 0, noiseMode2 = 0;
+  std::string warning;
+  int warningFlags = 0;
+  std::vector<Path> paths;
+  ELModel auxOutputs, selectOutput, output, divideBy2, source;
+  ELDouble dividerN, frequency;
+  SimpleDivider outputDivider, vcoDivider, prescaler;
+  // The allowed values of the output divider and of the VCO divider.
+  ParamValue outputDividerValues, vcoDividerValues;
+  Frequencies last;
+  std::string chipModel;
+
+ private:
+  const Path* CurrentPath() const;
+  void PathNoise(YARealResult& result, double level, double f);
+};

@@ -1,0 +1,157 @@
+// The frequency-domain pass on a System built from the tutorial's design: the loop gain crosses 0 dB at
+// the designed bandwidth with the designed phase margin, the reference tends to its in-band level and
+// the total is the power sum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <string>
+
+#include "analysis/FrequencyAnalysis.h"
+#include "analysis/SystemFrequencyHost.h"
+#include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
+#include "loopfilter/LoopFilter.h"
+#include "loopfilter/LoopFilterManager.h"
+#include "loopfilter/LoopFilterP2C.h"
+#include "models/PLLSynthChip.h"
+#include "models/Prescaler.h"
+#include "models/ReferenceOscillator.h"
+#include "models/VCO.h"
+#include "tests/analysis/HeadlessSystem.h"
+#include "tests/analysis/RecordingReportSink.h"
+
+namespace {
+
+// The system's analysis over a filter the test designs itself: the loop-filter manager does not build
+// the passive families yet.
+class DesignedFilterHost : public SystemFrequencyHost {
+ public:
+  DesignedFilterHost(PLLManager& system, LoopFilter** filter)
+      : SystemFrequencyHost(system), filter_(filter) {}
+  LoopFilter* GetLoopFilter() override { return *filter_; }
+
+ private:
+  LoopFilter** filter_;
+};
+
+PLLManagerParts WithFrequencyAnalysis(LoopFilter** filter) {
+  PLLManagerParts parts;
+  parts.frequencyAnalysis = [filter](PLLManager& m) -> YAResultsSource* {
+    auto* fa = new FrequencyAnalysis("FreqDomain", &m, std::make_unique<DesignedFilterHost>(m, filter));
+    m.analysisSettings_ = fa->GetSettingsSource();
+    return fa;
+  };
+  return parts;
+}
+
+class FrequencySystem : public ::testing::TestWithParam<double> {
+ protected:
+  void SetUp() override {
+    design.SetTutorialDesign();
+    design.loopFilterType = FindLoopFilterType("CPA_AmpCPP");
+    design.SetResetLoopFilter(1);
+    design.SetResetOtherParameters(1);
+    std::string messages;
+    PLLManager& s = world.system;
+    s.GetSpecifications()->ApplyContext(design);
+    s.GetReference()->ApplyContext(design, messages);
+    s.GetPrescaler()->ApplyContext(design, messages);
+    s.GetFullChip()->ApplyContext(design, messages);
+    s.GetLoopFilterManager()->ApplyContext(design, messages);
+    s.GetVCO()->kv.SetValue(design.customVCOKv, 0);
+    s.ConnectDataSources();
+    s.SetReportSink(&report);
+    fa = dynamic_cast<FrequencyAnalysis*>(s.FindChild("FreqDomain"));
+    ASSERT_NE(nullptr, fa);
+    fa->ApplyContext(design);
+    world.doc.GetRecalcManager()->Recalc(1);
+    ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+    // A passive two-capacitor filter designed for the tutorial's 2.5 kHz and the margin of the case.
+    LoopFilterType entry;
+    entry.family = LoopFilterP2C::kFamily;
+    entry.subtype = LoopFilterP2C::kPlain;
+    filterContext.loopBandwidth = 2500;
+    filterContext.phaseMargin = GetParam();
+    filterContext.designMode = LoopFilterContext::kPhaseMargin;
+    passive = std::make_unique<LoopFilterP2C>(filterContext, entry, nullptr, &world.system);
+    passive->Design(nullptr);
+    passive->Synthesize(nullptr);
+    filter = passive.get();
+  }
+  // Runs the pass over a fine grid around the loop bandwidth.
+  void Pass(double fmin, double fmax, double perDecade) {
+    fa->minFreq.SetValue(fmin, 0);
+    fa->maxFreq.SetValue(fmax, 0);
+    fa->pointsPerDecade.SetValue(perDecade, 0);
+    fa->Calculate(nullptr, 1);
+  }
+
+  LoopFilter* filter = nullptr;
+  SystemWorld world{WithFrequencyAnalysis(&filter)};
+  PLLContext design;
+  LoopFilterContext filterContext;
+  std::unique_ptr<LoopFilterP2C> passive;
+  RecordingReportSink report;
+  FrequencyAnalysis* fa = nullptr;
+};
+
+TEST_P(FrequencySystem, TheAnalysisRunsAtTheDesignFrequency) {
+  EXPECT_EQ(world.system.GetSpecifications()->GetDesignFrequency(), fa->GetAnalysisFrequency());
+  EXPECT_NEAR(fa->GetAnalysisFrequency(), fa->GetDividerSettings().outputFrequency, 12.5e3);
+  EXPECT_EQ(fa->GetAnalysisFrequency(), report.analysisFrequency);
+  EXPECT_EQ(10, fa->minFreq.Value());  // 2.5 kHz / 50 = 50: the decade below
+}
+
+TEST_P(FrequencySystem, LoopGainCrossesZeroDbAtTheBandwidthWithTheDesignedMargin) {
+  const double bandwidth = filter->loopBandwidth.Value();
+  const double margin = filter->phaseMargin.Value();
+  Pass(bandwidth / 10, bandwidth * 10, 100);
+  const FrequencyPass& p = fa->Pass();
+  int i = 0;
+  while (i + 1 < p.Count() && std::abs(p.loopGain[i + 1]) > 1) ++i;
+  ASSERT_LT(i + 1, p.Count());
+  // Interpolate the crossing in log |LG| against log f, and the phase linearly in log f.
+  const double a = std::log(std::abs(p.loopGain[i])), b = std::log(std::abs(p.loopGain[i + 1]));
+  const double t = a / (a - b);
+  const double f =
+      std::exp(std::log(p.frequency[i]) + t * (std::log(p.frequency[i + 1]) - std::log(p.frequency[i])));
+  EXPECT_NEAR(bandwidth, f, 0.01 * bandwidth);
+  const double phase0 = std::arg(p.loopGain[i]), phase1 = std::arg(p.loopGain[i + 1]);
+  const double phase = (phase0 + t * (phase1 - phase0)) * 180 / M_PI;
+  const double pm = std::fmod(180 + phase + 720, 360);
+  EXPECT_NEAR(margin, pm, 0.01 * margin);
+}
+
+TEST_P(FrequencySystem, ReferenceTendsToItsLevelPlus20LogNOverR) {
+  ReferenceOscillator* ref = world.system.GetReference();
+  ref->phaseNoise.SetModel(2);  // a point and a floor
+  ref->phaseNoise.level.SetValue(-140, 0);
+  ref->phaseNoise.offset.SetValue(1000, 0);
+  ref->phaseNoise.floor.SetValue(-165, 0);
+  ASSERT_GT(ref->LevelAt(1), -300);
+  Pass(1, 1e6, 10);
+  const FrequencyPass& p = fa->Pass();
+  const DividerSettings& d = fa->GetDividerSettings();
+  const double expected = ref->LevelAt(1) + 20 * std::log10(d.totalN / d.refDivider);
+  EXPECT_NEAR(expected, 10 * std::log10(p.reference[0]), 0.05);
+}
+
+TEST_P(FrequencySystem, TotalIsThePowerSumOfTheContributions) {
+  Pass(10, 1e8, 50);
+  const FrequencyPass& p = fa->Pass();
+  ASSERT_EQ(351, p.Count());
+  for (int i = 0; i < p.Count(); ++i) {
+    const double sum =
+        p.vco[i] + p.reference[i] + p.chip[i] + p.sigmaDelta[i] + p.loopFilter[i] + p.prescaler[i];
+    EXPECT_NEAR(sum, p.total[i], 1e-12 * sum) << p.frequency[i];
+    EXPECT_TRUE(std::isfinite(p.total[i]));
+  }
+  // The report's table was filled from the same numbers.
+  ASSERT_FALSE(report.entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, FrequencySystem, ::testing::Values(45.0, 60.0));
+
+}  // namespace

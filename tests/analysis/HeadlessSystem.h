@@ -1,0 +1,42 @@
+// A workbook with its "System" over the shipped libraries, recalculated without a display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/PLLManager.h"
+#include "dataflow/CYAWorkbookDoc.h"
+#include "dataflow/YARecalcManager.h"
+#include "dataflow/YATextMessageLog.h"
+#include "library/LibraryHost.h"
+#include "loopfilter/LoopFilterTypeRegistration.h"
+
+// The program's folders over the build's data folder.
+class ShippedDataHost : public LibraryHost {
+ public:
+  ShippedDataHost() { SetLibraryHost(this); }
+  ~ShippedDataHost() override { SetLibraryHost(nullptr); }
+  std::string GetAppPath(int kind) override {
+    const std::string data = std::string(OSTREL_BINARY_DIR) + "/data/";
+    if (kind == kChipLibraryFolder) return data + "libraries/Chip5.80/";
+    if (kind == kRestrictedChipFolder) return data + "libraries/ChipX/";
+    if (kind == kOpAmpLibraryFolder) return data + "libraries/OpAmp/";
+    if (kind == kProgramDataFolder) return data;
+    return data;
+  }
+  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+struct SystemWorld {
+  explicit SystemWorld(PLLManagerParts parts = {}) : system("System", &doc, std::move(parts)) {
+    RegisterLoopFilterTypes();
+    doc.GetRecalcManager()->SetErrorSink(&log);
+    doc.GetRecalcManager()->autoRecalc = 0;
+  }
+  std::string Log() const { return log.Text(); }
+  ShippedDataHost libraries;
+  CYAWorkbookDoc doc{"Workbook"};
+  YATextMessageLog log;
+  PLLManager system;
+};
