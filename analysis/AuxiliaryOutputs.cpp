@@ -298,6 +298,16 @@ void AuxiliaryOutputs::Path::Serialize(platform::Archive& ar) {
   labelKind = ar.ReadInt32();
 }
 
+// The choices and values, the same in both directions.
+void AuxiliaryOutputs::SerializeParameters(platform::Archive& ar) {
+  auxOutputs.Serialize(ar);
+  output.Serialize(ar);
+  source.Serialize(ar);
+  dividerN.Serialize(ar);
+  divideBy2.Serialize(ar);
+  frequency.Serialize(ar);
+}
+
 void AuxiliaryOutputs::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteInt16(kArchiveVersion);
@@ -307,12 +317,7 @@ void AuxiliaryOutputs::Serialize(platform::Archive& ar) {
     for (int v : {divideBy2Present, vcoDividerRatio, flags, chipType}) ar.WriteInt32(v);
     ar.WriteInt32(static_cast<std::int32_t>(paths.size()));
     for (Path& p : paths) p.Serialize(ar);
-    auxOutputs.Serialize(ar);
-    output.Serialize(ar);
-    source.Serialize(ar);
-    dividerN.Serialize(ar);
-    divideBy2.Serialize(ar);
-    frequency.Serialize(ar);
+    SerializeParameters(ar);
     outputDivider.Serialize(ar);
     selectOutput.Serialize(ar);
     vcoDivider.Serialize(ar);
@@ -336,12 +341,7 @@ void AuxiliaryOutputs::Serialize(platform::Archive& ar) {
     paths.resize(n);
     for (Path& p : paths) p.Serialize(ar);
   }
-  auxOutputs.Serialize(ar);
-  output.Serialize(ar);
-  source.Serialize(ar);
-  dividerN.Serialize(ar);
-  divideBy2.Serialize(ar);
-  frequency.Serialize(ar);
+  SerializeParameters(ar);
   if (v >= 2)
     outputDivider.Serialize(ar);
   else

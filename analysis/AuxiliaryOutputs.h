@@ -111,4 +111,5 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
  private:
   const Path* CurrentPath() const;
   void PathNoise(YARealResult& result, double level, double f);
+  void SerializeParameters(platform::Archive& ar);
 };

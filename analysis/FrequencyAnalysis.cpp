@@ -225,6 +225,12 @@ int FrequencyAnalysis::SetAnalysisFrequency(double f) {
   return 1;
 }
 
+void FrequencyAnalysis::ConnectDataSources() {
+  if (host_)
+    for (YADataSource* s : host_->GetInputSources()) s->AddUser(this, 0xFFFFFFFFu, 2);
+  settingsSource_.AddUser(this, 0xFFFFFFFFu, 2);
+}
+
 void FrequencyAnalysis::Broadcast(int code, int arg) {
   for (ELDouble* p : {&minFreq, &maxFreq, &pointsPerDecade, &analysisAt, &intN, &fracF})
     p->Broadcast(code, arg);

@@ -68,6 +68,8 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject {
   void Serialize(platform::Archive& ar, int modulus, int modulus2);
   void WriteProgramSettings(SimpleIniFile& settings) const;
   void Broadcast(int code, int arg) override;
+  // Subscribes to every input of the pass and to its own settings source.
+  void ConnectDataSources();
   YALogarithmicRange GetFrequencyRange() const { return pass_.Grid(); }
 
   // ---- Parameter list.

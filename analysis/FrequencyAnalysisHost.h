@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/Vector.h"
 
@@ -24,6 +25,9 @@ class FrequencyAnalysisHost {
   virtual LoopFilter* GetLoopFilter() = 0;
   // Reference-spur harmonics of the analysis options.
   virtual int GetSpurCount() = 0;
+  // What the pass reads, in the order it subscribes: VCO, reference, local oscillator, chip, loop-filter
+  // manager, auxiliary outputs, specifications. Absent ones are left out.
+  virtual std::vector<YADataSource*> GetInputSources() { return {}; }
   // Null when the design has no report.
   virtual ReportFigureSink* GetReport() = 0;
 

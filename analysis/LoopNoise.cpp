@@ -20,4 +20,5 @@ std::complex<double> DivideComplex(std::complex<double> a, std::complex<double> 
   return {(ar * t + ai) / d, (ai * t - ar) / d};
 }
 
-double NoiseDbToLinear(double dbc) { return dbc == -300 ? 0.0 : std::pow(10.0, 0.1 * dbc); }
+// exp is the cheaper form of 10^(x/10) on every grid point of every pass.
+double NoiseDbToLinear(double dbc) { return dbc == -300 ? 0.0 : std::exp(0.23025850929940458 * dbc); }

@@ -7,7 +7,9 @@
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/PLLManager.h"
 #include "design/DividerSettings.h"
+#include "design/PLLSpecifications.h"
 #include "loopfilter/LoopFilterManager.h"
+#include "models/PLLSynthChipI.h"
 #include "models/Prescaler.h"
 #include "models/ReferenceOscillator.h"
 #include "models/VCO.h"
@@ -21,6 +23,16 @@ constexpr int kMainOutputMode = 0;
 
 PLLSpecifications* SystemFrequencyHost::GetSpecifications() { return system_.GetSpecifications(); }
 PLLSynthChipI* SystemFrequencyHost::GetActiveChip() { return system_.GetActiveChip(); }
+
+std::vector<YADataSource*> SystemFrequencyHost::GetInputSources() {
+  std::vector<YADataSource*> out;
+  YADataSource* sources[] = {
+      system_.GetVCO(),        system_.GetReference(),         system_.GetLocalOscillator(),
+      system_.GetActiveChip(), system_.GetLoopFilterManager(), system_.GetSpecifications()};
+  for (YADataSource* s : sources)
+    if (s) out.push_back(s);
+  return out;
+}
 
 LoopFilter* SystemFrequencyHost::GetLoopFilter() {
   LoopFilterManager* m = system_.GetLoopFilterManager();

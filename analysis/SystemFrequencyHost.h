@@ -12,6 +12,7 @@ class SystemFrequencyHost : public FrequencyAnalysisHost {
 
   PLLSpecifications* GetSpecifications() override;
   PLLSynthChipI* GetActiveChip() override;
+  std::vector<YADataSource*> GetInputSources() override;
   LoopFilter* GetLoopFilter() override;
   int GetSpurCount() override;
   ReportFigureSink* GetReport() override;

@@ -9,26 +9,11 @@
 #include "analysis/FrequencyPass.h"
 #include "design/LoopFilterContext.h"
 #include "design/LoopFilterType.h"
-#include "loopfilter/LoopFilterHost.h"
 #include "loopfilter/LoopFilterP2C.h"
 #include "tests/analysis/FakeFrequencyHost.h"
+#include "tests/loopfilter/LoopFilterFakes.h"
 
 namespace {
-
-class FilterHost : public LoopFilterHost {
- public:
-  std::complex<double> GetOpenLoopGainFactor(double f) override { return {0.0, -1e6 / f}; }
-  double GetInBandPhaseNoise(double* kv) override {
-    if (kv) *kv = 1e7;
-    return -95;
-  }
-  int IsFastlockActive() override { return 0; }
-  double GetSwitchResistance(int) override { return 0; }
-  int GetResistorSeries() override { return 3; }
-  int GetCapacitorSeries() override { return 2; }
-  std::vector<std::string> GetOpAmpModelNames() override { return {}; }
-  bool LoadOpAmpModel(const std::string&, OpAmpData&) override { return false; }
-};
 
 LoopFilterType PassiveEntry() {
   LoopFilterType entry;
@@ -57,7 +42,7 @@ class PassiveLoop : public fakeloop::Host {
   }
   LoopFilter* GetLoopFilter() override { return &p2c; }
 
-  FilterHost filterHost;
+  FakeHost filterHost;
   LoopFilterContext context;
   LoopFilterP2C p2c;
 };

@@ -13,46 +13,21 @@
 #include "design/LoopFilterContext.h"
 #include "loopfilter/LoopFilter.h"
 #include "models/PLLSynthChipI.h"
+#include "tests/models/StubSynthChip.h"
 
 namespace fakeloop {
 
-class Chip : public PLLSynthChipI {
+class Chip : public StubSynthChip {
  public:
-  explicit Chip(YAWorkbookDocObject* parent) : PLLSynthChipI("Chip", parent) {}
+  explicit Chip(YAWorkbookDocObject* parent) : StubSynthChip("Chip", parent) {}
   double GetNormalPhaseDetectorGain() override { return kd; }
   double GetPhaseDetectorGain() override { return kd; }
-  int GetPhaseDetectorType() override { return 0; }
-  double GetLeakageCurrent() override { return 0; }
-  int SetPolarity(int) override { return 0; }
-  int GetPolarity() override { return 1; }
   double GetChargePumpCurrent() override { return kd * 2 * M_PI; }
-  std::string GetNoiseModeName() override { return {}; }
-  int GetFracNSpurBase(double*) override { return 0; }
-  int GetInBandSpur(double*) override { return 0; }
-  int GetABPulse(double*) override { return 0; }
   double GetPNFloor() override { return floor; }
   double GetFlickerNoise(const DividerSettings&) override { return flicker; }
   int GetSDMOrder() override { return sdmOrder; }
   int GetSDMNoiseShape() override { return sdmShape; }
   int IsFractionalN() override { return fractional; }
-  void AddParameterRows(EdListRows*, int) override {}
-  void SetRowExpanded(int) override {}
-  void ConnectDataSources() override {}
-  void Serialize(platform::Archive&) override {}
-  void ApplyContext(const PLLContext&, std::string&) override {}
-  void FillContext(PLLContext&) override {}
-  void UnbindSchematicText(YAPLLSchematic*) override {}
-  void BindSchematicText(YAPLLSchematic*) override {}
-  void WriteProgramSettings(SimpleIniFile&) override {}
-  void FillProgramDetails(ChipProgrammingRecord&) override {}
-  ChipType GetChipType() override { return {}; }
-  std::string GetNotes() override { return {}; }
-  std::string GetModelName() override { return "custom"; }
-  FastlockContext& SetupFastlock(FastlockContext& c, int) override { return c; }
-  void SetChargeTransfer(FastlockContext&) override {}
-  int StartFastlock(FastlockContext&) override { return 0; }
-  void SetupIntegrationContext(IntegrationContext&) override {}
-  int StepFastlock(IntegrationContext&) override { return 0; }
 
   double kd = 1e-3 / (2 * M_PI);  // 1 mA charge pump, A/rad
   double floor = -300;
@@ -122,13 +97,23 @@ class Host : public FrequencyAnalysisHost {
   double GetPrescalerRatio() override { return prescalerRatio; }
   void PrescalerNoise(const YARange& grid, Vector<double>& linear) override {
     Fill(prescaler, grid, linear);
+    if (prescaler.slope == 0) {
+      linear.Fill(std::pow(10.0, 0.1 * prescaler.level));
+      return;
+    }
     for (int i = 0; i < linear.n; ++i) linear.data[i] = std::pow(10.0, 0.1 * linear.data[i]);
   }
   double PrescalerNoiseAt(double f) override { return prescaler.At(f); }
 
   static void Fill(const PowerLaw& law, const YARange& grid, Vector<double>& out) {
     out.dimension(grid.GetCount());
-    for (int i = 0; i < out.n; ++i) out.data[i] = law.At(grid.ValueAt(i));
+    if (law.slope == 0) {
+      out.Fill(law.level);
+      return;
+    }
+    YARangeIterator it;
+    for (bool more = grid.First(it); more && it.index < out.n; grid.Next(it), more = it.more)
+      out.data[it.index] = law.At(it.x);
   }
 
   CYAWorkbookDoc doc;

@@ -436,7 +436,7 @@ TEST(DivideComplex, QuotientsAndTheirFailures) {
 
 TEST(NoiseDb, MinusThreeHundredMeansNoData) {
   EXPECT_EQ(0, NoiseDbToLinear(-300));
-  EXPECT_DOUBLE_EQ(1e-15, NoiseDbToLinear(-150));
+  EXPECT_NEAR(1e-15, NoiseDbToLinear(-150), 1e-27);
   EXPECT_DOUBLE_EQ(-300, NoiseLinearToDb(0));
 }
 

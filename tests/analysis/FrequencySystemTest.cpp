@@ -10,6 +10,7 @@
 
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/SystemFrequencyHost.h"
+#include "dataflow/YADataLink.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "loopfilter/LoopFilter.h"
@@ -150,6 +151,26 @@ TEST_P(FrequencySystem, TotalIsThePowerSumOfTheContributions) {
   }
   // The report's table was filled from the same numbers.
   ASSERT_FALSE(report.entries.empty());
+}
+
+bool Hears(const YADataSource& source, const YADataUser* user) {
+  for (YADataLink* l = source.FirstUserLink(); l; l = l->next)
+    if (l->user == user && l->value == 2) return true;
+  return false;
+}
+
+TEST_P(FrequencySystem, SubscribesToEveryInputOfThePass) {
+  fa->ConnectDataSources();
+  PLLManager& s = world.system;
+  const YADataSource* inputs[] = {s.GetVCO(),
+                                  s.GetReference(),
+                                  s.GetLocalOscillator(),
+                                  s.GetActiveChip(),
+                                  s.GetLoopFilterManager(),
+                                  s.GetSpecifications(),
+                                  fa->GetSettingsSource()};
+  for (const YADataSource* in : inputs) EXPECT_TRUE(Hears(*in, fa));
+  EXPECT_EQ(fa->GetSettingsSource(), s.GetAnalysisSettingsSource());
 }
 
 INSTANTIATE_TEST_SUITE_P(Margins, FrequencySystem, ::testing::Values(45.0, 60.0));

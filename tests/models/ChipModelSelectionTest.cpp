@@ -7,44 +7,16 @@
 #include "design/DividerSettings.h"
 #include "models/ChipModelSelection.h"
 #include "models/PLLSynthChipI.h"
+#include "tests/models/StubSynthChip.h"
 
 namespace {
 
 // A chip that answers every abstract query with a constant of its own.
-class FakeChip : public PLLSynthChipI {
+class FakeChip : public StubSynthChip {
  public:
-  FakeChip(YAWorkbookDocObject* parent, double gain) : PLLSynthChipI(kName, parent), gain(gain) {}
+  FakeChip(YAWorkbookDocObject* parent, double gain) : StubSynthChip(kName, parent), gain(gain) {}
   double GetNormalPhaseDetectorGain() override { return gain; }
   double GetPhaseDetectorGain() override { return gain; }
-  int GetPhaseDetectorType() override { return 0; }
-  double GetLeakageCurrent() override { return 0; }
-  int SetPolarity(int) override { return 0; }
-  int GetPolarity() override { return 1; }
-  double GetChargePumpCurrent() override { return 0; }
-  std::string GetNoiseModeName() override { return {}; }
-  int GetFracNSpurBase(double*) override { return 0; }
-  int GetInBandSpur(double*) override { return 0; }
-  int GetABPulse(double*) override { return 0; }
-  double GetPNFloor() override { return kNoNoise; }
-  double GetFlickerNoise(const DividerSettings&) override { return 0; }
-  void AddParameterRows(EdListRows*, int) override {}
-  void SetRowExpanded(int) override {}
-  void ConnectDataSources() override {}
-  void Serialize(platform::Archive&) override {}
-  void ApplyContext(const PLLContext&, std::string&) override {}
-  void FillContext(PLLContext&) override {}
-  void UnbindSchematicText(YAPLLSchematic*) override {}
-  void BindSchematicText(YAPLLSchematic*) override {}
-  void WriteProgramSettings(SimpleIniFile&) override {}
-  void FillProgramDetails(ChipProgrammingRecord&) override {}
-  ChipType GetChipType() override { return {}; }
-  std::string GetNotes() override { return {}; }
-  std::string GetModelName() override { return "custom"; }
-  FastlockContext& SetupFastlock(FastlockContext& c, int) override { return c; }
-  void SetChargeTransfer(FastlockContext&) override {}
-  int StartFastlock(FastlockContext&) override { return 0; }
-  void SetupIntegrationContext(IntegrationContext&) override {}
-  int StepFastlock(IntegrationContext&) override { return 0; }
 
   double gain;
   bool active = false;
