@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "dataflow/EdListRow.h"
+#include "dataflow/EdListRows.h"
 #include "dataflow/YARealResult.h"
 #include "dataflow/YARecalcManager.h"
 #include "design/ChipType.h"
@@ -59,6 +61,7 @@ void AuxiliaryOutputs::ApplyContext(const PLLContext& ctx) {
   const int k = KindForOptions(options, ctx.vcoDivider, ctx.multibandDesign != nullptr, ctx.vcoMultiplier);
   if (k < 0) {
     available = 0;
+    RefreshRows();
     return;
   }
   available = 1;
@@ -68,6 +71,7 @@ void AuxiliaryOutputs::ApplyContext(const PLLContext& ctx) {
   if ((kind == 9 || kind == 10) && (ctx.flags & 0x10000)) output.SelectIndex(1, 0);
   if (chip && (kind == 4 || kind == 9 || kind == 10)) output2Name = chip->AuxOutputName;
   UpdateNoiseModes();
+  RefreshRows();
 }
 
 void AuxiliaryOutputs::ComputeFrequency(const Frequencies& f, const std::string& model) {
@@ -165,6 +169,79 @@ int AuxiliaryOutputs::ValidateInputs(int id) {
   if (dividerN.Value() < 2)
     result = ReportParamError(id, kDividerN, kErrorCode, "Effective division by DDS must be >= 2", result);
   return result;
+}
+
+void AuxiliaryOutputs::AddParameterRows(EdListRows* view, int parent) {
+  view_ = view;
+  if (!view) return;
+  group_ = view->AddRow(GetName().c_str(), parent);
+  if (!group_) return;
+  auxOutputs.CreateCells(group_);
+  ELVariable* params[] = {&selectOutput, &output, &source, &dividerN, &divideBy2, &frequency};
+  for (int i = 0; i < 6; ++i) {
+    rows_[i] = view->AddRow("", group_->id);
+    if (rows_[i]) params[i]->CreateCells(rows_[i]);
+  }
+  RefreshRows();
+}
+
+void AuxiliaryOutputs::RefreshRows() {
+  if (!view_ || !group_) return;
+  enum { kSelect, kOut, kSrc, kDiv, kBy2, kFreq };
+  auto show = [&](int row, bool on) {
+    if (rows_[row]) rows_[row]->SetVisible(on ? 1 : 0);
+  };
+  group_->SetVisible(available ? 1 : 0);
+  for (int i = 0; i < 6; ++i) show(i, false);
+  if (available) {
+    const bool e = IsOutputEnabled();
+    show(kOut, true);
+    show(kSelect, (flags & kSeveralOutputs) != 0);
+    show(kFreq, e);
+    frequency.SetEditable(0);
+    bool integerN = true;
+    switch (kind) {
+      case 1:
+        show(kSrc, e);
+        integerN = false;
+        break;
+      case 2:
+        show(kDiv, e);
+        show(kBy2, e && divideBy2Present);
+        break;
+      case 3:
+        show(kBy2, e && divideBy2Present);
+        break;
+      case 6:
+      case 7:
+        integerN = false;
+        break;
+      case 8: {
+        const Path* p = CurrentPath();
+        show(kDiv, e && p && p->hasLabel);
+        break;
+      }
+      case 9:
+        show(kDiv, e);
+        frequency.SetEditable(1);
+        break;
+      case 10:
+        show(kDiv, e);
+        frequency.SetEditable(1);
+        dividerN.SetInteger(0);
+        dividerN.SetEditable(1);
+        integerN = false;
+        break;
+      default:  // 0, 4, 5
+        show(kDiv, e);
+        break;
+    }
+    if (integerN) {
+      dividerN.SetInteger(1);
+      dividerN.SetEditable(1);
+    }
+  }
+  view_->RecalcLayout();
 }
 
 int AuxiliaryOutputs::GetDivideBy2Setting() const {

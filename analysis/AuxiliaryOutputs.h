@@ -14,6 +14,8 @@
 #include "models/SimpleDivider.h"
 
 class DividerSettings;
+class EdListRow;
+class EdListRows;
 class PLLContext;
 class YARealResult;
 
@@ -77,6 +79,9 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
   void UpdateOutputMask() override { outputMask_ = inputMask_; }
   void Broadcast(int, int) override {}
   void Serialize(platform::Archive& ar);
+  // The group row with "Auxiliary Outputs" and the six rows under it.
+  void AddParameterRows(EdListRows* view, int parent);
+  void RefreshRows();
 
   bool IsOutputEnabled() const { return output.GetCurrentIndex() == 1; }
   int GetDivideBy2Setting() const;
@@ -112,4 +117,9 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
   const Path* CurrentPath() const;
   void PathNoise(YARealResult& result, double level, double f);
   void SerializeParameters(platform::Archive& ar);
+
+  EdListRows* view_ = nullptr;  // not owned
+  EdListRow* group_ = nullptr;
+  // "Select Output", "Output", "Source", "Divider N", "Divide by 2", "Frequency".
+  EdListRow* rows_[6] = {};
 };

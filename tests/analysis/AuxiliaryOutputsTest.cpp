@@ -8,6 +8,8 @@
 
 #include "analysis/AuxiliaryOutputs.h"
 #include "dataflow/CYAWorkbookDoc.h"
+#include "dataflow/EdListRow.h"
+#include "dataflow/EdListRows.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
 #include "design/PLLChipData.h"
@@ -235,5 +237,50 @@ TEST(AuxiliaryOutputs, TheStoredBodyComesBack) {
   EXPECT_EQ((std::vector<int>{1, 3, 4}), back.paths[1].stages);
   EXPECT_EQ(6, back.dividerN.Value());
 }
+
+}  // namespace
+
+namespace {
+
+struct RowCase {
+  int kind;
+  bool available, enabled, div2Present;
+  // shown: "Select Output", "Output", "Source", "Divider N", "Divide by 2", "Frequency"
+  bool shown[6];
+};
+
+class Rows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(Rows, FollowTheKindAndTheOutputSwitch) {
+  const RowCase& c = GetParam();
+  CYAWorkbookDoc doc;
+  EdListRows view;
+  AuxiliaryOutputs aux("AuxOutputs", &doc);
+  aux.AddParameterRows(&view, -1);
+  aux.available = c.available;
+  aux.kind = c.kind;
+  aux.divideBy2Present = c.div2Present;
+  aux.output.SelectIndex(c.enabled ? 1 : 0, 0);
+  aux.RefreshRows();
+  const int group = view.GetChildren(-1)[0]->id;
+  EXPECT_EQ(c.available, view.IsShown(group));
+  const std::vector<EdListRow*> rows = view.GetChildren(group);
+  ASSERT_EQ(6u, rows.size());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(c.available && c.shown[i], view.IsShown(rows[i]->id)) << i;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Kinds, Rows, ::testing::Values(
+  RowCase{2, false, true, true, {false, false, false, false, false, false}},
+  RowCase{0, true, false, false, {false, true, false, false, false, false}},
+  RowCase{0, true, true, false, {false, true, false, true, false, true}},
+  RowCase{1, true, true, false, {false, true, true, false, false, true}},
+  RowCase{2, true, true, true, {false, true, false, true, true, true}},
+  RowCase{2, true, true, false, {false, true, false, true, false, true}},
+  RowCase{3, true, true, true, {false, true, false, false, true, true}},
+  RowCase{6, true, true, false, {false, true, false, false, false, true}},
+  RowCase{10, true, true, false, {false, true, false, true, false, true}}
+));
+// clang-format on
 
 }  // namespace
