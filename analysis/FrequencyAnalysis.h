@@ -83,6 +83,11 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject {
   int CalculateResult(YAResult* result, int flag) override;
   // The report's row at the entry's offset, from the same formulas as the grid.
   void EvaluateNoiseAtOffset(PhaseNoiseEntry& entry) const;
+  // The integrals of the last pass's total noise (with the leakage spurs).
+  double IntegratePhaseNoise(double a, double b, int& status, int mode) const;
+  double ResidualFM(double a, double b, int& status) const;
+  double CarrierRecoveryJitter(double bandwidth, double zeta, double cutoff, int order, int& status) const;
+  int IsReportItemShown(int item) const;
   // Whether the "OutputPhaseNoise" plot shows the mask (the report's margins need it).
   void SetMaskInUse(bool inUse) { maskInUse_ = inUse; }
 
@@ -108,6 +113,7 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject {
   void ApplyDividerValues(const DividerSettings& s, bool checked);
   void WriteFigures(YARecalcManager* run);
   FrequencyResultInputs ResultInputs() const;
+  NoiseSpectrum Spectrum() const;
 
   std::unique_ptr<FrequencyAnalysisHost> ownedHost_;
   FrequencyAnalysisHost* host_;

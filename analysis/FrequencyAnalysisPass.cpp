@@ -28,15 +28,36 @@ void FrequencyAnalysis::Calculate(YARecalcManager* run, int force) {
   WriteFigures(run);
 }
 
+NoiseSpectrum FrequencyAnalysis::Spectrum() const {
+  NoiseSpectrum s;
+  s.grid = &pass_.Grid();
+  s.total = &pass_.total;
+  s.vcoFloorDb = pass_.VCOFloor();
+  s.spurFrequencies = &pass_.spurFrequency;
+  s.spurPowers = &pass_.leakage.spurPower;
+  return s;
+}
+
+double FrequencyAnalysis::IntegratePhaseNoise(double a, double b, int& status, int mode) const {
+  return ::IntegratePhaseNoise(Spectrum(), a, b, status, mode);
+}
+
+double FrequencyAnalysis::ResidualFM(double a, double b, int& status) const {
+  return ::ResidualFM(Spectrum(), a, b, status);
+}
+
+double FrequencyAnalysis::CarrierRecoveryJitter(double bandwidth, double zeta, double cutoff, int order,
+                                                int& status) const {
+  return ::CarrierRecoveryJitter(Spectrum(), bandwidth, zeta, cutoff, order, status);
+}
+
+int FrequencyAnalysis::IsReportItemShown(int item) const { return ::IsReportItemShown(flags_, item); }
+
 void FrequencyAnalysis::WriteFigures(YARecalcManager* run) {
   ReportFigureSink* report = host_->GetReport();
   if (!report) return;
   ReportFigureInputs in;
-  in.noise.grid = &pass_.Grid();
-  in.noise.total = &pass_.total;
-  in.noise.vcoFloorDb = pass_.VCOFloor();
-  in.noise.spurFrequencies = &pass_.spurFrequency;
-  in.noise.spurPowers = &pass_.leakage.spurPower;
+  in.noise = Spectrum();
   in.analysisFrequency = analysisAt.Value();
   in.analysisFlags = flags_;
   in.vcoNotes = host_->GetVCONotes();
