@@ -14,7 +14,7 @@
 
 namespace {
 
-class Settings : public ::testing::Test {
+class TransientSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     doc.GetRecalcManager()->SetErrorSink(&log);
@@ -52,7 +52,7 @@ const CheckCase kChecks[] = {
 };
 // clang-format on
 
-class Checks : public Settings, public ::testing::WithParamInterface<CheckCase> {};
+class TransientChecks : public TransientSettings, public ::testing::WithParamInterface<CheckCase> {};
 
 ELDouble* Param(TimeDomainSettings& s, int id) {
   ELDouble* all[] = {&s.startFrequency, &s.newFrequency, &s.maxTimeStep, &s.stopTime, &s.deviationPP,
@@ -64,7 +64,7 @@ ELDouble* Param(TimeDomainSettings& s, int id) {
   return nullptr;
 }
 
-TEST_P(Checks, ReportEachFailureWithItsTextAndRefuseOnlyTheEditedParameter) {
+TEST_P(TransientChecks, ReportEachFailureWithItsTextAndRefuseOnlyTheEditedParameter) {
   const CheckCase& c = GetParam();
   ELDouble* p = Param(s, c.id);
   ASSERT_NE(nullptr, p);
@@ -77,9 +77,9 @@ TEST_P(Checks, ReportEachFailureWithItsTextAndRefuseOnlyTheEditedParameter) {
     EXPECT_EQ("", log.Text());
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Checks, ::testing::ValuesIn(kChecks));
+INSTANTIATE_TEST_SUITE_P(TransientSettings, TransientChecks, ::testing::ValuesIn(kChecks));
 
-TEST_F(Settings, BothClocksAtOneIsReportedAgainstCLK2) {
+TEST_F(TransientSettings, BothClocksAtOneIsReportedAgainstCLK2) {
   s.clk1.SetValue(1, 0);
   s.clk2.SetValue(1, 0);
   EXPECT_EQ(0, s.ValidateInputs(15));
@@ -87,7 +87,7 @@ TEST_F(Settings, BothClocksAtOneIsReportedAgainstCLK2) {
   EXPECT_EQ(1, s.ValidateInputs(14));
 }
 
-TEST_F(Settings, TwentyFourBitFamilyChecksMODSTEP) {
+TEST_F(TransientSettings, TwentyFourBitFamilyChecksMODSTEP) {
   s.rampFamilyFlags = 0x400000;
   s.dev.SetValue(8388608, 0);
   EXPECT_EQ(1, s.ValidateInputs(17));
@@ -96,7 +96,7 @@ TEST_F(Settings, TwentyFourBitFamilyChecksMODSTEP) {
   EXPECT_NE(std::string::npos, log.Text().find("MODSTEP must be >= -8388608 and <= 8388608"));
 }
 
-TEST_F(Settings, NothingIsCheckedWhileTheTimeDomainIsDisabled) {
+TEST_F(TransientSettings, NothingIsCheckedWhileTheTimeDomainIsDisabled) {
   s.flags = 0;
   s.newFrequency.SetValue(-5, 0);
   EXPECT_EQ(1, s.ValidateInputs(1));
@@ -121,7 +121,7 @@ TEST(SettingsDefaults, StepStopTimeFromBandwidthAndPhaseMargin) {
   EXPECT_NEAR(0.1 + 200 / 100.0, TimeDomainSettings::DefaultStepStopTime(100, 89.9, 1e6, 2e9, 1e9, 0), 1e-9);
 }
 
-TEST_F(Settings, ResetTimesAreFiftyAndOneTwentiethPDCycles) {
+TEST_F(TransientSettings, ResetTimesAreFiftyAndOneTwentiethPDCycles) {
   s.ResetTimes(2e6);
   EXPECT_DOUBLE_EQ(25e-6, s.stopTime.Value());
   EXPECT_DOUBLE_EQ(25e-9, s.maxTimeStep.Value());
@@ -130,7 +130,7 @@ TEST_F(Settings, ResetTimesAreFiftyAndOneTwentiethPDCycles) {
   EXPECT_DOUBLE_EQ(5e-6, s.maxTimeStep.Value());
 }
 
-TEST_F(Settings, VersionOneRecordLoadsAsFreqChangeWithTheTimeDomainEnabled) {
+TEST_F(TransientSettings, VersionOneRecordLoadsAsFreqChangeWithTheTimeDomainEnabled) {
   platform::Archive out = platform::Archive::ForStoring("v1");
   out.WriteInt16(1);
   // The four parameters of the first version, each in its own stored form.
@@ -155,7 +155,7 @@ TEST_F(Settings, VersionOneRecordLoadsAsFreqChangeWithTheTimeDomainEnabled) {
   EXPECT_NE(0u, s.stopTime.GetStateFlags() & 0x800);
 }
 
-TEST_F(Settings, CurrentRecordStartsWithItsVersionAndHeaderWords) {
+TEST_F(TransientSettings, CurrentRecordStartsWithItsVersionAndHeaderWords) {
   s.type = 2;
   s.modulationAvailable = 1;
   s.rampFamilyFlags = 0x2008;
@@ -179,7 +179,7 @@ TEST_F(Settings, CurrentRecordStartsWithItsVersionAndHeaderWords) {
   EXPECT_EQ(out.Bytes(), again.Bytes());
 }
 
-TEST_F(Settings, NewerRecordIsRefusedAndChangesNothing) {
+TEST_F(TransientSettings, NewerRecordIsRefusedAndChangesNothing) {
   platform::Archive out = platform::Archive::ForStoring("v16");
   out.WriteInt16(16);
   s.stopTime.SetValue(3e-3, 0);
@@ -196,7 +196,7 @@ std::string Section(TimeDomainSettings& s) {
   return text;
 }
 
-TEST_F(Settings, ProgrammingKeysOfEachType) {
+TEST_F(TransientSettings, ProgrammingKeysOfEachType) {
   s.type = TimeDomainSettings::kFreqChange;
   s.startFrequency.SetValue(1e8, 0);
   s.newFrequency.SetValue(1.25e8, 0);
@@ -206,7 +206,7 @@ TEST_F(Settings, ProgrammingKeysOfEachType) {
   EXPECT_EQ("\n[TransientSettings]\nType=Powerup\nFrequency=125000000.000000\n", Section(s));
 }
 
-TEST_F(Settings, ProgrammingKeysOfATriangleWithDelay) {
+TEST_F(TransientSettings, ProgrammingKeysOfATriangleWithDelay) {
   s.type = TimeDomainSettings::kModulation;
   const CStringWithID kinds[] = {{kFSK, "FSK"}, {kTriangle, "Triangle"}};
   s.modulation.SetChoices(kinds, 2, kTriangle);
