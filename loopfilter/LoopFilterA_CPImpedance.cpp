@@ -4,21 +4,15 @@
 
 #include "dataflow/YARange.h"
 #include "foundation/MathConstants.h"
+#include "loopfilter/ComplexMath.h"
 #include "loopfilter/LoopFilterA_CP.h"
 
 namespace {
 
 using Complex = std::complex<double>;
 
-// Plain complex division: the grids run it at every point, and the library's
-// form with its infinity and NaN recovery costs a call each time.
-inline Complex Div(Complex a, Complex b) {
-  const double den = b.real() * b.real() + b.imag() * b.imag();
-  return {(a.real() * b.real() + a.imag() * b.imag()) / den,
-          (a.imag() * b.real() - a.real() * b.imag()) / den};
-}
-
-inline double Norm(Complex a) { return a.real() * a.real() + a.imag() * a.imag(); }
+using loopfilter_math::Div;
+using loopfilter_math::Norm;
 
 // Z(f) of the pole orders 0 to 3 from the coefficients alone.
 inline Complex ZOfOrder(const LoopFilterA_CP::Response& r, double f) {

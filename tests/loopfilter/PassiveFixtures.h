@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,5 +75,41 @@ class FakeBoard : public EvalBoard {
   }
   std::string calls;
 };
+
+// The exact solution of dv/dt = M·v over t, by scaling and squaring a Taylor series.
+using Matrix = std::vector<std::vector<double>>;
+
+inline Matrix Multiply(const Matrix& x, const Matrix& y) {
+  const std::size_t n = x.size();
+  Matrix r(n, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      for (std::size_t k = 0; k < n; ++k) r[i][j] += x[i][k] * y[k][j];
+  return r;
+}
+
+inline Matrix Exponential(const Matrix& m, double t) {
+  const std::size_t n = m.size();
+  int squarings = 0;
+  double norm = 0;
+  for (const auto& row : m)
+    for (double x : row) norm = std::max(norm, std::fabs(x * t));
+  while (norm > 0.01) {
+    norm /= 2;
+    ++squarings;
+  }
+  const double h = t / std::pow(2.0, squarings);
+  Matrix term(n, std::vector<double>(n, 0.0)), sum = term;
+  for (std::size_t i = 0; i < n; ++i) term[i][i] = sum[i][i] = 1;
+  for (int k = 1; k < 20; ++k) {
+    term = Multiply(term, m);
+    for (auto& row : term)
+      for (double& x : row) x *= h / k;
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j) sum[i][j] += term[i][j];
+  }
+  for (int i = 0; i < squarings; ++i) sum = Multiply(sum, sum);
+  return sum;
+}
 
 }  // namespace passive
