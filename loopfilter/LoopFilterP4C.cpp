@@ -132,21 +132,22 @@ void LoopFilterP4C::ImpedanceGrid(const double* f, int n, std::complex<double>* 
 }
 
 void LoopFilterP4C::NoiseDensityGrid(const double* f, int n, double* out) {
-  using loopfilter_math::Div;
-  using loopfilter_math::Norm;
-  using C = std::complex<double>;
   const double r1 = r1Eff, r2 = R2.Value(), r3 = R3.Value();
-  const double c1 = C1.Value(), c2 = C2.Value(), c3 = C3.Value(), c4 = c4Eff;
+  const double c1 = C1.Value(), c3 = C3.Value(), c4 = c4Eff;
+  const double alpha = 1.0 + c1 / C2.Value(), kc2 = 1.0 / (kTwoPi * C2.Value());
   for (int i = 0; i < n; ++i) {
     const double w = kTwoPi * f[i];
-    // 1/(j·w·c) = -j/(w·c).
-    const C zc1(0.0, -1.0 / (w * c1)), zc2(0.0, -1.0 / (w * c2));
-    const C h1 = Div(zc1, C(r1, 0.0) + zc1 + zc2);
-    const C zs1 = h1 * C(r1, zc2.imag()) + r2;
-    const C h2 = Div(1.0, C(1.0, 0.0) + C(0.0, w * c3) * zs1);
-    const C zs2 = zs1 * h2 + r3;
-    const C h3 = Div(1.0, C(1.0, 0.0) + C(0.0, w * c4) * zs2);
-    out[i] = Norm(h3) * (Norm(h2) * (Norm(h1) * noiseR1 + noiseR2) + noiseR3);
+    // H1 = Zc1 / (R1 + Zc1 + Zc2) = 1 / (alpha + j·w·R1·C1): R1's noise across C1.
+    const double b1 = w * r1 * c1, n1 = 1.0 / (alpha * alpha + b1 * b1);
+    // Zs1 = H1·(R1 + Zc2) + R2, with Zc2 = -j/(w·C2).
+    const double tr = r1, ti = -kc2 / f[i];
+    const double s1r = (alpha * tr + b1 * ti) * n1 + r2, s1i = (alpha * ti - b1 * tr) * n1;
+    // H2 = 1 / (1 + j·w·C3·Zs1).
+    const double x2r = 1.0 - w * c3 * s1i, x2i = w * c3 * s1r, n2 = 1.0 / (x2r * x2r + x2i * x2i);
+    // Zs2 = Zs1·H2 + R3.
+    const double s2r = (s1r * x2r + s1i * x2i) * n2 + r3, s2i = (s1i * x2r - s1r * x2i) * n2;
+    const double x3r = 1.0 - w * c4 * s2i, x3i = w * c4 * s2r, n3 = 1.0 / (x3r * x3r + x3i * x3i);
+    out[i] = n3 * (n2 * (n1 * noiseR1 + noiseR2) + noiseR3);
   }
 }
 
