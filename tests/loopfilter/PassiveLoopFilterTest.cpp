@@ -93,7 +93,7 @@ TEST_P(PassiveTopology, ComponentsAreEditableOnlyInComponentsModeButTheDesignInp
 
 TEST_P(PassiveTopology, ChecksEveryComponentInItsOrderAndRefusesTheEditedOne) {
   const TopologyCase& c = GetParam();
-  for (const std::string& n : c.rows) Part(n)->SetValue(0, 0);
+  for (const std::string& n : c.rows) Part(n)->SetValue(-1, 0);
   // The check of everything reports each failure and refuses no edit.
   EXPECT_EQ(1, filter->ValidateParameters(-1));
   const std::string log = world.Log();
@@ -129,18 +129,19 @@ TEST_P(PassiveTopology, EditsAreCheckedAndSignalAComponentChange) {
 TEST_P(PassiveTopology, SnapsResistorsAndCapacitorsToTheirSeries) {
   const TopologyCase& c = GetParam();
   world.host.resistorSeries = 3;   // E24
-  world.host.capacitorSeries = 1;  // E6
-  for (const std::string& n : c.rows) Part(n)->SetValue(n[0] == 'C' ? 2.6e-9 : 1234, 0);
+  world.host.capacitorSeries = 1;  // E6, for the inductor too
+  auto resistor = [](const std::string& n) { return n[0] == 'R'; };
+  for (const std::string& n : c.rows) Part(n)->SetValue(resistor(n) ? 1234 : 2.6e-9, 0);
   filter->Build();
   EXPECT_EQ(LoopFilter::kComponents, filter->GetDesignMode());
   // E24 has 1.2 and 1.3; E6 has 2.2 and 3.3.
   for (const std::string& n : c.rows)
-    EXPECT_NEAR(n[0] == 'C' ? 2.2e-9 : 1200, Part(n)->Value(), n[0] == 'C' ? 1e-21 : 1e-9) << n;
+    EXPECT_NEAR(resistor(n) ? 1200 : 2.2e-9, Part(n)->Value(), resistor(n) ? 1e-9 : 1e-21) << n;
   world.host.capacitorSeries = 9;  // no such series: unchanged
   for (const std::string& n : c.rows) Part(n)->SetValue(2.6e-9, 0);
   filter->SnapToPreferredValues(LoopFilter::kSnapToPreferred, 0);
   for (const std::string& n : c.rows) {
-    if (n[0] == 'C') {
+    if (!resistor(n)) {
       EXPECT_EQ(2.6e-9, Part(n)->Value()) << n;
     }
   }
@@ -169,6 +170,7 @@ TEST_P(PassiveTopology, ListsItsMainComponentsAndItsLargestCapacitor) {
   double value = 1e-9;
   for (const std::string& n : c.rows)
     if (n[0] == 'C') Part(n)->SetValue(value *= 2, 0);
+  if (Part("L1")) Part("L1")->SetValue(1.0, 0);  // an inductor is no capacitor
   Part("C1")->SetValue(1e-3, 0);
   EXPECT_EQ(1e-3, filter->GetLargestCapacitor());
 }
