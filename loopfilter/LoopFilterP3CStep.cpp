@@ -93,9 +93,9 @@ double LoopFilterP3C::SolveDiodeVoltage(double g, double a, int* iterations) {
     v = (v0 > std::fabs(g) || v0 < 0) ? g / 2.0 : std::copysign(v0, g);
     while (used < kMaxDiodeIterations) {
       ++used;
-      const double x = v / kDiodeVt;
-      const double step =
-          (a * 2.0 * kDiodeIs * std::sinh(x) + v - g) / (a * 2.0 * kDiodeIs / kDiodeVt * std::cosh(x) + 1.0);
+      // 2·sinh and 2·cosh from one exponential: this runs in every step of the time simulation.
+      const double e = std::exp(v / kDiodeVt), ie = 1.0 / e;
+      const double step = (a * kDiodeIs * (e - ie) + v - g) / (a * kDiodeIs / kDiodeVt * (e + ie) + 1.0);
       v -= step;
       if (std::fabs(step / v) < 0.001) break;
     }

@@ -77,10 +77,12 @@ BENCHMARK_CAPTURE(Grid, TwoCapacitor, 1, 0);
 BENCHMARK_CAPTURE(Grid, ThreeCapacitor, 2, 0);
 BENCHMARK_CAPTURE(Grid, ThreeCapacitorReversed, 2, 16);
 BENCHMARK_CAPTURE(Grid, FourCapacitor, 5, 0);
+BENCHMARK_CAPTURE(Grid, WithInductor, 8, 2);
 BENCHMARK_CAPTURE(Step, TwoCapacitor, 1, 0);
 BENCHMARK_CAPTURE(Step, ThreeCapacitor, 2, 0);
 BENCHMARK_CAPTURE(Step, ThreeCapacitorReversed, 2, 16);
 BENCHMARK_CAPTURE(Step, ThreeCapacitorDiode, 2, 17);
 BENCHMARK_CAPTURE(Step, FourCapacitor, 5, 0);
+BENCHMARK_CAPTURE(Step, WithInductor, 8, 2);
 
 }  // namespace

@@ -184,6 +184,10 @@ const Names k4C = {"C1", "R1", "C2", "R2", "C3", "R3", "C4"};
 const Names k4CChecks = {"C1 must be > 0", "C2 must be > 0", "C3 must be > 0", "C4 must be > 0",
                          "R1 must be > 0", "R3 must be > 0", "R2 must be > 0"};
 
+const Names k3CL = {"C1", "R1", "C2", "R2", "C3", "L1"};
+const Names k3CLChecks = {"C1 must be > 0", "C2 must be > 0", "C3 must be > 0",
+                          "L1 must be > 0", "R1 must be > 0", "R2 must be >= 0"};
+
 Names Plus(Names a, const Names& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -202,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, PassiveTopology, ::testing::Values(
   TopologyCase{"CPP_3C_SWR1R2a", 2, 4,  20231, Plus(k3C, {"R1a", "R2a"}), {"R2", "R1a", "R2a"}, Plus(k3CChecks, {"R1a must be > 0", "R2a must be > 0"})},
   TopologyCase{"CPP_3CR",        2, 16, 20187, k3C,                        {"R2"},               k3CChecks},
   TopologyCase{"CPP_4C",         5, 0,  20213, k4C,                        {},                   k4CChecks},
-  TopologyCase{"CPP_4C_SWR1",    5, 1,  20214, Plus(k4C, {"R1a"}),        {"R1a"},              Plus(k4CChecks, {"R1a must be > 0"})}
+  TopologyCase{"CPP_4C_SWR1",    5, 1,  20214, Plus(k4C, {"R1a"}),        {"R1a"},              Plus(k4CChecks, {"R1a must be > 0"})},
+  TopologyCase{"CPP_3CLR",       8, 2,  20188, k3CL,                       {"R2"},               k3CLChecks}
 ));
 // clang-format on
 
