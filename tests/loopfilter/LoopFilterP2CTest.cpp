@@ -110,41 +110,31 @@ TEST_P(P2CImpedance, MatchesTheNodalSolutionAndItsNoiseTheSumOfItsResistors) {
   world.host.fastlock = c.fastlock;
   f->ComputeCoefficients(false);
 
-  Circuit net;
+  passive::Network n;
+  Circuit& net = n.circuit;
   const bool rx = c.subtype == P2C::kSeriesResistance;
   const int in = net.Node(), a = rx ? net.Node() : in, b = net.Node();
+  n.pd = n.vco = in;
   net.Inject(in, 1.0);
-  if (rx) net.R(in, a, 330);
+  if (rx) net.R(in, a, 330);  // its noise is the filter's own term 4kT·Rx, added below
   net.C(a, 0, 2.2e-9 + 5e-10);
-  int m = b;
-  // Resistors as (node, node, ohms): R1, and R1a where it is in the circuit.
-  std::vector<Circuit::Resistor> noisy;
+  auto r = [&](int p, int q, double ohms) {
+    net.R(p, q, ohms);
+    n.resistors.push_back({p, q, ohms});
+  };
   if (c.subtype == P2C::kSeriesSwitch && !c.fastlock) {
-    m = net.Node();
-    net.R(a, m, 4.7e3);
-    net.R(m, b, 820);
-    noisy = {{a, m, 4.7e3}, {m, b, 820}};
+    const int m = net.Node();
+    r(a, m, 4.7e3);
+    r(m, b, 820);
   } else {
-    net.R(a, b, 4.7e3);
-    noisy = {{a, b, 4.7e3}};
-    if (c.subtype == P2C::kParallelSwitch && c.fastlock) {
-      net.R(a, b, 820);
-      noisy.push_back({a, b, 820});
-    }
+    r(a, b, 4.7e3);
+    if (c.subtype == P2C::kParallelSwitch && c.fastlock) r(a, b, 820);
   }
   net.C(b, 0, 3.3e-8);
   for (double fr : {10.0, 1e3, 3e4, 1e6}) {
     const std::complex<double> expected = net.Solve(fr)[in];
     EXPECT_NEAR(0.0, std::abs(f->Impedance(fr) - expected) / std::abs(expected), 1e-6) << fr;
-    // Each resistor's Norton source 4kT/R across it, seen at the VCO node (a).
-    double noise = c.subtype == P2C::kSeriesResistance ? kFourKT * 330 : 0.0;
-    for (const Circuit::Resistor& r : noisy) {
-      Circuit n = net;
-      n.Inject(in, -1.0);
-      n.Inject(r.b, 1.0);
-      n.Inject(r.a, -1.0);
-      noise += kFourKT / r.ohms * std::norm(n.Solve(fr)[a]);
-    }
+    const double noise = passive::NodalNoise(n, fr) + (rx ? kFourKT * 330 : 0.0);
     EXPECT_NEAR(1.0, f->OutputNoiseDensity(fr) / noise, 1e-6) << fr;
   }
 }

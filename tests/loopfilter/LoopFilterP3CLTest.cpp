@@ -224,11 +224,7 @@ TEST(P3CL, NetlistButNoBoard) {
   EXPECT_EQ("error Eval boards not available for this filter;", board.calls);
 }
 
-std::vector<std::uint8_t> BytesOf(auto&& write) {
-  platform::Archive ar = platform::Archive::ForStoring();
-  write(ar);
-  return ar.Bytes();
-}
+using passive::BytesOf;
 
 TEST(P3CL, ArchiveWritesVersionSubtypeThenC1C2C3R1R2L1) {
   FilterWorld world;

@@ -18,7 +18,6 @@ namespace {
 
 using P3C = LoopFilterP3C;
 using passive::ErrorOf;
-using passive::kFourKT;
 using passive::kTwoPi;
 
 std::unique_ptr<P3C> Make(FilterWorld& w, int subtype) { return passive::Make<P3C>(w, 2, subtype); }
@@ -96,12 +95,7 @@ std::unique_ptr<P3C> WithParts(FilterWorld& world, int subtype, const Parts& v, 
   return f;
 }
 
-// The network as drawn, 1 A into the phase-detector node; the VCO node and the resistors returned.
-struct Network {
-  Circuit circuit;
-  int pd = 0, vco = 0;
-  std::vector<Circuit::Resistor> resistors;
-};
+using passive::Network;
 
 Network Draw(int subtype, const Parts& v, bool fastlock) {
   Network n;
@@ -174,15 +168,7 @@ TEST_P(P3CNoise, IsTheSumOfItsResistorsAtTheVCONode) {
   auto f = WithParts(world, c.subtype, v, c.fastlock);
   Network n = Draw(c.subtype, v, c.fastlock);
   for (double fr : {10.0, 1e3, 3e4, 1e6}) {
-    double expected = 0;
-    for (const Circuit::Resistor& r : n.resistors) {
-      Circuit one = n.circuit;
-      one.Inject(n.pd, -1.0);
-      one.Inject(r.b, 1.0);
-      one.Inject(r.a, -1.0);
-      expected += kFourKT / r.ohms * std::norm(one.Solve(fr)[n.vco]);
-    }
-    EXPECT_NEAR(1.0, f->OutputNoiseDensity(fr) / expected, 1e-9) << fr;
+    EXPECT_NEAR(1.0, f->OutputNoiseDensity(fr) / passive::NodalNoise(n, fr), 1e-9) << fr;
   }
 }
 
@@ -543,11 +529,7 @@ TEST(P3CBoard, NetlistBySubtypeAndR1aForEveryFastlockForm) {
   }
 }
 
-std::vector<std::uint8_t> BytesOf(auto&& write) {
-  platform::Archive ar = platform::Archive::ForStoring();
-  write(ar);
-  return ar.Bytes();
-}
+using passive::BytesOf;
 
 TEST(P3CArchive, WritesVersionSubtypeThenC1C2C3R1R2R1aR2a) {
   FilterWorld world;

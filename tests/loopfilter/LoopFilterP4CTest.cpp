@@ -18,7 +18,6 @@ namespace {
 
 using P4C = LoopFilterP4C;
 using passive::ErrorOf;
-using passive::kFourKT;
 
 std::unique_ptr<P4C> Make(FilterWorld& w, int subtype) { return passive::Make<P4C>(w, 5, subtype); }
 
@@ -99,11 +98,7 @@ std::unique_ptr<P4C> WithParts(FilterWorld& world, int subtype, const Parts& v, 
   return f;
 }
 
-struct Network {
-  Circuit circuit;
-  int pd = 0, vco = 0;
-  std::vector<Circuit::Resistor> resistors;
-};
+using passive::Network;
 
 Network Draw(const Parts& v, bool r1aIn) {
   Network n;
@@ -158,15 +153,7 @@ TEST_P(P4CNoise, IsTheSumOfItsResistorsAtTheVCONode) {
   auto f = WithParts(world, c.subtype, v, c.fastlock);
   Network n = Draw(v, c.subtype == 1 && c.fastlock);
   for (double fr : {10.0, 1e3, 3e4, 1e6}) {
-    double expected = 0;
-    for (const Circuit::Resistor& r : n.resistors) {
-      Circuit one = n.circuit;
-      one.Inject(n.pd, -1.0);
-      one.Inject(r.b, 1.0);
-      one.Inject(r.a, -1.0);
-      expected += kFourKT / r.ohms * std::norm(one.Solve(fr)[n.vco]);
-    }
-    EXPECT_NEAR(1.0, f->OutputNoiseDensity(fr) / expected, 1e-9) << fr;
+    EXPECT_NEAR(1.0, f->OutputNoiseDensity(fr) / passive::NodalNoise(n, fr), 1e-9) << fr;
   }
 }
 
@@ -325,11 +312,7 @@ TEST(P4CBoard, HasNone) {
   EXPECT_EQ("error Eval boards not available for this filter;", board.calls);
 }
 
-std::vector<std::uint8_t> BytesOf(auto&& write) {
-  platform::Archive ar = platform::Archive::ForStoring();
-  write(ar);
-  return ar.Bytes();
-}
+using passive::BytesOf;
 
 TEST(P4CArchive, WritesVersionSubtypeThenC1ToC4R1R2R3R1a) {
   FilterWorld world;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +16,10 @@
 #include "design/LoopFilterType.h"
 #include "foundation/Exceptions.h"
 #include "loopfilter/LoopFilterViews.h"
+#include "platform/core/Archive.h"
 #include "tests/dataflow/TextViewFakes.h"
 #include "tests/loopfilter/LoopFilterFakes.h"
+#include "tests/loopfilter/NodalSolver.h"
 
 namespace passive {
 
@@ -75,6 +79,35 @@ class FakeBoard : public EvalBoard {
   }
   std::string calls;
 };
+
+// A filter's circuit as drawn, with 1 A into the phase-detector node.
+struct Network {
+  Circuit circuit;
+  int pd = 0, vco = 0;
+  std::vector<Circuit::Resistor> resistors;
+};
+
+// The sum over the resistors of 4kT/R times the squared transfer of a Norton source across each to
+// the VCO node.
+inline double NodalNoise(const Network& n, double f) {
+  double sum = 0;
+  for (const Circuit::Resistor& r : n.resistors) {
+    Circuit one = n.circuit;
+    one.Inject(n.pd, -1.0);
+    one.Inject(r.b, 1.0);
+    one.Inject(r.a, -1.0);
+    sum += kFourKT / r.ohms * std::norm(one.Solve(f)[n.vco]);
+  }
+  return sum;
+}
+
+// The bytes that write stores.
+template <class Write>
+std::vector<std::uint8_t> BytesOf(Write&& write) {
+  platform::Archive ar = platform::Archive::ForStoring();
+  write(ar);
+  return ar.Bytes();
+}
 
 // The exact solution of dv/dt = M·v over t, by scaling and squaring a Taylor series.
 using Matrix = std::vector<std::vector<double>>;
