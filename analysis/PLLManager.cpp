@@ -5,6 +5,8 @@
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
 #include "design/PLLSpecifications.h"
+#include "library/ChipLibraryIndex.h"
+#include "library/ChipSelectorGuide.h"
 #include "library/EncChipLibManager.h"
 #include "library/OpAmpLibManager.h"
 #include "library/RefLibManager.h"

@@ -19,6 +19,14 @@
 #include "models/ModelHost.h"
 
 class ChipModelSelection;
+class ChipLibraryIndex;
+class ChipSelectorGuide;
+class ChipProgrammingRecord;
+class SimpleIniFile;
+class SystemPart;
+namespace platform {
+class Archive;
+}
 class EdListRow;
 class EdListRows;
 class EncChipLibManager;
@@ -66,6 +74,28 @@ class PLLManager : public YAWorkbookDocObject,
 
   PLLManager(const char* name, YAWorkbookDocObject* document, PLLManagerParts parts = {});
   ~PLLManager() override;
+
+  // ---- The whole design in and out.
+  static constexpr int kBodyVersion = 9;
+  // Document worksheets the manager shows and hides.
+  static constexpr int kLocalOscillatorSheet = 101, kTimeDomainSheet = 103;
+  // Pushes a design into every component, in a fixed order; their notices go into one message box.
+  void ApplyContext(PLLContext* ctx);
+  void FillContext(PLLContext* ctx);
+  // The system body of the document. Reading does not apply a design: every component restores
+  // itself from its own item.
+  void Serialize(platform::Archive& ar);
+  void WriteProgramSettings(SimpleIniFile& ini);
+  void FillProgramDetails(ChipProgrammingRecord& record);
+  // Tells the report whether the loaded design uses a restricted chip.
+  void UpdateReportRestriction();
+  void EnableTimeDomain(int on);
+  void SetJitterSweepEnabled(int on);
+  // The document's answers; absent, nothing is shown or hidden.
+  std::function<void(int sheet, bool shown)> showWorksheet;
+  // The chip library that holds a chip: a library title, "#" for a chip only the restricted
+  // libraries list, or empty. Absent, the chip libraries of the program's folders are searched.
+  std::function<std::string(const std::string& chip)> chipLibraryLookup;
 
   // ---- Set-up.
   void ConnectDataSources();
@@ -183,6 +213,11 @@ class PLLManager : public YAWorkbookDocObject,
  private:
   // A child made by one of the part makers, added in its place.
   YAResultsSource* MakeChild(const PLLManagerParts::ChildMaker& maker);
+  std::string LookUpChipLibrary(const std::string& chip);
+  void StoreBody(platform::Archive& ar);
+  void LoadBody(platform::Archive& ar);
+  void ShowWorksheet(int sheet, bool shown);
+  std::vector<SystemPart*> Parts() const;
 
   std::uint32_t flags_ = 0;
   std::unique_ptr<RefLibManager> referenceLibrary_;
@@ -219,4 +254,13 @@ class PLLManager : public YAWorkbookDocObject,
   std::string chipWebPage_;
   std::string vcoWebPage_;
   PLLManagerParts parts_;
+  std::unique_ptr<ChipSelectorGuide> chipGuide_;
+  std::unique_ptr<ChipLibraryIndex> restrictedIndex_;
 };
+
+// Reads a saved system body into a fresh System made by `makeSystem`; the
+// System is returned only when the whole body was read, so that the open
+// document stays as it was otherwise (null, with the reason in `error`).
+std::unique_ptr<PLLManager> ReadSystemBody(const std::vector<std::uint8_t>& body, const std::string& documentName,
+                                           const std::function<std::unique_ptr<PLLManager>()>& makeSystem,
+                                           std::string* error);

@@ -96,6 +96,7 @@ std::string EncChipLibManager::MessageText(int messageId, const std::string& pat
 }
 
 void EncChipLibManager::Report(int messageId) const {
+  if (quiet_) return;
   GetLibraryHost().ShowMessage(MessageText(messageId, libraryPath_));
 }
 

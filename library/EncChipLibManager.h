@@ -39,6 +39,8 @@ class EncChipLibManager {
 
   // Restricted mode from the next Open on.
   void SetNDAMode(int flag) { restrictedMode_ = flag; }
+  // While quiet, a library that cannot be opened is not shown.
+  void SetQuiet(int flag) { quiet_ = flag; }
   // Non-zero when the library's index is loaded. A bare name (no '.') in
   // ordinary mode stands for "<chip library folder><name>.lib"; the same name
   // again after a successful load does not touch the file.
@@ -73,6 +75,7 @@ class EncChipLibManager {
   std::string libraryName_;
   std::string libraryPath_;
   int restrictedMode_ = 0;
+  int quiet_ = 0;
   std::unique_ptr<DecFilter> filter_;
   std::uint32_t kindWord_ = 0;
   std::uint32_t ordinaryKind_ = 0;
