@@ -1,0 +1,196 @@
+// PLLSweepAnalysis and its sweep runner.
+#include "analysis/PLLSweepAnalysis.h"
+
+#include "analysis/PLLManager.h"
+#include "design/PLLContext.h"
+#include "loopfilter/LoopFilter.h"
+#include "loopfilter/LoopFilterManager.h"
+#include "platform/core/Archive.h"
+
+void SweepRunner::Reset() {
+  owner_ = nullptr;
+  manager_ = nullptr;
+  filter_ = nullptr;
+  range_ = nullptr;
+  iterator_.reset();
+}
+
+void SweepRunner::BroadcastAll(int code) {
+  if (manager_) manager_->Broadcast(code, 0);
+  if (broadcastToDocument) broadcastToDocument(code, this);
+}
+
+void SweepRunner::Begin(PLLManager* manager) {
+  manager_ = manager;
+  filter_ = manager && manager->GetLoopFilterManager() ? manager->GetLoopFilterManager()->GetFilter() : nullptr;
+  if (filter_) savedBandwidth_ = filter_->loopBandwidth.Value();
+  BroadcastAll(kBegin);
+  if (range_) {
+    iterator_ = std::make_unique<YARangeIterator>();
+    iterator_->more = range_->First(*iterator_);
+  }
+}
+
+int SweepRunner::More() {
+  if (!iterator_) {
+    index_ = 0;
+    return 0;
+  }
+  return iterator_->more ? 1 : 0;
+}
+
+void SweepRunner::Step() {
+  if (!iterator_) return;
+  bandwidth_ = iterator_->x;
+  index_ = iterator_->index;
+  if (filter_) filter_->loopBandwidth.SetValue(bandwidth_, 0);
+  BroadcastAll(kStep);
+  range_->Next(*iterator_);
+}
+
+void SweepRunner::End() {
+  iterator_.reset();
+  if (filter_) filter_->loopBandwidth.SetValue(savedBandwidth_, 0);
+  BroadcastAll(kEnd);
+}
+
+void SweepRunner::Finish() {
+  if (!wake_) return;
+  wake_->requestState = PLLSweepAnalysis::kRunFinished;
+  wake_->Changed(1);
+}
+
+void SweepRunner::RecordPoint(int kind, double value) {
+  if (kind != kJitterPoint || !owner_) return;
+  owner_->AppendPoint(bandwidth_, value);
+}
+
+PLLSweepAnalysis::PLLSweepAnalysis(const char* name, YAWorkbookDocObject* document, PLLManager* manager)
+    : YAWorkbookDocObject(document), YAResultsSource(name, document), manager_(manager) {
+  start.Init("LBW Start", this, kStartId, "Hz", 1000, 0, kHelpContext);
+  stop.Init("LBW Stop", this, kStopId, "Hz", 100000, 0, kHelpContext);
+  pointsPerDecade.Init("Pts per decade", this, kPointsId, "", 20, 0, kHelpContext);
+}
+
+PLLSweepAnalysis::~PLLSweepAnalysis() = default;
+
+void PLLSweepAnalysis::SetEnabled(int on) { flags = on ? (flags | kEnabled) : (flags & ~kEnabled); }
+
+void PLLSweepAnalysis::ApplyContext(const PLLContext& ctx) {
+  start.SetValue(ctx.sweepStartBandwidth, 1);
+  stop.SetValue(ctx.sweepStopBandwidth, 1);
+  pointsPerDecade.SetValue(ctx.sweepPointsPerDecade, 1);
+  option = ctx.sweepOption;
+  SetEnabled(ctx.IsSweepEnabled());
+}
+
+void PLLSweepAnalysis::FillContext(PLLContext& ctx) const {
+  ctx.sweepStartBandwidth = start.Value();
+  ctx.sweepStopBandwidth = stop.Value();
+  ctx.sweepPointsPerDecade = static_cast<int>(pointsPerDecade.Value());
+  ctx.sweepOption = option;
+  ctx.SetSweepEnabled(IsEnabled() ? 1 : 0);
+}
+
+void PLLSweepAnalysis::Serialize(platform::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteInt16(kVersion);
+    ar.WriteInt32(flags);
+    ar.WriteInt32(option);
+    start.Serialize(ar);
+    stop.Serialize(ar);
+    pointsPerDecade.Serialize(ar);
+    return;
+  }
+  // The stored version says nothing about the layout: there has only been one.
+  ar.ReadInt16();
+  const int readFlags = ar.ReadInt32();
+  const int readOption = ar.ReadInt32();
+  ELDouble a, b, c;
+  a.CopyFrom(start, kStartId, 1);
+  b.CopyFrom(stop, kStopId, 1);
+  c.CopyFrom(pointsPerDecade, kPointsId, 1);
+  a.Serialize(ar);
+  b.Serialize(ar);
+  c.Serialize(ar);
+  flags = readFlags;
+  option = readOption;
+  start.SetValue(a.Value(), 0);
+  stop.SetValue(b.Value(), 0);
+  pointsPerDecade.SetValue(c.Value(), 0);
+}
+
+int PLLSweepAnalysis::CheckUpdate(int id) {
+  if (id < kStartId || id > kPointsId) return 0;
+  Changed(1);
+  return 1;
+}
+
+int PLLSweepAnalysis::ValidateInputs(int id) {
+  if (!IsEnabled()) return 1;
+  int ok = 1;
+  if (!(start.Value() > 0)) ok = ReportParamError(id, kStartId, kMessageCode, "LBW Start must be > 0", ok);
+  if (!(stop.Value() > 0)) ok = ReportParamError(id, kStopId, kMessageCode, "LBW Stop must be > 0", ok);
+  const double n = pointsPerDecade.Value();
+  if (!(n >= 5 && n <= 100))
+    ok = ReportParamError(id, kPointsId, kMessageCode, "Pts per decade must be >= 5 and <= 100", ok);
+  return ok;
+}
+
+bool PLLSweepAnalysis::Prepare() {
+  range_.Set(start.Value(), stop.Value(), static_cast<int>(pointsPerDecade.Value()), 1);
+  pointCount_ = 0;
+  LoopFilterManager* filters = manager_ ? manager_->GetLoopFilterManager() : nullptr;
+  LoopFilter* filter = filters ? filters->GetFilter() : nullptr;
+  if (!filter || filter->GetDesignMode() != LoopFilter::kPhaseMargin) {
+    flags |= kUnavailable;
+    return false;
+  }
+  flags &= ~kUnavailable;
+  runner_.Reset();
+  runner_.SetOwner(this);
+  runner_.SetRange(&range_);
+  runner_.SetResultsSource(this);
+  bandwidths_.Resize(range_.GetCount(), 0.0);
+  values_.Resize(range_.GetCount(), 0.0);
+  return true;
+}
+
+void PLLSweepAnalysis::AppendPoint(double bandwidth, double value) {
+  // The range fixes the room; a point past it has no place on the curve.
+  if (pointCount_ >= bandwidths_.n) return;
+  bandwidths_[pointCount_] = bandwidth;
+  values_[pointCount_] = value;
+  ++pointCount_;
+}
+
+int PLLSweepAnalysis::GetCurve(Vector<double>& y, Vector<double>& x) const {
+  if (pointCount_ >= 2 && !(flags & kUnavailable)) {
+    y.Assign(pointCount_, &values_[0]);
+    x.Assign(pointCount_, &bandwidths_[0]);
+    return 1;
+  }
+  range_.Fill(x, 0);
+  y.Resize(0);
+  y.Resize(range_.GetCount(), 0.0);
+  return 0;
+}
+
+void RunJitterSweep(PLLSweepAnalysis& sweep, PLLManager& manager, const std::function<void()>& recalc,
+                    int* autoRecalc) {
+  const int savedAuto = autoRecalc ? *autoRecalc : 0;
+  const bool timeDomainOff = (manager.GetFlags() & PLLManager::kNoTimeDomain) != 0;
+  if (autoRecalc) *autoRecalc = 0;
+  manager.EnableTimeDomain(0);
+  SweepRunner& runner = sweep.Runner();
+  runner.Begin(&manager);
+  while (runner.More()) {
+    runner.Step();
+    recalc();
+  }
+  runner.End();
+  if (autoRecalc) *autoRecalc = savedAuto;
+  recalc();
+  if (!timeDomainOff) manager.EnableTimeDomain(1);
+  runner.Finish();
+}

@@ -1,0 +1,122 @@
+// PLLSweepAnalysis: the jitter sweep "Sweep": the loop bandwidth stepped over a logarithmic range with
+// the whole design recalculated at each step, and the integrated jitter recorded against it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/ReportFigureSink.h"
+#include "analysis/SystemPart.h"
+#include "dataflow/ELDouble.h"
+#include "dataflow/YARange.h"
+#include "dataflow/YAResultsSource.h"
+#include "dataflow/YAWorkbookDocObject.h"
+#include "foundation/Vector.h"
+
+class LoopFilter;
+class PLLManager;
+class PLLSweepAnalysis;
+
+// Drives one sweep for the document; between Begin and End it exists as the
+// running sweep the report hands its jitter to.
+class SweepRunner : public JitterSweepRecorder {
+ public:
+  static constexpr int kBegin = 201, kStep = 202, kEnd = 204;
+  // Kind of a recorded point that is kept.
+  static constexpr int kJitterPoint = 1;
+
+  void Reset();
+  void SetOwner(PLLSweepAnalysis* owner) { owner_ = owner; }
+  void SetRange(const YARange* range) { range_ = range; }
+  void SetResultsSource(YAResultsSource* source) { wake_ = source; }
+  void Begin(PLLManager* manager);
+  int More();
+  void Step();
+  void End();
+  void Finish();
+  void RecordPoint(int kind, double value);
+  void RecordJitter(double value) override { RecordPoint(kJitterPoint, value); }
+  bool IsRunning() const { return iterator_ != nullptr; }
+  double CurrentBandwidth() const { return bandwidth_; }
+  int CurrentIndex() const { return index_; }
+
+  // The document's symbol, which passes the code to every worksheet; absent, only the System hears it.
+  std::function<void(int code, SweepRunner* runner)> broadcastToDocument;
+
+ private:
+  void BroadcastAll(int code);
+
+  PLLSweepAnalysis* owner_ = nullptr;
+  PLLManager* manager_ = nullptr;
+  LoopFilter* filter_ = nullptr;
+  double savedBandwidth_ = 0;
+  const YARange* range_ = nullptr;
+  std::unique_ptr<YARangeIterator> iterator_;
+  YAResultsSource* wake_ = nullptr;
+  double bandwidth_ = 0;
+  int index_ = 0;
+};
+
+class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, public SystemPart {
+ public:
+  static constexpr int kVersion = 1;
+  static constexpr int kHelpContext = 20282;
+  static constexpr int kMessageCode = 2000;
+  enum Id { kStartId = 0, kStopId = 1, kPointsId = 2 };
+  static constexpr int kEnabled = 0x1, kUnavailable = 0x2;
+  // Results-source states the sweep drives.
+  static constexpr int kIdle = 1, kWaitingForSheet = 2, kRunPosted = 3, kRunFinished = 4;
+
+  PLLSweepAnalysis(const char* name, YAWorkbookDocObject* document, PLLManager* manager);
+  ~PLLSweepAnalysis() override;
+
+  void SetEnabled(int on);
+  bool IsEnabled() const { return (flags & kEnabled) != 0; }
+  void ApplyContext(const PLLContext& ctx);
+  void FillContext(PLLContext& ctx) const;
+  void Serialize(platform::Archive& ar);
+
+  // Data flow.
+  int CheckUpdate(int id) override;
+  int Notify(int, int, int) override { return 0; }
+  int ValidateInputs(int id) override;
+  void UpdateOutputMask() override { outputMask_ = inputMask_; }
+
+  // Sets the range from the three parameters and readies the runner; false,
+  // with the sweep marked unavailable, when the filter is not specified by
+  // phase margin.
+  bool Prepare();
+  // The curve: y and x of the recorded points; with fewer than two points, or
+  // the sweep unavailable, zeros over the range and 0.
+  int GetCurve(Vector<double>& y, Vector<double>& x) const;
+  void AppendPoint(double bandwidth, double value);
+  int GetPointCount() const { return pointCount_; }
+  SweepRunner& Runner() { return runner_; }
+  const YALogarithmicRange& Range() const { return range_; }
+
+  // SystemPart.
+  void ApplyDesign(PLLContext& design, std::string&) override { ApplyContext(design); }
+  void FillDesign(PLLContext& design) override { FillContext(design); }
+  void SerializePart(platform::Archive& ar) override { Serialize(ar); }
+  void SetPartEnabled(int on) override { SetEnabled(on); }
+
+  int option = 0;
+  int flags = kEnabled;
+  ELDouble start, stop, pointsPerDecade;
+
+ private:
+  PLLManager* manager_;
+  SweepRunner runner_;
+  YALogarithmicRange range_{1, 10, 10, 1};
+  Vector<double> bandwidths_;
+  Vector<double> values_;
+  int pointCount_ = 0;
+};
+
+// What the document does on a posted sweep run, without a document: AutoRecalc
+// and the time-domain simulation off, every step recalculated by `recalc`, then
+// both restored and the design recalculated once more.
+void RunJitterSweep(PLLSweepAnalysis& sweep, PLLManager& manager, const std::function<void()>& recalc,
+                    int* autoRecalc = nullptr);
