@@ -10,9 +10,17 @@
 #include "loopfilter/LoopFilterA_CP.h"
 #include "loopfilter/LoopFilterA_DPFD.h"
 #include "loopfilter/LoopFilterSystem.h"
+#include "loopfilter/PassiveLoopFilters.h"
 #include "platform/core/Archive.h"
 
-bool HasLoopFilterClass(int family) { return family == 3 || family == LoopFilterA_DPFD::kFamily; }
+bool HasLoopFilterClass(int family) {
+  switch (family) {
+    case 1: case 2: case 3: case 4: case 5: case 8:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::unique_ptr<LoopFilter> CreateLoopFilter(LoopFilterContext& inputs, const LoopFilterType& type,
                                              YADataSource* source, LoopFilterHost* system) {
@@ -22,7 +30,7 @@ std::unique_ptr<LoopFilter> CreateLoopFilter(LoopFilterContext& inputs, const Lo
     case LoopFilterA_DPFD::kFamily:
       return std::make_unique<LoopFilterA_DPFD>(inputs, type, source, system);
     default:
-      return nullptr;
+      return CreatePassiveLoopFilter(inputs, type, source, system);
   }
 }
 

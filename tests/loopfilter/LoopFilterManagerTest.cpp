@@ -339,10 +339,32 @@ TEST_F(Manager, StoredSectionIsInputsStateAndTypeNameThenTheFilter) {
   EXPECT_EQ(2750, loaded.GetFilter()->loopBandwidth.Value());
 }
 
+TEST_F(Manager, EveryPassiveFamilyIsBuiltAndItsSectionReloads) {
+  for (const char* name : {"CPP_2C_RX", "CPP_3C", "CPP_4C", "CPP_3CLR"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(1, manager.SetFilterType(Type(name), 1));
+    ASSERT_NE(nullptr, manager.GetFilter());
+    EXPECT_TRUE(HasLoopFilterClass(manager.GetType().family));
+    manager.GetFilter()->loopBandwidth.SetValue(3210, 0);
+    platform::Archive out = platform::Archive::ForStoring("doc.pll");
+    manager.Serialize(out);
+
+    FilterWorld other;
+    FakeSystem otherSystem{&other.doc};
+    LoopFilterManager loaded(&otherSystem, "LoopFilter", &other.doc);
+    platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "doc.pll");
+    loaded.Serialize(in);
+    EXPECT_TRUE(in.AtEnd());
+    ASSERT_NE(nullptr, loaded.GetFilter());
+    EXPECT_EQ(name, loaded.GetType().name);
+    EXPECT_EQ(3210, loaded.GetFilter()->loopBandwidth.Value());
+  }
+}
+
 TEST_F(Manager, AStoredTypeThisProgramCannotBuildFailsTheLoadAndChangesNothing) {
   LoopFilterContext inputs;
   inputs.loopBandwidth = 4321;
-  for (const char* name : {"NoSuchFilter", "CPP_2C"}) {
+  for (const char* name : {"NoSuchFilter", "CPP_9Z"}) {
     std::vector<std::uint8_t> bytes = Section(inputs, 0x20, name);
     bytes.insert(bytes.end(), 64, 0);  // whatever the filter's section held
     platform::Archive in = platform::Archive::FromBytes(bytes, "doc.pll");
