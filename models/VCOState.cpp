@@ -57,6 +57,7 @@ int VCO::Step(IntegrationContext& ctx, Vector<double>& now, const Vector<double>
   } else {
     n[p_] = b[p_] + ctx.stepLength * 0.5 * kTwoPi * (f + b[q_]);
   }
+  // The loop takes the phase back through the field that brought the voltage in.
   ctx.tuningVoltage = n[p_];
   return 1;
 }
