@@ -77,14 +77,7 @@ bool ChipSelectorGuide::Passes(PLLChipShortform& chip) const {
 }
 
 void ChipSelectorGuide::RefreshCaches() {
-  Status("Searching for libraries");
-  const std::string folder = Folder();
-  for (const std::string& title : ListLibraryTitles(folder, ".lib")) {
-    const std::string library = folder + title + ".lib", cache = folder + title + ".sfm";
-    if (!IsChipCacheStale(library, cache)) continue;
-    Status("Compiling library: " + library);
-    CompileChipCache(library, cache);
-  }
+  RefreshLibraryCaches(Folder(), statusBox, IsChipCacheStale, CompileChipCache);
   LoadChipList();
 }
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/core/SelectorGuide.h"
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -32,3 +34,15 @@ std::vector<std::string> ListLibraryTitles(const std::string& folder, const std:
 }
 
 bool IsMakerLibraryNoCase(const std::string& title) { return Lower(title) == Lower(kMakerLibraryTitle); }
+
+void RefreshLibraryCaches(const std::string& folder, platform::StatusBox* status,
+                          bool (*isStale)(const std::string& library, const std::string& cache),
+                          bool (*compile)(const std::string& library, const std::string& cache)) {
+  if (status) status->SetStatusText("Searching for libraries");
+  for (const std::string& title : ListLibraryTitles(folder, ".lib")) {
+    const std::string library = folder + title + ".lib", cache = folder + title + ".sfm";
+    if (!isStale(library, cache)) continue;
+    if (status) status->SetStatusText("Compiling library: " + library);
+    compile(library, cache);
+  }
+}

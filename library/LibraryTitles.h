@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class StatusBox;
+}
+
 // The maker's own library, read before the others.
 inline constexpr const char* kMakerLibraryTitle = "Veltronic";
 
@@ -14,3 +18,10 @@ std::vector<std::string> ListLibraryTitles(const std::string& folder, const std:
 
 // The chip catalogue knows its maker's library in any letter case.
 bool IsMakerLibraryNoCase(const std::string& title);
+
+// Recompiles the cache (".sfm") of every library (".lib") of `folder` that
+// `isStale` finds out of date, telling `status` (may be null) what it does.
+// A library that fails to compile has said why; the others still compile.
+void RefreshLibraryCaches(const std::string& folder, platform::StatusBox* status,
+                          bool (*isStale)(const std::string& library, const std::string& cache),
+                          bool (*compile)(const std::string& library, const std::string& cache));

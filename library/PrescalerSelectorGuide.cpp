@@ -122,14 +122,7 @@ std::vector<std::string> PrescalerSelectorGuide::ReadingOrder() const {
 }
 
 void PrescalerSelectorGuide::RefreshCaches() {
-  Status("Searching for libraries");
-  const std::string folder = Folder();
-  for (const std::string& title : ListLibraryTitles(folder, ".lib")) {
-    const std::string library = folder + title + ".lib", cache = folder + title + ".sfm";
-    if (!IsCacheStale(library, cache)) continue;
-    Status("Compiling library: " + library);
-    CompilePrescalerCache(library, cache);
-  }
+  RefreshLibraryCaches(Folder(), statusBox, IsCacheStale, CompilePrescalerCache);
   LoadList();
 }
 
