@@ -1,0 +1,122 @@
+// Layout of the tuning-table properties dialog, the change-rows rule on every click, and OK reading the
+// choices with the row-count check.
+#include "controls/DialogTuningTableProps.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/gui/DialogFields.h"
+#include "platform/gui/DialogUnits.h"
+
+namespace {
+
+void CheckOnly(QButtonGroup* group, int id) {
+  // An exclusive group cannot be emptied by unchecking its checked button.
+  group->setExclusive(false);
+  for (QAbstractButton* b : group->buttons()) b->setChecked(group->id(b) == id);
+  group->setExclusive(true);
+}
+
+}  // namespace
+
+DialogTuningTableProps::DialogTuningTableProps(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Tuning Table Properties"));
+  const platform::gui::DialogUnits du(font());
+
+  units_ = new QButtonGroup(this);
+  auto* unitColumn = new QVBoxLayout;
+  unitColumn->addWidget(new QLabel(QStringLiteral("Show Frequencies as:"), this));
+  const char* unitNames[] = {"Hz", "kHz", "MHz", "GHz"};
+  for (int unit = TuningTableUnits::kHz; unit <= TuningTableUnits::kGHz; ++unit) {
+    auto* b = new QRadioButton(QString::fromLatin1(unitNames[unit]), this);
+    units_->addButton(b, unit);
+    unitColumn->addWidget(b);
+  }
+  unitColumn->addStretch(1);
+
+  auto* size = new QGroupBox(QStringLiteral("Edit Table Size"), this);
+  changeRows_ = new QCheckBox(QStringLiteral("Change Number of Rows"), size);
+  rows_ = new QLineEdit(size);
+  rows_->setMaximumWidth(du.X(30));
+  auto* rowLine = new QHBoxLayout;
+  rowLine->addWidget(new QLabel(QStringLiteral("Number of Rows"), size));
+  rowLine->addWidget(rows_);
+  rowLine->addStretch(1);
+  resize_ = new QButtonGroup(this);
+  auto* sizeColumn = new QVBoxLayout(size);
+  sizeColumn->addWidget(changeRows_);
+  sizeColumn->addLayout(rowLine);
+  const char* modeNames[] = {"Preserve Data", "Zero Frequency Data", "Zero All Cells"};
+  for (int mode = TuningTableProps::kPreserveData; mode <= TuningTableProps::kZeroAllCells; ++mode) {
+    auto* b = new QRadioButton(QString::fromLatin1(modeNames[mode]), size);
+    // Hiding the choices must not make the box jump in size.
+    QSizePolicy policy = b->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(policy);
+    resize_->addButton(b, mode);
+    sizeColumn->addWidget(b);
+  }
+  sizeColumn->addStretch(1);
+
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setAutoDefault(false);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  buttons->addStretch(1);
+
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+  grid->setHorizontalSpacing(du.X(10));
+  grid->addLayout(unitColumn, 0, 0);
+  grid->addWidget(size, 0, 1);
+  grid->addLayout(buttons, 0, 2);
+  grid->setColumnStretch(1, 1);
+
+  connect(changeRows_, &QCheckBox::clicked, this, [this] { OnChangeRows(); });
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+DialogTuningTableProps::~DialogTuningTableProps() = default;
+
+QAbstractButton* DialogTuningTableProps::UnitButton(int unit) const { return units_->button(unit); }
+QAbstractButton* DialogTuningTableProps::ResizeButton(int mode) const { return resize_->button(mode); }
+
+void DialogTuningTableProps::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (filled_) return;
+  filled_ = true;
+  CheckOnly(units_, choices_.unitIndex);
+  changeRows_->setChecked(choices_.changeRows != 0);
+  CheckOnly(resize_, choices_.resizeMode);
+  OnChangeRows();
+}
+
+void DialogTuningTableProps::OnChangeRows() {
+  choices_.changeRows = changeRows_->isChecked() ? 1 : 0;
+  rows_->setEnabled(choices_.RowEditEnabled());
+  for (QAbstractButton* b : resize_->buttons()) b->setVisible(choices_.ResizeChoicesVisible());
+  rows_->setText(QString::number(choices_.numberOfRows));
+}
+
+void DialogTuningTableProps::accept() {
+  // Read in the order the fields are checked; a refused row count keeps the dialog open on its edit.
+  choices_.unitIndex = units_->checkedId();
+  if (!platform::gui::ReadIntField(rows_, TuningTableProps::kMinRows, TuningTableProps::kMaxRows,
+                                   &choices_.numberOfRows))
+    return;
+  choices_.changeRows = changeRows_->isChecked() ? 1 : 0;
+  choices_.resizeMode = resize_->checkedId();
+  QDialog::accept();
+}
