@@ -2,6 +2,7 @@
 // broadcasts.
 #include "analysis/PLLManager.h"
 
+#include "analysis/PLLTimeSimulation.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
 #include "design/PLLSpecifications.h"
@@ -90,6 +91,7 @@ void PLLManager::ConnectDataSources() {
   loopFilter_->ConnectDataSources();
   fullChip_->ConnectDataSources();
   simpleChip_->ConnectDataSources();
+  if (auto* td = dynamic_cast<PLLTimeSimulation*>(timeSimulation_)) td->ConnectDataSources();
   lockDetect_->ConnectDataSources();
 
   vco_->AddUser(this, 0x2, kFromVCO);

@@ -185,13 +185,18 @@ void TimeSimulationRun::PrepareRun(const TimeSimulationInputs& in) {
   trial_.dimension(n);
   trial_.Fill(0);
 
-  double v = vco_->SetStateFromFrequency(state_, vcoFrequency_);
-  for (int i = 0; i < 2 && std::fabs(vco_->GetFrequencyAtVoltage(v) - vcoFrequency_) > 1; ++i) {
-    const double kv = vco_->GetKvAtVoltage(v);
-    if (!(kv != 0)) break;
-    v -= (vco_->GetFrequencyAtVoltage(v) - vcoFrequency_) / kv;
+  double v = 0, fixed = 0;
+  if (vco_->StartAtCalibrationVoltage(in.automaticBand != 0, state_, &v, &fixed)) {
+    vcoFrequency_ = fixed;
+  } else {
+    v = vco_->SetStateFromFrequency(state_, vcoFrequency_);
+    for (int i = 0; i < 2 && std::fabs(vco_->GetFrequencyAtVoltage(v) - vcoFrequency_) > 1; ++i) {
+      const double kv = vco_->GetKvAtVoltage(v);
+      if (!(kv != 0)) break;
+      v -= (vco_->GetFrequencyAtVoltage(v) - vcoFrequency_) / kv;
+    }
+    vco_->SetStateFromVoltage(state_, v);
   }
-  vco_->SetStateFromVoltage(state_, v);
   vco_->SetPhaseState(state_, 0);
   const double vpd = filter_->InitState(context, state_, v);
   lockDetect_->SetInitialState(context, state_);

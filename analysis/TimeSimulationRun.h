@@ -76,6 +76,8 @@ struct TimeSimulationInputs {
   int fixesLoopSign = 0, loopSignNegative = 0;
   // Freq Change: the start VCO frequency (start divider settings, or the autocal start voltage's).
   double startVCOFrequency = 0;
+  // A multiband VCO of a fixed-start model starts at its calibration voltage when the band is automatic.
+  int automaticBand = 0;
   int useMinMaxSampling = 1;  // the analysis option
   LockTimeDetectors lock;
   AutocalTiming autocal;

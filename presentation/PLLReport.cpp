@@ -259,3 +259,11 @@ void PLLReport::SetLockDetectTime(double s) {
   results.lockDetectTime = s;
   results.lockDetectComputed = 1;
 }
+
+void PLLReport::SetTransient(int kind, double startHz, double finalHz, double simulatedTime, double voltage) {
+  results.transientKind = kind;
+  results.transientStart = startHz;
+  results.transientFinal = finalHz;
+  results.simulatedTime = simulatedTime;
+  results.finalTuningVoltage = voltage;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/ReportFigureSink.h"
+#include "analysis/TransientReportSink.h"
 #include "dataflow/YAResultsSource.h"
 #include "dataflow/YAWorkbookDocObject.h"
 
@@ -54,7 +55,10 @@ struct ReportResults {
   int loopFilterDesignNote = 0;
 };
 
-class PLLReport : public YAWorkbookDocObject, public YAResultsSource, public ReportFigureSink {
+class PLLReport : public YAWorkbookDocObject,
+                  public YAResultsSource,
+                  public ReportFigureSink,
+                  public TransientReportSink {
  public:
   static constexpr const char* kName = "Report";
   static constexpr int kVersion = 8;
@@ -130,15 +134,19 @@ class PLLReport : public YAWorkbookDocObject, public YAResultsSource, public Rep
   void SetIntegerBoundarySpur(const SpurLevel& spur) override;
   void SetLoopFilterDesignNote(int designed) override { results.loopFilterDesignNote = designed; }
 
-  // Called by the time-domain simulation.
-  int IsFreqLockEnabled();
-  int IsPhaseLockEnabled();
-  int IsLockDetectEnabled();
-  void SetFreqLockTime1(double s);
-  void SetFreqLockTime2(double s);
-  void SetPhaseLockTime1(double s);
-  void SetPhaseLockTime2(double s);
-  void SetLockDetectTime(double s);
+  // TransientReportSink.
+  void ClearTransientNotes() override { results.transientNotes.clear(); }
+  void AppendTransientNotes(const std::string& text) override { results.transientNotes += text; }
+  int IsFreqLockEnabled() override;
+  int IsPhaseLockEnabled() override;
+  int IsLockDetectEnabled() override;
+  void SetFreqLockTime1(double s) override;
+  void SetFreqLockTime2(double s) override;
+  void SetPhaseLockTime1(double s) override;
+  void SetPhaseLockTime2(double s) override;
+  void SetLockDetectTime(double s) override;
+  void SetTransient(int kind, double startHz, double finalHz, double simulatedTime,
+                    double finalTuningVoltage) override;
 
   // Edited in place by the option pages.
   ReportOptions options;
