@@ -29,8 +29,8 @@ double DecadeStep(double x) {
 }
 
 const PLLChipData* ChipOf(const PLLContext& c) {
-  const PLLChipData* chip = c.GetCustomChipData();
-  return chip ? chip : c.GetLibraryChip();
+  const PLLChipData* chip = c.GetLibraryChip();
+  return chip ? chip : c.GetCustomChipData();
 }
 
 }  // namespace

@@ -1,0 +1,348 @@
+// The "TimeDomain" object on a System built from the tutorial's design with its two-capacitor passive
+// filter: result placeholders, the step through the whole loop with its lock times in the report, the
+// defaults, the choice lists, the design-record transfer and the stored form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/PLLTimeSimulation.h"
+#include "analysis/TransientReportSink.h"
+#include "dataflow/YAFormattedTextResult.h"
+#include "dataflow/YARange.h"
+#include "dataflow/YARealResult.h"
+#include "design/PLLChipData.h"
+#include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
+#include "foundation/SimpleIniFile.h"
+#include "loopfilter/LoopFilter.h"
+#include "loopfilter/LoopFilterManager.h"
+#include "platform/core/Archive.h"
+#include "tests/analysis/HeadlessSystem.h"
+#include "tests/analysis/RecordingReportSink.h"
+
+namespace {
+
+class RecordingTransientReport : public RecordingReportSink, public TransientReportSink {
+ public:
+  const ReportOptions& Options() const override { return options; }
+  void ClearTransientNotes() override { notes.clear(); }
+  void AppendTransientNotes(const std::string& text) override { notes += text; }
+  int IsFreqLockEnabled() override { return options.freqLock; }
+  int IsPhaseLockEnabled() override { return options.phaseLock; }
+  int IsLockDetectEnabled() override { return options.lockDetect; }
+  void SetFreqLockTime1(double s) override { lock[0] = s; }
+  void SetFreqLockTime2(double s) override { lock[1] = s; }
+  void SetPhaseLockTime1(double s) override { lock[2] = s; }
+  void SetPhaseLockTime2(double s) override { lock[3] = s; }
+  void SetLockDetectTime(double s) override { lock[4] = s; }
+  void SetTransient(int k, double start, double final, double simulated, double v) override {
+    kind = k;
+    startHz = start;
+    finalHz = final;
+    simulatedTime = simulated;
+    voltage = v;
+  }
+  std::string notes;
+  double lock[5] = {0, 0, 0, 0, 0};
+  int kind = -1;
+  double startHz = 0, finalHz = 0, simulatedTime = 0, voltage = 0;
+};
+
+PLLManagerParts WithTimeSimulation() {
+  PLLManagerParts parts;
+  parts.timeSimulation = MakeSystemTimeSimulation;
+  return parts;
+}
+
+PLLContext Tutorial(const char* filter) {
+  PLLContext design;
+  design.SetTutorialDesign();
+  design.loopFilterType = FindLoopFilterType(filter);
+  design.SetResetLoopFilter(1);
+  design.SetResetOtherParameters(1);
+  return design;
+}
+
+// Stops the run at the first progress look after it started.
+class CancelAtOnce : public TimeSimulationProgress {
+ public:
+  std::int64_t ElapsedMs() override { return now += 2000; }
+  void Open(const char*, const char*) override { opened = true; }
+  bool Update(int) override { return true; }
+  void Close() override {}
+  std::int64_t now = 0;
+  bool opened = false;
+};
+
+class TimeDomainSystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.system.chipLibraryLookup = [](const std::string&) { return std::string("Veltronic"); };
+    world.system.ApplyContext(&design);
+    world.system.ConnectDataSources();
+    world.system.SetReportSink(&report);
+    td = dynamic_cast<PLLTimeSimulation*>(world.system.FindChild("TimeDomain"));
+    ASSERT_NE(nullptr, td);
+    ASSERT_NE(nullptr, world.system.GetLoopFilterManager()->GetFilter());
+  }
+  TimeDomainSettings& S() { return td->Settings(); }
+
+  SystemWorld world{WithTimeSimulation()};  // registers the filter types the design names
+  PLLContext design = Tutorial("CPP_2C");
+  RecordingTransientReport report;
+  PLLTimeSimulation* td = nullptr;
+};
+
+TEST_F(TimeDomainSystem, ResultsAreTheRampTextAndSixPlaceholdersBuiltOnDemand) {
+  std::vector<std::string> names;
+  for (YASymbol* c = td->FirstChild(); c; c = c->next) names.push_back(c->GetName());
+  // Children are listed from the last added.
+  const std::vector<std::string> expected = {"LockDetectOutput",    "OutputPhaseError", "NodeOutput",
+                                             "PhaseDetectorOutput", "FrequencyError",   "TransientResponse",
+                                             "RampAnalysis"};
+  EXPECT_EQ(expected, names);
+  EXPECT_EQ(8, td->GetRampAnalysisText()->lines.n);
+  for (int type = 1; type <= 6; ++type) {
+    SCOPED_TRACE(type);
+    auto* r = dynamic_cast<YARealResult*>(td->CreateResult(type, 0));
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ(expected[6 - type], r->GetName());
+    ASSERT_NE(nullptr, r->xRange);
+    EXPECT_EQ(1, r->xRange->IsVector());
+    EXPECT_EQ(10, r->xRange->GetCount());
+  }
+  EXPECT_EQ(6u, td->GetCreatedResults().size());
+  EXPECT_EQ(nullptr, td->CreateResult(0, 0));
+  EXPECT_EQ(nullptr, td->CreateResult(7, 0));
+}
+
+TEST_F(TimeDomainSystem, ResetDesignTakesTheRangeAndTimesFromThePDFrequency) {
+  // 100 to 130 MHz at 25 kHz: a fiftieth of the span is 600 kHz, the 1-2-5 step below is 500 kHz.
+  EXPECT_EQ(100e6, S().startFrequency.Value());
+  EXPECT_EQ(130e6, S().newFrequency.Value());
+  EXPECT_DOUBLE_EQ(50 / 25e3, S().stopTime.Value());
+  EXPECT_DOUBLE_EQ(0.05 / 25e3, S().maxTimeStep.Value());
+  EXPECT_FLOAT_EQ(500e3, S().startFrequency.GetIncrement());
+  PLLContext back;
+  td->FillContext(back);
+  EXPECT_EQ(100e6, back.timeDomainStartFrequency);
+  EXPECT_EQ(130e6, back.timeDomainNewFrequency);
+  EXPECT_DOUBLE_EQ(50 / 25e3, back.timeDomainStopTime);
+  EXPECT_DOUBLE_EQ(0.05 / 25e3, back.timeDomainMaxTimeStep);
+}
+
+TEST_F(TimeDomainSystem, AKeptDesignTakesItsValuesSnappedToTheChannels) {
+  PLLContext kept = design;
+  kept.SetResetOtherParameters(0);
+  kept.timeDomainStartFrequency = 100.010e6;  // 10 kHz off the 25 kHz grid: the nearest channel
+  kept.timeDomainNewFrequency = 120.013e6;
+  kept.timeDomainStopTime = 3e-3;
+  kept.timeDomainMaxTimeStep = 1e-6;
+  kept.SetModulationEnabled(1);
+  kept.fskDeviation = 2000;
+  kept.fskDataRate = 5000;
+  td->ApplyContext(kept);
+  EXPECT_EQ(100.0e6, S().startFrequency.Value());
+  EXPECT_EQ(120.0e6 + 25e3 * std::round(13e3 / 25e3), S().newFrequency.Value());
+  EXPECT_EQ(3e-3, S().stopTime.Value());
+  EXPECT_EQ(1e-6, S().maxTimeStep.Value());
+  PLLContext back;
+  td->FillContext(back);
+  EXPECT_EQ(1, back.IsModulationEnabled());
+  EXPECT_EQ(2000, back.fskDeviation);
+  EXPECT_EQ(5000, back.fskDataRate);
+  EXPECT_EQ(3e-3, back.timeDomainStopTime);
+}
+
+std::vector<std::string> Texts(const ELModel& m) { return m.GetOptionTexts(); }
+
+TEST_F(TimeDomainSystem, TypeChoicesFollowTheDesignAndAStoredTypeFallsBack) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ((V{"Power On", "Freq Change"}), Texts(S().typeChoice));
+  S().type = TimeDomainSettings::kModulation;  // as a stored document may hold
+  td->RebuildTypeChoices();
+  EXPECT_EQ(TimeDomainSettings::kFreqChange, S().type);
+  EXPECT_EQ("Freq Change", S().typeChoice.GetCurrentText());
+  EXPECT_EQ("New Frequency", S().newFrequency.GetName());
+
+  PLLContext modulated = design;
+  modulated.SetModulationEnabled(1);
+  td->ApplyContext(modulated);
+  EXPECT_EQ((V{"Power On", "Freq Change", "Modulation"}), Texts(S().typeChoice));
+
+  // A single-frequency design offers no change of frequency: the type falls back to Power On.
+  world.system.GetSpecifications()->flags |= PLLSpecifications::kSingleFrequency;
+  S().type = TimeDomainSettings::kFreqChange;
+  td->RebuildTypeChoices();
+  EXPECT_EQ((V{"Power On", "Modulation"}), Texts(S().typeChoice));
+  EXPECT_EQ(TimeDomainSettings::kPowerOn, S().type);
+  EXPECT_EQ("Frequency", S().newFrequency.GetName());
+}
+
+struct FamilyCase {
+  std::uint32_t options;
+  std::vector<std::string> kinds;
+  std::vector<std::string> clock;
+};
+
+class ModulationChoices : public TimeDomainSystem, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(ModulationChoices, ComeFromTheChipsRampOptions) {
+  PLLContext modulated = design;
+  modulated.SetModulationEnabled(1);
+  modulated.chipKind = 0;
+  modulated.libraryChipData = std::make_shared<PLLChipData>();
+  modulated.libraryChipData->Options = GetParam().options;
+  td->ApplyContext(modulated);
+  EXPECT_EQ(GetParam().kinds, Texts(S().modulation));
+  EXPECT_EQ(GetParam().clock, Texts(S().clockSource));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ModulationChoices,
+    ::testing::Values(
+        FamilyCase{0, {"FSK", "PSK", "Single Ramp", "Single Sawtooth", "Sawtooth", "Triangle"}, {"Fpd", "CLK1"}},
+        FamilyCase{PLLChipData::KSX5394_MODULATION | PLLChipData::FAST_RAMP,
+                   {"FSK", "PSK", "Single Ramp", "Single Sawtooth", "Sawtooth", "Triangle", "Fast Ramp"},
+                   {"Fpd", "CLK1"}},
+        FamilyCase{PLLChipData::KTZ066_MODULATION, {"FSK"}, {"Fpd"}},
+        FamilyCase{PLLChipData::KTZ061_MODULATION, {"FSK", "PSK", "Sawtooth", "Triangle"}, {"Fpd"}},
+        FamilyCase{PLLChipData::KTZ063_MODULATION, {"FSK", "Sawtooth", "Triangle"}, {"Fpd"}}));
+
+// The default stop time of a step, written out here from the loop's bandwidth and margin.
+double ExpectedStopTime(double B, double pm, double fPD, double fNew, double fOld) {
+  const double f0 = std::min(fPD, B);
+  double k = 6.5;
+  if (pm > 60) k = std::clamp((std::tan(pm * M_PI / 180) * ((pm - 60) * 0.1 + 3.4) + 0.6) * 1.2, 6.5, 200.0);
+  double slew = std::fabs(fNew - fOld) * fPD * 0.152 / (f0 * f0 * fNew);
+  if (slew * fPD > 1e5) slew = 1e5 / fPD;
+  return slew + k / f0;
+}
+
+TEST_F(TimeDomainSystem, AStepSettlesOnTheTargetAndTheReportGetsItsLockTimes) {
+  // Entered by the user, so the frequency defaults leave them.
+  S().startFrequency.SetValueChecked(125e6, 0, 0);
+  S().newFrequency.SetValueChecked(126e6, 0, 0);
+  td->Calculate(nullptr, 1);
+  ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  LoopFilterManager* lf = world.system.GetLoopFilterManager();
+  const double T = ExpectedStopTime(lf->GetLoopBandwidth(), lf->GetPhaseMargin(), 25e3, 126e6, 125e6);
+  EXPECT_NEAR(T, S().stopTime.Value(), 1e-12 * T);
+  const TimeSimulationRun& run = td->Run();
+  EXPECT_NEAR(T, run.endTime, 2 / 25e3);
+  // The default only asks for settling to the first tolerance; run three times as long to see it settle.
+  S().stopTime.SetValueChecked(3 * T, 0, 0);
+  td->Calculate(nullptr, 1);
+  ASSERT_GT(run.frequency.n, 100);
+  EXPECT_NEAR(3 * T, run.endTime, 2 / 25e3);
+  // The charge-pump pulses ride on the frequency: the last samples stay within the 10 Hz band.
+  for (int i = run.frequency.n - 20; i < run.frequency.n; ++i) EXPECT_NEAR(126e6, run.frequency[i], 10);
+  EXPECT_EQ(TimeDomainSettings::kFreqChange, report.kind);
+  EXPECT_EQ(125e6, report.startHz);
+  EXPECT_EQ(126e6, report.finalHz);
+  EXPECT_EQ(run.endTime, report.simulatedTime);
+  EXPECT_EQ(run.finalOutputVoltage, report.voltage);
+  // 1 kHz is reached before 10 Hz; both well inside the run.
+  EXPECT_GT(report.lock[0], 0);
+  EXPECT_GT(report.lock[1], report.lock[0]);
+  EXPECT_LT(report.lock[1], run.endTime - 3 / 25e3);
+}
+
+TEST_F(TimeDomainSystem, AnOverriddenStopTimeIsKept) {
+  S().stopTime.SetValue(1e-3, 0);
+  S().stopTime.SetValueChecked(1e-3, 0, 0);
+  S().stopTime.SetValueChecked(1.5e-3, 0, 0);
+  ASSERT_TRUE(S().stopTime.GetStateFlags() & ELDoubleFlags::UserOverride);
+  td->Calculate(nullptr, 1);
+  EXPECT_EQ(1.5e-3, S().stopTime.Value());
+  EXPECT_NEAR(1.5e-3, td->Run().endTime, 1 / 25e3);
+}
+
+TEST_F(TimeDomainSystem, CancelGivesThePartialTransientAndTheTimeSimulated) {
+  S().startFrequency.SetValue(100e6, 0);
+  S().newFrequency.SetValue(130e6, 0);
+  CancelAtOnce cancel;
+  td->SetProgress(&cancel);
+  td->Calculate(nullptr, 1);
+  td->SetProgress(nullptr);
+  const TimeSimulationRun& run = td->Run();
+  EXPECT_TRUE(cancel.opened);
+  EXPECT_EQ(1, run.cancelled);
+  EXPECT_LT(run.endTime, S().stopTime.Value());
+  EXPECT_GT(run.time.n, 0);
+  EXPECT_LE(run.time[run.time.n - 1], run.endTime);
+  EXPECT_EQ(run.endTime, report.simulatedTime);
+}
+
+TEST(TimeDomainWithoutFilter, TheResultIsThePlaceholderCurve) {
+  SystemWorld bare{WithTimeSimulation()};
+  ASSERT_EQ(nullptr, bare.system.GetLoopFilterManager()->GetFilter());
+  auto* sim = dynamic_cast<PLLTimeSimulation*>(bare.system.FindChild("TimeDomain"));
+  ASSERT_NE(nullptr, sim);
+  sim->Calculate(nullptr, 1);
+  const TimeSimulationRun& run = sim->Run();
+  ASSERT_EQ(10, run.time.n);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(i, run.time[i]);
+    EXPECT_DOUBLE_EQ(1 - std::exp(-i), run.frequency[i]);
+    EXPECT_EQ(0, run.pdOutput[i]);
+    EXPECT_EQ(0, run.lockDetectOutput[i]);
+  }
+}
+
+TEST_F(TimeDomainSystem, NothingIsCalculatedWhileTheTimeDomainIsOff) {
+  world.system.EnableTimeDomain(0);
+  EXPECT_FALSE(td->IsEnabled());
+  td->Calculate(nullptr, 1);
+  EXPECT_EQ(0, td->Run().time.n);
+  EXPECT_EQ(-1, report.kind);
+  world.system.EnableTimeDomain(1);
+  EXPECT_TRUE(td->IsEnabled());
+}
+
+TEST_F(TimeDomainSystem, EditsOfTheFrequenciesSnapToTheChannelsAndANegativeStartIsRefused) {
+  S().startFrequency.SetValue(110.011e6, 0);
+  EXPECT_EQ(1, td->CheckUpdate(0));
+  EXPECT_EQ(110.0e6, S().startFrequency.Value());
+  S().newFrequency.SetValue(120.0126e6, 0);
+  EXPECT_EQ(1, td->CheckUpdate(1));
+  EXPECT_EQ(120.025e6, S().newFrequency.Value());
+  S().startFrequency.SetValue(-1, 0);
+  EXPECT_EQ(0, td->CheckUpdate(0));
+  // Derived values are never edited.
+  for (int id : {9, 10, 11, 12, 13, 24, 29, 34, 39, 42, 48}) EXPECT_EQ(0, td->CheckUpdate(id)) << id;
+}
+
+TEST_F(TimeDomainSystem, TheSettingsTravelWithTheSystemBody) {
+  S().startFrequency.SetValue(111e6, 0);
+  S().newFrequency.SetValue(122e6, 0);
+  S().stopTime.SetValue(4e-3, 0);
+  S().type = TimeDomainSettings::kPowerOn;
+  td->RebuildTypeChoices();
+  platform::Archive out = platform::Archive::ForStoring("design.pll");
+  world.system.Serialize(out);
+
+  SystemWorld other{WithTimeSimulation()};
+  other.system.chipLibraryLookup = [](const std::string&) { return std::string("Veltronic"); };
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "design.pll");
+  other.system.Serialize(in);
+  auto* loaded = dynamic_cast<PLLTimeSimulation*>(other.system.FindChild("TimeDomain"));
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_EQ(111e6, loaded->Settings().startFrequency.Value());
+  EXPECT_EQ(122e6, loaded->Settings().newFrequency.Value());
+  EXPECT_EQ(4e-3, loaded->Settings().stopTime.Value());
+  EXPECT_EQ(TimeDomainSettings::kPowerOn, loaded->Settings().type);
+  EXPECT_TRUE(loaded->IsEnabled());
+
+  SimpleIniFile ini;
+  other.system.WriteProgramSettings(ini);
+  std::string text;
+  ini.AppendText(text);
+  EXPECT_NE(std::string::npos, text.find("[TransientSettings]")) << text;
+  EXPECT_NE(std::string::npos, text.find("Type=Powerup")) << text;
+}
+
+}  // namespace
