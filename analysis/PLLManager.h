@@ -90,6 +90,8 @@ class PLLManager : public YAWorkbookDocObject,
   // Tells the report whether the loaded design uses a restricted chip.
   void UpdateReportRestriction();
   void EnableTimeDomain(int on);
+  // 0 without a time simulation.
+  int IsTimeDomainEnabled() const;
   void SetJitterSweepEnabled(int on);
   // The document's answers; absent, nothing is shown or hidden.
   std::function<void(int sheet, bool shown)> showWorksheet;

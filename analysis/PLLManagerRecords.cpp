@@ -56,6 +56,11 @@ void PLLManager::EnableTimeDomain(int on) {
   if (SystemPart* part = AsPart(timeSimulation_)) part->SetPartEnabled(on);
 }
 
+int PLLManager::IsTimeDomainEnabled() const {
+  const SystemPart* part = AsPart(timeSimulation_);
+  return part ? part->IsPartEnabled() : 0;
+}
+
 void PLLManager::SetJitterSweepEnabled(int on) {
   if (SystemPart* part = AsPart(sweep_)) part->SetPartEnabled(on);
 }

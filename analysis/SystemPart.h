@@ -21,6 +21,8 @@ class SystemPart {
   virtual void WritePartSettings(SimpleIniFile&) {}
   // Time simulation and sweep: switched on or off by the manager.
   virtual void SetPartEnabled(int) {}
+  // A part that cannot be switched off is always on.
+  virtual int IsPartEnabled() const { return 1; }
   // Report: whether the design uses a restricted chip.
   virtual void SetRestricted(int) {}
 };

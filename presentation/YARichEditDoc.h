@@ -13,6 +13,9 @@ class RichTextPageView {
  public:
   virtual ~RichTextPageView() = default;
   virtual void ScrollToFirstLine() = 0;
+  // What the report needs to keep the same part of a re-streamed text in view.
+  virtual int GetFirstVisibleLine() { return 0; }
+  virtual void ScrollLines(int) {}
 };
 
 // One command of the view's context menu.
