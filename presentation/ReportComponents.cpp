@@ -40,8 +40,8 @@ std::string FormatReportTime(const std::tm& t) {
       t.tm_hour < 0 || t.tm_hour > 23 || t.tm_min < 0 || t.tm_min > 59 || t.tm_sec < 0 || t.tm_sec > 60 ||
       t.tm_year < -1900 || t.tm_year > 9999 - 1900)
     return std::string();
-  return platform::FormatC("%s %s %2d %02d:%02d:%02d %d", kDays[t.tm_wday], kMonths[t.tm_mon], t.tm_mday, t.tm_hour,
-                           t.tm_min, t.tm_sec, t.tm_year + 1900);
+  return platform::FormatC("%s %s %2d %02d:%02d:%02d %d", kDays[t.tm_wday], kMonths[t.tm_mon], t.tm_mday,
+                           t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
 void WriteReportTitle(RichTextReport& out, const std::string& documentTitle, const std::string& when) {
@@ -66,7 +66,8 @@ void WriteReportComponents(RichTextReport& out, const PLLReport& report, PLLMana
   if (reference) WriteNamed(out, "Reference is ", reference->GetModelName());
   const PLLSpecifications* specs = system.GetSpecifications();
   if (specs && specs->translationLoop) {
-    if (const ReferenceOscillator* lo = system.GetLocalOscillator()) WriteNamed(out, "Local Oscillator is ", lo->GetModelName());
+    if (const ReferenceOscillator* lo = system.GetLocalOscillator())
+      WriteNamed(out, "Local Oscillator is ", lo->GetModelName());
   }
   // The reference's notes come after the local oscillator's line.
   if (reference) WriteNotes(out, reference->GetNotes());

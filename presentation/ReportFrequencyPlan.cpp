@@ -90,8 +90,9 @@ void WriteVCODividerTable(RichTextReport& out, const PLLSpecifications& specs, c
   const bool multiplierColumn = design && design->HasMultiplier();
   out.SetTabStops(4, 1300);
   out.SetBold(1);
-  out.WriteLine(("Start Freq\tStop Freq\t" + title + (multiplierColumn ? "\tMultiplier" : "") + "\tChannel Spacing\n")
-                    .c_str());
+  out.WriteLine(
+      ("Start Freq\tStop Freq\t" + title + (multiplierColumn ? "\tMultiplier" : "") + "\tChannel Spacing\n")
+          .c_str());
   out.SetBold(0);
 
   double channelBase = specs.GetPDFrequency();
@@ -108,28 +109,29 @@ void WriteVCODividerTable(RichTextReport& out, const PLLSpecifications& specs, c
     if (specs.exactFrequencyMode != 0) spacing = specs.exactFrequency;
     if (specs.IsVCODividerOutsideLoop() && band->vcoDivider > 0) spacing /= band->vcoDivider;
     spacing *= band->vcoMultiplier;
-    const std::string start = Value(band->fmin, 3, 5), stop = Value(band->fmax, 3, 5), step = Value(spacing, 3, 5);
+    const std::string start = Value(band->fmin, 3, 5), stop = Value(band->fmax, 3, 5),
+                      step = Value(spacing, 3, 5);
     std::string row;
     if (registerCoded) {
       const std::string code = vco.GetRFDividerBits(band->vcoDivider);
-      row = multiplierColumn ? platform::FormatC("%s\t%s\t%s\t%d\t%s", start.c_str(), stop.c_str(), code.c_str(),
-                                                 band->vcoMultiplier, step.c_str())
+      row = multiplierColumn ? platform::FormatC("%s\t%s\t%s\t%d\t%s", start.c_str(), stop.c_str(),
+                                                 code.c_str(), band->vcoMultiplier, step.c_str())
                              : platform::FormatC("%s\t%s\t%s\t%s", start.c_str(), stop.c_str(), code.c_str(),
                                                  step.c_str());
     } else {
-      row = multiplierColumn ? platform::FormatC("%s\t%s\t%d\t%d\t%s", start.c_str(), stop.c_str(), band->vcoDivider,
-                                                 band->vcoMultiplier, step.c_str())
-                             : platform::FormatC("%s\t%s\t%d\t%s", start.c_str(), stop.c_str(), band->vcoDivider,
-                                                 step.c_str());
+      row = multiplierColumn ? platform::FormatC("%s\t%s\t%d\t%d\t%s", start.c_str(), stop.c_str(),
+                                                 band->vcoDivider, band->vcoMultiplier, step.c_str())
+                             : platform::FormatC("%s\t%s\t%d\t%s", start.c_str(), stop.c_str(),
+                                                 band->vcoDivider, step.c_str());
     }
     out.WriteLine(row.c_str());
   }
   int ratio = 0;
   double limit = 0;
   if (specs.GetVCOPrescaler(&ratio, &limit))
-    out.WriteLine(
-        platform::FormatC("Fixed prescaler of /%d must be used when VCO Frequency > %s", ratio, Value(limit).c_str())
-            .c_str());
+    out.WriteLine(platform::FormatC("Fixed prescaler of /%d must be used when VCO Frequency > %s", ratio,
+                                    Value(limit).c_str())
+                      .c_str());
   out.WriteLine(nullptr);
 }
 
@@ -149,7 +151,8 @@ void WriteTranslationLoopDividerTable(RichTextReport& out, const PLLSpecificatio
     Interval part;
     int divider = 0;
     if (!plan.GetBand(i, &part, &divider)) continue;
-    out.WriteLine(platform::FormatC("%s\t%s\t%d", Value(part.low, 3, 5).c_str(), Value(part.high, 3, 5).c_str(), divider)
+    out.WriteLine(platform::FormatC("%s\t%s\t%d", Value(part.low, 3, 5).c_str(),
+                                    Value(part.high, 3, 5).c_str(), divider)
                       .c_str());
   }
   out.WriteLine(nullptr);
@@ -159,8 +162,9 @@ void WriteFixedPrescalerNote(RichTextReport& out, const PLLSpecifications& specs
   int ratio = 0;
   double limit = 0;
   if (!specs.GetVCOPrescaler(&ratio, &limit) || !(specs.GetMaxVCOFrequency() > limit)) return;
-  const char* format = specs.GetMinVCOFrequency() > limit ? "Fixed prescaler of /%d must be used as VCO Frequency > %s"
-                                                          : "Fixed prescaler of /%d must be used when VCO Frequency > %s";
+  const char* format = specs.GetMinVCOFrequency() > limit
+                           ? "Fixed prescaler of /%d must be used as VCO Frequency > %s"
+                           : "Fixed prescaler of /%d must be used when VCO Frequency > %s";
   out.WriteLine(platform::FormatC(format, ratio, Value(limit).c_str()).c_str());
 }
 
@@ -169,8 +173,8 @@ void WriteLoopFilterNote(RichTextReport& out, int noteFlag, LoopFilter* filter) 
   const DesignKvNote& note = filter->GetDesignKvNote();
   if (note.flags & DesignKvNote::kOneFrequency) {
     out.WriteLine(nullptr);
-    out.WriteLine(("Loop Filter designed at a VCO frequency of " + Value(note.vcoFrequency, 3, 5) + " with a Kv of " +
-                   KvText(note.kv))
+    out.WriteLine(("Loop Filter designed at a VCO frequency of " + Value(note.vcoFrequency, 3, 5) +
+                   " with a Kv of " + KvText(note.kv))
                       .c_str());
   }
   if (note.flags & DesignKvNote::kAverageKv) {

@@ -1,4 +1,5 @@
-// The frequency-plan blocks of the design report: VCO divider text and tables, prescaler and loop-filter notes.
+// The frequency-plan blocks of the design report: VCO divider text and tables, prescaler and loop-filter
+// notes.
 #pragma once
 
 class FreqBand;

@@ -3,11 +3,13 @@
 
 #include <utility>
 
+#include "analysis/FrequencyAnalysis.h"
 #include "design/PLLSpecifications.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "presentation/PLLReport.h"
 #include "presentation/ReportComponents.h"
 #include "presentation/ReportFrequencyPlan.h"
+#include "presentation/ReportResultSections.h"
 #include "presentation/RichTextReport.h"
 #include "presentation/YARichEditDoc.h"
 
@@ -18,6 +20,13 @@ std::tm LocalNow() {
   std::tm local{};
   if (!localtime_r(&now, &local)) local = std::tm{};
   return local;
+}
+
+// The frequency analysis, when the system was built with one.
+const FrequencyAnalysis* FindFrequencyAnalysis(const PLLManager& system) {
+  for (YASymbol* child = system.FirstChild(); child; child = system.NextChild(child))
+    if (const auto* analysis = dynamic_cast<const FrequencyAnalysis*>(child)) return analysis;
+  return nullptr;
 }
 
 void WriteFrequencyPlan(RichTextReport& out, PLLManager& system) {
@@ -47,7 +56,9 @@ void WriteReportText(RichTextReport& out, PLLReport& report, PLLManager& system,
   WriteLoopFilterNote(out, report.results.loopFilterDesignNote, filters ? filters->GetFilter() : nullptr);
   out.WriteLine(nullptr);
 
-  // RESULT SECTIONS: frequency domain, then jitter and modulation.
+  const ReportSystemFacts facts = GatherReportSystemFacts(system, FindFrequencyAnalysis(system));
+  WriteFrequencyDomainSection(report, out, *system.GetSpecifications(), *system.GetActiveChip(), facts);
+  WriteJitterAndModulationSection(report, out, facts);
 
   out.WriteLine("       ----    End of Frequency Domain Results   ----\n");
   out.WriteLine(nullptr);
@@ -55,7 +66,7 @@ void WriteReportText(RichTextReport& out, PLLReport& report, PLLManager& system,
     out.SetBold(1);
     out.WriteLine("Transient Analysis of PLL\n");
     out.SetBold(0);
-    // RESULT SECTIONS: transient.
+    WriteTransientSection(report, out);
     out.WriteLine("       ----    End of Time Domain Results   ----\n");
     out.WriteLine(nullptr);
   }
