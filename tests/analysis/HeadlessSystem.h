@@ -8,8 +8,16 @@
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
+#include "design/LoopFilterType.h"
+#include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
 #include "library/LibraryHost.h"
+#include "loopfilter/LoopFilterManager.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
+#include "models/PLLSynthChip.h"
+#include "models/Prescaler.h"
+#include "models/ReferenceOscillator.h"
+#include "models/VCO.h"
 
 // The program's folders over the build's data folder.
 class ShippedDataHost : public LibraryHost {
@@ -40,3 +48,18 @@ struct SystemWorld {
   YATextMessageLog log;
   PLLManager system;
 };
+
+// The tutorial design, with the active charge-pump filter, pushed into the
+// System's own components one by one (the parts of other layers are left out).
+inline void ApplyTutorialToComponents(PLLManager& s, PLLContext& design) {
+  design.SetTutorialDesign();
+  design.loopFilterType = FindLoopFilterType("CPA_AmpCPP");
+  design.SetResetLoopFilter(1);
+  std::string messages;
+  s.GetSpecifications()->ApplyContext(design);
+  s.GetReference()->ApplyContext(design, messages);
+  s.GetPrescaler()->ApplyContext(design, messages);
+  s.GetFullChip()->ApplyContext(design, messages);
+  s.GetLoopFilterManager()->ApplyContext(design, messages);
+  s.GetVCO()->ApplyContext(design, messages);
+}

@@ -120,16 +120,7 @@ TEST(PLLManagerTree, WithoutThePartsOfOtherLayersTheExistingChildrenKeepTheirOrd
 class HeadlessSystem : public ::testing::Test {
  protected:
   void SetUp() override {
-    design.SetTutorialDesign();
-    design.loopFilterType = FindLoopFilterType("CPA_AmpCPP");
-    design.SetResetLoopFilter(1);
-    std::string messages;
-    world.system.GetSpecifications()->ApplyContext(design);
-    world.system.GetReference()->ApplyContext(design, messages);
-    world.system.GetPrescaler()->ApplyContext(design, messages);
-    world.system.GetFullChip()->ApplyContext(design, messages);
-    world.system.GetLoopFilterManager()->ApplyContext(design, messages);
-    world.system.GetVCO()->ApplyContext(design, messages);
+    ApplyTutorialToComponents(world.system, design);
     world.system.ConnectDataSources();
     world.system.AttachParameterList(&rows, 0);
     world.system.SetReportSink(&report);

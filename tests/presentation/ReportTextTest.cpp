@@ -115,21 +115,11 @@ PLLManagerParts ReportParts(YARichEditDoc** page) {
   return parts;
 }
 
-// The tutorial design pushed into the System's parts, as the document does it.
 class ReportText : public ::testing::Test {
  protected:
   void SetUp() override {
-    design.SetTutorialDesign();
-    design.loopFilterType = FindLoopFilterType("CPA_AmpCPP");
-    design.SetResetLoopFilter(1);
-    std::string messages;
     PLLManager& s = world.system;
-    s.GetSpecifications()->ApplyContext(design);
-    s.GetReference()->ApplyContext(design, messages);
-    s.GetPrescaler()->ApplyContext(design, messages);
-    s.GetFullChip()->ApplyContext(design, messages);
-    s.GetLoopFilterManager()->ApplyContext(design, messages);
-    s.GetVCO()->ApplyContext(design, messages);
+    ApplyTutorialToComponents(s, design);
     s.ConnectDataSources();
     s.documentTitle = "Tutorial";
     report = dynamic_cast<PLLReport*>(s.FindChild(PLLReport::kName));
