@@ -441,7 +441,9 @@ void ELModel::FallBackToDefaultChoice(const std::string& stored) {
   index_ = 0;
   if (!Has(NotUsed)) StoreText(fallback);
   SetFlag(UserChoice, false);
-  if (options.empty() && stored == "\"\"") return;  // nothing stored, nothing to choose
+  // The options come from the same record: with none there was nothing to
+  // choose, and a text left over from an earlier option list says nothing.
+  if (options.empty()) return;
   ShowTextMessage("The stored choice " + stored + " of \"" + GetName() + "\" is not one of its options; \"" +
                   fallback + "\" is used instead.");
 }

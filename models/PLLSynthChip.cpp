@@ -216,6 +216,9 @@ void PLLSynthChip::BuildTimeoutOptions() {
 
 void PLLSynthChip::BuildCSROptions() {
   csr.SetArrayOptionCount(0);
+  // A chip without the switch keeps no choice of it: a text left from the
+  // constructor's options would be stored and read back as a stray choice.
+  csr.SetText("");
   if (pdTypes & PD_CSR_VANTO) {
     csr.SetLabel("CSR");
     SetArray(csr, {"OFF", "ON"});

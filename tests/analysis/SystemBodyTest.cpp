@@ -437,3 +437,12 @@ TEST_F(SystemBody, SettingsSectionsComeInTheirOrder) {
 }
 
 }  // namespace
+
+// The tutorial chip has no cycle-slip switch: its empty choice must not come
+// back as a stray "OFF" that the reader then refuses.
+TEST_F(SystemBody, ASavedTutorialBodyReadsBackWithoutABox) {
+  const std::vector<std::uint8_t> body = SaveBody(*system);
+  world.boxes.Clear();
+  ASSERT_NE(nullptr, Load(body));
+  EXPECT_TRUE(world.boxes.Texts().empty()) << world.boxes.Texts().front();
+}

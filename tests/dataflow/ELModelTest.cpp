@@ -178,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Records, ELModelLoad, testing::Values(
     StoredChoiceCase{"not used keeps its index", kOff, "Not Used", 1,    "Not Used", 1, ""},
     StoredChoiceCase{"not used, index beyond",   kOff, "Not Used", 4096, "Not Used", 0,
         "The stored choice number 4096 of \"Ref Doubler\" is not one of its options; \"disabled\" is used instead."},
-    StoredChoiceCase{"free text is any text",    0,    "anything", 3,    "anything", 3, ""}));
+    StoredChoiceCase{"free text is any text",    0,    "anything", 3,    "anything", 3, ""},
+    StoredChoiceCase{"no options, a text left over", ELModelFlags::StringArray, "OFF", 0, "", 0, ""}));
 // clang-format on
 
 TEST(ELModel, NotUsedLoadedLeavesItForTheStoredChoice) {

@@ -379,6 +379,15 @@ INSTANTIATE_TEST_SUITE_P(Ratios, CycleSlip, ::testing::Values(
 ));
 // clang-format on
 
+TEST_F(Chip, AChipWithoutTheCycleSlipSwitchKeepsNoChoiceOfIt) {
+  chip.SetCapabilities(PLLSynthChip::PD_CHARGE_PUMP | PLLSynthChip::PD_CSR_VANTO, 3, 31, 0, 0);
+  chip.csr.SelectIndex(1, 0);
+  ASSERT_EQ("ON", chip.csr.GetText());
+  chip.SetCapabilities(PLLSynthChip::PD_CHARGE_PUMP, 3, 31, 0, 0);
+  EXPECT_EQ(0, chip.csr.CountOptions());
+  EXPECT_EQ("", chip.csr.GetText());
+}
+
 TEST_F(Chip, WarningsAreWrittenInOrderWithTheirTexts) {
   chip.SetCapabilities(
       PLLSynthChip::PD_CHARGE_PUMP | PLLSynthChip::PD_CSR_VANTO | PLLSynthChip::PD_CSR_POSITIVE_ONLY, 3, 31,
