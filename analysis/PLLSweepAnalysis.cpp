@@ -2,6 +2,7 @@
 #include "analysis/PLLSweepAnalysis.h"
 
 #include "analysis/PLLManager.h"
+#include "dataflow/YAFormattedTextResult.h"
 #include "design/PLLContext.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
@@ -70,11 +71,17 @@ PLLSweepAnalysis::PLLSweepAnalysis(const char* name, YAWorkbookDocObject* docume
   start.Init("LBW Start", this, kStartId, "Hz", 1000, 0, kHelpContext);
   stop.Init("LBW Stop", this, kStopId, "Hz", 100000, 0, kHelpContext);
   pointsPerDecade.Init("Pts per decade", this, kPointsId, "", 20, 0, kHelpContext);
+  summary_ = new YAFormattedTextResult("JitterAnalysis", this, kSummaryId, 0, 0);
+  AddChild(summary_);
+  AddPlaceholder("Jitter", kCurveId);
 }
 
 PLLSweepAnalysis::~PLLSweepAnalysis() = default;
 
-void PLLSweepAnalysis::SetEnabled(int on) { flags = on ? (flags | kEnabled) : (flags & ~kEnabled); }
+void PLLSweepAnalysis::SetEnabled(int on) {
+  flags = on ? (flags | kEnabled) : (flags & ~kEnabled);
+  RefreshRows();
+}
 
 void PLLSweepAnalysis::ApplyContext(const PLLContext& ctx) {
   start.SetValue(ctx.sweepStartBandwidth, 1);
@@ -82,6 +89,7 @@ void PLLSweepAnalysis::ApplyContext(const PLLContext& ctx) {
   pointsPerDecade.SetValue(ctx.sweepPointsPerDecade, 1);
   option = ctx.sweepOption;
   SetEnabled(ctx.IsSweepEnabled());
+  if (showWorksheet) showWorksheet(kSheetName, IsEnabled());
 }
 
 void PLLSweepAnalysis::FillContext(PLLContext& ctx) const {

@@ -15,9 +15,13 @@
 #include "dataflow/YAWorkbookDocObject.h"
 #include "foundation/Vector.h"
 
+class EdListRow;
+class EdListRows;
 class LoopFilter;
 class PLLManager;
 class PLLSweepAnalysis;
+class YAFormattedTextResult;
+class YARealResult;
 
 // Drives one sweep for the document; between Begin and End it exists as the
 // running sweep the report hands its jitter to.
@@ -68,12 +72,23 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   static constexpr int kEnabled = 0x1, kUnavailable = 0x2;
   // Results-source states the sweep drives.
   static constexpr int kIdle = 1, kWaitingForSheet = 2, kRunPosted = 3, kRunFinished = 4;
+  // The run the document is asked for: message and code of the post.
+  static constexpr int kRunMessage = 32769, kRunCode = 3;
+  // Result ids, and the text's number of lines.
+  static constexpr int kCurveId = 1, kSummaryId = 2, kSummaryLines = 8;
+  static constexpr const char* kSheetName = "JitterSweep";
+  static constexpr int kSheetKind = 3;
 
   PLLSweepAnalysis(const char* name, YAWorkbookDocObject* document, PLLManager* manager);
   ~PLLSweepAnalysis() override;
 
   void SetEnabled(int on);
   bool IsEnabled() const { return (flags & kEnabled) != 0; }
+  // A group row "Sweep" and the three parameter rows, shown while the sweep is enabled.
+  void AddParameterRows(EdListRows* view, int parent);
+  void SetRowExpanded(int on);
+  // Follows the frequency analysis: every recalculation of the design reaches the sweep.
+  void ConnectDataSources();
   void ApplyContext(const PLLContext& ctx);
   void FillContext(PLLContext& ctx) const;
   void Serialize(platform::Archive& ar);
@@ -83,6 +98,10 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   int Notify(int, int, int) override { return 0; }
   int ValidateInputs(int id) override;
   void UpdateOutputMask() override { outputMask_ = inputMask_; }
+  YAResult* CreateResult(int typeCode, int arg) override;
+  int CalculateResult(YAResult* result, int flag) override;
+  // Waits for its worksheet, posts a run, or after a run builds the summary.
+  void Calculate(YARecalcManager* run, int force) override;
 
   // Sets the range from the three parameters and readies the runner; false,
   // with the sweep marked unavailable, when the filter is not specified by
@@ -92,6 +111,9 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   // the sweep unavailable, zeros over the range and 0.
   int GetCurve(Vector<double>& y, Vector<double>& x) const;
   void AppendPoint(double bandwidth, double value);
+  // The "JitterAnalysis" text from the recorded points, or why the sweep is unavailable.
+  void BuildSummary();
+  YAFormattedTextResult& Summary() const { return *summary_; }
   int GetPointCount() const { return pointCount_; }
   SweepRunner& Runner() { return runner_; }
   const YALogarithmicRange& Range() const { return range_; }
@@ -102,12 +124,26 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   void SerializePart(platform::Archive& ar) override { Serialize(ar); }
   void SetPartEnabled(int on) override { SetEnabled(on); }
 
+  // The document's worksheets as the sweep sees them; absent, the document has no "JitterSweep" sheet.
+  std::function<const void*(const char* name, int kind)> findWorksheet;
+  std::function<const void*()> currentWorksheet;
+  std::function<void(const char* name, bool shown)> showWorksheet;
+
   int option = 0;
   int flags = kEnabled;
   ELDouble start, stop, pointsPerDecade;
 
  private:
+  void RefreshRows();
+  // The report's jitter unit, 3 meaning integrated phase noise in dBc.
+  int JitterUnits() const;
+
   PLLManager* manager_;
+  YAFormattedTextResult* summary_ = nullptr;  // a child
+  EdListRows* view_ = nullptr;
+  EdListRow* groupRow_ = nullptr;
+  EdListRow* rows_[3] = {nullptr, nullptr, nullptr};
+  const void* sheet_ = nullptr;  // found once
   SweepRunner runner_;
   YALogarithmicRange range_{1, 10, 10, 1};
   Vector<double> bandwidths_;

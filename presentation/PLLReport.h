@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/ReportFigureSink.h"
+#include "analysis/SystemPart.h"
 #include "analysis/TransientReportSink.h"
 #include "dataflow/YAResultsSource.h"
 #include "dataflow/YAWorkbookDocObject.h"
@@ -58,7 +59,8 @@ struct ReportResults {
 class PLLReport : public YAWorkbookDocObject,
                   public YAResultsSource,
                   public ReportFigureSink,
-                  public TransientReportSink {
+                  public TransientReportSink,
+                  public SystemPart {
  public:
   static constexpr const char* kName = "Report";
   static constexpr int kVersion = 8;
@@ -102,6 +104,12 @@ class PLLReport : public YAWorkbookDocObject,
   int IsSweepInProgress() const { return sweepInProgress_; }
   // Builds and shows the text; installed by the report text.
   void SetTextWriter(std::function<void(PLLReport&)> writer) { textWriter_ = std::move(writer); }
+
+  // SystemPart.
+  void ApplyDesign(PLLContext& design, std::string&) override { ApplyContext(design); }
+  void FillDesign(PLLContext& design) override { FillContext(design); }
+  void SerializePart(platform::Archive& ar) override { Serialize(ar); }
+  void SetRestricted(int on) override { SetNdaRequired(on); }
 
   // ReportFigureSink.
   const ReportOptions& Options() const override { return options; }

@@ -9,6 +9,11 @@
 
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "dataflow/EdListRow.h"
+#include "dataflow/EdListRows.h"
+#include "dataflow/YAFormattedTextResult.h"
+#include "dataflow/YARealResult.h"
+#include "models/VCO.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
@@ -20,6 +25,7 @@
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/Archive.h"
 #include "platform/core/RecordingSinks.h"
+#include "tests/analysis/RecordingReportSink.h"
 
 namespace {
 
@@ -35,6 +41,23 @@ class ShippedData : public LibraryHost {
     return data;
   }
   void ShowMessage(const std::string&, const std::string&) override {}
+};
+
+// A document that takes or refuses what is posted to its window, and keeps the posts.
+class PostingDoc : public CYAWorkbookDoc {
+ public:
+  PostingDoc() : CYAWorkbookDoc("Workbook") {}
+  int PostToWindow(unsigned message, std::uintptr_t code, std::intptr_t data) override {
+    posts.push_back({message, code, data});
+    return accept;
+  }
+  struct Post {
+    unsigned message;
+    std::uintptr_t code;
+    std::intptr_t data;
+  };
+  std::vector<Post> posts;
+  int accept = 1;
 };
 
 class SweepWorld : public ::testing::Test {
@@ -61,11 +84,12 @@ class SweepWorld : public ::testing::Test {
     system->ApplyContext(&design);
     filter = system->GetLoopFilterManager()->GetFilter();
     sweep->Runner().broadcastToDocument = [this](int code, SweepRunner*) { heard.push_back(code); };
+    system->SetReportSink(&report);
   }
   void TearDown() override { platform::SetMessageSink(previous); }
 
   ShippedData libraries;
-  CYAWorkbookDoc doc{"Workbook"};
+  PostingDoc doc;
   YATextMessageLog log;
   platform::RecordingMessageSink boxes;
   platform::MessageSink* previous = nullptr;
@@ -74,6 +98,7 @@ class SweepWorld : public ::testing::Test {
   PLLSweepAnalysis* sweep = nullptr;
   LoopFilter* filter = nullptr;
   std::vector<int> heard;
+  RecordingReportSink report;
 };
 
 TEST_F(SweepWorld, PointsPerDecadeOutsideFiveToAHundredIsRefused) {
@@ -197,6 +222,164 @@ TEST_F(SweepWorld, StoredFormIsVersionFlagsOptionAndTheThreeValues) {
   EXPECT_THROW(other.Serialize(shortIn), platform::ArchiveError);
   EXPECT_EQ(20, other.pointsPerDecade.Value());
   EXPECT_EQ(0, other.option);
+}
+
+// Records the jitter of a run by hand: bandwidths 1000 * 10^(k/5) with the
+// values given, as the report would while the sweep runs.
+void RunBy(PLLSweepAnalysis& sweep, PLLManager& system, const std::vector<double>& values) {
+  std::size_t k = 0;
+  RunJitterSweep(sweep, system, [&] {
+    if (sweep.Runner().IsRunning() && k < values.size()) sweep.Runner().RecordJitter(values[k++]);
+  });
+}
+
+std::vector<std::string> Lines(const YAFormattedTextResult& text) {
+  std::vector<std::string> out;
+  for (int i = 0; i < text.lines.n; ++i) out.push_back(text.lines[i].text);
+  return out;
+}
+
+TEST_F(SweepWorld, WaitsForItsWorksheetThenPostsOneRunAndSummarisesWhenItHasFinished) {
+  const int sheet = 0, other = 0;
+  const void* shown = &other;
+  sweep->findWorksheet = [&](const char* name, int kind) -> const void* {
+    return std::string(name) == "JitterSweep" && kind == 3 ? &sheet : nullptr;
+  };
+  sweep->currentWorksheet = [&] { return shown; };
+
+  sweep->Calculate(nullptr, 1);
+  EXPECT_EQ(PLLSweepAnalysis::kWaitingForSheet, sweep->requestState);
+  EXPECT_TRUE(doc.posts.empty());
+
+  shown = &sheet;
+  sweep->Calculate(nullptr, 1);
+  ASSERT_EQ(1u, doc.posts.size());
+  EXPECT_EQ(32769u, doc.posts[0].message);
+  EXPECT_EQ(3u, doc.posts[0].code);
+  EXPECT_EQ(reinterpret_cast<std::intptr_t>(&sweep->Runner()), doc.posts[0].data);
+  EXPECT_EQ(PLLSweepAnalysis::kRunPosted, sweep->requestState);
+  sweep->Calculate(nullptr, 1);  // the run is pending
+  EXPECT_EQ(1u, doc.posts.size());
+
+  RunBy(*sweep, *system, {4e-12, 3e-12, 2e-12, 5e-12, 6e-12, 7e-12});
+  EXPECT_EQ(PLLSweepAnalysis::kRunFinished, sweep->requestState);
+  doc.GetRecalcManager()->Recalc(0);
+  EXPECT_EQ(PLLSweepAnalysis::kIdle, sweep->requestState);
+  EXPECT_EQ(1u, doc.posts.size());
+  EXPECT_EQ(1, sweep->Summary().computed);
+  ASSERT_EQ(8, sweep->Summary().lines.n);
+  EXPECT_EQ("Jitter Sweep Analysis", sweep->Summary().lines[0].text);
+
+  // Idle with nothing changed: nothing to do.
+  doc.GetRecalcManager()->Recalc(0);
+  EXPECT_EQ(1u, doc.posts.size());
+}
+
+TEST_F(SweepWorld, ARefusedPostLeavesTheStateAndADisabledSweepDoesNothing) {
+  doc.accept = 0;
+  sweep->Calculate(nullptr, 1);
+  EXPECT_EQ(1u, doc.posts.size());
+  EXPECT_EQ(PLLSweepAnalysis::kIdle, sweep->requestState);
+  sweep->SetEnabled(0);
+  sweep->Calculate(nullptr, 1);
+  EXPECT_EQ(1u, doc.posts.size());
+}
+
+// The minimum of the recorded points and where it is, the report's limits and the margin held; in
+// integrated-noise mode the minimum in dB of the integral. Numbers in the workbook's value-with-units
+// form (limits as they are, the rest with 2 to 4 digits).
+TEST_F(SweepWorld, SummaryGivesTheLeastJitterAndItsBandwidth) {
+  report.options.jitterStart = 1000;
+  report.options.jitterStop = 20e6;
+  filter->phaseMargin.SetValue(45, 0);
+  system->GetVCO()->phaseNoise.SetModel(1);
+  sweep->Calculate(nullptr, 1);
+  RunBy(*sweep, *system, {4e-12, 3e-12, 2.5e-12, 5e-12, 6e-12, 7e-12});
+  sweep->Calculate(nullptr, 0);
+  // The least, 2.5 ps, at the third point: 1000 * 10^(2/5) = 2511.886 Hz.
+  EXPECT_EQ((std::vector<std::string>{"Jitter Sweep Analysis", "Phase Noise integrated from   1kHz  to  20MHz",
+                                      "Loop Phase Margin held at 45.0 deg",
+                                      "Minimum jitter of 2.5ps at LBW = 2.512kHz", "", "", "", ""}),
+            Lines(sweep->Summary()));
+  EXPECT_EQ(YATextLine::kHeading, sweep->Summary().lines[0].style);
+  EXPECT_EQ(YATextLine::kText, sweep->Summary().lines[3].style);
+
+  report.options.jitterUnits = ReportOptions::kIntegratedNoise;
+  sweep->Calculate(nullptr, 1);
+  RunBy(*sweep, *system, {0.02, 0.01, 0.03, 0.04, 0.05, 0.06});
+  sweep->Calculate(nullptr, 0);
+  // 20 log10(0.01) = -40 dBc at the second point, 1000 * 10^(1/5) = 1584.893 Hz.
+  EXPECT_EQ("Sweep Analysis", sweep->Summary().lines[0].text);
+  EXPECT_EQ("Minimum integrated PN of -40 dBc at LBW = 1.585kHz", sweep->Summary().lines[3].text);
+}
+
+TEST_F(SweepWorld, SummaryWarnsOfAVCOWithoutNoiseAndExplainsAnUnavailableSweep) {
+  system->GetVCO()->phaseNoise.SetModel(0);
+  sweep->Calculate(nullptr, 1);
+  RunBy(*sweep, *system, {4e-12, 3e-12, 2.5e-12, 5e-12, 6e-12, 7e-12});
+  sweep->Calculate(nullptr, 0);
+  EXPECT_EQ("Warning - no phase noise defined for VCO", sweep->Summary().lines[1].text);
+  EXPECT_EQ(0u, sweep->Summary().lines[2].text.find("Phase Noise integrated from"));
+  EXPECT_EQ(0u, sweep->Summary().lines[4].text.find("Minimum jitter of"));
+
+  filter->SetDesignMode(LoopFilter::kComponents);
+  const std::size_t posts = doc.posts.size();
+  sweep->Calculate(nullptr, 1);
+  EXPECT_EQ(posts, doc.posts.size());
+  EXPECT_EQ((std::vector<std::string>{"Jitter Sweep Analysis", "Jitter Sweep disabled",
+                                      " to enable, set Loop Filter Specify to Phase Margin", "", "", "", "", ""}),
+            Lines(sweep->Summary()));
+}
+
+TEST_F(SweepWorld, JitterCurveCarriesTheRecordedPointsWithTheReportsUnits) {
+  ASSERT_NE(nullptr, sweep->FindChild("JitterAnalysis"));
+  YAResult* found = sweep->FindResult("Jitter", 0);
+  auto* curve = dynamic_cast<YARealResult*>(found);
+  ASSERT_NE(nullptr, curve);
+
+  EXPECT_EQ(0, sweep->CalculateResult(curve, 0));  // nothing recorded yet: zeros over the range
+  report.options.jitterUnits = ReportOptions::kIntegratedNoise;
+  sweep->Calculate(nullptr, 1);
+  RunBy(*sweep, *system, {0.1, 0.01, 0.001, 0.01, 0.1, 1});
+  EXPECT_EQ(1, sweep->CalculateResult(curve, 0));
+  EXPECT_EQ("Integrated Phase Noise", curve->yTitle);
+  EXPECT_EQ("Integrated PN", curve->caption);
+  EXPECT_EQ("dBc", curve->yUnits);
+  EXPECT_EQ("Loop Bandwidth", curve->xTitle);
+  EXPECT_EQ("Hz", curve->xUnits);
+  EXPECT_EQ(1000, curve->xMin);
+  EXPECT_EQ(10000, curve->xMax);
+  const double db[6] = {-20, -40, -60, -40, -20, 0};
+  ASSERT_EQ(6, curve->values.n);
+  ASSERT_NE(nullptr, curve->GetXRange());
+  ASSERT_EQ(6, curve->GetXRange()->GetCount());
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(db[k], curve->values[k], 1e-9);
+    EXPECT_NEAR(1000 * std::pow(10.0, k / 5.0), curve->GetXRange()->ValueAt(k), 1e-6);
+  }
+  report.options.jitterUnits = ReportOptions::kDegrees;
+  sweep->CalculateResult(curve, 0);
+  EXPECT_EQ("Jitter from Integrated Phase Noise", curve->yTitle);
+  EXPECT_EQ("Jitter", curve->caption);
+  EXPECT_EQ("deg", curve->yUnits);
+  EXPECT_DOUBLE_EQ(0.001, curve->values[2]);
+}
+
+TEST_F(SweepWorld, RowsAreShownWhileTheSweepIsEnabled) {
+  EdListRows view;
+  sweep->AddParameterRows(&view, 0);
+  std::vector<EdListRow*> group = view.GetChildren(0);
+  ASSERT_EQ(1u, group.size());
+  EXPECT_EQ("Sweep", group[0]->GetText());
+  EXPECT_TRUE(group[0]->IsListed());
+  std::vector<EdListRow*> rows = view.GetChildren(group[0]->id);
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ(rows[0], sweep->start.GetRow());
+  EXPECT_EQ(rows[2], sweep->pointsPerDecade.GetRow());
+  EXPECT_NE(0u, sweep->stop.GetStateFlags() & ELDoubleFlags::Editable);
+  EXPECT_EQ(2, rows[1]->CountSubItems() > 0 ? 2 : 0);
+  sweep->SetEnabled(0);
+  EXPECT_FALSE(group[0]->IsListed());
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// The System with every component the layers build, wired as the document wires it.
+#include "presentation/FullSystem.h"
+
+#include "analysis/AuxiliaryOutputs.h"
+#include "analysis/FrequencyAnalysis.h"
+#include "analysis/PLLSweepAnalysis.h"
+#include "analysis/SystemFrequencyHost.h"
+#include "presentation/PLLReport.h"
+
+PLLManagerParts FullSystemParts() {
+  PLLManagerParts parts;
+  parts.auxOutputs = [](PLLManager& m) -> YAResultsSource* { return new AuxiliaryOutputs("AuxOutputs", &m); };
+  parts.frequencyAnalysis = MakeSystemFrequencyAnalysis;
+  parts.report = [](PLLManager& m) -> YAResultsSource* {
+    auto* report = new PLLReport(PLLReport::kName, &m);
+    m.SetReportSink(report);
+    return report;
+  };
+  parts.sweep = [](PLLManager& m) -> YAResultsSource* { return new PLLSweepAnalysis("Sweep", &m, &m); };
+  return parts;
+}
+
+std::unique_ptr<PLLManager> MakeFullSystem(const char* name, YAWorkbookDocObject* document) {
+  auto system = std::make_unique<PLLManager>(name, document, FullSystemParts());
+  system->ConnectDataSources();
+  auto* analysis = dynamic_cast<FrequencyAnalysis*>(system->FindChild("FreqDomain"));
+  auto* report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));
+  auto* sweep = dynamic_cast<PLLSweepAnalysis*>(system->FindChild("Sweep"));
+  YADataSource* timeDomain = dynamic_cast<YADataSource*>(system->FindChild("TimeDomain"));
+  if (analysis) analysis->ConnectDataSources();
+  if (report) report->ConnectDataSources(analysis, timeDomain);
+  if (sweep) {
+    sweep->ConnectDataSources();
+    if (report) report->SetSweepRunner(&sweep->Runner());
+  }
+  return system;
+}
