@@ -4,6 +4,7 @@
 #include "analysis/AuxiliaryOutputs.h"
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "analysis/PLLTimeSimulation.h"
 #include "analysis/SystemFrequencyHost.h"
 #include "presentation/PLLReport.h"
 
@@ -11,6 +12,7 @@ PLLManagerParts FullSystemParts() {
   PLLManagerParts parts;
   parts.auxOutputs = [](PLLManager& m) -> YAResultsSource* { return new AuxiliaryOutputs("AuxOutputs", &m); };
   parts.frequencyAnalysis = MakeSystemFrequencyAnalysis;
+  parts.timeSimulation = MakeSystemTimeSimulation;
   parts.report = [](PLLManager& m) -> YAResultsSource* {
     auto* report = new PLLReport(PLLReport::kName, &m);
     m.SetReportSink(report);
@@ -22,6 +24,7 @@ PLLManagerParts FullSystemParts() {
 
 std::unique_ptr<PLLManager> MakeFullSystem(const char* name, YAWorkbookDocObject* document) {
   auto system = std::make_unique<PLLManager>(name, document, FullSystemParts());
+  // The time simulation subscribes with the System's own components.
   system->ConnectDataSources();
   auto* analysis = dynamic_cast<FrequencyAnalysis*>(system->FindChild("FreqDomain"));
   auto* report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));

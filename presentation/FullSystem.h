@@ -5,7 +5,8 @@
 
 #include "analysis/PLLManager.h"
 
-// The makers of the auxiliary outputs, the frequency analysis, the report and the sweep.
+// The makers of the auxiliary outputs, the frequency analysis, the time simulation, the report and
+// the sweep.
 PLLManagerParts FullSystemParts();
 
 // A System made from FullSystemParts with its data flow connected: the analyses follow the
