@@ -21,7 +21,10 @@ bool YARichEditDoc::LoadFromFile(const char* path) {
 bool YARichEditDoc::ReadFrom(const std::string& bytes) {
   RichTextReader reader;
   const bool read = reader.Read(bytes, content_);
-  if (view_) view_->ScrollToFirstLine();
+  if (view_) {
+    view_->ContentChanged();
+    view_->ScrollToFirstLine();
+  }
   return read;
 }
 
@@ -39,7 +42,10 @@ void YARichEditDoc::StreamIn(RichEditStream& stream) {
   stream.error = ReadFrom(bytes) ? 0 : 1;
 }
 
-void YARichEditDoc::DeleteContents() { content_ = RichTextDocument(); }
+void YARichEditDoc::DeleteContents() {
+  content_ = RichTextDocument();
+  if (view_) view_->ContentChanged();
+}
 
 std::vector<RichTextMenuCommand> YARichEditDoc::ContextMenuCommands() const {
   if (noContextMenu) return {};

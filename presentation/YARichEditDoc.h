@@ -12,6 +12,8 @@
 class RichTextPageView {
  public:
   virtual ~RichTextPageView() = default;
+  // After every read and every emptying of the page.
+  virtual void ContentChanged() {}
   virtual void ScrollToFirstLine() = 0;
   // What the report needs to keep the same part of a re-streamed text in view.
   virtual int GetFirstVisibleLine() { return 0; }

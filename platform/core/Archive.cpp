@@ -6,25 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/core/CodePage.h"
+
 namespace platform {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; 0 where the code page leaves the byte to the
-// control character of the same number.
-constexpr char16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ToCodePage(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i) {
-    const char32_t mapped = kHighControls[i] != 0 ? kHighControls[i] : char32_t(0x80 + i);
-    if (mapped == c) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
 
 // UTF-16 code units (little-endian byte pairs) to the single-byte code page;
 // a pair of surrogates is one character, a lone surrogate becomes '?'.

@@ -1,0 +1,156 @@
+// Rendering the page model into the text control, the right-click Edit menu, scrolling and printing.
+#include "controls/YARichEditView.h"
+
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/core/CodePage.h"
+
+namespace {
+
+QString FromCodePage(const std::string& text) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(text.size()));
+  for (const char b : text) {
+    // Inside a paragraph a line feed breaks the line; between blocks it would start a new paragraph.
+    out += b == '\n' ? QChar(QChar::LineSeparator)
+                     : QChar(static_cast<char16_t>(platform::FromCodePage(static_cast<unsigned char>(b))));
+  }
+  return out;
+}
+
+Qt::Alignment AlignmentOf(int alignment) {
+  switch (alignment) {
+    case RichTextParagraph::kCentre:
+      return Qt::AlignHCenter;
+    case RichTextParagraph::kRight:
+      return Qt::AlignRight;
+    default:
+      return Qt::AlignLeft;
+  }
+}
+
+}  // namespace
+
+void FillTextDocument(const RichTextDocument& content, QTextDocument& document, double dpi) {
+  document.clear();
+  QTextCursor cursor(&document);
+  bool first = true;
+  for (const RichTextParagraph& paragraph : content.paragraphs) {
+    QTextBlockFormat block;
+    block.setAlignment(AlignmentOf(paragraph.alignment));
+    QList<QTextOption::Tab> tabs;
+    for (int twips : paragraph.tabStops)
+      tabs.append(QTextOption::Tab(twips * dpi / 1440.0, QTextOption::LeftTab));
+    block.setTabPositions(tabs);
+    QTextCharFormat mark;
+    if (!paragraph.runs.empty()) mark.setFontPointSize(paragraph.runs.front().halfPoints / 2.0);
+    if (first) {
+      cursor.setBlockFormat(block);
+      cursor.setBlockCharFormat(mark);
+    } else {
+      cursor.insertBlock(block, mark);
+    }
+    first = false;
+    for (const RichTextRun& run : paragraph.runs) {
+      QTextCharFormat format;
+      format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+      format.setFontPointSize(run.halfPoints / 2.0);
+      // Colour 0, and an index past the table, is the automatic colour: the palette's text.
+      if (run.colour > 0 && static_cast<std::size_t>(run.colour) < content.colours.size()) {
+        const std::uint32_t bgr = content.colours[static_cast<std::size_t>(run.colour)];
+        format.setForeground(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+      }
+      cursor.insertText(FromCodePage(run.text), format);
+    }
+  }
+}
+
+YARichEditView::YARichEditView(YARichEditDoc& document, QWidget* parent)
+    : QTextEdit(parent), document_(document) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setUndoRedoEnabled(false);
+  if (document_.readOnly) {
+    setReadOnly(true);
+    // Read-only still lets the keyboard select and copy, as the menu does.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+  document_.SetView(this);
+  ContentChanged();
+  ScrollToFirstLine();
+}
+
+YARichEditView::~YARichEditView() {
+  if (document_.GetView() == this) document_.SetView(nullptr);
+}
+
+void YARichEditView::ContentChanged() { FillTextDocument(document_.Content(), *document(), logicalDpiX()); }
+
+void YARichEditView::ScrollToFirstLine() {
+  verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+int YARichEditView::OnCommand(unsigned id, int code, platform::CommandState* state, void*) {
+  if (id != YARichEditDoc::kSelectAllCommand && id != YARichEditDoc::kCopyCommand) return 0;
+  if (code == platform::CommandCode::UpdateState) {
+    if (state) {
+      state->Enable(id == YARichEditDoc::kCopyCommand ? textCursor().hasSelection() : !document()->isEmpty());
+    }
+    return 1;
+  }
+  if (id == YARichEditDoc::kSelectAllCommand)
+    selectAll();
+  else
+    copy();
+  return 1;
+}
+
+void YARichEditView::SetScrollBarCtrl(QScrollBar* bar) {
+  if (hScrollBar_) hScrollBar_->disconnect(this);
+  hScrollBar_ = bar;
+  if (!bar) return;
+  // The view's own bar stays hidden but still scrolls; the owner's bar mirrors it.
+  QScrollBar* own = horizontalScrollBar();
+  bar->setRange(own->minimum(), own->maximum());
+  bar->setPageStep(own->pageStep());
+  bar->setValue(own->value());
+  connect(own, &QScrollBar::rangeChanged, bar, &QScrollBar::setRange);
+  connect(own, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+  connect(bar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+}
+
+QMarginsF YARichEditView::PrintMargins() {
+  const double points = YARichEditDoc::kPrintMarginTwips / 20.0;
+  return QMarginsF(points, points, points, points);
+}
+
+void YARichEditView::Print(QPagedPaintDevice& device) const {
+  device.setPageMargins(PrintMargins(), QPageLayout::Point);
+  document()->print(&device);
+}
+
+void YARichEditView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) {
+    QTextEdit::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  const std::vector<RichTextMenuCommand> commands = document_.ContextMenuCommands();
+  if (commands.empty()) return;
+  platform::PopupMenu menu;
+  for (const RichTextMenuCommand& c : commands) menu.AddItem(static_cast<unsigned>(c.command), c.caption);
+  const QPoint at = viewport()->mapToGlobal(event->position().toPoint());
+  menuHost_.TrackPopupMenu(menu, at.x(), at.y(), this);
+}
+
+void YARichEditView::contextMenuEvent(QContextMenuEvent* event) {
+  // The Edit menu opens on the right button's press; the control's own menu would offer editing.
+  event->accept();
+}

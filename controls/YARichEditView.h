@@ -1,0 +1,53 @@
+// The Qt view of a rich-text page: read-only unless the page says otherwise, with its Edit menu and printing.
+#pragma once
+
+#include <QMarginsF>
+#include <QTextEdit>
+
+#include "platform/core/Commands.h"
+#include "platform/gui/PopupMenus.h"
+#include "presentation/YARichEditDoc.h"
+
+class QPagedPaintDevice;
+class QScrollBar;
+class QTextDocument;
+
+// Puts the page model into a text document: one block a paragraph, one
+// fragment a run; tab stops are converted from twips at `dpi`.
+void FillTextDocument(const RichTextDocument& content, QTextDocument& document, double dpi);
+
+class YARichEditView : public QTextEdit, public RichTextPageView, public platform::CommandTarget {
+ public:
+  // The view shows the document from the start and becomes the one the document scrolls.
+  explicit YARichEditView(YARichEditDoc& document, QWidget* parent = nullptr);
+  ~YARichEditView() override;
+
+  YARichEditDoc& Document() const { return document_; }
+
+  void ContentChanged() override;
+  void ScrollToFirstLine() override;
+  int OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
+
+  // The owner may attach a bar of its own for horizontal scrolling; the view has none.
+  void SetScrollBarCtrl(QScrollBar* bar);
+  QScrollBar* GetScrollBarCtrl(Qt::Orientation bar) const {
+    return bar == Qt::Horizontal ? hScrollBar_ : nullptr;
+  }
+
+  // Half an inch on every side, in points.
+  static QMarginsF PrintMargins();
+  // Lays the page out on the device's pages within the print margins.
+  void Print(QPagedPaintDevice& device) const;
+
+  // The host of the context menu (tests choose an item through its runner).
+  platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  YARichEditDoc& document_;
+  platform::gui::WidgetMenuHost menuHost_{this};
+  QScrollBar* hScrollBar_ = nullptr;  // not owned
+};
