@@ -1,29 +1,20 @@
 // Layout of the paste dialog, the preview rewritten on every unit click, and OK taking the chosen unit.
 #include "controls/DialogTuningTablePaste.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/TuningTableDialogLayout.h"
 #include "platform/gui/DialogUnits.h"
 
 DialogTuningTablePaste::DialogTuningTablePaste(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Paste to Tuning Table"));
   const platform::gui::DialogUnits du(font());
   units_ = new QButtonGroup(this);
-  auto* unitColumn = new QVBoxLayout;
-  unitColumn->addWidget(new QLabel(QStringLiteral("Frequencies are:"), this));
-  const char* names[] = {"Hz", "kHz", "MHz", "GHz"};
-  for (int unit = TuningTableUnits::kHz; unit <= TuningTableUnits::kGHz; ++unit) {
-    auto* b = new QRadioButton(QString::fromLatin1(names[unit]), this);
-    units_->addButton(b, unit);
-    unitColumn->addWidget(b);
-  }
-  unitColumn->addStretch(1);
+  QVBoxLayout* unitColumn = tuningtable::MakeUnitColumn(QStringLiteral("Frequencies are:"), units_, this);
 
   // The preview lines its columns up with blanks, so it needs a fixed pitch.
   preview_ = new QLabel(this);
@@ -34,26 +25,10 @@ DialogTuningTablePaste::DialogTuningTablePaste(QWidget* parent) : QDialog(parent
   preview_->setMargin(du.X(3));
   preview_->setMinimumSize(du.Size(120, 60));
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel_->setAutoDefault(false);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel_);
-  buttons->addStretch(1);
-
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
-  grid->setHorizontalSpacing(du.X(10));
-  grid->addLayout(unitColumn, 0, 0);
-  grid->addWidget(preview_, 0, 1);
-  grid->addLayout(buttons, 0, 2);
-  grid->setColumnStretch(1, 1);
-
+  const tuningtable::DialogButtons buttons = tuningtable::LayOutDialog(this, unitColumn, preview_);
+  ok_ = buttons.ok;
+  cancel_ = buttons.cancel;
   connect(units_, &QButtonGroup::idClicked, this, [this](int unit) { OnUnit(unit); });
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 DialogTuningTablePaste::~DialogTuningTablePaste() = default;

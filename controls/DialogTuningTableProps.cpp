@@ -4,15 +4,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/TuningTableDialogLayout.h"
 #include "platform/gui/DialogFields.h"
 #include "platform/gui/DialogUnits.h"
 
@@ -32,15 +31,7 @@ DialogTuningTableProps::DialogTuningTableProps(QWidget* parent) : QDialog(parent
   const platform::gui::DialogUnits du(font());
 
   units_ = new QButtonGroup(this);
-  auto* unitColumn = new QVBoxLayout;
-  unitColumn->addWidget(new QLabel(QStringLiteral("Show Frequencies as:"), this));
-  const char* unitNames[] = {"Hz", "kHz", "MHz", "GHz"};
-  for (int unit = TuningTableUnits::kHz; unit <= TuningTableUnits::kGHz; ++unit) {
-    auto* b = new QRadioButton(QString::fromLatin1(unitNames[unit]), this);
-    units_->addButton(b, unit);
-    unitColumn->addWidget(b);
-  }
-  unitColumn->addStretch(1);
+  QVBoxLayout* unitColumn = tuningtable::MakeUnitColumn(QStringLiteral("Show Frequencies as:"), units_, this);
 
   auto* size = new QGroupBox(QStringLiteral("Edit Table Size"), this);
   changeRows_ = new QCheckBox(QStringLiteral("Change Number of Rows"), size);
@@ -66,26 +57,11 @@ DialogTuningTableProps::DialogTuningTableProps(QWidget* parent) : QDialog(parent
   }
   sizeColumn->addStretch(1);
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel_->setAutoDefault(false);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel_);
-  buttons->addStretch(1);
-
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
-  grid->setHorizontalSpacing(du.X(10));
-  grid->addLayout(unitColumn, 0, 0);
-  grid->addWidget(size, 0, 1);
-  grid->addLayout(buttons, 0, 2);
-  grid->setColumnStretch(1, 1);
+  const tuningtable::DialogButtons buttons = tuningtable::LayOutDialog(this, unitColumn, size);
+  ok_ = buttons.ok;
+  cancel_ = buttons.cancel;
 
   connect(changeRows_, &QCheckBox::clicked, this, [this] { OnChangeRows(); });
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 DialogTuningTableProps::~DialogTuningTableProps() = default;
