@@ -70,6 +70,7 @@ class PLLTimeSimulation : public YAWorkbookDocObject, public YAResultsSource, pu
   void SerializePart(platform::Archive& ar) override { Serialize(ar); }
   void WritePartSettings(SimpleIniFile& file) override { WriteProgramSettings(file); }
   void SetPartEnabled(int on) override { SetEnabled(on); }
+  int IsPartEnabled() const override { return IsEnabled() ? 1 : 0; }
 
   // ---- Parameter list.
   void AddParameterRows(EdListRows* list, int parent);

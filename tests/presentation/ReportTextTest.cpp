@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/PLLManager.h"
+#include "analysis/PLLTimeSimulation.h"
 #include "analysis/SystemPart.h"
 #include "dataflow/EdListRows.h"
 #include "design/LoopFilterType.h"
@@ -346,6 +347,23 @@ TEST(ReportTextSystem, WithoutATimeSimulationThereIsNoTransient) {
   RichTextReport out(RichTextReport::kGrowth);
   WriteReportText(out, *report, world.system, Sunday());
   EXPECT_TRUE(EndsWith(out.Text(), kFrequencyEnd + "}\n")) << out.Text();
+}
+
+TEST(ReportTextSystem, TheTimeSimulationsSwitchDecidesTheTransientSection) {
+  PLLManagerParts parts;
+  parts.timeSimulation = MakeSystemTimeSimulation;
+  parts.report = MakeReportPart(ReportTextHooks{});
+  SystemWorld world(std::move(parts));
+  auto* report = dynamic_cast<PLLReport*>(world.system.FindChild(PLLReport::kName));
+  ASSERT_NE(nullptr, report);
+  for (const int on : {1, 0, 1}) {
+    SCOPED_TRACE(on);
+    world.system.EnableTimeDomain(on);
+    EXPECT_EQ(on, world.system.IsTimeDomainEnabled());
+    RichTextReport out(RichTextReport::kGrowth);
+    WriteReportText(out, *report, world.system, Sunday());
+    EXPECT_EQ(on == 1, out.Text().find("Transient Analysis of PLL") != std::string::npos);
+  }
 }
 
 }  // namespace
