@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/ChirpAnalysis.h"
 #include "analysis/PLLManager.h"
 #include "analysis/ReportFigureSink.h"
+#include "analysis/TimeDomainResults.h"
 #include "analysis/TransientReportSink.h"
+#include "analysis/VCOModuleTiming.h"
 #include "dataflow/YAFormattedTextResult.h"
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
@@ -19,13 +22,6 @@
 
 namespace {
 
-struct ResultEntry {
-  const char* name;
-  int type;
-};
-constexpr ResultEntry kResults[] = {{"TransientResponse", 1}, {"FrequencyError", 2},
-                                    {"PhaseDetectorOutput", 3}, {"NodeOutput", 4},
-                                    {"OutputPhaseError", 5},    {"LockDetectOutput", 6}};
 constexpr int kRampAnalysisKind = 7;
 constexpr int kRampAnalysisLines = 8;
 constexpr int kPlaceholderPoints = 10;
@@ -42,7 +38,7 @@ PLLTimeSimulation::PLLTimeSimulation(const char* name, YAWorkbookDocObject* docu
   rampText_ = new YAFormattedTextResult("RampAnalysis", this, kRampAnalysisKind, 0, 0);
   rampText_->lines.dimension(kRampAnalysisLines);
   AddChild(rampText_);
-  for (const ResultEntry& e : kResults) AddPlaceholder(e.name, e.type);
+  for (const TimeDomainResultEntry& e : kTimeDomainResults) AddPlaceholder(e.name, e.type);
   RebuildTypeChoices();
   RebuildModulationChoices();
 }
@@ -51,13 +47,23 @@ PLLTimeSimulation::~PLLTimeSimulation() = default;
 
 YAResult* PLLTimeSimulation::CreateResult(int typeCode, int) {
   const char* name = nullptr;
-  for (const ResultEntry& e : kResults)
+  for (const TimeDomainResultEntry& e : kTimeDomainResults)
     if (e.type == typeCode) name = e.name;
   if (!name) return nullptr;
   auto* r = new YARealResult(name, this, typeCode, -1, 0);
   r->SetXRange(new YAVectorRange(kPlaceholderPoints));
   results_.push_back(r);
   return KeepCreatedResult(r);
+}
+
+int PLLTimeSimulation::CalculateResult(YAResult* result, int) {
+  if (!result) return 0;
+  TimeDomainRunView view(run_, lastInputs_);
+  view.simulationFlags = settings_.flags;
+  VCO* vco = system_ ? system_->GetVCO() : nullptr;
+  view.vcoAutocalFlags = vco ? vco->mbOptions : 0;
+  view.autocalEnabled = settings_.autocal.IsSelection("enable") ? 1 : 0;
+  return FillTimeDomainResult(*result, result->ResultTypeCode(), view);
 }
 
 TransientReportSink* PLLTimeSimulation::Report() const {
@@ -115,9 +121,18 @@ int PLLTimeSimulation::CheckUpdate(int id) {
       if (settings_.startFrequency.Value() < 0) return 0;
       if (settings_.startFrequency.Value() > 0) snap(settings_.startFrequency);
       return validated(0);
-    case 1:
+    case 1: {
       snap(settings_.newFrequency);
-      return validated(1);
+      if (!validated(1)) return 0;
+      VCO* vco = system_ ? system_->GetVCO() : nullptr;
+      if (vco && (settings_.flags & (kBandTransition | kBandOverlap))) {
+        DividerSettings d;
+        SnapNewFrequency(&d);
+        RebuildBandChoices(settings_, *vco, d.vcoFrequency, 0);
+        UpdateParameterRows();
+      }
+      return 1;
+    }
     case 2:
     case 3:
     case 8:
@@ -213,7 +228,7 @@ void PLLTimeSimulation::Calculate(YARecalcManager* run, int force) {
   if (filters && filters->GetFilter()) {
     RunSimulation(2);
     if (run_.fastRampWarning) Warn(kWarnFastRamp, true, run);
-    // The chirp text of the run is written by the ramp analysis once it is built.
+    WriteChirpAnalysis(*rampText_, ChirpAnalysisInputs(run_, lastInputs_), run_.chirp);
   } else {
     FillPlaceholderCurve();
   }
@@ -233,47 +248,17 @@ void PLLTimeSimulation::FillPlaceholderCurve() {
 }
 
 void PLLTimeSimulation::ApplyAutocalDefaults(YARecalcManager* run) {
-  const std::uint32_t f = settings_.flags;
   VCO* vco = system_ ? system_->GetVCO() : nullptr;
-  if (!(f & kAutocalPresent) || !vco) return;
-  TimeDomainSettings& s = settings_;
-  const double fPD = s.pdFrequency;
-  const std::uint32_t family = vco->mbOptions;
-  if (family & VCO::MBO_KSX5148) {
-    // The module timing of this family is set by the timing defaults of the autocal module.
-  } else if (f & kFamilyModel7) {
-    s.bscDiv.SetValue(vco->GetAuxBandSelectDivider(), 1);
-    s.timeout.SetValue(vco->GetMinBandSelectClockDivider(), 1);
-  } else {
-    const int b = vco->GetMinBandSelectClockDivider();
-    if (!Overridden(s.bscDiv))
-      s.bscDiv.SetValue(b, 1);
-    else
-      Warn(kWarnBandSelectDivider, b > s.bscDiv.Value(), run);
-  }
-  if (f & kFamilyModel6) {
-    if (family & VCO::MBO_KMQ2483) {
-      SetDefault(s.timeout, std::ceil(fPD * 1e-6), 1);
-    } else if (family & VCO::MBO_KSX5103) {
-      const double a = std::ceil(2e-5 * fPD), b = std::ceil(5e-5 * fPD);
-      const double m = std::fmod(b, 1024);
-      auto limit = [](double x) { return std::fmin(31, std::fmax(2, x)); };
-      SetDefault(s.slTimeout, limit(std::floor((a - m + 1023) / 1024)), 1);
-      SetDefault(s.alcTimeout, limit(std::floor((b - m + 1023) / 1024)), 1);
-      SetDefault(s.timeout, m, 1);
-    } else if (!(family & VCO::MBO_KSX5100)) {
-      SetDefault(s.slTimeout, 12, 1);
-      SetDefault(s.alcTimeout, 30, 1);
-      SetDefault(s.timeout, std::ceil(fPD * 5e-5 / s.alcTimeout.Value()), 1);
-    }
-  }
-  if (s.type != TimeDomainSettings::kModulation && AutocalChoiceId() == kAutocalDisable && (f & kAutocalSwitchable)) {
-    DividerSettings d;
-    SnapNewFrequency(&d);
-    const double ratio = d.GetVCOToOutputRatio();
-    const double limit = ratio != 0 ? s.maxFreqStep.Value() / ratio : s.maxFreqStep.Value();
-    Warn(kWarnFrequencyStep, std::fabs(s.newFrequency.Value() - s.startFrequency.Value()) > limit, run);
-  }
+  if (!(settings_.flags & kAutocalPresent) || !vco) return;
+  DividerSettings d;
+  SnapNewFrequency(&d);
+  LoopFilterManager* filters = system_->GetLoopFilterManager();
+  LoopFilter* filter = filters ? filters->GetFilter() : nullptr;
+  const double ratio = d.GetVCOToOutputRatio();
+  const int w = ApplyAutocalTimingDefaults(settings_, *vco, settings_.pdFrequency,
+                                           filter ? filter->GetLargestCapacitor() : 0, ratio != 0 ? ratio : 1);
+  Warn(kWarnFrequencyStep, (w & AutocalWarning::kFrequencyStep) != 0, run);
+  Warn(kWarnBandSelectDivider, (w & AutocalWarning::kBandSelectDivider) != 0, run);
 }
 
 void PLLTimeSimulation::ApplyFrequencyDefaults() {
@@ -318,63 +303,20 @@ bool PLLTimeSimulation::BuildAutocalRecord(double* step) {
   if (!(f & kAutocalPresent) || steps <= 0) return false;
   SnapNewFrequency(&d);
   const int preference = BandChoiceId();
+  vco->SelectBand(d.vcoFrequency, preference);
   if ((f & kBandTransition) && s.bandChoiceCount > 0 && report) {
     char text[200];
     std::snprintf(text, sizeof text, "  New Freq in VCO band transition region - %s%s used",
                   vco->GetBandName(100).c_str(), s.bandSel.GetCurrentIndex() == 0 ? " Kv" : "");
     report->AppendTransientNotes(text);
   }
-  vco->SelectBand(d.vcoFrequency, preference);
   double fa = 0, fb = 0;
   vco->GetAdjacentBandFrequencies(d.vcoFrequency, preference, &fa, &fb);
   const double ratio = d.GetVCOToOutputRatio();
   *step = std::fabs(fb - fa) / (ratio != 0 ? ratio : 1);
 
-  AutocalTiming& a = autocal_;
-  a.steps = steps;
-  const int bsc = static_cast<int>(s.bscDiv.Value());
-  const double timeout = s.timeout.Value(), sl = s.slTimeout.Value(), alc = s.alcTimeout.Value();
-  a.cyclesPerStep = vco->GetBandSelectCycleFactor() * bsc;
-  a.extraCycles = 0;
-  const std::uint32_t family = vco->mbOptions;
-  if (f & kFamilyModel6) {
-    if (family & VCO::MBO_KMQ2483) {
-      a.extraCycles = static_cast<int>(timeout) * 31;
-      a.cyclesPerStep += static_cast<int>(timeout) * 8;
-    } else if (family & VCO::MBO_KSX5100) {
-      a.cyclesPerStep = static_cast<int>((alc + timeout) * s.bscDiv.Value() * vco->GetBandSelectCycleFactor());
-      a.extraCycles = static_cast<int>(s.bscDiv.Value() * sl);
-    } else {
-      if (f & kAlternateSteps) {
-        a.alternateCycles = a.cyclesPerStep;
-        a.alternateSteps = vco->GetMultibandModelArg2();
-      }
-      if (family & VCO::MBO_KSX5103) {
-        a.cyclesPerStep += static_cast<int>(alc * 1024 + timeout) * 9;
-        a.extraCycles = static_cast<int>(sl * 1024 + timeout);
-      } else {
-        a.cyclesPerStep += static_cast<int>(timeout * alc) * 5;
-        a.extraCycles = static_cast<int>(timeout * sl);
-      }
-    }
-  } else if (f & kFamilyModel7) {
-    const double q = d.refDivider > 0 ? d.refDivider : 1;
-    a.cyclesPerStep = bsc + static_cast<int>(140 * timeout / (steps * q));
-  } else if (f & kFamilyTimed) {
-    const int model = vco->GetMultibandModel();
-    if (model == 11) {
-      const int m = bsc == 1 ? 4 : bsc == 2 ? 8 : 2;
-      a.cyclesPerStep = (static_cast<int>(sl) * 16 + static_cast<int>(alc)) * m;
-      a.extraCycles = static_cast<int>(timeout) * m;
-    } else if (model == 12) {
-      a.cyclesPerStep = static_cast<int>(sl) * 16 + static_cast<int>(alc);
-      a.extraCycles = static_cast<int>(timeout);
-    }
-  }
-  a.ComputeTime(d.pdFrequency > 0 ? d.pdFrequency : s.pdFrequency);
-  a.active = 1;
-  if (f & kAutocalSwitchable) a.active = AutocalChoiceId() == kAutocalEnable;
-  if ((f & (kFamilyModel6 | kFamilyModel7 | kFamilyTimed)) && AutocalChoiceId() == kAutocalManual) a.active = 0;
+  ComputeAutocalRecord(autocal_, settings_, *vco, d.pdFrequency > 0 ? d.pdFrequency : s.pdFrequency,
+                       static_cast<int>(d.refDivider));
   return true;
 }
 

@@ -50,6 +50,7 @@ class PLLTimeSimulation : public YAWorkbookDocObject, public YAResultsSource, pu
   void Broadcast(int, int) override {}
   int CheckUpdate(int id) override;
   int Notify(int, int, int) override { return 0; }
+  int CalculateResult(YAResult* result, int flag) override;
   int ReportWarnings() override;
   int ValidateInputs(int mask) override;
   void UpdateOutputMask() override { outputMask_ = inputMask_; }
@@ -80,7 +81,6 @@ class PLLTimeSimulation : public YAWorkbookDocObject, public YAResultsSource, pu
   // ---- Choice lists.
   void RebuildTypeChoices();
   void RebuildModulationChoices();
-  void RebuildAutocalChoices();
   int ReadSimulationType();
 
   // ---- The run.
@@ -90,6 +90,7 @@ class PLLTimeSimulation : public YAWorkbookDocObject, public YAResultsSource, pu
   void RunSimulation(int nodeIndex);
   void SetProgress(TimeSimulationProgress* progress) { run_.SetProgress(progress); }
   const TimeSimulationRun& Run() const { return run_; }
+  const TimeSimulationInputs& LastInputs() const { return lastInputs_; }
 
   TimeDomainSettings& Settings() { return settings_; }
   const TimeDomainSettings& Settings() const { return settings_; }
@@ -138,6 +139,7 @@ class PLLTimeSimulation : public YAWorkbookDocObject, public YAResultsSource, pu
   PLLManager* system_;
   OwnedSettings settings_;
   TimeSimulationRun run_;
+  TimeSimulationInputs lastInputs_;  // of the last run, read by the result builders
   AutocalTiming autocal_;
   std::uint32_t warnings_ = 0;
   int modulationFamily_ = 0;  // bit 2: the chip's PSK option

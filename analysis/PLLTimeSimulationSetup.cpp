@@ -5,6 +5,7 @@
 #include "analysis/PLLManager.h"
 #include "analysis/PLLTimeSimulation.h"
 #include "analysis/TransientReportSink.h"
+#include "analysis/VCOModuleTiming.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
 #include "design/PLLChipData.h"
@@ -79,7 +80,8 @@ void PLLTimeSimulation::ApplyContext(const PLLContext& c) {
   }
 
   VCO* vco = system_ ? system_->GetVCO() : nullptr;
-  const bool autocal = vco && vco->IsMultiband() && (vco->mbOptions & VCO::MBO_AUTO_VCOSEL);
+  const bool multiband = vco && vco->IsMultiband();
+  const bool autocal = multiband && (vco->mbOptions & VCO::MBO_AUTO_VCOSEL);
   s.flags = autocal ? (s.flags | kAutocalPresent) : (s.flags & ~kAutocalPresent);
   // A VCO that states the largest step it can make without a band search lets the search be switched off.
   if (autocal && s.maxFreqStep.Value() > 0) {
@@ -88,7 +90,15 @@ void PLLTimeSimulation::ApplyContext(const PLLContext& c) {
   } else {
     s.flags &= ~kAutocalSwitchable;
   }
-  RebuildAutocalChoices();
+  s.flags &= ~(kBandTransition | kBandOverlap);
+  if (multiband && (vco->mbOptions & VCO::MBO_TRANSITION_KV)) s.flags |= kBandTransition;
+  if (multiband && (vco->mbOptions & VCO::MBO_TUNING_BANDS_OVERLAP)) s.flags |= kBandOverlap;
+  if (vco) {
+    DividerSettings d;
+    SnapNewFrequency(&d);
+    RebuildBandChoices(s, *vco, d.vcoFrequency, 1);
+    ApplyAutocalRows(s, *vco, c.pdFrequency, c.IsChipChanged() ? 1 : 0);
+  }
   RebuildTypeChoices();
   UpdateParameterRows();
 }
@@ -185,17 +195,6 @@ void PLLTimeSimulation::RebuildModulationChoices() {
   const CStringWithID onOff[] = {{0, "disable"}, {1, "enable"}};
   for (ELModel* m : {&s.rampDelay, &s.triangleDelay, &s.enableFastlock, &s.rampFsk})
     m->SetChoices(onOff, 2, m->GetOptionIndex() == 1 ? 1 : 0);
-}
-
-void PLLTimeSimulation::RebuildAutocalChoices() {
-  TimeDomainSettings& s = settings_;
-  if (!(s.flags & kAutocalPresent)) return;
-  std::vector<CStringWithID> list = {{kAutocalEnable, "enable"}};
-  if ((s.flags & kAutocalSwitchable) && !(s.flags & kFamilyModel7)) list.emplace_back(kAutocalDisable, "disable");
-  if (s.flags & (kFamilyModel6 | kFamilyModel7 | kFamilyTimed)) list.emplace_back(kAutocalManual, "manual");
-  const int previous = s.autocal.GetChoiceCount() > 0 ? s.autocal.GetOptionIndex() : kAutocalEnable;
-  s.autocal.SetChoices(list.data(), static_cast<int>(list.size()), previous);
-  s.autocal.SetEditable(list.size() > 1);
 }
 
 // ---- Parameter rows.
@@ -455,7 +454,8 @@ void PLLTimeSimulation::RunSimulation(int nodeIndex) {
   run_.SetComponents(filter, system_->GetVCO(), system_->GetLockDetect(), system_->GetActiveChip());
   TimeSimulationInputs in = PrepareInputs();
   in.recordNode = nodeIndex;
-  run_.Run(in);
+  lastInputs_ = in;
+  run_.Run(lastInputs_);
   HandOverToReport();
 }
 

@@ -19,6 +19,7 @@
 #include "foundation/SimpleIniFile.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
+#include "models/VCO.h"
 #include "platform/core/Archive.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/analysis/RecordingReportSink.h"
@@ -343,6 +344,75 @@ TEST_F(TimeDomainSystem, TheSettingsTravelWithTheSystemBody) {
   ini.AppendText(text);
   EXPECT_NE(std::string::npos, text.find("[TransientSettings]")) << text;
   EXPECT_NE(std::string::npos, text.find("Type=Powerup")) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// Six library numbers of a straight band through a0 at V0 with slope Kv.
+void AddLinearBand(Vector<double>& numbers, double a0, double V0, double Kv) {
+  const int at = numbers.n;
+  numbers.Resize(at + 6, 0);
+  numbers[at + 3] = Kv;
+  numbers[at + 4] = a0;
+  numbers[at + 5] = V0;
+}
+
+// Four bands 10 MHz apart from 100 MHz and a binary band search of four steps (two trials per level).
+class AutocalSystem : public TimeDomainSystem {
+ protected:
+  void SetUp() override {
+    TimeDomainSystem::SetUp();
+    if (HasFatalFailure()) return;
+    VCO& vco = *world.system.GetVCO();
+    vco.record.Multiband = Vector<double>();
+    for (int i = 0; i < 4; ++i) AddLinearBand(vco.record.Multiband, 100e6 + 10e6 * i, 1.5, 12e6);
+    Vector<double> entries(6);
+    const double model[] = {2, 4, 1e6, 0, 0, static_cast<double>(VCO::MBO_AUTO_VCOSEL)};
+    for (int i = 0; i < 6; ++i) entries[i] = model[i];
+    vco.record.tuningLaw = VCOContext::kMultiband;
+    vco.record.MultibandModel.SetTable(entries);
+    vco.tuningLaw = VCO::kMultiband;
+    vco.LoadTuningData(vco.record);
+    vco.LoadMultibandModel(vco.record);
+    vco.RebuildTuningLawOptions();
+    vco.SetTuningLaw(VCO::kMultiband);
+    td->ApplyContext(design);
+  }
+};
+
+TEST_F(AutocalSystem, APreRollReachingTheStopTimeGivesTheStaircaseOfTrialBands) {
+  ASSERT_TRUE(S().flags & PLLTimeSimulation::kAutocalPresent);
+  // 150 us: the search of four 40 us steps is cut in its fourth step, before the loop would run.
+  S().stopTime.SetValueChecked(150e-6, 0, 0);
+  td->Calculate(nullptr, 1);
+  ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  const AutocalTiming& a = td->GetAutocal();
+  EXPECT_EQ(1, a.active);
+  EXPECT_EQ(4, a.steps);
+  EXPECT_EQ(1, a.cyclesPerStep);  // one band-select clock of fPD / 1
+  EXPECT_DOUBLE_EQ(4 / 25e3, a.time);
+  // The search halves [band 0, band 3] towards the band of 130 MHz: 110 MHz for two steps, then
+  // 120 MHz. Each step is held from its start to its end; the point still open at the stop time
+  // (the fourth step's start) is not part of the result.
+  const TimeSimulationRun& run = td->Run();
+  const double t[] = {0, 40e-6, 40e-6, 80e-6, 80e-6, 120e-6};
+  const double f[] = {110e6, 110e6, 110e6, 110e6, 120e6, 120e6};
+  EXPECT_EQ(0, run.passes);
+  ASSERT_EQ(6, run.time.n);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(t[i], run.time[i], 1e-12);
+    EXPECT_EQ(f[i], run.frequency[i]);
+    EXPECT_EQ(f[i], run.idealFrequency[i]);
+  }
+  // The transient result built on demand shows the same curve.
+  auto* r = dynamic_cast<YARealResult*>(td->CreateResult(1, 0));
+  ASSERT_NE(nullptr, r);
+  ASSERT_EQ(1, td->CalculateResult(r, 0));
+  ASSERT_EQ(6, r->values.n);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(f[i], r->values[i]);
 }
 
 }  // namespace
