@@ -120,6 +120,7 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
   simpleChip_->AddParameterRows(view, groupRowId_);
   loopFilter_->AddParameterRows(view, groupRowId_);
   lockDetect_->CreateRows(view, groupRowId_);
+  if (auto* td = dynamic_cast<PLLTimeSimulation*>(timeSimulation_)) td->AddParameterRows(view, groupRowId_);
   groupRow_->SetExpanded(0);
   reference_->SetRowExpanded(0);
   localOscillator_->SetRowExpanded(0);

@@ -3,6 +3,7 @@
 // defaults, the choice lists, the design-record transfer and the stored form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "analysis/PLLTimeSimulation.h"
 #include "analysis/TransientReportSink.h"
+#include "dataflow/EdListRow.h"
+#include "dataflow/EdListRows.h"
 #include "dataflow/YAFormattedTextResult.h"
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
@@ -414,5 +417,151 @@ TEST_F(AutocalSystem, APreRollReachingTheStopTimeGivesTheStaircaseOfTrialBands) 
   ASSERT_EQ(6, r->values.n);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(f[i], r->values[i]);
 }
+
+}  // namespace
+
+namespace {
+
+// A design with modulation on a chip whose ramp generator has the fast ramp.
+class ModulationSystem : public TimeDomainSystem {
+ protected:
+  void SetUp() override {
+    TimeDomainSystem::SetUp();
+    if (HasFatalFailure()) return;
+    modulated = std::make_unique<PLLContext>(design);
+    modulated->SetModulationEnabled(1);
+    modulated->chipKind = 0;
+    modulated->libraryChipData = std::make_shared<PLLChipData>();
+    modulated->libraryChipData->Options = PLLChipData::KSX5394_MODULATION | PLLChipData::FAST_RAMP;
+    td->ApplyContext(*modulated);
+    td->AddParameterRows(&rows, -1);
+  }
+  void Choose(ELModel& m, const char* text, int id) {
+    ASSERT_TRUE(m.SetSelectionText(text, 0)) << text;
+    td->CheckUpdate(id);
+  }
+  std::vector<std::string> Listed() {
+    TimeDomainSettings& s = S();
+    ELVariable* all[] = {&s.typeChoice, &s.startFrequency, &s.newFrequency, &s.stopTime, &s.maxTimeStep,
+                         &s.modulation, &s.deviationPP, &s.dataRate, &s.phaseValue, &s.phaseDeviation,
+                         &s.rampDev, &s.rampTime, &s.modPeriod, &s.modFreq, &s.clk1, &s.clk2, &s.nSteps,
+                         &s.dev, &s.devOffset, &s.clk2B, &s.rampDelay, &s.triangleDelay, &s.clockSource,
+                         &s.delayStartWord, &s.delay, &s.rampAnalysis, &s.rampNo};
+    std::vector<std::string> out;
+    for (ELVariable* p : all)
+      if (p->GetRow() && rows.IsShown(p->GetRow()->id)) out.push_back(p->GetName() + (p == &s.clk2B ? " 2" : ""));
+    return out;
+  }
+  std::unique_ptr<PLLContext> modulated;
+  EdListRows rows;
+};
+
+TEST_F(ModulationSystem, RowsFollowTheTypeAndTheModulationKind) {
+  using V = std::vector<std::string>;
+  Choose(S().typeChoice, "Power On", 5);
+  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step"}), Listed());
+  Choose(S().typeChoice, "Freq Change", 5);
+  EXPECT_EQ((V{"Type", "Start Frequency", "New Frequency", "Stop Time", "Max Time Step"}), Listed());
+  Choose(S().typeChoice, "Modulation", 5);
+  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Deviation (p-p)", "Data Rate"}),
+            Listed());
+  Choose(S().modulation, "PSK", 6);
+  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Data Rate", "Phase Value",
+               "Phase Deviation"}),
+            Listed());
+  Choose(S().modulation, "Single Ramp", 6);
+  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Ramp Dev", "Ramp Time", "CLK1",
+               "CLK2", "N steps", "DEV", "DEV_OFFSET", "Ramp Analysis"}),
+            Listed());
+  Choose(S().modulation, "Triangle", 6);
+  Choose(S().rampDelay, "enable", 31);
+  Choose(S().rampAnalysis, "ON", 43);
+  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Ramp Dev", "Mod. Period",
+               "Mod. Freq.", "CLK1", "CLK2", "N steps", "DEV", "DEV_OFFSET", "Ramp Delay", "Triangle Delay",
+               "Clock Source", "Delay Start Word", "Delay", "Ramp Analysis", "  Ramp No."}),
+            Listed());
+  Choose(S().modulation, "Fast Ramp", 6);
+  const V fast = Listed();
+  EXPECT_NE(fast.end(), std::find(fast.begin(), fast.end(), "CLK2 2"));
+  EXPECT_EQ(fast.end(), std::find(fast.begin(), fast.end(), "Triangle Delay"));
+  td->SetEnabled(0);
+  EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(ModulationSystem, AFastRampWithUnequalExcursionsRunsAndWarns) {
+  Choose(S().typeChoice, "Modulation", 5);
+  Choose(S().modulation, "Fast Ramp", 6);
+  // Short stages: 16 steps of 2 x 5 reference cycles up, 4 steps of 45 x 5 down.
+  S().nSteps.SetValue(16, 0);
+  td->CheckUpdate(16);
+  S().clk2.SetValue(2, 0);
+  td->CheckUpdate(15);
+  // Period: up ramp 16 x 10 cycles, down ramp 45 x 5 x 4 cycles, at 40 us.
+  EXPECT_NEAR((16 * 10 + 45 * 5 * 4) * 40e-6, S().modPeriod.Value(), 1e-12);
+  td->Calculate(nullptr, 1);
+  ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  EXPECT_NEAR(2 * S().modPeriod.Value(), S().stopTime.Value(), 1e-15);
+  EXPECT_TRUE(td->GetWarnings() & PLLTimeSimulation::kWarnFastRamp);
+  EXPECT_EQ(1, td->ReportWarnings());
+  EXPECT_NE(std::string::npos, world.Log().find("Fast Ramp - Up Ramp deviation not equal to Down Ramp deviation"))
+      << world.Log();
+  // The ideal frequency follows the generator: it leaves the start and comes back.
+  const TimeSimulationRun& run = td->Run();
+  ASSERT_GT(run.idealFrequency.n, 10);
+  double low = run.idealFrequency[0], high = low;
+  for (int i = 0; i < run.idealFrequency.n; ++i) {
+    low = std::min(low, run.idealFrequency[i]);
+    high = std::max(high, run.idealFrequency[i]);
+  }
+  EXPECT_GT(high - low, 1e3);
+  EXPECT_EQ(TimeDomainSettings::kModulation, report.kind);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModulationSystem, PhaseValueStaysWithinTheDevWords) {
+  struct Case {
+    double value;
+    int accepted;
+  };
+  for (Case c : {Case{2047, 1}, Case{2048, 0}, Case{-2048, 1}, Case{-2049, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(c.value);
+    S().phaseValue.SetValue(c.value, 0);
+    EXPECT_EQ(c.accepted, td->CheckUpdate(41));
+  }
+}
+
+struct StopCase {
+  const char* kind;
+  double expected;  // s, from the words and rates set below
+};
+
+class ModulationStopTime : public ModulationSystem, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ModulationStopTime, FollowsTheKind) {
+  Choose(S().typeChoice, "Modulation", 5);
+  S().dataRate.SetValue(20e3, 0);
+  S().phaseValue.SetValue(512, 0);
+  Choose(S().modulation, GetParam().kind, 6);
+  S().nSteps.SetValue(16, 0);
+  td->CheckUpdate(16);  // words: CLK1 5, CLK2 8, 16 steps, so 40 cycles of 40 us a step
+  td->Calculate(nullptr, 1);
+  ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  EXPECT_NEAR(GetParam().expected, S().stopTime.Value(), 1e-12);
+  if (std::string(GetParam().kind) == "PSK") {
+    EXPECT_DOUBLE_EQ(512.0 / 4096 * 360, S().phaseDeviation.Value());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ModulationStopTime,
+                         ::testing::Values(StopCase{"FSK", 5 / 20e3}, StopCase{"PSK", 5 / 20e3},
+                                           // twice the ramp: 16 steps
+                                           StopCase{"Single Ramp", 2 * 16 * 40 * 40e-6},
+                                           // twice the period: 16 steps and the one that resets
+                                           StopCase{"Sawtooth", 2 * 17 * 40 * 40e-6},
+                                           // twice up and down
+                                           StopCase{"Triangle", 2 * 2 * 16 * 40 * 40e-6}));
 
 }  // namespace
