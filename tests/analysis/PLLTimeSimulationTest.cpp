@@ -26,6 +26,7 @@
 #include "platform/core/Archive.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/analysis/RecordingReportSink.h"
+#include "tests/models/VCOTestSupport.h"
 
 namespace {
 
@@ -353,15 +354,6 @@ TEST_F(TimeDomainSystem, TheSettingsTravelWithTheSystemBody) {
 
 namespace {
 
-// Six library numbers of a straight band through a0 at V0 with slope Kv.
-void AddLinearBand(Vector<double>& numbers, double a0, double V0, double Kv) {
-  const int at = numbers.n;
-  numbers.Resize(at + 6, 0);
-  numbers[at + 3] = Kv;
-  numbers[at + 4] = a0;
-  numbers[at + 5] = V0;
-}
-
 // Four bands 10 MHz apart from 100 MHz and a binary band search of four steps (two trials per level).
 class AutocalSystem : public TimeDomainSystem {
  protected:
@@ -370,7 +362,7 @@ class AutocalSystem : public TimeDomainSystem {
     if (HasFatalFailure()) return;
     VCO& vco = *world.system.GetVCO();
     vco.record.Multiband = Vector<double>();
-    for (int i = 0; i < 4; ++i) AddLinearBand(vco.record.Multiband, 100e6 + 10e6 * i, 1.5, 12e6);
+    for (int i = 0; i < 4; ++i) vco_test::AddLinearBand(vco.record.Multiband, 100e6 + 10e6 * i, 1.5, 12e6);
     Vector<double> entries(6);
     const double model[] = {2, 4, 1e6, 0, 0, static_cast<double>(VCO::MBO_AUTO_VCOSEL)};
     for (int i = 0; i < 6; ++i) entries[i] = model[i];

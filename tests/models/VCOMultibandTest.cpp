@@ -8,15 +8,6 @@ namespace {
 
 using namespace vco_test;
 
-// Six library numbers of a straight band through a0 at V0 with slope Kv.
-void AddLinearBand(Vector<double>& numbers, double a0, double V0, double Kv) {
-  const int at = numbers.n;
-  numbers.Resize(at + 6, 0);
-  numbers[at + 3] = Kv;
-  numbers[at + 4] = a0;
-  numbers[at + 5] = V0;
-}
-
 class Bands : public VCOTest {
  protected:
   // n bands 100 MHz apart from 1 GHz, each 50 MHz/V through its a0 at 1.5 V.

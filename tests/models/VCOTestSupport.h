@@ -20,6 +20,15 @@ inline Vector<double> Values(std::initializer_list<double> v) {
   return out;
 }
 
+// Six library numbers of a straight band through a0 at V0 with slope Kv.
+inline void AddLinearBand(Vector<double>& numbers, double a0, double V0, double Kv) {
+  const int at = numbers.n;
+  numbers.Resize(at + 6, 0);
+  numbers[at + 3] = Kv;
+  numbers[at + 4] = a0;
+  numbers[at + 5] = V0;
+}
+
 inline ParamValue Table(std::initializer_list<double> v) {
   ParamValue p;
   p.SetTable(Values(v));
