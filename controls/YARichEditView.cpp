@@ -1,6 +1,7 @@
 // Rendering the page model into the text control, the right-click Edit menu, scrolling and printing.
 #include "controls/YARichEditView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -9,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/CodePage.h"
 
@@ -95,6 +98,25 @@ void YARichEditView::ContentChanged() { FillTextDocument(document_.Content(), *d
 void YARichEditView::ScrollToFirstLine() {
   verticalScrollBar()->setValue(verticalScrollBar()->minimum());
   horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+int YARichEditView::GetFirstVisibleLine() {
+  // A hit test at the top edge would pick the paragraph above a boundary that lies exactly there.
+  const double top = verticalScrollBar()->value();
+  const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    if (layout->blockBoundingRect(block).bottom() > top) return block.blockNumber();
+  return std::max(0, document()->blockCount() - 1);
+}
+
+void YARichEditView::ScrollLines(int lines) {
+  QScrollBar* bar = verticalScrollBar();
+  const QTextBlock target = document()->findBlockByNumber(std::max(0, GetFirstVisibleLine() + lines));
+  if (!target.isValid()) {
+    bar->setValue(bar->maximum());
+    return;
+  }
+  bar->setValue(static_cast<int>(std::ceil(document()->documentLayout()->blockBoundingRect(target).top())));
 }
 
 int YARichEditView::OnCommand(unsigned id, int code, platform::CommandState* state, void*) {

@@ -26,6 +26,9 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
 
   void ContentChanged() override;
   void ScrollToFirstLine() override;
+  // Counted in paragraphs: the report writes one paragraph a line.
+  int GetFirstVisibleLine() override;
+  void ScrollLines(int lines) override;
   int OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
 
   // The owner may attach a bar of its own for horizontal scrolling; the view has none.
