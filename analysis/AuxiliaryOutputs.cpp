@@ -3,14 +3,16 @@
 
 #include <cmath>
 
+#include "analysis/PLLManager.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
 #include "dataflow/YARealResult.h"
 #include "dataflow/YARecalcManager.h"
 #include "design/ChipType.h"
-#include "design/PLLChipData.h"
+#include "design/DividerSettings.h"
 #include "design/PLLContext.h"
 #include "design/RecordVersion.h"
+#include "models/PLLSynthChipI.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -25,8 +27,8 @@ void OnOff(ELModel& m, const char* name, YAUpdateSource* owner, int id, const ch
 
 }  // namespace
 
-AuxiliaryOutputs::AuxiliaryOutputs(const char* name, YAWorkbookDocObject* owner)
-    : YAWorkbookDocObject(owner), YAResultsSource(name, owner) {
+AuxiliaryOutputs::AuxiliaryOutputs(const char* name, YAWorkbookDocObject* owner, PLLManager* system)
+    : YAWorkbookDocObject(owner), YAResultsSource(name, owner), system_(system) {
   auxOutputs.Init("Auxiliary Outputs", this, kAuxOutputs, nullptr, ELModelFlags::IdChoices, kHelp);
   selectOutput.Init("Select Output", this, kSelectOutput, nullptr, ELModelFlags::IdChoices, kHelp);
   OnOff(output, "Output", this, kOutput, "Disable", "Enable");
@@ -38,49 +40,14 @@ AuxiliaryOutputs::AuxiliaryOutputs(const char* name, YAWorkbookDocObject* owner)
 
 AuxiliaryOutputs::~AuxiliaryOutputs() = default;
 
-int AuxiliaryOutputs::KindForOptions(std::uint32_t o, int vcoDivider, bool multiband, int vcoMultiplier) {
-  const bool plain = vcoDivider <= 1 && !multiband;
-  if (o & PLLChipData::DIVIDER_OUTPUT) return plain ? 2 : 3;
-  if (o & PLLChipData::KSX5196_OUTPUT) return plain ? 0 : 1;
-  if (o & PLLChipData::KSX9199_OUTPUT) return vcoMultiplier >= 2 ? 5 : 6;
-  if (o & PLLChipData::KSX5103_OUTPUT) return 0;  // the chosen "Select Output" entry decides
-  if (o & PLLChipData::STD_AUX_OP) return 4;
-  if (o & PLLChipData::CASCADE_AUXOP) return 9;
-  if (o & PLLChipData::CASCADE_AUXOP_DDS) return 10;
-  return -1;
-}
-
-void AuxiliaryOutputs::ApplyContext(const PLLContext& ctx) {
-  const PLLChipData* chip = ctx.GetLibraryChip();
-  chipType = ctx.chipType.GetCode();
-  flags = 0;
-  noiseMode1 = noiseMode2 = 0;
-  kind = 0;
-  vcoDividerRatio = ctx.vcoDivider;
-  const std::uint32_t options = chip ? chip->Options : 0;
-  const int k = KindForOptions(options, ctx.vcoDivider, ctx.multibandDesign != nullptr, ctx.vcoMultiplier);
-  if (k < 0) {
-    available = 0;
-    RefreshRows();
-    return;
-  }
-  available = 1;
-  kind = k;
-  divideBy2Present =
-      (options & PLLChipData::DIVIDER_OUTPUT) && (options & PLLChipData::DIVIDER_OUTPUT_DIV2) ? 1 : 0;
-  if ((kind == 9 || kind == 10) && (ctx.flags & 0x10000)) output.SelectIndex(1, 0);
-  if (chip && (kind == 4 || kind == 9 || kind == 10)) output2Name = chip->AuxOutputName;
-  UpdateNoiseModes();
-  RefreshRows();
-}
-
 void AuxiliaryOutputs::ComputeFrequency(const Frequencies& f, const std::string& model) {
   last = f;
   chipModel = model;
   warningFlags = 0;
   warning.clear();
   if (!available || !IsOutputEnabled()) return;
-  const double n = dividerN.Value();
+  // A divider the records left at 0 would put an infinite frequency on the sheet.
+  const double n = dividerN.Value() > 0 ? dividerN.Value() : 1;
   const int ni = static_cast<int>(n);
   switch (kind) {
     case 0:
@@ -134,7 +101,18 @@ void AuxiliaryOutputs::ComputeFrequency(const Frequencies& f, const std::string&
 }
 
 void AuxiliaryOutputs::Calculate(YARecalcManager* run, int) {
-  ComputeFrequency(last, chipModel);
+  Frequencies f = last;
+  std::string model = chipModel;
+  if (system_) {
+    DividerSettings s;
+    system_->GetAnalysisDividerSettings(&s);
+    f.vcoRaw = s.vcoFrequency;
+    f.vco = (flags & kDoubledVCO) ? 2 * s.vcoFrequency : s.vcoFrequency;
+    f.output = s.outputFrequency;
+    f.vcoDivider = s.vcoDivider;
+    if (PLLSynthChipI* chip = system_->GetActiveChip()) model = chip->GetModelName();
+  }
+  ComputeFrequency(f, model);
   if (warningFlags && run) run->AddPostRecalcSource(this);
 }
 
@@ -150,8 +128,23 @@ int AuxiliaryOutputs::CheckUpdate(int id) {
     for (Path& p : paths)
       if (&p == CurrentPath()) p.storedRatio = static_cast<int>(dividerN.Value());
   }
-  if (id == kSelectOutput && selectOutput.GetCurrentText() != output2Name)
-    output2Name = selectOutput.GetCurrentText();
+  if (id == kOutput) {
+    RefreshRows();
+    ShowWorksheet(IsOutputEnabled());
+  }
+  if (id == kSelectOutput) {
+    if (selectOutput.GetCurrentText() != output2Name) {
+      output2Name = selectOutput.GetCurrentText();
+      output.SetLabel(output2Name.c_str());
+    }
+    if (kind == 8) {
+      ApplyCurrentPath();
+    } else {
+      kind = selectOutput.GetOptionIndex();
+      TitleWorksheet();
+    }
+    RefreshRows();
+  }
   UpdateNoiseModes();
   Changed(1);
   return 1;
@@ -219,6 +212,7 @@ void AuxiliaryOutputs::RefreshRows() {
       case 8: {
         const Path* p = CurrentPath();
         show(kDiv, e && p && p->hasLabel);
+        if (p && p->hasLabel) dividerN.SetLabel(p->label.c_str());
         break;
       }
       case 9:
@@ -281,7 +275,7 @@ void AuxiliaryOutputs::UpdateNoiseModes() {
 const AuxiliaryOutputs::Path* AuxiliaryOutputs::CurrentPath() const {
   if (paths.empty()) return nullptr;
   if (paths.size() < 2) return &paths[0];
-  const int id = selectOutput.GetCurrentIndex();
+  const int id = selectOutput.GetOptionIndex();
   for (const Path& p : paths)
     if (p.id == id) return &p;
   return &paths[0];
@@ -411,7 +405,13 @@ void AuxiliaryOutputs::Serialize(platform::Archive& ar) {
   divideBy2Present = ar.ReadInt32();
   vcoDividerRatio = ar.ReadInt32();
   flags = v >= 3 ? ar.ReadInt32() : 0;
-  if (v >= 4) chipType = ar.ReadInt32();
+  if (v >= 4) {
+    chipType = ar.ReadInt32();
+  } else if (PLLContext* design = system_ ? system_->GetArchiveContext() : nullptr) {
+    ChipType type;
+    type.SetFromPartName(design->GetChipModelName());
+    chipType = type.GetCode();
+  }
   paths.clear();
   if (v >= 5) {
     const std::size_t n = ar.CheckCount(ar.ReadInt32(), 2 + 4 * 5);

@@ -6,24 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "analysis/SystemPart.h"
 #include "dataflow/ELDouble.h"
 #include "dataflow/ELModel.h"
 #include "dataflow/YAResultsSource.h"
 #include "dataflow/YAWorkbookDocObject.h"
 #include "design/ParamValue.h"
+#include "foundation/CStringWithID.h"
 #include "models/SimpleDivider.h"
 
 class DividerSettings;
 class EdListRow;
 class EdListRows;
+class PLLChipData;
 class PLLContext;
+class PLLManager;
 class YARealResult;
 
 namespace platform {
 class Archive;
 }
 
-class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
+class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource, public SystemPart {
  public:
   static constexpr std::int16_t kArchiveVersion = 5;
   static constexpr int kErrorCode = 1509;
@@ -40,6 +44,14 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
   };
   // Flag bits.
   static constexpr int kDoubledVCO = 0x1, kSeveralOutputs = 0x2;
+  // The kind of a chip whose outputs are offered in "Select Output": the chosen entry's identifier.
+  static constexpr int kKindFromSelection = -2;
+  // Option bits of a VCO record: the chip's VCO always doubles, it has a quadrupler (four outputs),
+  // an external VCO offers no auxiliary output.
+  static constexpr std::uint32_t kVCODoublerAlways = 0x20000, kVCOQuadrupler = 0x40000,
+                                 kVCONoAuxOutput = 0x100000;
+  // The design flag that enables a cascaded output on a new design.
+  static constexpr std::uint32_t kCascadeOutputOn = 0x10000;
 
   // One output point along an external VCO's divider chain.
   struct Path {
@@ -63,12 +75,21 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
     double vcoDivider = 1;
   };
 
-  AuxiliaryOutputs(const char* name, YAWorkbookDocObject* owner);
+  // The system gives the operating point, the active chip, the archive's design record and the
+  // auxiliary worksheet; without one these are left alone.
+  AuxiliaryOutputs(const char* name, YAWorkbookDocObject* owner, PLLManager* system = nullptr);
   ~AuxiliaryOutputs() override;
 
   void ApplyContext(const PLLContext& ctx);
-  // The kind from the chip's options; -1 for a chip without an auxiliary output.
+  // Subscribes to the analysis settings source of the system.
+  void ConnectDataSources();
+  // The kind from the chip's options; -1 for a chip without an auxiliary output,
+  // kKindFromSelection for a chip that offers its outputs in "Select Output".
   static int KindForOptions(std::uint32_t options, int vcoDivider, bool multiband, int vcoMultiplier);
+  // The "Select Output" choices of a chip that offers its outputs there, and the main output's name;
+  // none when the chip's name list does not have the expected count or the multiplier is not 1, 2 or 4.
+  static std::vector<CStringWithID> OutputChoices(const std::vector<std::string>& names, int expected,
+                                                  int vcoMultiplier, bool dividedVCO, std::string* output1);
   // "Frequency" and the output divider for the operating point.
   void ComputeFrequency(const Frequencies& f, const std::string& chipModel);
   void Calculate(YARecalcManager* run, int force) override;
@@ -79,6 +100,11 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
   void UpdateOutputMask() override { outputMask_ = inputMask_; }
   void Broadcast(int, int) override {}
   void Serialize(platform::Archive& ar);
+
+  // SystemPart: nothing goes back into the design record.
+  void ApplyDesign(PLLContext& design, std::string&) override { ApplyContext(design); }
+  void FillDesign(PLLContext&) override {}
+  void SerializePart(platform::Archive& ar) override { Serialize(ar); }
   // The group row with "Auxiliary Outputs" and the six rows under it.
   void AddParameterRows(EdListRows* view, int parent);
   void RefreshRows();
@@ -89,6 +115,8 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
   std::string GetOutputName(int which) const;
   int GetNoiseMode(int which) const;
   bool IsAvailable() const { return available != 0; }
+  // Available with "Output" enabled: the auxiliary phase-noise plot has something to show.
+  bool IsActive() const { return available != 0 && IsOutputEnabled(); }
   bool AddsOwnDividerNoise() const { return kind != 9 && kind != 10; }
   void UpdateNoiseModes();
   // Adds the output path's multiplier and divider to an auxiliary-output phase-noise result.
@@ -115,11 +143,22 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource {
 
  private:
   const Path* CurrentPath() const;
+  void ApplyPathMode(const PLLContext& ctx);
+  void ApplyCurrentPath();
+  void BuildSelectOutput(const PLLContext& ctx, const PLLChipData& chip, bool dividedVCO);
+  // "Divider N" takes the allowed values of a record that has them.
+  void TakeDividerValues(const ParamValue& values);
+  void ShowWorksheet(bool shown);
+  void TitleWorksheet();
   void PathNoise(YARealResult& result, double level, double f);
   void SerializeParameters(platform::Archive& ar);
 
-  EdListRows* view_ = nullptr;  // not owned
+  PLLManager* system_ = nullptr;  // not owned
+  EdListRows* view_ = nullptr;    // not owned
   EdListRow* group_ = nullptr;
   // "Select Output", "Output", "Source", "Divider N", "Divide by 2", "Frequency".
   EdListRow* rows_[6] = {};
 };
+
+// The system's "AuxOutputs" child: the maker the system manager is given for it.
+YAResultsSource* MakeSystemAuxiliaryOutputs(PLLManager& system);

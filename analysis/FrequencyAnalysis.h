@@ -11,6 +11,7 @@
 #include "analysis/FrequencyResults.h"
 #include "analysis/PlotMask.h"
 #include "analysis/ReportFigures.h"
+#include "analysis/SystemPart.h"
 #include "dataflow/ELDouble.h"
 #include "dataflow/ELModel.h"
 #include "dataflow/YAResultsSource.h"
@@ -31,7 +32,7 @@ class Archive;
 // bandwidth, at most 1 kHz.
 double NewDesignMinFrequency(double loopBandwidth);
 
-class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject {
+class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject, public SystemPart {
  public:
   static constexpr std::int16_t kArchiveVersion = 4;
   static constexpr int kErrorCode = 1502;
@@ -67,6 +68,12 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject {
   // modulus2 and modulus come from the document's design record after loading.
   void Serialize(platform::Archive& ar, int modulus, int modulus2);
   void WriteProgramSettings(SimpleIniFile& settings) const;
+
+  // SystemPart. The stored section takes the moduli of the design record that travels with it.
+  void ApplyDesign(PLLContext& design, std::string&) override { ApplyContext(design); }
+  void FillDesign(PLLContext& design) override { FillContext(design); }
+  void SerializePart(platform::Archive& ar) override;
+  void WritePartSettings(SimpleIniFile& settings) override { WriteProgramSettings(settings); }
   void Broadcast(int code, int arg) override;
   // Subscribes to every input of the pass and to its own settings source.
   void ConnectDataSources();

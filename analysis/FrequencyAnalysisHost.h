@@ -9,6 +9,7 @@
 
 class DividerSettings;
 class LoopFilter;
+class PLLContext;
 class PLLSpecifications;
 class PLLSynthChipI;
 class ReportFigureSink;
@@ -30,6 +31,8 @@ class FrequencyAnalysisHost {
   virtual std::vector<YADataSource*> GetInputSources() { return {}; }
   // Null when the design has no report.
   virtual ReportFigureSink* GetReport() = 0;
+  // The design record read or written with the document; null at any other time.
+  virtual PLLContext* GetArchiveContext() { return nullptr; }
 
   // The VCO. Selecting a band also hands it the operating point; the answer is Kv there (Hz/V).
   virtual double SelectVCOBand(const DividerSettings& settings, int band) = 0;

@@ -104,6 +104,14 @@ void FrequencyAnalysis::Serialize(platform::Archive& ar, int modulus, int modulu
   SyncDividerParameters(kAnalysisAt, ignored);
 }
 
+void FrequencyAnalysis::SerializePart(platform::Archive& ar) {
+  const PLLContext* design = host_ ? host_->GetArchiveContext() : nullptr;
+  if (design)
+    Serialize(ar, design->modulus, design->modulus2);
+  else
+    Serialize(ar, modulus_, modulus2_);
+}
+
 void FrequencyAnalysis::WriteProgramSettings(SimpleIniFile& ini) const {
   ini.SelectSection("FreqDomain", true);
   ini.SetDouble("Frequency", analysisAt.Value(), true);

@@ -78,7 +78,7 @@ class PLLManager : public YAWorkbookDocObject,
   // ---- The whole design in and out.
   static constexpr int kBodyVersion = 9;
   // Document worksheets the manager shows and hides.
-  static constexpr int kLocalOscillatorSheet = 101, kTimeDomainSheet = 103;
+  static constexpr int kAuxOutputSheet = 100, kLocalOscillatorSheet = 101, kTimeDomainSheet = 103;
   // Pushes a design into every component, in a fixed order; their notices go into one message box.
   void ApplyContext(PLLContext* ctx);
   void FillContext(PLLContext* ctx);
@@ -95,6 +95,7 @@ class PLLManager : public YAWorkbookDocObject,
   void SetJitterSweepEnabled(int on);
   // The document's answers; absent, nothing is shown or hidden.
   std::function<void(int sheet, bool shown)> showWorksheet;
+  std::function<void(int sheet, const std::string& title)> titleWorksheet;
   // The chip library that holds a chip: a library title, "#" for a chip only the restricted
   // libraries list, or empty. Absent, the chip libraries of the program's folders are searched.
   std::function<std::string(const std::string& chip)> chipLibraryLookup;

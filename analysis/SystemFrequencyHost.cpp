@@ -41,6 +41,7 @@ LoopFilter* SystemFrequencyHost::GetLoopFilter() {
 
 int SystemFrequencyHost::GetSpurCount() { return system_.GetOptions().referenceSpurs; }
 ReportFigureSink* SystemFrequencyHost::GetReport() { return system_.GetReportSink(); }
+PLLContext* SystemFrequencyHost::GetArchiveContext() { return system_.GetArchiveContext(); }
 
 double SystemFrequencyHost::SelectVCOBand(const DividerSettings& s, int band) {
   VCO* vco = system_.GetVCO();

@@ -16,6 +16,7 @@ class SystemFrequencyHost : public FrequencyAnalysisHost {
   LoopFilter* GetLoopFilter() override;
   int GetSpurCount() override;
   ReportFigureSink* GetReport() override;
+  PLLContext* GetArchiveContext() override;
   double SelectVCOBand(const DividerSettings& settings, int band) override;
   double GetBandKv(const DividerSettings& settings, int band) override;
   bool IsInVCOBandTransition(double f, std::string& lowerName, std::string& upperName) override;
