@@ -25,25 +25,9 @@
 
 namespace {
 
-// The system's analysis over a filter the test designs itself: the loop-filter manager does not build
-// the passive families yet.
-class DesignedFilterHost : public SystemFrequencyHost {
- public:
-  DesignedFilterHost(PLLManager& system, LoopFilter** filter)
-      : SystemFrequencyHost(system), filter_(filter) {}
-  LoopFilter* GetLoopFilter() override { return *filter_; }
-
- private:
-  LoopFilter** filter_;
-};
-
-PLLManagerParts WithFrequencyAnalysis(LoopFilter** filter) {
+PLLManagerParts WithFrequencyAnalysis() {
   PLLManagerParts parts;
-  parts.frequencyAnalysis = [filter](PLLManager& m) -> YAResultsSource* {
-    auto* fa = new FrequencyAnalysis("FreqDomain", &m, std::make_unique<DesignedFilterHost>(m, filter));
-    m.analysisSettings_ = fa->GetSettingsSource();
-    return fa;
-  };
+  parts.frequencyAnalysis = MakeSystemFrequencyAnalysis;
   return parts;
 }
 
@@ -51,7 +35,11 @@ class FrequencySystem : public ::testing::TestWithParam<double> {
  protected:
   void SetUp() override {
     design.SetTutorialDesign();
-    design.loopFilterType = FindLoopFilterType("CPA_AmpCPP");
+    // The loop-filter manager designs the passive two-capacitor filter for 2.5 kHz and the case's margin.
+    design.loopFilterType = FindLoopFilterType("CPP_2C");
+    design.loopFilter.loopBandwidth = 2500;
+    design.loopFilter.phaseMargin = GetParam();
+    design.loopFilter.designMode = LoopFilterContext::kPhaseMargin;
     design.SetResetLoopFilter(1);
     design.SetResetOtherParameters(1);
     std::string messages;
@@ -69,17 +57,10 @@ class FrequencySystem : public ::testing::TestWithParam<double> {
     fa->ApplyContext(design);
     world.doc.GetRecalcManager()->Recalc(1);
     ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
-    // A passive two-capacitor filter designed for the tutorial's 2.5 kHz and the margin of the case.
-    LoopFilterType entry;
-    entry.family = LoopFilterP2C::kFamily;
-    entry.subtype = LoopFilterP2C::kPlain;
-    filterContext.loopBandwidth = 2500;
-    filterContext.phaseMargin = GetParam();
-    filterContext.designMode = LoopFilterContext::kPhaseMargin;
-    passive = std::make_unique<LoopFilterP2C>(filterContext, entry, nullptr, &world.system);
-    passive->Design(nullptr);
-    passive->Synthesize(nullptr);
-    filter = passive.get();
+    filter = s.GetLoopFilterManager()->GetFilter();
+    ASSERT_NE(nullptr, dynamic_cast<LoopFilterP2C*>(filter));
+    ASSERT_NEAR(2500, filter->loopBandwidth.Value(), 1e-6);
+    ASSERT_NEAR(GetParam(), filter->phaseMargin.Value(), 1e-6);
   }
   // Runs the pass over a fine grid around the loop bandwidth.
   void Pass(double fmin, double fmax, double perDecade) {
@@ -90,10 +71,8 @@ class FrequencySystem : public ::testing::TestWithParam<double> {
   }
 
   LoopFilter* filter = nullptr;
-  SystemWorld world{WithFrequencyAnalysis(&filter)};
+  SystemWorld world{WithFrequencyAnalysis()};
   PLLContext design;
-  LoopFilterContext filterContext;
-  std::unique_ptr<LoopFilterP2C> passive;
   RecordingReportSink report;
   FrequencyAnalysis* fa = nullptr;
 };
