@@ -7,8 +7,8 @@
 #include "design/ChipType.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
-#include "design/ParamValueBinding.h"
 #include "design/PLLCustomContext.h"
+#include "design/ParamValueBinding.h"
 #include "design/PrescalerData.h"
 #include "design/VCOContext.h"
 

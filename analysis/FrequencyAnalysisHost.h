@@ -15,6 +15,7 @@ class PLLSynthChipI;
 class ReportFigureSink;
 class YADataSource;
 class YARange;
+class YARealResult;
 
 class FrequencyAnalysisHost {
  public:
@@ -59,4 +60,11 @@ class FrequencyAnalysisHost {
   // Linear over the grid; dBc/Hz at one offset.
   virtual void PrescalerNoise(const YARange& grid, Vector<double>& linear) = 0;
   virtual double PrescalerNoiseAt(double f) = 0;
+
+  // The auxiliary outputs: whether the auxiliary output is available and enabled, the names of
+  // output 1 (main) and 2, and the main output's noise carried to the auxiliary output (the VCO
+  // first undoes the main output's divider and multiplier).
+  virtual bool IsAuxOutputActive() { return false; }
+  virtual std::string GetAuxOutputName(int) { return {}; }
+  virtual void CarryToAuxOutput(YARealResult&, double /*vcoFloor*/, double /*outputFrequency*/) {}
 };

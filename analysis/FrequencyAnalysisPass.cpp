@@ -4,6 +4,9 @@
 #include "analysis/FrequencyAnalysisHost.h"
 #include "analysis/FrequencyResults.h"
 #include "analysis/ReportFigureSink.h"
+#include "dataflow/YARange.h"
+#include "dataflow/YARealResult.h"
+#include "dataflow/YARecalcManager.h"
 #include "design/PLLSpecifications.h"
 #include "foundation/Exceptions.h"
 #include "models/PLLSynthChipI.h"
@@ -119,9 +122,42 @@ FrequencyResultInputs FrequencyAnalysis::ResultInputs() const {
   in.spurs = &spurFigures_;
   in.leakage = &pass_.leakage;
   in.pdFrequency = pass_.Loop().pdFrequency;
+  in.mask = &mask_;
+  if (host_ && host_->IsAuxOutputActive()) {
+    in.auxOutputActive = true;
+    in.phaseNoisePrefix = host_->GetAuxOutputName(1) + " - ";
+    in.auxPhaseNoisePrefix = host_->GetAuxOutputName(2) + " - ";
+  }
   return in;
 }
 
+namespace {
+
+struct RangeShape {
+  double start = 0, stop = 0;
+  int count = 0;
+  explicit RangeShape(const YARange* r) {
+    if (r) {
+      start = r->GetStart();
+      stop = r->GetStop();
+      count = r->GetCount();
+    }
+  }
+  bool operator==(const RangeShape&) const = default;
+};
+
+}  // namespace
+
 int FrequencyAnalysis::CalculateResult(YAResult* result, int) {
-  return FillFrequencyResult(ResultInputs(), result);
+  auto* real = dynamic_cast<YARealResult*>(result);
+  const RangeShape before(real ? real->xRange.get() : nullptr);
+  const int filled = FillFrequencyResult(ResultInputs(), result);
+  if (!filled || !real) return filled;
+  if (real->typeCode == FrequencyResultId::kAuxOPPhaseNoise && host_)
+    host_->CarryToAuxOutput(*real, pass_.VCOFloor(), analysisAt.Value());
+  // The spurs' axis follows the PD frequency: a plot drawn on the old axis must read the result again.
+  if (real->typeCode == FrequencyResultId::kReferenceSpurs && !(RangeShape(real->xRange.get()) == before) &&
+      GetManager())
+    GetManager()->NotifySourceChanged(real);
+  return filled;
 }

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisFlags.h"
 #include "analysis/LeakageSpurs.h"
+#include "analysis/PlotMask.h"
 #include "analysis/SpurEstimates.h"
 #include "dataflow/YADualRealResult.h"
 #include "dataflow/YAMaskResult.h"
@@ -284,6 +285,34 @@ int FillOutputPhaseNoiseResult(const FrequencyResultInputs& in, YARealResult& r)
     sub->computed = 1;
     sub->flags &= ~F::kNoData;
   }
+  if (in.mask)
+    if (auto* mask = dynamic_cast<YAMaskResult*>(r.FindCompanion(Id::kMask))) in.mask->FillResult(*mask);
+  return 1;
+}
+
+int FillAuxPhaseNoiseResult(const FrequencyResultInputs& in, YARealResult& r) {
+  if (!in.auxOutputActive || !in.grid || !in.total) return 0;
+  const int n =
+      StartOnGrid(in, r, in.auxPhaseNoisePrefix + "Phase Noise at " + FrequencyText(in.analysisFrequency));
+  FillNoiseCurve(*in.total, n, r);
+  const SpurLevel* spur = in.spurs ? &in.spurs->integerBoundary : nullptr;
+  r.thirdText.clear();
+  r.flags &= ~F::kSpurTriples;
+  if (spur && spur->shownOnPlot) {
+    const double noise = r.xRange->InterpolateLinear(spur->offset, &r.values);
+    r.values.dimension(n + 3);
+    r.values[n] = spur->offset;
+    r.values[n + 1] = noise;
+    r.values[n + 2] = spur->level;
+    if (in.spurs->plottedCount > 0 && spur->aboveNoise) {
+      r.flags |= F::kSpurTriples;
+      r.thirdText = "Integer Boundary Spur shown";
+    }
+  }
+  SetY(r, "Phase Noise", "dBc/Hz");
+  if (FitPhaseNoiseAxisLimits(r.values, n, r.yMin, r.yMax)) r.flags |= F::kFixedY;
+  r.flags |= F::kBit0 | F::kBit21 | F::kTitleSet;
+  r.flags &= ~F::kNoData;
   return 1;
 }
 
@@ -324,6 +353,8 @@ int FillFrequencyResult(const FrequencyResultInputs& in, YAResult* result) {
       return FillReferenceSpursResult(in, *r);
     case Id::kModulationResponse:
       return FillModulationResponseResult(in, *r);
+    case Id::kAuxOPPhaseNoise:
+      return FillAuxPhaseNoiseResult(in, *r);
     case Id::kOffsetOscPhaseNoise:
     case Id::kOffsetOscModulationResponse:
       return FillOffsetOscResult(in, *r);

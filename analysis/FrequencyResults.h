@@ -7,6 +7,7 @@
 
 #include "foundation/Vector.h"
 
+class PlotMask;
 class YARange;
 class YARealResult;
 class YAResult;
@@ -86,8 +87,13 @@ struct FrequencyResultInputs {
   const Vector<double>* prescaler = nullptr;
   bool sigmaDeltaActive = false;
   bool prescalerInUse = false;
-  // "<name of auxiliary output 1> - " while the auxiliary outputs are active, else empty.
+  // "<name of auxiliary output 1> - " while the auxiliary outputs are active, else empty; the same
+  // with output 2 for the auxiliary output's own plot.
   std::string phaseNoisePrefix;
+  std::string auxPhaseNoisePrefix;
+  bool auxOutputActive = false;
+  // The analysis's phase-noise mask, published with "OutputPhaseNoise".
+  const PlotMask* mask = nullptr;
   const SpurFigures* spurs = nullptr;
   const LeakageSpurs* leakage = nullptr;
   double pdFrequency = 0;
@@ -100,5 +106,8 @@ int FillModulationResponseResult(const FrequencyResultInputs& in, YARealResult& 
 int FillOffsetOscResult(const FrequencyResultInputs& in, YARealResult& r);
 int FillOutputPhaseNoiseResult(const FrequencyResultInputs& in, YARealResult& r);
 int FillReferenceSpursResult(const FrequencyResultInputs& in, YARealResult& r);
-// Dispatches on the result's id; "VCOToOutput", "AuxOPPhaseNoise" and unknown ids answer 0.
+// The main output's total as the auxiliary output's plot starts from it; the analysis then carries it
+// through the auxiliary output's multiplier and dividers.
+int FillAuxPhaseNoiseResult(const FrequencyResultInputs& in, YARealResult& r);
+// Dispatches on the result's id; "VCOToOutput" and unknown ids answer 0.
 int FillFrequencyResult(const FrequencyResultInputs& in, YAResult* r);

@@ -161,6 +161,7 @@ void PlotMask::FillResult(YAMaskResult& result) const {
   result.colour = static_cast<int>(colour);
   result.value2 = thickness;
   result.thirdText = name.empty() ? std::string() : "Mask: \"" + name + "\"";
+  result.mask = this;
   result.computed = 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "analysis/AuxiliaryOutputs.h"
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/PLLManager.h"
 #include "design/DividerSettings.h"
@@ -16,8 +17,15 @@
 
 namespace {
 
-// The auxiliary outputs' mode for the main output's VCO noise; 0 until they say otherwise.
-constexpr int kMainOutputMode = 0;
+AuxiliaryOutputs* AuxOf(PLLManager& system) {
+  return dynamic_cast<AuxiliaryOutputs*>(system.FindChild("AuxOutputs"));
+}
+
+// The main output's mode for the VCO noise: the auxiliary outputs' output 1, 0 without them.
+int MainOutputMode(PLLManager& system) {
+  AuxiliaryOutputs* aux = AuxOf(system);
+  return aux ? aux->GetNoiseMode(1) : 0;
+}
 
 }  // namespace
 
@@ -86,7 +94,7 @@ std::uint32_t SystemFrequencyHost::GetVCOOptions() {
 
 void SystemFrequencyHost::VCONoise(const YARange& grid, Vector<double>& dbc, double* floor) {
   if (VCO* vco = system_.GetVCO()) {
-    vco->GetPhaseNoiseCurve(grid, dbc, floor, kMainOutputMode);
+    vco->GetPhaseNoiseCurve(grid, dbc, floor, MainOutputMode(system_));
     return;
   }
   dbc.dimension(grid.GetCount());
@@ -96,7 +104,7 @@ void SystemFrequencyHost::VCONoise(const YARange& grid, Vector<double>& dbc, dou
 
 double SystemFrequencyHost::VCONoiseAt(double f) {
   VCO* vco = system_.GetVCO();
-  return vco ? vco->GetPhaseNoiseAt(f, kMainOutputMode) : -300;
+  return vco ? vco->GetPhaseNoiseAt(f, MainOutputMode(system_)) : -300;
 }
 
 void SystemFrequencyHost::OscillatorNoise(int which, const YARange& grid, Vector<double>& dbc) {
@@ -141,6 +149,24 @@ void SystemFrequencyHost::PrescalerNoise(const YARange& grid, Vector<double>& li
 double SystemFrequencyHost::PrescalerNoiseAt(double f) {
   Prescaler* p = system_.GetPrescaler();
   return p ? p->LevelAt(f) : -300;
+}
+
+bool SystemFrequencyHost::IsAuxOutputActive() {
+  AuxiliaryOutputs* aux = AuxOf(system_);
+  return aux && aux->IsActive();
+}
+
+std::string SystemFrequencyHost::GetAuxOutputName(int output) {
+  AuxiliaryOutputs* aux = AuxOf(system_);
+  return aux ? aux->GetOutputName(output) : std::string();
+}
+
+void SystemFrequencyHost::CarryToAuxOutput(YARealResult& result, double vcoFloor, double outputFrequency) {
+  AuxiliaryOutputs* aux = AuxOf(system_);
+  if (!aux) return;
+  double level = vcoFloor, f = outputFrequency;
+  if (VCO* vco = system_.GetVCO()) vco->GetPhaseNoiseResult(result, &level, &f, aux->GetNoiseMode(1));
+  aux->AddOutputPhaseNoise(result, level, f, aux->GetNoiseMode(2));
 }
 
 YAResultsSource* MakeSystemFrequencyAnalysis(PLLManager& system) {

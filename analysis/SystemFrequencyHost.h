@@ -33,6 +33,9 @@ class SystemFrequencyHost : public FrequencyAnalysisHost {
   double GetPrescalerRatio() override;
   void PrescalerNoise(const YARange& grid, Vector<double>& linear) override;
   double PrescalerNoiseAt(double f) override;
+  bool IsAuxOutputActive() override;
+  std::string GetAuxOutputName(int output) override;
+  void CarryToAuxOutput(YARealResult& result, double vcoFloor, double outputFrequency) override;
 
  private:
   PLLManager& system_;

@@ -4,6 +4,8 @@
 #include "dataflow/ClockWaveform.h"
 #include "dataflow/YAResult.h"
 
+class PlotMask;
+
 class YAMaskResult : public YAResult {
  public:
   YAMaskResult(const char* name, YAResultsSource* owner, int typeCode, int selector, int tag)
@@ -18,6 +20,8 @@ class YAMaskResult : public YAResult {
   int colour = 255;
   int value2 = 0;
   int value3 = 0;
+  // The mask that filled it; the mask's owner keeps it.
+  const PlotMask* mask = nullptr;
 };
 
 // Clock waveforms that the owner fills.
