@@ -1,0 +1,168 @@
+// The frequency analysis and the auxiliary outputs as parts of the real system manager: a design pushed
+// in and read back, the document body and the chip-programming settings, with the parts their makers
+// build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/AuxiliaryOutputs.h"
+#include "analysis/FrequencyAnalysis.h"
+#include "analysis/SystemFrequencyHost.h"
+#include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
+#include "foundation/SimpleIniFile.h"
+#include "platform/core/Archive.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/RecordingSinks.h"
+#include "tests/analysis/HeadlessSystem.h"
+
+namespace {
+
+PLLManagerParts RealParts() {
+  PLLManagerParts parts;
+  parts.auxOutputs = MakeSystemAuxiliaryOutputs;
+  parts.frequencyAnalysis = MakeSystemFrequencyAnalysis;
+  return parts;
+}
+
+class SystemParts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousSink = platform::SetMessageSink(&boxes);
+    Hook(world.system);
+    design.SetTutorialDesign();
+    design.loopFilterType = FindLoopFilterType("CPP_2C");
+    design.SetResetLoopFilter(1);
+    // An opened design: the analysis takes the stored grid and frequency.
+    design.SetResetOtherParameters(0);
+    design.freqDomainMinFrequency = 30;
+    design.freqDomainMaxFrequency = 2e7;
+    design.freqDomainPointsPerDecade = 20;
+    design.analysisFrequency = design.minOutputFrequency;
+    ASSERT_FALSE(design.UsesIntegratedVCO());
+    fa = dynamic_cast<FrequencyAnalysis*>(world.system.FindChild("FreqDomain"));
+    aux = dynamic_cast<AuxiliaryOutputs*>(world.system.FindChild("AuxOutputs"));
+    ASSERT_NE(nullptr, fa);
+    ASSERT_NE(nullptr, aux);
+    // Left from an earlier design; the tutorial's chip has no second output.
+    aux->available = 1;
+    aux->kind = 3;
+    aux->paths.resize(1);
+    world.system.ApplyContext(&design);
+  }
+  void TearDown() override { platform::SetMessageSink(previousSink); }
+  void Hook(PLLManager& system) {
+    system.showWorksheet = [this](int sheet, bool shown) {
+      sheets.push_back(std::to_string(sheet) + (shown ? " shown" : " hidden"));
+    };
+    system.titleWorksheet = [this](int sheet, const std::string& title) {
+      sheets.push_back(std::to_string(sheet) + " " + title);
+    };
+  }
+  std::vector<std::uint8_t> Save() {
+    platform::Archive ar = platform::Archive::ForStoring("design.pll");
+    world.system.Serialize(ar);
+    return ar.Bytes();
+  }
+
+  platform::RecordingMessageSink boxes;
+  platform::MessageSink* previousSink = nullptr;
+  SystemWorld world{RealParts()};
+  std::vector<std::string> sheets;
+  PLLContext design;
+  FrequencyAnalysis* fa = nullptr;
+  AuxiliaryOutputs* aux = nullptr;
+};
+
+TEST_F(SystemParts, ADesignReachesBothParts) {
+  EXPECT_EQ(30, fa->minFreq.Value());
+  EXPECT_EQ(2e7, fa->maxFreq.Value());
+  EXPECT_EQ(20, fa->pointsPerDecade.Value());
+  EXPECT_EQ(design.minOutputFrequency, fa->GetAnalysisFrequency());
+
+  // External VCO, no divider on the chip: path mode without a path.
+  EXPECT_EQ(8, aux->kind);
+  EXPECT_TRUE(aux->paths.empty());
+  EXPECT_FALSE(aux->IsAvailable());
+  std::vector<std::string> auxSheet;
+  for (const std::string& call : sheets)
+    if (call.rfind("100 ", 0) == 0) auxSheet.push_back(call);
+  EXPECT_EQ((std::vector<std::string>{"100 hidden"}), auxSheet);
+  aux->output.SelectIndex(1, 0);
+  ASSERT_EQ(1, aux->CheckUpdate(AuxiliaryOutputs::kOutput));
+  EXPECT_EQ("100 shown", sheets.back());
+}
+
+TEST_F(SystemParts, TheRecordGetsTheAnalysisSettingsBack) {
+  fa->maxFreq.SetValue(5e7, 0);
+  fa->pointsPerDecade.SetValue(40, 0);
+  PLLContext record;
+  world.system.FillContext(&record);
+  EXPECT_EQ(30, record.freqDomainMinFrequency);
+  EXPECT_EQ(5e7, record.freqDomainMaxFrequency);
+  EXPECT_EQ(40, record.freqDomainPointsPerDecade);
+  EXPECT_EQ(design.minOutputFrequency, record.analysisFrequency);
+}
+
+TEST_F(SystemParts, TheBodyCarriesBothSections) {
+  fa->maxFreq.SetValue(5e7, 0);
+  aux->available = 1;
+  aux->paths.resize(1);
+  aux->paths[0].name = "RFoutB";
+  aux->paths[0].stages = {1, 4};
+  aux->output2Name = "RFoutB";
+  aux->dividerN.SetValue(4, 0);
+  aux->output.SelectIndex(1, 0);
+  const std::vector<std::uint8_t> body = Save();
+  std::string error;
+  std::unique_ptr<PLLManager> loaded = ReadSystemBody(
+      body, "design.pll", [this] { return std::make_unique<PLLManager>("System", &world.doc, RealParts()); },
+      &error);
+  ASSERT_NE(nullptr, loaded) << error;
+  auto* fa2 = dynamic_cast<FrequencyAnalysis*>(loaded->FindChild("FreqDomain"));
+  auto* aux2 = dynamic_cast<AuxiliaryOutputs*>(loaded->FindChild("AuxOutputs"));
+  ASSERT_NE(nullptr, fa2);
+  ASSERT_NE(nullptr, aux2);
+  EXPECT_EQ(30, fa2->minFreq.Value());
+  EXPECT_EQ(5e7, fa2->maxFreq.Value());
+  EXPECT_EQ(20, fa2->pointsPerDecade.Value());
+  EXPECT_EQ(design.minOutputFrequency, fa2->GetAnalysisFrequency());
+  EXPECT_EQ(8, aux2->kind);
+  EXPECT_TRUE(aux2->IsAvailable());
+  ASSERT_EQ(1u, aux2->paths.size());
+  EXPECT_EQ((std::vector<int>{1, 4}), aux2->paths[0].stages);
+  EXPECT_EQ("RFoutB", aux2->GetOutputName(2));
+  EXPECT_EQ(4, aux2->dividerN.Value());
+  EXPECT_TRUE(aux2->IsOutputEnabled());
+  EXPECT_EQ(fa->GetModulus(), fa2->GetModulus());
+
+  // Without the two parts the body is shorter by exactly their sections.
+  platform::Archive faBytes = platform::Archive::ForStoring();
+  fa->SerializePart(faBytes);
+  platform::Archive auxBytes = platform::Archive::ForStoring();
+  aux->SerializePart(auxBytes);
+  PLLManager bare("System", &world.doc);
+  bare.ApplyContext(&design);
+  bare.analysisFrequency = fa->GetAnalysisFrequency();
+  platform::Archive bareBody = platform::Archive::ForStoring("design.pll");
+  bare.Serialize(bareBody);
+  EXPECT_EQ(body.size(), bareBody.Bytes().size() + faBytes.Bytes().size() + auxBytes.Bytes().size());
+}
+
+TEST_F(SystemParts, TheProgrammingSettingsHoldTheAnalysisSection) {
+  SimpleIniFile ini;
+  world.system.WriteProgramSettings(ini);
+  std::string text;
+  ini.AppendText(text);
+  const std::size_t at = text.find("[FreqDomain]");
+  ASSERT_NE(std::string::npos, at) << text;
+  char frequency[64];
+  std::snprintf(frequency, sizeof frequency, "Frequency=%f", fa->GetAnalysisFrequency());
+  EXPECT_NE(std::string::npos, text.find(frequency, at)) << text;
+}
+
+}  // namespace
