@@ -300,7 +300,7 @@ int FillAuxPhaseNoiseResult(const FrequencyResultInputs& in, YARealResult& r) {
   r.flags &= ~F::kSpurTriples;
   if (spur && spur->shownOnPlot) {
     const double noise = r.xRange->InterpolateLinear(spur->offset, &r.values);
-    r.values.dimension(n + 3);
+    r.values.Resize(n + 3, 0);
     r.values[n] = spur->offset;
     r.values[n + 1] = noise;
     r.values[n + 2] = spur->level;

@@ -8,6 +8,7 @@
 #include "analysis/FrequencyAnalysisHost.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARange.h"
+#include "dataflow/YARealResult.h"
 #include "design/ChipType.h"
 #include "design/DividerSettings.h"
 #include "design/LoopFilterContext.h"
@@ -104,6 +105,14 @@ class Host : public FrequencyAnalysisHost {
     for (int i = 0; i < linear.n; ++i) linear.data[i] = std::pow(10.0, 0.1 * linear.data[i]);
   }
   double PrescalerNoiseAt(double f) override { return prescaler.At(f); }
+  bool IsAuxOutputActive() override { return auxActive; }
+  std::string GetAuxOutputName(int output) override { return output == 1 ? "RFOUT" : "RFoutB"; }
+  // Halves the frequency like a divide-by-2 output: every value 6 dB lower.
+  void CarryToAuxOutput(YARealResult& result, double floor, double frequency) override {
+    carriedFloor = floor;
+    carriedFrequency = frequency;
+    for (int i = 0; i < result.values.n; ++i) result.values.data[i] -= 6;
+  }
 
   static void Fill(const PowerLaw& law, const YARange& grid, Vector<double>& out) {
     out.dimension(grid.GetCount());
@@ -135,6 +144,8 @@ class Host : public FrequencyAnalysisHost {
   double vcoFloor = -160;
   bool prescalerInUse = false;
   double prescalerRatio = 8;
+  bool auxActive = false;
+  double carriedFloor = 0, carriedFrequency = 0;
 };
 
 // An integer-N operating point: fVCO = N fPD, output = VCO / r.

@@ -309,6 +309,55 @@ INSTANTIATE_TEST_SUITE_P(Limits, PassGrid, ::testing::Values(
 ));
 // clang-format on
 
+TEST_F(Analysis, TheAuxiliaryPlotIsCarriedThroughTheAuxiliaryOutput) {
+  host.vco.level = -100;
+  host.vco.slope = -20;
+  fa.analysisAt.SetValue(115e6, 0);
+  fa.Calculate(nullptr, 1);
+  // Created results belong to the analysis.
+  auto* aux = dynamic_cast<YARealResult*>(fa.CreateResult(FrequencyResultId::kAuxOPPhaseNoise, 0));
+  ASSERT_NE(nullptr, aux);
+  EXPECT_EQ(0, fa.CalculateResult(aux, 0));  // no auxiliary output
+  host.auxActive = true;
+  ASSERT_EQ(1, fa.CalculateResult(aux, 0));
+  EXPECT_EQ(115e6, host.carriedFrequency);
+  EXPECT_EQ(host.vcoFloor, host.carriedFloor);
+  const FrequencyPass& p = fa.Pass();
+  ASSERT_EQ(p.Count(), aux->values.n);
+  for (int i = 0; i < p.Count(); ++i) {
+    ASSERT_GT(p.total[i], 0);
+    EXPECT_NEAR(10 * std::log10(p.total[i] + 1e-30) - 6, aux->values[i], 1e-9);
+  }
+  EXPECT_EQ(0u, aux->caption.rfind("RFoutB - Phase Noise at ", 0)) << aux->caption;
+  // The main plot is then named after the main output.
+  YAResult* main = fa.CreateResult(FrequencyResultId::kOutputPhaseNoise, 0);
+  ASSERT_EQ(1, fa.CalculateResult(main, 0));
+  const std::string caption = static_cast<YARealResult&>(*main).caption;
+  EXPECT_EQ(0u, caption.rfind("RFOUT - Phase Noise at ", 0)) << caption;
+}
+
+TEST_F(Analysis, TheSpurPlotIsQueuedAgainOnlyWhenItsAxisMoves) {
+  fa.analysisAt.SetValue(115e6, 0);
+  fa.Calculate(nullptr, 1);
+  auto* moved = dynamic_cast<YARealResult*>(fa.CreateResult(FrequencyResultId::kReferenceSpurs, 0));
+  auto* kept = dynamic_cast<YARealResult*>(fa.CreateResult(FrequencyResultId::kReferenceSpurs, 0));
+  ASSERT_NE(nullptr, moved);
+  ASSERT_NE(nullptr, kept);
+  // The axis spreads over the PD harmonics: 25 kHz, 3 of them.
+  kept->xRange->Set(-75e3, 75e3, 7, 0);
+  YARecalcManager* manager = host.doc.GetRecalcManager();
+  manager->autoRecalc = 0;
+  ASSERT_FALSE(manager->IsQueued(moved));
+  ASSERT_FALSE(manager->IsQueued(kept));
+  ASSERT_EQ(1, fa.CalculateResult(moved, 0));
+  EXPECT_EQ(-75e3, moved->GetXRange()->GetStart());
+  EXPECT_EQ(75e3, moved->GetXRange()->GetStop());
+  EXPECT_EQ(7, moved->GetXRange()->GetCount());
+  EXPECT_TRUE(manager->IsQueued(moved));
+  ASSERT_EQ(1, fa.CalculateResult(kept, 0));
+  EXPECT_FALSE(manager->IsQueued(kept));
+}
+
 TEST_F(Analysis, AnUnchangedPassWithoutForceKeepsTheVectors) {
   fa.analysisAt.SetValue(115e6, 0);
   fa.Calculate(nullptr, 1);

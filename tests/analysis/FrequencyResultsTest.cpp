@@ -7,6 +7,7 @@
 
 #include "analysis/FrequencyResults.h"
 #include "analysis/LeakageSpurs.h"
+#include "analysis/PlotMask.h"
 #include "analysis/SpurEstimates.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YADualRealResult.h"
@@ -241,6 +242,64 @@ TEST_F(FillFixture, PhaseNoiseNotes) {
   EXPECT_EQ(pn.flags & F::kSpurTriples, 0u);
 }
 
+TEST_F(FillFixture, TheMaskTravelsWithThePhaseNoise) {
+  PlotMask mask;
+  std::string errors;
+  ASSERT_TRUE(mask.ParseText("10.0k, -90.0, 1.00M, -130\r100, -70, 1k, -80, 10k, -90", errors));
+  mask.name = "Spec A";
+  mask.thickness = 2;
+  in.mask = &mask;
+  auto r = Make(Id::kOutputPhaseNoise);
+  ASSERT_EQ(FillFrequencyResult(in, r.get()), 1);
+  auto* m = dynamic_cast<YAMaskResult*>(r->FindCompanion(Id::kMask));
+  ASSERT_NE(m, nullptr);
+  const double expected[] = {2, 1e4, -90, 1e6, -130, 3, 100, -70, 1e3, -80, 1e4, -90};
+  ASSERT_EQ(m->maskValues.n, 12);
+  for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(m->maskValues[i], expected[i]) << i;
+  EXPECT_EQ(m->thirdText, "Mask: \"Spec A\"");
+  EXPECT_EQ(m->value2, 2);
+  EXPECT_EQ(m->mask, &mask);
+  EXPECT_TRUE(m->HasData());
+}
+
+TEST_F(FillFixture, AuxiliaryPhaseNoiseStartsFromTheTotal) {
+  auto r = Make(Id::kAuxOPPhaseNoise);
+  auto& aux = static_cast<YARealResult&>(*r);
+  EXPECT_EQ(FillFrequencyResult(in, r.get()), 0);  // no auxiliary output
+  in.auxOutputActive = true;
+  in.auxPhaseNoisePrefix = "RFoutB - ";
+  spurs.plottedCount = 1;
+  spurs.integerBoundary.shownOnPlot = 1;
+  spurs.integerBoundary.aboveNoise = 1;
+  spurs.integerBoundary.offset = 15;
+  spurs.integerBoundary.level = -100;
+  ASSERT_EQ(FillFrequencyResult(in, r.get()), 1);
+  EXPECT_EQ(aux.caption, "RFoutB - Phase Noise at 70.0MHz");
+  const int n = grid.GetCount();
+  ASSERT_EQ(aux.values.n, n + 3);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(aux.values[i], -120 - 10 * std::log10(grid.ValueAt(i)), 1e-9);
+  // 15 Hz lies between the grid points 10^1.1 and 10^1.2, where the curve is -131 and -132 dB; the
+  // logarithmic grid draws the straight line between them in log f.
+  EXPECT_EQ(aux.values[n], 15);
+  EXPECT_NEAR(aux.values[n + 1], -131 - (std::log10(15.0) - 1.1) / 0.1, 1e-9);
+  EXPECT_EQ(aux.values[n + 2], -100);
+  EXPECT_EQ(aux.thirdText, "Integer Boundary Spur shown");
+  EXPECT_NE(aux.flags & F::kSpurTriples, 0u);
+  EXPECT_EQ(aux.flags & (F::kBit0 | F::kBit21 | F::kTitleSet), F::kBit0 | F::kBit21 | F::kTitleSet);
+  EXPECT_EQ(aux.yTitle, "Phase Noise");
+  EXPECT_EQ(aux.yUnits, "dBc/Hz");
+  EXPECT_EQ(aux.xTitle, "Frequency");
+  EXPECT_EQ(aux.yMin, -160);  // the smallest is -150
+
+  spurs.integerBoundary.aboveNoise = 0;
+  FillFrequencyResult(in, r.get());
+  EXPECT_EQ(aux.thirdText, "");
+  EXPECT_EQ(aux.flags & F::kSpurTriples, 0u);
+  spurs.integerBoundary.shownOnPlot = 0;
+  FillFrequencyResult(in, r.get());
+  EXPECT_EQ(aux.values.n, n);
+}
+
 TEST_F(FillFixture, ReferenceSpursSymmetric) {
   Vector<std::complex<double>> path(10);
   for (int k = 0; k < 10; ++k) path[k] = std::complex<double>(0, 1e6 / ((k + 1) * 1e5));
@@ -284,8 +343,6 @@ TEST_F(FillFixture, OffsetOscillatorAndTheUnfilled) {
   EXPECT_NEAR(o.values[0], 40, 1e-9);  // |T| = 100 at 1 Hz
   auto v = Make(Id::kVCOToOutput);
   EXPECT_EQ(FillFrequencyResult(in, v.get()), 0);
-  auto aux = Make(Id::kAuxOPPhaseNoise);
-  EXPECT_EQ(FillFrequencyResult(in, aux.get()), 0);
   // Nothing is filled before the first pass.
   FrequencyResultInputs none;
   EXPECT_EQ(FillFrequencyResult(none, r.get()), 0);
