@@ -213,6 +213,17 @@ TEST(AuxiliaryOutputsContext, ACascadedOutputIsEnabledByTheDesignFlag) {
 
 // ---- Path mode: the chip's VCO is not used.
 
+// Auxiliary outputs with their rows in a list and the output switched on.
+struct ListedOutputs {
+  ListedOutputs() {
+    aux.AddParameterRows(&view, -1);
+    aux.output.SelectIndex(1, 0);
+  }
+  CYAWorkbookDoc doc;
+  EdListRows view;
+  AuxiliaryOutputs aux{"AuxOutputs", &doc};
+};
+
 struct PathCase {
   int feedbackDivider;
   bool vcoOffersDivider;  // a library VCO with an output divider
@@ -241,11 +252,9 @@ TEST_P(Paths, AlongTheExternalVCOsDividerChain) {
     ctx.GetOrCreateCustomPrescalerData();
     ctx.prescalerRatio = 4;
   }
-  CYAWorkbookDoc doc;
-  EdListRows view;
-  AuxiliaryOutputs aux("AuxOutputs", &doc);
-  aux.AddParameterRows(&view, -1);
-  aux.output.SelectIndex(1, 0);
+  ListedOutputs listed;
+  AuxiliaryOutputs& aux = listed.aux;
+  EdListRows& view = listed.view;
   aux.ApplyContext(ctx);
 
   std::vector<std::pair<std::string, std::vector<int>>> got;
@@ -299,11 +308,9 @@ TEST(AuxiliaryOutputsContext, ChoosingAPathTakesItsNameAndLabel) {
   chip.AuxDivName = "RF Div";
   chip.nAuxDiv.SetTable(Values({1, 2, 4, 8}));
   ctx.SetFeedbackPathDivider(2);
-  CYAWorkbookDoc doc;
-  EdListRows view;
-  AuxiliaryOutputs aux("AuxOutputs", &doc);
-  aux.AddParameterRows(&view, -1);
-  aux.output.SelectIndex(1, 0);
+  ListedOutputs listed;
+  AuxiliaryOutputs& aux = listed.aux;
+  EdListRows& view = listed.view;
   aux.ApplyContext(ctx);
   ASSERT_EQ(2u, aux.paths.size());
   EXPECT_EQ("RF Div", aux.dividerN.GetLabel());
