@@ -360,12 +360,16 @@ class AutocalSystem : public TimeDomainSystem {
   void SetUp() override {
     TimeDomainSystem::SetUp();
     if (HasFatalFailure()) return;
+    UseModel(2, 4, 0, VCO::MBO_AUTO_VCOSEL);
+  }
+  // The model's number, its step count, its fixed start voltage and its options.
+  void UseModel(int model, int steps, double startVoltage, std::uint32_t options) {
     VCO& vco = *world.system.GetVCO();
     vco.record.Multiband = Vector<double>();
     for (int i = 0; i < 4; ++i) vco_test::AddLinearBand(vco.record.Multiband, 100e6 + 10e6 * i, 1.5, 12e6);
-    Vector<double> entries(6);
-    const double model[] = {2, 4, 1e6, 0, 0, static_cast<double>(VCO::MBO_AUTO_VCOSEL)};
-    for (int i = 0; i < 6; ++i) entries[i] = model[i];
+    const Vector<double> entries =
+        vco_test::Values({static_cast<double>(model), static_cast<double>(steps), 1e6, 0, startVoltage,
+                          static_cast<double>(options)});
     vco.record.tuningLaw = VCOContext::kMultiband;
     vco.record.MultibandModel.SetTable(entries);
     vco.tuningLaw = VCO::kMultiband;
@@ -557,3 +561,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ModulationStopTime,
                                            StopCase{"Triangle", 2 * 2 * 16 * 40 * 40e-6}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutocalSystem, TheBandSearchStartsFromTheFartherNeighbourOfTheNewBand) {
+  // 100 to 130 MHz: the new band is the 130 MHz one; its neighbours lie at 120 and 130 MHz, and
+  // the run starts where the new band gives 120 MHz.
+  const TimeSimulationInputs in = td->PrepareInputs();
+  EXPECT_EQ(1, in.automaticBand);
+  EXPECT_NEAR(120e6, in.startVCOFrequency, 1);
+  EXPECT_EQ(130e6, in.targetOutputFrequency);
+}
+
+struct FixedStartCase {
+  std::uint32_t options;
+  bool fixed;
+};
+
+class FixedStart : public AutocalSystem, public ::testing::WithParamInterface<FixedStartCase> {};
+
+TEST_P(FixedStart, ModelFourStartsAtItsCalibrationVoltageOnlyWithAutomaticBands) {
+  UseModel(4, 6, 1.2, GetParam().options);
+  td->ApplyContext(design);
+  TimeSimulationInputs in = td->PrepareInputs();
+  in.autocal.active = 0;  // no pre-roll: the loop starts at once
+  TimeSimulationRun run;
+  PLLManager& m = world.system;
+  run.SetComponents(m.GetLoopFilterManager()->GetFilter(), m.GetVCO(), m.GetLockDetect(), m.GetActiveChip());
+  run.PrepareRun(in);
+  VCO& vco = *m.GetVCO();
+  const double f = vco.GetFrequencyState(run.State());
+  if (GetParam().fixed)
+    EXPECT_DOUBLE_EQ(vco.GetFrequencyAtVoltage(1.2), f);
+  else
+    EXPECT_NEAR(in.startVCOFrequency, f, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, FixedStart,
+                         ::testing::Values(FixedStartCase{VCO::MBO_AUTO_VCOSEL, true}, FixedStartCase{0, false}));
+
+}  // namespace
+
