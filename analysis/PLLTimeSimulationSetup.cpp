@@ -463,8 +463,9 @@ void PLLTimeSimulation::HandOverToReport() {
   TransientReportSink* report = Report();
   if (!report) return;
   const TimeDomainSettings& s = settings_;
-  report->SetTransient(s.type, s.startFrequency.Value(), s.newFrequency.Value(), run_.endTime,
-                       run_.finalOutputVoltage);
+  // A cancelled run reports the time it reached, not the time it was asked for.
+  report->SetTransient(s.type, s.startFrequency.Value(), s.newFrequency.Value(),
+                       run_.cancelled ? run_.endTime : s.stopTime.Value(), run_.finalOutputVoltage);
   DividerSettings d;
   SnapNewFrequency(&d);
   const double fPD = d.pdFrequency > 0 ? d.pdFrequency : PDFrequency();

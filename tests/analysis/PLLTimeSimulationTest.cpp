@@ -248,7 +248,7 @@ TEST_F(TimeDomainSystem, AStepSettlesOnTheTargetAndTheReportGetsItsLockTimes) {
   EXPECT_EQ(TimeDomainSettings::kFreqChange, report.kind);
   EXPECT_EQ(125e6, report.startHz);
   EXPECT_EQ(126e6, report.finalHz);
-  EXPECT_EQ(run.endTime, report.simulatedTime);
+  EXPECT_EQ(S().stopTime.Value(), report.simulatedTime);
   EXPECT_EQ(run.finalOutputVoltage, report.voltage);
   // 1 kHz is reached before 10 Hz; both well inside the run.
   EXPECT_GT(report.lock[0], 0);
@@ -602,3 +602,21 @@ INSTANTIATE_TEST_SUITE_P(Options, FixedStart,
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(TimeDomainSystem, AnAcceptedEditRecalculatesTheTransient) {
+  ASSERT_EQ(0, td->Run().time.n);
+  // The user types a stop time: the simulation accepts it and the next pass runs it.
+  ASSERT_EQ(1, S().stopTime.SetValueChecked(1e-3, 1, 1));
+  world.doc.GetRecalcManager()->Recalc(0);
+  ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  EXPECT_GT(td->Run().time.n, 0);
+  EXPECT_NEAR(1e-3, td->Run().endTime, 1 / 25e3);
+  // A refused edit goes back and runs nothing.
+  ASSERT_EQ(0, S().stopTime.SetValueChecked(1e-6, 1, 1));
+  EXPECT_EQ(1e-3, S().stopTime.Value());
+  EXPECT_NE(std::string::npos, world.Log().find("Stop Time must be at least one phase detector cycle"));
+}
+
+}  // namespace
