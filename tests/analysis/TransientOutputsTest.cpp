@@ -129,44 +129,56 @@ TEST_F(BandSearch, AStopTimeInsideTheSearchEndsTheRunThere) {
   EXPECT_EQ(run.passes, 0);
 }
 
-TEST_F(Transient, ChirpRegressionRecoversTheRampSlope) {
+struct ChirpCase {
+  int kind, rampNumber, skipStart;
+  double stop;        // reference cycles
+  double sign;        // of the analysed stage's slope
+  double open, span;  // window, reference cycles
+};
+
+class RampRun : public Transient, public ::testing::WithParamInterface<ChirpCase> {};
+
+TEST_P(RampRun, ChirpRegressionRecoversTheRampSlope) {
+  const ChirpCase& c = GetParam();
   // One step of 2^8 x 1024 / 2^25 = 1/128 of the divide value every CLK1 x CLK2 = 10 reference
   // cycles: (1/128) x fPD / 10 x fPD = 781.25 MHz/s at the output.
   in.type = TimeSimulationInputs::kModulation;
-  in.modulationKind = kSingleRamp;
+  in.modulationKind = c.kind;
   in.ramp.clk1 = 1;
   in.ramp.clk2 = 10;
   in.ramp.nSteps = 200;
   in.ramp.dev = 1024;
   in.ramp.devOffset = 8;
   in.rampAnalysis = 1;
-  in.skipStart = 100;
+  in.rampNumber = c.rampNumber;
+  in.skipStart = c.skipStart;
   in.skipEnd = 0;
-  in.stopTime = 2200 / kFpd;
-  const double rate = std::ldexp(1.0, 8) * 1024 / std::ldexp(1.0, 25) * kFpd / 10 * kFpd;
+  in.stopTime = c.stop / kFpd;
+  const double rate = c.sign * std::ldexp(1.0, 8) * 1024 / std::ldexp(1.0, 25) * kFpd / 10 * kFpd;
   run.Run(in);
   const ChirpAnalysisInputs chirp(run, in);
   EXPECT_EQ(chirp.on, 1);
   EXPECT_DOUBLE_EQ(chirp.setChirpRate, rate);
-  // The window spans steps 100 to 201 of the ramp: 101 steps of 10 cycles.
-  EXPECT_NEAR(chirp.windowStart, 1000 / kFpd, 2 / kFpd);
-  EXPECT_NEAR(chirp.windowEnd - chirp.windowStart, 1010 / kFpd, 2 / kFpd);
-  EXPECT_NEAR(run.chirp.count, 1010, 2);
+  EXPECT_NEAR(chirp.windowStart, c.open / kFpd, 2 / kFpd);
+  EXPECT_NEAR(chirp.windowEnd - chirp.windowStart, c.span / kFpd, 2 / kFpd);
+  EXPECT_NEAR(run.chirp.count, c.span, 2);
 
   CYAWorkbookDoc book{"Book"};
   Owner owner{&book};
   YAFormattedTextResult text("RampAnalysis", &owner, 7, 0, 0);
   ASSERT_EQ(WriteChirpAnalysis(text, chirp, run.chirp), 1);
-  EXPECT_NEAR(run.chirp.slope, rate, 0.005 * rate);  // the loop follows the staircase
-  EXPECT_EQ(text.lines[2].text, "Set Chirp Rate: 781.25 Hz/us");
+  EXPECT_NEAR(run.chirp.slope, rate, 0.005 * std::fabs(rate));  // the loop follows the staircase
+  EXPECT_EQ(text.lines[2].text,
+            c.sign > 0 ? "Set Chirp Rate: 781.25 Hz/us" : "Set Chirp Rate: -781.25 Hz/us");
   EXPECT_EQ(text.lines[3].text, "Results of Linear Regression:");
   // The residuals, against the line at the reference edges, stay within one step of 7.8125 kHz.
   double rms = 0, peak = 0;
   ASSERT_TRUE(run.chirp.Deviation(&rms, &peak));
   EXPECT_LT(peak, 7812.5);
   EXPECT_GT(rms, 0);
+  if (c.kind != kSingleRamp) return;
 
-  // The frequency error of the run marks the analysed ramp.
+  // The frequency error of a single ramp marks the analysed ramp.
   YARealResult error("FrequencyError", &owner, 2, 0, 0);
   ASSERT_EQ(FillTimeDomainResult(error, TimeDomainResultType::kFrequencyError, TimeDomainRunView(run, in)),
             1);
@@ -180,5 +192,14 @@ TEST_F(Transient, ChirpRegressionRecoversTheRampSlope) {
   EXPECT_GT(run.time[last], chirp.windowEnd + 1e-12);
   EXPECT_LE(run.time[last - 1], chirp.windowEnd + 1e-12);
 }
+
+// Single ramp: steps at cycles 10, 20, ...; the window opens on the cycle after step 100 and closes
+// after step 201 (the continuing step). Triangle, ramp 2: the down ramp starts at cycle 2000, opens
+// after its step 20 and closes when its 200 steps end at cycle 4000.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Kinds, RampRun, ::testing::Values(
+    ChirpCase{kSingleRamp, 2, 100, 2200, 1, 1001, 1010},   // a single ramp is always ramp 1
+    ChirpCase{kTriangle, 2, 20, 4200, -1, 2201, 1799}));
+// clang-format on
 
 }  // namespace
