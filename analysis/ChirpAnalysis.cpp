@@ -43,7 +43,8 @@ int WriteChirpAnalysis(YAFormattedTextResult& text, const ChirpAnalysisInputs& i
   text.SetTextLine(1, window.c_str(), 0);
   const double c = in.setChirpRate;
   text.SetTextLine(2, ("Set Chirp Rate: " + Text(c / 1e6, "Hz/us", 2, 5)).c_str(), 0.5);
-  if (in.windowEnd > 0) {
+  // A single sample (a window of one reference cycle) has no slope; a fit would print "nan".
+  if (in.windowEnd > 0 && fit.count >= 2) {
     text.SetTextLine(3, "Results of Linear Regression:", 0);
     fit.Fit();
     const std::string rate = "  Chirp Rate: " + Text(fit.slope / 1e6, "Hz/us", 2, 5) +

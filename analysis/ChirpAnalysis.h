@@ -18,6 +18,7 @@ struct ChirpAnalysisInputs {
   ChirpAnalysisInputs(const TimeSimulationRun& run, const TimeSimulationInputs& in);
 };
 
-// Rewrites `text` (8 lines, C-locale numbers) from the regression the run filled, fitting it; 1
-// written, 0 when the analysis is off (the text is then emptied and marked as having no data).
+// Rewrites `text` (8 lines, C-locale numbers) from the regression the run filled, fitting it; a
+// window that never closed, or that holds fewer than two samples, asks for a longer run instead.
+// 1 written, 0 when the analysis is off (the text is then emptied and marked as having no data).
 int WriteChirpAnalysis(YAFormattedTextResult& text, const ChirpAnalysisInputs& in, LinearFit& regression);

@@ -91,6 +91,16 @@ TEST_F(ChirpText, AWindowThatNeverClosedAsksForALongerRun) {
   EXPECT_FALSE(fit.fitted);
 }
 
+TEST_F(ChirpText, ASingleSampleGivesNoRegression) {
+  fit.Reset(10, 1e-6, true);
+  fit.Add(10e-6, 1e9);
+  in.windowEnd = 11e-6;
+  ASSERT_EQ(WriteChirpAnalysis(text, in, fit), 1);
+  EXPECT_EQ(text.lines[3].text, "Increase Stop Time to include complete ramp");
+  EXPECT_EQ(text.lines[4].text, "or choose different Ramp No.");
+  EXPECT_FALSE(fit.fitted);
+}
+
 TEST_F(ChirpText, OffEmptiesTheText) {
   ASSERT_EQ(WriteChirpAnalysis(text, in, fit), 1);
   in.on = 0;
