@@ -1,6 +1,8 @@
 // The System with every component the layers build, wired as the document wires it.
 #include "presentation/FullSystem.h"
 
+#include <utility>
+
 #include "analysis/AuxiliaryOutputs.h"
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/PLLSweepAnalysis.h"
@@ -8,22 +10,19 @@
 #include "analysis/SystemFrequencyHost.h"
 #include "presentation/PLLReport.h"
 
-PLLManagerParts FullSystemParts() {
+PLLManagerParts FullSystemParts(ReportTextHooks hooks) {
   PLLManagerParts parts;
   parts.auxOutputs = [](PLLManager& m) -> YAResultsSource* { return new AuxiliaryOutputs("AuxOutputs", &m); };
   parts.frequencyAnalysis = MakeSystemFrequencyAnalysis;
   parts.timeSimulation = MakeSystemTimeSimulation;
-  parts.report = [](PLLManager& m) -> YAResultsSource* {
-    auto* report = new PLLReport(PLLReport::kName, &m);
-    m.SetReportSink(report);
-    return report;
-  };
+  parts.report = MakeReportPart(std::move(hooks));
   parts.sweep = [](PLLManager& m) -> YAResultsSource* { return new PLLSweepAnalysis("Sweep", &m, &m); };
   return parts;
 }
 
-std::unique_ptr<PLLManager> MakeFullSystem(const char* name, YAWorkbookDocObject* document) {
-  auto system = std::make_unique<PLLManager>(name, document, FullSystemParts());
+std::unique_ptr<PLLManager> MakeFullSystem(const char* name, YAWorkbookDocObject* document,
+                                           ReportTextHooks hooks) {
+  auto system = std::make_unique<PLLManager>(name, document, FullSystemParts(std::move(hooks)));
   // The time simulation subscribes with the System's own components.
   system->ConnectDataSources();
   auto* analysis = dynamic_cast<FrequencyAnalysis*>(system->FindChild("FreqDomain"));

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "analysis/PLLManager.h"
@@ -14,6 +15,7 @@
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "design/TranslationLoopConfig.h"
+#include "foundation/ValueWithUnits.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "loopfilter/YAOpAmp.h"
@@ -21,6 +23,8 @@
 #include "models/Prescaler.h"
 #include "models/ReferenceOscillator.h"
 #include "models/VCO.h"
+#include "platform/core/RecordingSinks.h"
+#include "presentation/FullSystem.h"
 #include "presentation/PLLReport.h"
 #include "presentation/ReportComponents.h"
 #include "presentation/ReportText.h"
@@ -364,6 +368,53 @@ TEST(ReportTextSystem, TheTimeSimulationsSwitchDecidesTheTransientSection) {
     WriteReportText(out, *report, world.system, Sunday());
     EXPECT_EQ(on == 1, out.Text().find("Transient Analysis of PLL") != std::string::npos);
   }
+}
+
+// The full System writes its report onto the page at every recalculation, with the analyses'
+// figures in the result sections.
+TEST(ReportTextFullSystem, ARecalculationPutsTheWholeReportOnThePage) {
+  ShippedDataHost libraries;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scopedBoxes{boxes};
+  RegisterLoopFilterTypes();
+  CYAWorkbookDoc doc{"Workbook"};
+  YATextMessageLog log;
+  doc.GetRecalcManager()->SetErrorSink(&log);
+  doc.GetRecalcManager()->autoRecalc = 0;
+  YARichEditDoc page;
+  ReportTextHooks hooks;
+  hooks.clock = Sunday;
+  hooks.reportPage = [&page] { return &page; };
+  std::unique_ptr<PLLManager> system = MakeFullSystem("System", &doc, hooks);
+  system->documentTitle = "Tutorial";
+  PLLContext design;
+  design.SetTutorialDesign();
+  design.SetResetLoopFilter(1);
+  design.SetResetOtherParameters(1);
+  system->ApplyContext(&design);
+  doc.GetRecalcManager()->Recalc(1);
+  ASSERT_EQ(std::string::npos, log.Text().find("Error")) << log.Text();
+
+  const std::string text = page.Content().PlainText();
+  const auto at = [&text](const char* piece) { return text.find(piece); };
+  ASSERT_NE(std::string::npos, at("Tutorial analysed at Sun Dec 27 03:27:11 2026")) << text;
+  // The analysis frequency the frequency analysis chose, in the report's own 2..5 digits.
+  ValueWithUnits analysed(system->GetAnalysisFrequency());
+  analysed.SetAutoDigits(2, 5);
+  const std::string analysisLine = std::string("Analysis at PLL output frequency of ") + analysed.Text();
+  EXPECT_GT(system->GetAnalysisFrequency(), 0);
+  const std::size_t chip = at("PLL Chip is KSX5331"), frequency = at(analysisLine.c_str()),
+                    frequencyEnd = at("End of Frequency Domain Results"),
+                    transient = at("Transient Analysis of PLL"), timeEnd = at("End of Time Domain Results");
+  EXPECT_LT(chip, frequency) << text;
+  EXPECT_LT(frequency, frequencyEnd);
+  EXPECT_NE(std::string::npos, frequencyEnd);
+  // The tutorial runs its frequency-change transient.
+  ASSERT_EQ(1, system->IsTimeDomainEnabled());
+  EXPECT_LT(frequencyEnd, transient);
+  EXPECT_LT(transient, at("Frequency change from 100MHz to 130MHz"));
+  EXPECT_LT(transient, timeEnd);
+  EXPECT_NE(std::string::npos, timeEnd);
 }
 
 }  // namespace
