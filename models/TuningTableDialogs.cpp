@@ -1,9 +1,8 @@
 // The tuning-table dialogs' unit multiplier and paste preview.
 #include "models/TuningTableDialogs.h"
 
-#include <cstdio>
-
 #include "foundation/FormatValue.h"
+#include "platform/core/NumberText.h"
 
 double TuningTableUnits::Multiplier(int unit) {
   static const double kMultipliers[] = {1, 1e3, 1e6, 1e9};
@@ -21,9 +20,7 @@ std::string TuningTablePaste::Preview() const {
   for (int row = 0; row < 3; ++row) {
     std::string f;
     FormatValue(f, pastedValues[2 * row + 1] * multiplier, 6, "Hz", FormatValueFlags::SIPrefix);
-    char line[64];
-    std::snprintf(line, sizeof line, " %6.3f     ", pastedValues[2 * row]);
-    out += line;
+    out += platform::FormatC(" %6.3f     ", pastedValues[2 * row]);
     out += f;
     out += '\n';
   }

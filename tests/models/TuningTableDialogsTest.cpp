@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "models/TuningTableDialogs.h"
+#include "platform/core/NumericLocale.h"
+#include "tests/platform/core/CommaLocale.h"
 
 namespace {
 
@@ -41,6 +43,19 @@ TEST(TuningTablePaste, UnitsAndShortTables) {
   // Two pairs and a half are not yet three rows.
   EXPECT_EQ("", Pasted({0.5, 1200, 1.25, 1500, 2}).Preview());
   EXPECT_EQ("", Pasted({}).Preview());
+}
+
+// The toolkit takes the desktop's locale at start-up; the voltages must still print a decimal point.
+TEST(TuningTablePaste, PreviewKeepsTheDecimalPointUnderACommaLocale) {
+  if (!testing_locale::UseCommaDecimalLocale()) GTEST_SKIP() << "no locale tools to build a comma locale";
+  const std::string preview = Pasted({0.5, 1200, 1.25, 1500, -2, 1800}).Preview();
+  platform::UseCNumericLocale();
+  EXPECT_EQ(
+      "Table starts:\n\n  Volts     Frequency\n"
+      "  0.500     1.20000GHz\n"
+      "  1.250     1.50000GHz\n"
+      " -2.000     1.80000GHz\n",
+      preview);
 }
 
 TEST(TuningTableProps, StartsWithNothingChosenAndTheRowEditOff) {
