@@ -441,6 +441,43 @@ TEST_F(SectionsTest, ModulationTransientIsItsKindLineAndNotes) {
   EXPECT_EQ(TransientSection(), P("  Modulation transient analysis\n ") + P("Deviation 10 kHz"));
 }
 
+// ---- Digits of the frequency lines.
+
+struct DigitsCase {
+  const char* name;
+  bool transient;  // the power-up line, else the analysis line
+  double hz;
+  const char* line;
+};
+
+class FrequencyDigitsTest : public SectionsTest, public ::testing::WithParamInterface<DigitsCase> {};
+
+// The analysis line shows 2 to 5 significant digits, the transient line as many as the value needs (up to 8);
+// each number is right-aligned in a field one wider than its digits.
+TEST_P(FrequencyDigitsTest, EachLineChoosesItsOwnDigits) {
+  const DigitsCase& c = GetParam();
+  if (c.transient) {
+    report.results.transientKind = 0;
+    report.results.transientFinal = c.hz;
+    EXPECT_EQ(TransientSection().rfind(P(c.line), 0), 0u) << TransientSection();
+  } else {
+    report.options.refSpurs = 0;
+    report.results.analysisFrequency = c.hz;
+    EXPECT_EQ(FrequencySection(), B("Frequency Domain Analysis of PLL") + P(c.line) + kEmpty);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FrequencyDigitsTest, ::testing::Values(
+    DigitsCase{"AnalysisOneDigit", false, 1e9, "  Analysis at PLL output frequency of 1.0GHz\n"},
+    DigitsCase{"AnalysisRound", false, 900e6, "  Analysis at PLL output frequency of 900MHz\n"},
+    DigitsCase{"AnalysisEightDigits", false, 1.2345678e9, "  Analysis at PLL output frequency of 1.2346GHz\n"},
+    DigitsCase{"PowerUpOneDigit", true, 1e9, "  Power up transient to frequency of  1GHz\n"},
+    DigitsCase{"PowerUpRound", true, 900e6, "  Power up transient to frequency of 900MHz\n"},
+    DigitsCase{"PowerUpEightDigits", true, 1.2345678e9, "  Power up transient to frequency of 1.2345678GHz\n"}),
+    [](const ::testing::TestParamInfo<DigitsCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
 // ---- Translation loop.
 
 struct TranslationCase {
