@@ -95,8 +95,14 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject, pu
   double ResidualFM(double a, double b, int& status) const;
   double CarrierRecoveryJitter(double bandwidth, double zeta, double cutoff, int order, int& status) const;
   int IsReportItemShown(int item) const;
-  // Whether the "OutputPhaseNoise" plot shows the mask (the report's margins need it).
-  void SetMaskInUse(bool inUse) { maskInUse_ = inUse; }
+  // The identifier of a plot's mask trace, as the source a plot trace is asked about: a trace
+  // answers UsesSource(MaskTraceCode()) while it shows the mask.
+  static constexpr int kMaskTraceId = 1001;
+  static const void* MaskTraceCode() {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(kMaskTraceId));
+  }
+  // Whether a user of an "OutputPhaseNoise" result shows the mask; the report's margins need it.
+  bool IsMaskShown() const;
 
   const FrequencyPass& Pass() const { return pass_; }
   const DividerSettings& GetDividerSettings() const { return dividers_; }

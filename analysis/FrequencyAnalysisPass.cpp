@@ -4,6 +4,7 @@
 #include "analysis/FrequencyAnalysisHost.h"
 #include "analysis/FrequencyResults.h"
 #include "analysis/ReportFigureSink.h"
+#include "dataflow/YADataLink.h"
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
 #include "dataflow/YARecalcManager.h"
@@ -56,9 +57,20 @@ double FrequencyAnalysis::CarrierRecoveryJitter(double bandwidth, double zeta, d
 
 int FrequencyAnalysis::IsReportItemShown(int item) const { return ::IsReportItemShown(flags_, item); }
 
+bool FrequencyAnalysis::IsMaskShown() const {
+  for (const std::unique_ptr<YAResult>& r : CreatedResults()) {
+    if (r->typeCode != FrequencyResultId::kOutputPhaseNoise) continue;
+    for (YADataLink* link = r->FirstUserLink(); link; link = link->next)
+      if (link->user && link->user->UsesSource(MaskTraceCode())) return true;
+  }
+  return false;
+}
+
 void FrequencyAnalysis::WriteFigures(YARecalcManager* run) {
   ReportFigureSink* report = host_->GetReport();
   if (!report) return;
+  // The margins are measured against the mask only while a plot shows it.
+  maskInUse_ = IsMaskShown();
   ReportFigureInputs in;
   in.noise = Spectrum();
   in.analysisFrequency = analysisAt.Value();

@@ -336,6 +336,39 @@ TEST_F(Analysis, TheAuxiliaryPlotIsCarriedThroughTheAuxiliaryOutput) {
   EXPECT_EQ(0u, caption.rfind("RFOUT - Phase Noise at ", 0)) << caption;
 }
 
+// A plot trace of the mask: it answers for the mask's identifier while shown.
+class MaskTrace : public YADataUser {
+ public:
+  int UsesSource(const void* source) override {
+    return shown && source == FrequencyAnalysis::MaskTraceCode();
+  }
+  void Calculate(YARecalcManager*, int) override {}
+  bool shown = false;
+};
+
+TEST_F(Analysis, TheReportMeasuresTheMarginOnlyWhileAPlotShowsTheMask) {
+  host.vco.level = -100;
+  host.vco.slope = -20;
+  std::string errors;
+  ASSERT_TRUE(fa.Mask().ParseText("10, -20, 1M, -120", errors));
+  fa.analysisAt.SetValue(115e6, 0);
+  fa.Calculate(nullptr, 1);
+  ASSERT_EQ(PhaseNoiseEntry::kNoMargin, report.entries.at(1).margin);  // no plot at all
+
+  YAResult* plot = fa.CreateResult(FrequencyResultId::kOutputPhaseNoise, 0);
+  ASSERT_NE(nullptr, plot);
+  MaskTrace trace;
+  plot->AddUser(&trace, 0xFFFFFFFFu, 1);
+  fa.Calculate(nullptr, 1);
+  EXPECT_EQ(PhaseNoiseEntry::kNoMargin, report.entries.at(1).margin);  // the trace is hidden
+  trace.shown = true;
+  fa.Calculate(nullptr, 1);
+  // At 1 kHz the mask is -20 - 100 x 2/5 = -60 dBc/Hz (straight in log f from 10 Hz to 1 MHz).
+  const PhaseNoiseEntry& e = report.entries.at(1);
+  ASSERT_EQ(1000, e.offset);
+  EXPECT_NEAR(-60 - e.total, e.margin, 1e-9);
+}
+
 TEST_F(Analysis, TheSpurPlotIsQueuedAgainOnlyWhenItsAxisMoves) {
   fa.analysisAt.SetValue(115e6, 0);
   fa.Calculate(nullptr, 1);
