@@ -153,6 +153,53 @@ TEST_F(SystemParts, TheBodyCarriesBothSections) {
   EXPECT_EQ(body.size(), bareBody.Bytes().size() + faBytes.Bytes().size() + auxBytes.Bytes().size());
 }
 
+// An auxiliary-output body as version 3 wrote it: no chip-type code, no paths.
+std::vector<std::uint8_t> VersionThreeBody(AuxiliaryOutputs& from) {
+  platform::Archive a = platform::Archive::ForStoring();
+  a.WriteInt16(3);
+  a.WriteInt32(0);  // available
+  a.WriteInt32(2);  // kind
+  a.WriteString("AUX");
+  a.WriteString("MAIN");
+  a.WriteInt32(0);  // divide-by-2 stage
+  a.WriteInt32(1);  // VCO divider
+  a.WriteInt32(0);  // flags
+  from.auxOutputs.Serialize(a);
+  from.output.Serialize(a);
+  from.source.Serialize(a);
+  from.dividerN.Serialize(a);
+  from.divideBy2.Serialize(a);
+  from.frequency.Serialize(a);
+  from.outputDivider.Serialize(a);
+  from.selectOutput.Serialize(a);
+  return a.Bytes();
+}
+
+TEST_F(SystemParts, AnOldAuxiliaryBodyTakesTheChipTypeFromTheDesignRecord) {
+  aux->chipType = 99;
+  std::vector<std::uint8_t> body = Save();
+  platform::Archive current = platform::Archive::ForStoring();
+  aux->SerializePart(current);
+  const std::vector<std::uint8_t> section = current.Bytes();
+  const auto at = std::search(body.begin(), body.end(), section.begin(), section.end());
+  ASSERT_NE(body.end(), at);
+  const std::vector<std::uint8_t> old = VersionThreeBody(*aux);
+  const auto offset = at - body.begin();
+  body.erase(at, at + static_cast<std::ptrdiff_t>(section.size()));
+  body.insert(body.begin() + offset, old.begin(), old.end());
+  std::string error;
+  std::unique_ptr<PLLManager> loaded = ReadSystemBody(
+      body, "design.pll", [this] { return std::make_unique<PLLManager>("System", &world.doc, RealParts()); },
+      &error);
+  ASSERT_NE(nullptr, loaded) << error;
+  auto* aux2 = dynamic_cast<AuxiliaryOutputs*>(loaded->FindChild("AuxOutputs"));
+  ASSERT_NE(nullptr, aux2);
+  EXPECT_EQ("KSX5331", design.chipName);
+  EXPECT_EQ(7, aux2->chipType);  // the part-number table's code of the tutorial chip
+  EXPECT_EQ("AUX", aux2->GetOutputName(2));
+  EXPECT_TRUE(aux2->paths.empty());
+}
+
 TEST_F(SystemParts, TheProgrammingSettingsHoldTheAnalysisSection) {
   SimpleIniFile ini;
   world.system.WriteProgramSettings(ini);
