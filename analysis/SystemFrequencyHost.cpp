@@ -35,8 +35,9 @@ PLLSynthChipI* SystemFrequencyHost::GetActiveChip() { return system_.GetActiveCh
 std::vector<YADataSource*> SystemFrequencyHost::GetInputSources() {
   std::vector<YADataSource*> out;
   YADataSource* sources[] = {
-      system_.GetVCO(),        system_.GetReference(),         system_.GetLocalOscillator(),
-      system_.GetActiveChip(), system_.GetLoopFilterManager(), system_.GetSpecifications()};
+      system_.GetVCO(),           system_.GetReference(),         system_.GetLocalOscillator(),
+      system_.GetActiveChip(),    system_.GetLoopFilterManager(), AuxOf(system_),
+      system_.GetSpecifications()};
   for (YADataSource* s : sources)
     if (s) out.push_back(s);
   return out;

@@ -12,6 +12,7 @@
 #include "analysis/AuxiliaryOutputs.h"
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/SystemFrequencyHost.h"
+#include "dataflow/YADataLink.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "foundation/SimpleIniFile.h"
@@ -95,6 +96,19 @@ TEST_F(SystemParts, ADesignReachesBothParts) {
   aux->output.SelectIndex(1, 0);
   ASSERT_EQ(1, aux->CheckUpdate(AuxiliaryOutputs::kOutput));
   EXPECT_EQ("100 shown", sheets.back());
+}
+
+bool Hears(const YADataSource& source, const YADataUser* user, std::uint32_t value) {
+  for (YADataLink* l = source.FirstUserLink(); l; l = l->next)
+    if (l->user == user && l->value == value) return true;
+  return false;
+}
+
+TEST_F(SystemParts, TheAuxiliaryOutputsFollowTheOperatingPointAndTheAnalysisFollowsThem) {
+  aux->ConnectDataSources();
+  fa->ConnectDataSources();
+  EXPECT_TRUE(Hears(*world.system.GetAnalysisSettingsSource(), aux, 1));
+  EXPECT_TRUE(Hears(*aux, fa, 2));
 }
 
 TEST_F(SystemParts, TheRecordGetsTheAnalysisSettingsBack) {
