@@ -12,6 +12,7 @@
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "foundation/CStringWithID.h"
+#include "foundation/Rounding.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "models/LockDetectCircuit.h"
@@ -20,14 +21,6 @@
 #include "models/VCO.h"
 
 namespace {
-
-// The 1-2-5 step at or below x.
-double DecadeStep(double x) {
-  if (!(x > 0)) return 1;
-  const double d = std::pow(10.0, std::floor(std::log10(x)));
-  const double m = x / d;
-  return (m >= 5 ? 5 : m >= 2 ? 2 : 1) * d;
-}
 
 const PLLChipData* ChipOf(const PLLContext& c) {
   const PLLChipData* chip = c.GetLibraryChip();
@@ -46,7 +39,7 @@ void PLLTimeSimulation::ApplyContext(const PLLContext& c) {
     s.newFrequency.SetValue(c.maxOutputFrequency, 0);
     s.ResetTimes(c.pdFrequency);
     if (!fixed) {
-      const double step = DecadeStep((c.maxOutputFrequency - c.minOutputFrequency) / 50);
+      const double step = RoundToDecadeStep((c.maxOutputFrequency - c.minOutputFrequency) / 50, false);
       s.startFrequency.SetStepIncrement(step);
       s.newFrequency.SetStepIncrement(step);
     }

@@ -125,7 +125,7 @@ TEST_F(TimeDomainSystem, ResultsAreTheRampTextAndSixPlaceholdersBuiltOnDemand) {
 }
 
 TEST_F(TimeDomainSystem, ResetDesignTakesTheRangeAndTimesFromThePDFrequency) {
-  // 100 to 130 MHz at 25 kHz: a fiftieth of the span is 600 kHz, the 1-2-5 step below is 500 kHz.
+  // 100 to 130 MHz at 25 kHz: a fiftieth of the span is 600 kHz, which rounds to a 500 kHz step.
   EXPECT_EQ(100e6, S().startFrequency.Value());
   EXPECT_EQ(130e6, S().newFrequency.Value());
   EXPECT_DOUBLE_EQ(50 / 25e3, S().stopTime.Value());
@@ -137,6 +137,26 @@ TEST_F(TimeDomainSystem, ResetDesignTakesTheRangeAndTimesFromThePDFrequency) {
   EXPECT_EQ(130e6, back.timeDomainNewFrequency);
   EXPECT_DOUBLE_EQ(50 / 25e3, back.timeDomainStopTime);
   EXPECT_DOUBLE_EQ(0.05 / 25e3, back.timeDomainMaxTimeStep);
+}
+
+TEST_F(TimeDomainSystem, AResetDesignRoundsAFiftiethOfTheSpanToTheNearerDecadeStep) {
+  // By the decade fraction of span / 50: below 0.15 one, below 0.5 two, below 0.85 five, else ten.
+  struct Case {
+    double maxHz, stepHz;
+  };
+  const Case cases[] = {
+      {107e6, 100e3},  // 140 kHz: fraction 0.146
+      {110e6, 200e3},  // 200 kHz: fraction 0.301
+      {120e6, 500e3},  // 400 kHz: fraction 0.602, rounds up to five
+      {145e6, 1e6},    // 900 kHz: fraction 0.954, rounds up to the next decade
+  };
+  for (const Case& c : cases) {
+    PLLContext wider = design;
+    wider.maxOutputFrequency = c.maxHz;
+    td->ApplyContext(wider);
+    EXPECT_DOUBLE_EQ(c.stepHz, S().startFrequency.GetIncrement()) << c.maxHz;
+    EXPECT_DOUBLE_EQ(c.stepHz, S().newFrequency.GetIncrement()) << c.maxHz;
+  }
 }
 
 TEST_F(TimeDomainSystem, AKeptDesignTakesItsValuesSnappedToTheChannels) {
