@@ -17,6 +17,7 @@
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
 #include "platform/core/Archive.h"
+#include "tests/analysis/OldAuxiliaryBody.h"
 
 namespace {
 
@@ -416,27 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, Carry, ::testing::Values(
 TEST(AuxiliaryOutputsContext, AVersionTwoBodyHasNoPathsNorFlags) {
   CYAWorkbookDoc doc;
   AuxiliaryOutputs written("AuxOutputs", &doc);
-  platform::Archive a = platform::Archive::ForStoring();
-  a.WriteInt16(2);
-  a.WriteInt32(1);  // available
-  a.WriteInt32(2);  // kind
-  a.WriteString("AUX");
-  a.WriteString("MAIN");
-  a.WriteInt32(0);  // divide-by-2 stage
-  a.WriteInt32(1);  // VCO divider
-  // The parameters and the output divider as this version wrote them.
-  platform::Archive tail = platform::Archive::ForStoring();
-  written.auxOutputs.Serialize(tail);
-  written.output.Serialize(tail);
-  written.source.Serialize(tail);
-  written.dividerN.Serialize(tail);
-  written.divideBy2.Serialize(tail);
-  written.frequency.Serialize(tail);
-  written.outputDivider.Serialize(tail);
-  std::vector<std::uint8_t> bytes = a.Bytes();
-  const std::vector<std::uint8_t> rest = tail.Bytes();
-  bytes.insert(bytes.end(), rest.begin(), rest.end());
-
+  const std::vector<std::uint8_t> bytes = OldAuxiliaryBody(written, 2);
   AuxiliaryOutputs aux("AuxOutputs", &doc);
   aux.flags = 3;
   aux.paths.resize(2);

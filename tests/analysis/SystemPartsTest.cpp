@@ -20,6 +20,7 @@
 #include "platform/core/MessageSink.h"
 #include "platform/core/RecordingSinks.h"
 #include "tests/analysis/HeadlessSystem.h"
+#include "tests/analysis/OldAuxiliaryBody.h"
 
 namespace {
 
@@ -167,28 +168,6 @@ TEST_F(SystemParts, TheBodyCarriesBothSections) {
   EXPECT_EQ(body.size(), bareBody.Bytes().size() + faBytes.Bytes().size() + auxBytes.Bytes().size());
 }
 
-// An auxiliary-output body as version 3 wrote it: no chip-type code, no paths.
-std::vector<std::uint8_t> VersionThreeBody(AuxiliaryOutputs& from) {
-  platform::Archive a = platform::Archive::ForStoring();
-  a.WriteInt16(3);
-  a.WriteInt32(0);  // available
-  a.WriteInt32(2);  // kind
-  a.WriteString("AUX");
-  a.WriteString("MAIN");
-  a.WriteInt32(0);  // divide-by-2 stage
-  a.WriteInt32(1);  // VCO divider
-  a.WriteInt32(0);  // flags
-  from.auxOutputs.Serialize(a);
-  from.output.Serialize(a);
-  from.source.Serialize(a);
-  from.dividerN.Serialize(a);
-  from.divideBy2.Serialize(a);
-  from.frequency.Serialize(a);
-  from.outputDivider.Serialize(a);
-  from.selectOutput.Serialize(a);
-  return a.Bytes();
-}
-
 TEST_F(SystemParts, AnOldAuxiliaryBodyTakesTheChipTypeFromTheDesignRecord) {
   aux->chipType = 99;
   std::vector<std::uint8_t> body = Save();
@@ -197,7 +176,7 @@ TEST_F(SystemParts, AnOldAuxiliaryBodyTakesTheChipTypeFromTheDesignRecord) {
   const std::vector<std::uint8_t> section = current.Bytes();
   const auto at = std::search(body.begin(), body.end(), section.begin(), section.end());
   ASSERT_NE(body.end(), at);
-  const std::vector<std::uint8_t> old = VersionThreeBody(*aux);
+  const std::vector<std::uint8_t> old = OldAuxiliaryBody(*aux, 3);
   const auto offset = at - body.begin();
   body.erase(at, at + static_cast<std::ptrdiff_t>(section.size()));
   body.insert(body.begin() + offset, old.begin(), old.end());
