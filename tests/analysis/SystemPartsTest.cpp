@@ -110,6 +110,13 @@ TEST_F(SystemParts, TheAuxiliaryOutputsFollowTheOperatingPointAndTheAnalysisFoll
   fa->ConnectDataSources();
   EXPECT_TRUE(Hears(*world.system.GetAnalysisSettingsSource(), aux, 1));
   EXPECT_TRUE(Hears(*aux, fa, 2));
+  // An enabled output recalculates with the analysis and ends.
+  world.system.ConnectDataSources();
+  aux->available = 1;
+  aux->output.SelectIndex(1, 0);
+  world.doc.GetRecalcManager()->Recalc(1);
+  EXPECT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  EXPECT_TRUE(fa->Pass().Count() > 0);
 }
 
 TEST_F(SystemParts, TheRecordGetsTheAnalysisSettingsBack) {
