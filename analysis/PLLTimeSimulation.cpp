@@ -179,10 +179,7 @@ int PLLTimeSimulation::CheckUpdate(int id) {
   return 1;
 }
 
-int PLLTimeSimulation::ValidateInputs(int mask) {
-  settings_.pdFrequency = PDFrequency();
-  return settings_.ValidateInputs(mask);
-}
+int PLLTimeSimulation::ValidateInputs(int mask) { return settings_.ValidateInputs(mask); }
 
 void PLLTimeSimulation::Warn(std::uint32_t bit, bool on, YARecalcManager* run) {
   if (!on) {

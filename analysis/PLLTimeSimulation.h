@@ -110,6 +110,11 @@ class PLLTimeSimulation : public YAWorkbookDocObject, public YAResultsSource, pu
     OwnedSettings(YAWorkbookDocObject* document, PLLTimeSimulation* owner)
         : TimeDomainSettings(document), owner_(owner) {}
     int CheckUpdate(int id) override { return owner_->CheckUpdate(id); }
+    // The manager may check the settings before any edit reached the simulation.
+    int ValidateInputs(int mask) override {
+      pdFrequency = owner_->PDFrequency();
+      return TimeDomainSettings::ValidateInputs(mask);
+    }
 
    private:
     PLLTimeSimulation* owner_;

@@ -640,3 +640,16 @@ TEST_F(TimeDomainSystem, AnAcceptedEditRecalculatesTheTransient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeDomainSystem, TheStopTimeCheckUsesTheSystemsPDFrequency) {
+  // 0.5 ms is twelve cycles at 25 kHz, but below the 1 ms asked for when no PD frequency is known.
+  S().pdFrequency = 0;
+  S().stopTime.SetValue(0.5e-3, 0);
+  EXPECT_EQ(1, S().ValidateInputs(3));
+  S().stopTime.SetValue(30e-6, 0);
+  EXPECT_EQ(0, S().ValidateInputs(3));
+}
+
+}  // namespace
