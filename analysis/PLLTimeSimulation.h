@@ -60,7 +60,7 @@ class PLLTimeSimulation : public YAWorkbookDocObject, public YAResultsSource, pu
   // ---- Design record, stored form, programming settings.
   void ApplyContext(const PLLContext& context);
   void FillContext(PLLContext& context) const;
-  void Serialize(platform::Archive& ar) { settings_.Serialize(ar); }
+  void Serialize(platform::Archive& ar);
   void WriteProgramSettings(SimpleIniFile& file) { settings_.WriteProgramSettings(file); }
   void SetEnabled(int on);
   bool IsEnabled() const { return (settings_.flags & kEnabled) != 0; }

@@ -19,6 +19,7 @@
 #include "models/PLLSynthChipI.h"
 #include "models/ReferenceOscillator.h"
 #include "models/VCO.h"
+#include "platform/core/Archive.h"
 
 namespace {
 
@@ -355,6 +356,12 @@ void PLLTimeSimulation::ConnectDataSources() {
   if (YADataSource* filters = system_->GetLoopFilterManager()) filters->AddUser(this, 0xFFFFFFFFu, 1);
   if (YADataSource* spec = system_->GetSpecifications()) spec->AddUser(this, 0xFFFFFFFFu, 1);
   if (YADataSource* lock = system_->GetLockDetect()) lock->AddUser(this, 0xFFFFFFFFu, 1);
+}
+
+void PLLTimeSimulation::Serialize(platform::Archive& ar) {
+  settings_.Serialize(ar);
+  // The loaded type decides the frequency's name and the rows.
+  if (!ar.IsStoring()) UpdateParameterRows();
 }
 
 void PLLTimeSimulation::SetEnabled(int on) {

@@ -360,6 +360,7 @@ TEST_F(TimeDomainSystem, TheSettingsTravelWithTheSystemBody) {
   EXPECT_EQ(122e6, loaded->Settings().newFrequency.Value());
   EXPECT_EQ(4e-3, loaded->Settings().stopTime.Value());
   EXPECT_EQ(TimeDomainSettings::kPowerOn, loaded->Settings().type);
+  EXPECT_EQ("Frequency", loaded->Settings().newFrequency.GetName());
   EXPECT_TRUE(loaded->IsEnabled());
 
   SimpleIniFile ini;
