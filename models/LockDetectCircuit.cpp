@@ -57,8 +57,11 @@ void LockDetectCircuit::RebuildTypeOptions() {
 
 void LockDetectCircuit::ConnectDataSources() {
   if (!host_) return;
-  if (PLLSynthChipI* chip = host_->GetChip()) chip->AddUser(this, 0xFFFFFFFFu, 0xFFFFFFFFu);
-  if (YADataSource* filters = host_->GetLoopFilterSource()) filters->AddUser(this, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  // Every change of either wakes the circuit; the value leaves the top bit clear, which would
+  // read as an input that failed and stop every edit at the circuit.
+  constexpr std::uint32_t kAnyChange = 0x1;
+  if (PLLSynthChipI* chip = host_->GetChip()) chip->AddUser(this, 0xFFFFFFFFu, kAnyChange);
+  if (YADataSource* filters = host_->GetLoopFilterSource()) filters->AddUser(this, 0xFFFFFFFFu, kAnyChange);
 }
 
 void LockDetectCircuit::CreateRows(EdListRows* list, int parentRowId) {

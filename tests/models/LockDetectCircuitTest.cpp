@@ -8,6 +8,7 @@
 
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/EdListRows.h"
+#include "dataflow/YADataSource.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
 #include "design/PLLChipData.h"
@@ -94,6 +95,27 @@ TEST_P(Sizing, ChoosesPreferredValues) {
   EXPECT_NEAR(circuit.c20.Value(), c.C20, c.C20 * 1e-9);
 }
 INSTANTIATE_TEST_SUITE_P(LockDetect, Sizing, ::testing::ValuesIn(kSizing));
+
+// What is fed from the circuit, as the time simulation is.
+class Downstream : public YADataSource {
+ public:
+  explicit Downstream(YAWorkbookDocObject* doc) : YADataSource(doc) {}
+  void Calculate(YARecalcManager*, int) override { ++calculations; }
+  int calculations = 0;
+};
+
+// A chip edit passes through the circuit: its links must not carry the mark of an input that
+// failed, or nothing after it would ever be recalculated by an edit.
+TEST_F(LockDetect, AnEditOfTheChipReachesWhatFollowsTheCircuit) {
+  Downstream after(&doc);
+  circuit.ConnectDataSources();
+  circuit.AddUser(&after, 0xFFFFFFFFu, 1);
+  doc.GetRecalcManager()->autoRecalc = 1;
+  chip.Changed(1);
+  EXPECT_EQ(1, after.calculations);
+  chip.Changed(1);
+  EXPECT_EQ(2, after.calculations);
+}
 
 TEST_F(LockDetect, OnlyTheAutomaticOpenDrainCircuitIsSized) {
   for (int type :
