@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 #include "platform/core/RecordingSinks.h"
 #include "presentation/FullSystem.h"
 #include "presentation/PLLReport.h"
+#include "presentation/ReportText.h"
+#include "presentation/RichTextReport.h"
 #include "tests/analysis/HeadlessSystem.h"
 
 namespace {
@@ -138,6 +143,181 @@ TEST_F(TutorialSystem, ReportAndSweepTravelWithTheDesignAndTheBody) {
   EXPECT_EQ(9, sweep2->option);
   EXPECT_EQ(500, sweep2->start.Value());
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+}
+
+// The report text of the tutorial with the clock fixed.
+class TutorialReport : public TutorialSystem {
+ protected:
+  std::string Text(PLLManager& s) {
+    auto* r = dynamic_cast<PLLReport*>(s.FindChild(PLLReport::kName));
+    if (!r) return "";
+    RichTextReport out(RichTextReport::kGrowth);
+    WriteReportText(out, *r, s, Saturday());
+    return out.Text();
+  }
+  // Saturday 26 December 2026, 21:04:05.
+  static std::tm Saturday() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 26;
+    t.tm_wday = 6;
+    t.tm_yday = 359;
+    t.tm_hour = 21;
+    t.tm_min = 4;
+    t.tm_sec = 5;
+    return t;
+  }
+  void EnableJitter() {
+    report->options.jitter = 1;
+    report->options.jitterStart = 1000;
+    report->options.jitterStop = 100000;
+    report->options.jitterUnits = ReportOptions::kDegrees;
+    RecalcAll();
+  }
+};
+
+// The text between a line starting with `from` and the next empty line, one entry a line.
+std::vector<std::string> LinesAfter(const std::string& text, const std::string& from) {
+  std::vector<std::string> out;
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) return out;
+  at = text.find("\\par\n", at);
+  while (at != std::string::npos) {
+    at += 5;
+    const std::size_t end = text.find("\\par\n", at);
+    if (end == std::string::npos) break;
+    std::string line = text.substr(at, end - at);
+    const std::size_t body = line.find("\\fs20 ");
+    if (body != std::string::npos) line = line.substr(body + 6);
+    if (line.find_first_not_of(" \n") == std::string::npos) break;
+    out.push_back(line);
+    at = end;
+  }
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& line, char sep) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k <= line.size(); ++k)
+    if (k == line.size() || line[k] == sep) {
+      out.push_back(line.substr(start, k - start));
+      start = k + 1;
+    }
+  return out;
+}
+
+TEST_F(TutorialReport, SectionsComeInOrderAndTheTableTotalsArePowerSums) {
+  system->documentTitle = "Tutorial";
+  EnableJitter();
+  const std::string text = Text(*system);
+  EXPECT_EQ(0u, text.find("{\\rtf1")) << text;
+  EXPECT_NE(std::string::npos, text.find("Tutorial analysed at Sat Dec 26 21:04:05 2026")) << text;
+  const char* order[] = {"PLL Chip is KSX5331",
+                         "VCO is custom",
+                         "Reference is custom",
+                         "Frequency Domain Analysis of PLL",
+                         "Analysis at PLL output frequency of 100MHz",
+                         "Phase Noise Table",
+                         "Reference Spurious",
+                         "ACP - Channel 1",
+                         "----    End of Frequency Domain Results   ----",
+                         "Transient Analysis of PLL",
+                         "Frequency change from 100MHz to 130MHz",
+                         "Frequency Locking",
+                         "Phase Locking (VCO Output Phase)",
+                         "Lock Detect Threshold",
+                         "----    End of Time Domain Results   ----"};
+  std::size_t at = 0;
+  for (const char* heading : order) {
+    const std::size_t found = text.find(heading, at);
+    ASSERT_NE(std::string::npos, found) << heading << "\n" << text;
+    at = found;
+  }
+  EXPECT_EQ(text.size() - 2, text.rfind("}\n"));
+
+  // Every row: the total is the power sum of the contributions shown, to the digits printed.
+  const std::vector<std::string> rows = LinesAfter(text, "Freq\tTotal\tVCO\tRef\tChip\tFilter");
+  ASSERT_EQ(5u, rows.size()) << text;
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    const std::vector<std::string> cells = Split(row, '\t');
+    ASSERT_EQ(6u, cells.size());
+    const double total = std::strtod(cells[1].c_str(), nullptr);
+    double sum = 0;
+    for (std::size_t c = 2; c < cells.size(); ++c)
+      if (cells[c].find("--") == std::string::npos) sum += std::pow(10.0, std::strtod(cells[c].c_str(), nullptr) / 10);
+    ASSERT_GT(sum, 0);
+    EXPECT_NEAR(total, 10 * std::log10(sum), 0.1);
+  }
+
+  // The jitter line carries the figure the report holds: sqrt(2 x integral) in degrees.
+  ASSERT_EQ(1, report->results.jitterComputed);
+  int status = 0;
+  const double integral = analysis->IntegratePhaseNoise(1000, 100000, status, 0);
+  const double degrees = std::sqrt(2 * integral) * 180 / M_PI;
+  EXPECT_NEAR(degrees, report->results.jitter, 1e-9 * degrees);
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.3g", degrees);
+  const std::size_t jitter = text.find("Jitter");
+  ASSERT_NE(std::string::npos, jitter) << text;
+  EXPECT_NE(std::string::npos, text.find(std::string(shown).substr(0, 3), jitter)) << shown << "\n" << text;
+}
+
+// A saved document opened again writes the same report, to the byte.
+TEST_F(TutorialReport, TheSavedBodyReadBackGivesTheSameReport) {
+  system->documentTitle = "Tutorial";
+  EnableJitter();
+  const std::string before = Text(*system);
+  CYAWorkbookDoc other{"Workbook"};
+  YATextMessageLog otherLog;
+  other.GetRecalcManager()->SetErrorSink(&otherLog);
+  other.GetRecalcManager()->autoRecalc = 0;
+  std::string error;
+  std::unique_ptr<PLLManager> again = ReadSystemBody(
+      SaveBody(*system), "design.pll", [&other] { return MakeFullSystem("System", &other); }, &error);
+  ASSERT_NE(nullptr, again) << error;
+  again->documentTitle = "Tutorial";
+  other.GetRecalcManager()->Recalc(1);
+  EXPECT_EQ(std::string::npos, otherLog.Text().find("Error")) << otherLog.Text();
+  EXPECT_EQ(before, Text(*again));
+}
+
+// With AutoRecalc on, typing a new loop bandwidth rewrites the report once, with the new figures.
+TEST(TutorialAutoRecalc, AnEditRewritesTheReport) {
+  RegisterLoopFilterTypes();
+  ShippedDataHost libraries;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped{boxes};
+  CYAWorkbookDoc doc{"Workbook"};
+  YATextMessageLog log;
+  doc.GetRecalcManager()->SetErrorSink(&log);
+  doc.GetRecalcManager()->autoRecalc = 0;
+  int written = 0;
+  ReportTextHooks hooks;
+  hooks.clock = [&written] {
+    ++written;
+    return std::tm{};
+  };
+  std::unique_ptr<PLLManager> system = MakeFullSystem("System", &doc, hooks);
+  PLLContext design;
+  design.SetTutorialDesign();
+  design.SetResetLoopFilter(1);
+  design.SetResetOtherParameters(1);
+  system->ApplyContext(&design);
+  doc.GetRecalcManager()->Recalc(1);
+  ASSERT_EQ(1, written);
+  auto* report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));
+  ASSERT_NE(nullptr, report);
+  const double before = report->phaseNoiseEntries[1].total;
+
+  doc.GetRecalcManager()->autoRecalc = 1;
+  LoopFilter* filter = system->GetLoopFilterManager()->GetFilter();
+  ASSERT_EQ(1, filter->loopBandwidth.SetValueChecked(2 * filter->loopBandwidth.Value(), 1, 1));
+  EXPECT_EQ(2, written);
+  EXPECT_NE(before, report->phaseNoiseEntries[1].total);
+  EXPECT_EQ("", log.Text());
 }
 
 }  // namespace
