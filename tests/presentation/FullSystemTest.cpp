@@ -14,6 +14,7 @@
 #include "analysis/PLLSweepAnalysis.h"
 #include "dataflow/YARecalcManager.h"
 #include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "platform/core/Archive.h"
@@ -145,6 +146,33 @@ TEST_F(TutorialSystem, ReportAndSweepTravelWithTheDesignAndTheBody) {
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
 
+// The loop the tutorial's filter was designed for: unity gain at its loop bandwidth, and the
+// designed phase margin there.
+TEST_F(TutorialSystem, OpenLoopGainCrossesUnityAtTheDesignedBandwidthWithTheDesignedMargin) {
+  const double bandwidth = design.loopFilter.loopBandwidth;
+  const double margin = design.loopFilter.phaseMargin;
+  ASSERT_EQ(2500, bandwidth);
+  ASSERT_EQ(45, margin);
+  analysis->minFreq.SetValue(bandwidth / 10, 0);
+  analysis->maxFreq.SetValue(bandwidth * 10, 0);
+  analysis->pointsPerDecade.SetValue(200, 0);
+  analysis->Calculate(nullptr, 1);
+  const FrequencyPass& p = analysis->Pass();
+  int i = 0;
+  while (i + 1 < p.Count() && std::abs(p.loopGain[i + 1]) > 1) ++i;
+  ASSERT_LT(i + 1, p.Count());
+  ASSERT_GT(std::abs(p.loopGain[0]), 1);
+  // The crossing, interpolated in log |G| against log f; the phase linearly in log f.
+  const double a = std::log(std::abs(p.loopGain[i])), b = std::log(std::abs(p.loopGain[i + 1]));
+  const double t = a / (a - b);
+  const double f0 = p.frequency[i], f1 = p.frequency[i + 1];
+  const double f = std::exp(std::log(f0) + t * (std::log(f1) - std::log(f0)));
+  EXPECT_NEAR(bandwidth, f, 0.01 * bandwidth);
+  const double phase0 = std::arg(p.loopGain[i]), phase1 = std::arg(p.loopGain[i + 1]);
+  const double phase = (phase0 + t * (phase1 - phase0)) * 180 / M_PI;
+  EXPECT_NEAR(margin, std::fmod(180 + phase + 720, 360), 0.01 * margin);
+}
+
 // The report text of the tutorial with the clock fixed.
 class TutorialReport : public TutorialSystem {
  protected:
@@ -218,7 +246,7 @@ TEST_F(TutorialReport, SectionsComeInOrderAndTheTableTotalsArePowerSums) {
                          "VCO is custom",
                          "Reference is custom",
                          "Frequency Domain Analysis of PLL",
-                         "Analysis at PLL output frequency of 100MHz",
+                         "Analysis at PLL output frequency of ",
                          "Phase Noise Table",
                          "Reference Spurious",
                          "ACP - Channel 1",
@@ -236,6 +264,11 @@ TEST_F(TutorialReport, SectionsComeInOrderAndTheTableTotalsArePowerSums) {
     at = found;
   }
   EXPECT_EQ(text.size() - 2, text.rfind("}\n"));
+  // The analysis runs at the design's frequency.
+  char plan[64];
+  std::snprintf(plan, sizeof plan, "frequency of %.5gMHz", analysis->GetAnalysisFrequency() / 1e6);
+  EXPECT_EQ(system->GetSpecifications()->GetDesignFrequency(), analysis->GetAnalysisFrequency());
+  EXPECT_NE(std::string::npos, text.find(plan)) << plan;
 
   // Every row: the total is the power sum of the contributions shown, to the digits printed.
   const std::vector<std::string> rows = LinesAfter(text, "Freq\tTotal\tVCO\tRef\tChip\tFilter");
@@ -268,6 +301,9 @@ TEST_F(TutorialReport, SectionsComeInOrderAndTheTableTotalsArePowerSums) {
 // A saved document opened again writes the same report, to the byte.
 TEST_F(TutorialReport, TheSavedBodyReadBackGivesTheSameReport) {
   system->documentTitle = "Tutorial";
+  // Settings only the body keeps: the design record would not bring them back.
+  report->options.acp1Offset = 20000;
+  analysis->pointsPerDecade.SetValue(20, 0);
   EnableJitter();
   const std::string before = Text(*system);
   CYAWorkbookDoc other{"Workbook"};
