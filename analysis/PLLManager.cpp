@@ -2,6 +2,12 @@
 // broadcasts.
 #include "analysis/PLLManager.h"
 
+#include <utility>
+
+#include "analysis/AuxiliaryOutputs.h"
+#include "analysis/FrequencyAnalysis.h"
+#include "analysis/LoopSchematic.h"
+#include "analysis/PLLSweepAnalysis.h"
 #include "analysis/PLLTimeSimulation.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
@@ -91,8 +97,12 @@ void PLLManager::ConnectDataSources() {
   loopFilter_->ConnectDataSources();
   fullChip_->ConnectDataSources();
   simpleChip_->ConnectDataSources();
+  if (FrequencyAnalysis* analysis = GetFrequencyAnalysis()) analysis->ConnectDataSources();
   if (auto* td = dynamic_cast<PLLTimeSimulation*>(timeSimulation_)) td->ConnectDataSources();
+  // The report lives a layer above and is connected by whoever makes it.
+  if (AuxiliaryOutputs* aux = GetAuxiliaryOutputs()) aux->ConnectDataSources();
   lockDetect_->ConnectDataSources();
+  if (auto* sweep = dynamic_cast<PLLSweepAnalysis*>(sweep_)) sweep->ConnectDataSources();
 
   vco_->AddUser(this, 0x2, kFromVCO);
   reference_->AddUser(this, 0x2, kFromReference);
@@ -118,9 +128,16 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
   prescaler_->CreateRows(view, groupRowId_);
   fullChip_->AddParameterRows(view, groupRowId_);
   simpleChip_->AddParameterRows(view, groupRowId_);
+  AuxiliaryOutputs* aux = GetAuxiliaryOutputs();
+  if (aux) aux->AddParameterRows(view, groupRowId_);
   loopFilter_->AddParameterRows(view, groupRowId_);
   lockDetect_->CreateRows(view, groupRowId_);
-  if (auto* td = dynamic_cast<PLLTimeSimulation*>(timeSimulation_)) td->AddParameterRows(view, groupRowId_);
+  FrequencyAnalysis* analysis = GetFrequencyAnalysis();
+  if (analysis) analysis->AddParameterRows(view, groupRowId_);
+  auto* td = dynamic_cast<PLLTimeSimulation*>(timeSimulation_);
+  if (td) td->AddParameterRows(view, groupRowId_);
+  auto* sweep = dynamic_cast<PLLSweepAnalysis*>(sweep_);
+  if (sweep) sweep->AddParameterRows(view, groupRowId_);
   groupRow_->SetExpanded(0);
   reference_->SetRowExpanded(0);
   localOscillator_->SetRowExpanded(0);
@@ -128,29 +145,60 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
   prescaler_->SetRowExpanded(0);
   fullChip_->SetRowExpanded(0);
   loopFilter_->SetRowExpanded(0);
+  lockDetect_->SetRowExpanded(0);
+  if (analysis) analysis->SetRowExpanded(0);
+  if (td) td->SetRowExpanded(0);
+  if (sweep) sweep->SetRowExpanded(0);
 }
 
-void PLLManager::SetSchematic(SchematicValueViews* schematic, LoopFilterValueViews* filterTexts) {
-  schematic_ = schematic;
-  filterTexts_ = filterTexts;
+namespace {
+PLLManager::SchematicMaker& CurrentSchematicMaker() {
+  static PLLManager::SchematicMaker maker;
+  return maker;
 }
+}  // namespace
+
+PLLManager::SchematicMaker PLLManager::SetSchematicMaker(SchematicMaker maker) {
+  return std::exchange(CurrentSchematicMaker(), std::move(maker));
+}
+
+LoopSchematic* PLLManager::CreateSchematic() {
+  const SchematicMaker& maker = CurrentSchematicMaker();
+  LoopSchematic* made = maker ? maker(*this) : nullptr;
+  if (made) schematic_ = made;
+  return made;
+}
+
+SchematicValueViews* PLLManager::GetSchematic() { return schematic_ ? schematic_->GetValueViews() : nullptr; }
 
 void PLLManager::BindSchematic() {
-  if (filterTexts_) loopFilter_->BindSchematicText(filterTexts_);
   if (!schematic_) return;
-  vco_->AttachSchematicViews(*schematic_);
-  reference_->BindSchematicView(schematic_);
-  localOscillator_->BindSchematicView(schematic_);
-  prescaler_->BindSchematicViews(schematic_);
+  SchematicValueViews* values = schematic_->GetValueViews();
+  if (values) lockDetect_->BindSchematicViews(values);
+  if (LoopFilterValueViews* filterTexts = schematic_->GetFilterViews())
+    loopFilter_->BindSchematicText(filterTexts);
+  if (values) {
+    vco_->AttachSchematicViews(*values);
+    reference_->BindSchematicView(values);
+    localOscillator_->BindSchematicView(values);
+  }
+  activeChip_->BindSchematicText(schematic_->GetPicture());
+  if (values) prescaler_->BindSchematicViews(values);
 }
 
 void PLLManager::UnbindSchematic() {
-  if (filterTexts_) loopFilter_->UnbindSchematicText(filterTexts_);
   if (!schematic_) return;
-  vco_->DetachSchematicViews(*schematic_);
-  reference_->UnbindSchematicView(schematic_);
-  localOscillator_->UnbindSchematicView(schematic_);
-  prescaler_->UnbindSchematicViews(schematic_);
+  SchematicValueViews* values = schematic_->GetValueViews();
+  if (values) lockDetect_->UnbindSchematicViews(values);
+  if (LoopFilterValueViews* filterTexts = schematic_->GetFilterViews())
+    loopFilter_->UnbindSchematicText(filterTexts);
+  if (values) {
+    vco_->DetachSchematicViews(*values);
+    reference_->UnbindSchematicView(values);
+    localOscillator_->UnbindSchematicView(values);
+  }
+  activeChip_->UnbindSchematicText(schematic_->GetPicture());
+  if (values) prescaler_->UnbindSchematicViews(values);
 }
 
 void PLLManager::Broadcast(int code, int arg) {

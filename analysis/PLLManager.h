@@ -18,7 +18,10 @@
 #include "models/LockDetectCircuit.h"
 #include "models/ModelHost.h"
 
+class AuxiliaryOutputs;
 class ChipModelSelection;
+class FrequencyAnalysis;
+class LoopSchematic;
 class ChipLibraryIndex;
 class ChipSelectorGuide;
 class ChipProgrammingRecord;
@@ -93,8 +96,13 @@ class PLLManager : public YAWorkbookDocObject,
   // 0 without a time simulation.
   int IsTimeDomainEnabled() const;
   void SetJitterSweepEnabled(int on);
+  int IsJitterSweepEnabled() const;
   // The document's answers; absent, nothing is shown or hidden.
   std::function<void(int sheet, bool shown)> showWorksheet;
+  // The chip's rich-text notes page by name (empty clears it), and the chip-programming tool for a
+  // chip; absent, nothing is shown or looked up.
+  std::function<void(const std::string& page)> showChipNotes;
+  std::function<void(const std::string& chip)> findProgrammingTool;
   std::function<void(int sheet, const std::string& title)> titleWorksheet;
   // The chip library that holds a chip: a library title, "#" for a chip only the restricted
   // libraries list, or empty. Absent, the chip libraries of the program's folders are searched.
@@ -103,7 +111,14 @@ class PLLManager : public YAWorkbookDocObject,
   // ---- Set-up.
   void ConnectDataSources();
   void AttachParameterList(EdListRows* view, int parent);
-  void SetSchematic(SchematicValueViews* schematic, LoopFilterValueViews* filterTexts);
+  // The schematic layer installs how the loop's picture is made; without a maker there is none.
+  using SchematicMaker = std::function<LoopSchematic*(PLLManager&)>;
+  static SchematicMaker SetSchematicMaker(SchematicMaker maker);
+  // Makes the picture (kept by its worksheet, not by the manager) and remembers it.
+  LoopSchematic* CreateSchematic();
+  // How the picture registers itself; null when it goes.
+  void SetSchematic(LoopSchematic* schematic) { schematic_ = schematic; }
+  LoopSchematic* GetLoopSchematic() const { return schematic_; }
   void BindSchematic();
   void UnbindSchematic();
   void SelectChipModel(bool simple);
@@ -147,20 +162,37 @@ class PLLManager : public YAWorkbookDocObject,
   bool CanEditReference();
   void BuildLoopFilter();
   void ForceFilterComponentsMode();
+  // "Edit Current VCO" and "Edit Current Reference": 1 when the library was edited and read again.
+  int EditCurrentVCO();
+  int EditCurrentReference();
   bool ShowOptionsDialog() { return EditOptionsInDialog(options_); }
+  // On OK everything is recalculated and the document marked modified; false for Cancel.
+  bool ShowReportOptions();
+  void ShowProgrammingAssistant();
+  // A command the document posted to itself; code 3 wakes a sweep waiting for its worksheet.
+  void HandlePostedCommand(int code);
+  // The auxiliary outputs: noise mode and name of output 1 (main) or 2, and whether the chip has them.
+  int GetAuxNoiseMode(int output);
+  std::string GetAuxOutputName(int output);
+  bool HasAuxOutputs();
   // Snaps f to the channel grid and sets the PD frequency and reference divider to match.
   void TuneToFrequency(double f, int recalc);
 
   // ChipModelHost.
   PLLSpecifications* GetSpecifications() override { return specifications_.get(); }
   void GetAnalysisDividerSettings(DividerSettings* out) override;
-  YADataSource* GetAnalysisSettingsSource() override { return analysisSettings_; }
+  YADataSource* GetAnalysisSettingsSource() override;
   std::vector<std::string> GetChipModelNames() override;
   void OpenChipLibrary(const std::string& file) override;
   std::string GetChipLibraryFileName() override;
   bool ReadChipData(const std::string& name, PLLChipData& out) override;
   int IsActiveFilter() override;
   PLLContext* GetArchiveContext() override { return archiveContext_; }
+  void FillProgrammingRecord(ChipProgrammingRecord& record) override { FillProgramDetails(record); }
+  int IsMainOutputEnabled() override;
+  int GetAuxOutputDividerN() override;
+  int GetAuxDivide2Setting() override;
+  std::string GetOutputName(int output) override { return GetAuxOutputName(output); }
 
   // ModelHost.
   double GetAnalysisFrequency() override;
@@ -183,7 +215,7 @@ class PLLManager : public YAWorkbookDocObject,
   // LockDetectHost.
   PLLSynthChipI* GetChip() override { return activeChip_; }
   YADataSource* GetLoopFilterSource() override;
-  SchematicValueViews* GetSchematic() override { return schematic_; }
+  SchematicValueViews* GetSchematic() override;
   int GetLoopBandwidth(double* bandwidth) override;
 
   // SpecificationsHost.
@@ -206,11 +238,11 @@ class PLLManager : public YAWorkbookDocObject,
   LockDetectCircuit* GetLockDetect() const { return lockDetect_.get(); }
   EncChipLibManager* GetChipLibrary() const { return chipLibrary_.get(); }
   YADataSource* GetLoopGainNode() { return &loopGainNode_; }
+  FrequencyAnalysis* GetFrequencyAnalysis() const;
+  AuxiliaryOutputs* GetAuxiliaryOutputs() const;
   EdListRow* GetGroupRow() const { return groupRow_; }
 
-  // What the analyses and the document will give; until they exist, set directly.
-  double analysisFrequency = 1e8;
-  YADataSource* analysisSettings_ = nullptr;  // not owned
+  // The document's title; the document sets it.
   std::string documentTitle;
 
  private:
@@ -246,12 +278,11 @@ class PLLManager : public YAWorkbookDocObject,
   std::unique_ptr<LockDetectCircuit> lockDetect_;
   std::unique_ptr<ChipModelSelection> chipSelection_;
   PLLSynthChipI* activeChip_ = nullptr;
-  PLLContext* archiveContext_ = nullptr;         // only while the document body is read or written
-  PLLContext* applyingContext_ = nullptr;        // only while a design record is applied
-  ReportFigureSink* report_ = nullptr;           // not owned
-  SchematicValueViews* schematic_ = nullptr;     // not owned
-  LoopFilterValueViews* filterTexts_ = nullptr;  // not owned
-  EdListRows* view_ = nullptr;                   // not owned
+  PLLContext* archiveContext_ = nullptr;   // only while the document body is read or written
+  PLLContext* applyingContext_ = nullptr;  // only while a design record is applied
+  ReportFigureSink* report_ = nullptr;     // not owned
+  LoopSchematic* schematic_ = nullptr;     // not owned
+  EdListRows* view_ = nullptr;             // not owned
   EdListRow* groupRow_ = nullptr;
   int groupRowId_ = -1;
   std::string chipWebPage_;
@@ -264,6 +295,7 @@ class PLLManager : public YAWorkbookDocObject,
 // Reads a saved system body into a fresh System made by `makeSystem`; the
 // System is returned only when the whole body was read, so that the open
 // document stays as it was otherwise (null, with the reason in `error`).
-std::unique_ptr<PLLManager> ReadSystemBody(const std::vector<std::uint8_t>& body, const std::string& documentName,
+std::unique_ptr<PLLManager> ReadSystemBody(const std::vector<std::uint8_t>& body,
+                                           const std::string& documentName,
                                            const std::function<std::unique_ptr<PLLManager>()>& makeSystem,
                                            std::string* error);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "analysis/FrequencyAnalysis.h"
+#include "analysis/LoopSchematic.h"
 #include "analysis/PLLManager.h"
 #include "analysis/SystemPart.h"
 #include "design/DividerSettings.h"
@@ -16,6 +18,7 @@
 #include "library/OpAmpLibManager.h"
 #include "library/RefLibManager.h"
 #include "loopfilter/LoopFilterManager.h"
+#include "models/ChipProgrammingRecord.h"
 #include "models/LockDetectCircuit.h"
 #include "models/PLLSimpleSynthChip.h"
 #include "models/PLLSynthChip.h"
@@ -65,6 +68,11 @@ void PLLManager::SetJitterSweepEnabled(int on) {
   if (SystemPart* part = AsPart(sweep_)) part->SetPartEnabled(on);
 }
 
+int PLLManager::IsJitterSweepEnabled() const {
+  const SystemPart* part = AsPart(sweep_);
+  return part ? part->IsPartEnabled() : 0;
+}
+
 void PLLManager::UpdateReportRestriction() {
   if (SystemPart* part = AsPart(reportNode_)) part->SetRestricted((flags_ & kRestrictedChip) ? 1 : 0);
 }
@@ -80,6 +88,7 @@ void PLLManager::ApplyContext(PLLContext* ctx) {
   opAmpLibrary_->LoadFromContext(design);
   chipLibrary_->ApplyContext(design);
   referenceLibrary_->LoadFromContext(design);
+  if (schematic_) schematic_->ApplyDesign(design);
   specifications_->ApplyContext(design);
   SelectChipModel(design.GetCustomContext() != nullptr);
 
@@ -106,7 +115,8 @@ void PLLManager::ApplyContext(PLLContext* ctx) {
       const double f = loop->GetDesignOutputFrequency(&settings);
       reference_->SetFrequency(settings.refFrequency, 1);
       localOscillator_->SetFrequency(settings.loFrequency, 1);
-      if (design.IsInOutputRange(f)) analysisFrequency = f;
+      // The analysis takes it only inside the output range.
+      if (FrequencyAnalysis* analysis = GetFrequencyAnalysis()) analysis->SetAnalysisFrequency(f);
     }
   }
   if (design.IsTimeDomainDisabled()) flags_ |= kNoTimeDomain;
@@ -273,7 +283,8 @@ void PLLManager::LoadBody(platform::Archive& ar) {
 }
 
 void PLLManager::WriteProgramSettings(SimpleIniFile& ini) {
-  // The specifications and the VCO write nothing of their own yet.
+  specifications_->WriteSettingsSection(ini);
+  // The VCO writes nothing of its own.
   prescaler_->WriteProgramSettings(ini);
   activeChip_->WriteProgramSettings(ini);
   reference_->WriteProgramSettings(ini);
@@ -282,9 +293,21 @@ void PLLManager::WriteProgramSettings(SimpleIniFile& ini) {
     if (SystemPart* part = AsPart(child)) part->WritePartSettings(ini);
 }
 
-void PLLManager::FillProgramDetails(ChipProgrammingRecord& record) { fullChip_->FillProgramDetails(record); }
+void PLLManager::FillProgramDetails(ChipProgrammingRecord& record) {
+  SpecificationsPDInfo pd;
+  specifications_->FillPDInfo(&pd);
+  record.pdFrequency = pd.pdFrequency;
+  record.referenceDoubler = pd.refDoublerActive ? 1 : 0;
+  record.vcoDividerMode = pd.dividerMode;
+  record.outsideDivider = pd.outsideDivider;
+  record.insideDivider = pd.insideDivider;
+  record.referenceFrequency = reference_->GetFrequency();
+  // The VCO adds nothing; the reference-path options are always the full model's.
+  fullChip_->FillProgramDetails(record);
+}
 
-std::unique_ptr<PLLManager> ReadSystemBody(const std::vector<std::uint8_t>& body, const std::string& documentName,
+std::unique_ptr<PLLManager> ReadSystemBody(const std::vector<std::uint8_t>& body,
+                                           const std::string& documentName,
                                            const std::function<std::unique_ptr<PLLManager>()>& makeSystem,
                                            std::string* error) {
   std::unique_ptr<PLLManager> fresh = makeSystem();

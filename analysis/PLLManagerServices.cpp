@@ -4,10 +4,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "analysis/AuxiliaryOutputs.h"
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/PLLManager.h"
 #include "analysis/ReportFigureSink.h"
+#include "analysis/SystemDialogs.h"
 #include "dataflow/YARecalcManager.h"
+#include "design/ChipType.h"
 #include "design/DividerSettings.h"
 #include "design/OpAmpData.h"
 #include "design/PLLChipData.h"
@@ -15,11 +18,13 @@
 #include "design/PLLSpecifications.h"
 #include "design/TranslationLoopConfig.h"
 #include "design/VCOContext.h"
+#include "library/ChipLibraryIndex.h"
 #include "library/EncChipLibManager.h"
 #include "library/OpAmpLibManager.h"
 #include "library/RefLibManager.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
+#include "models/ChipProgrammingRecord.h"
 #include "models/PLLSynthChip.h"
 #include "models/Prescaler.h"
 #include "models/ReferenceOscillator.h"
@@ -162,18 +167,62 @@ void PLLManager::SetLoopFilterDesignNote(int designed) {
   if (report_) report_->SetLoopFilterDesignNote(designed);
 }
 
-// The operating point is the frequency analysis's once it exists.
+FrequencyAnalysis* PLLManager::GetFrequencyAnalysis() const {
+  return dynamic_cast<FrequencyAnalysis*>(frequencyAnalysis_);
+}
+
+AuxiliaryOutputs* PLLManager::GetAuxiliaryOutputs() const {
+  return dynamic_cast<AuxiliaryOutputs*>(auxOutputs_);
+}
+
+YADataSource* PLLManager::GetAnalysisSettingsSource() {
+  FrequencyAnalysis* analysis = GetFrequencyAnalysis();
+  return analysis ? analysis->GetSettingsSource() : nullptr;
+}
+
+// Without a frequency analysis the design frequency is the operating point.
 double PLLManager::GetAnalysisFrequency() {
-  if (auto* fa = dynamic_cast<FrequencyAnalysis*>(frequencyAnalysis_)) return fa->GetAnalysisFrequency();
-  return analysisFrequency;
+  if (FrequencyAnalysis* analysis = GetFrequencyAnalysis()) return analysis->GetAnalysisFrequency();
+  return specifications_->GetDesignFrequency();
 }
 
 void PLLManager::GetAnalysisDividerSettings(DividerSettings* out) {
-  if (auto* fa = dynamic_cast<FrequencyAnalysis*>(frequencyAnalysis_)) {
-    if (out) *out = fa->GetDividerSettings();
+  if (!out) return;
+  if (FrequencyAnalysis* analysis = GetFrequencyAnalysis()) {
+    *out = analysis->GetDividerSettings();
     return;
   }
-  specifications_->FillDividerSettings(analysisFrequency, out, false);
+  specifications_->GetDesignFrequencySettings(out);
+}
+
+int PLLManager::GetAuxNoiseMode(int output) {
+  AuxiliaryOutputs* aux = GetAuxiliaryOutputs();
+  return aux ? aux->GetNoiseMode(output) : 0;
+}
+
+std::string PLLManager::GetAuxOutputName(int output) {
+  AuxiliaryOutputs* aux = GetAuxiliaryOutputs();
+  return aux ? aux->GetOutputName(output) : std::string();
+}
+
+bool PLLManager::HasAuxOutputs() {
+  AuxiliaryOutputs* aux = GetAuxiliaryOutputs();
+  return aux && aux->IsAvailable();
+}
+
+int PLLManager::IsMainOutputEnabled() {
+  AuxiliaryOutputs* aux = GetAuxiliaryOutputs();
+  return aux ? (aux->IsOutputEnabled() ? 1 : 0) : 1;
+}
+
+int PLLManager::GetAuxOutputDividerN() {
+  AuxiliaryOutputs* aux = GetAuxiliaryOutputs();
+  return aux ? aux->GetOutputDividerN() : 0;
+}
+
+int PLLManager::GetAuxDivide2Setting() {
+  AuxiliaryOutputs* aux = GetAuxiliaryOutputs();
+  return aux ? aux->GetDivideBy2Setting() : 0;
 }
 
 std::vector<std::string> PLLManager::GetChipModelNames() { return chipLibrary_->GetChipNames(); }
@@ -185,15 +234,28 @@ void PLLManager::OpenChipLibrary(const std::string& file) {
 
 std::string PLLManager::GetChipLibraryFileName() { return chipLibrary_->LibraryName(); }
 
+// A restricted chip is read from the restricted libraries' index (built once), else from the open library.
 bool PLLManager::ReadChipData(const std::string& name, PLLChipData& out) {
+  if (!(flags_ & kRestrictedChip)) return chipLibrary_->ReadChip(name, out) == 1;
+  if (!restrictedIndex_) {
+    restrictedIndex_ = std::make_unique<ChipLibraryIndex>();
+    restrictedIndex_->BuildNDAIndex();
+  }
+  if (restrictedIndex_->ReadChip(name, [&out](platform::Archive& payload) { out.Serialize(payload, 0); }) ==
+      1)
+    return true;
   return chipLibrary_->ReadChip(name, out) == 1;
 }
 
 void PLLManager::UpdateChipPages() {
   const std::string name = activeChip_->GetModelName();
   if (!EqualsNoCase(name, "custom")) {
+    // A chip whose record cannot be read has no notes and no data sheet.
     PLLChipData chip;
-    if (ReadChipData(name, chip)) chipWebPage_ = chip.OnlineDatasheet;
+    ReadChipData(name, chip);
+    if (showChipNotes) showChipNotes(chip.NotesFile.empty() ? std::string() : name);
+    if (findProgrammingTool) findProgrammingTool(name);
+    chipWebPage_ = chip.OnlineDatasheet;
   }
   const VCOContext* library = vco_->GetLibraryRecord();
   if (library)
@@ -205,6 +267,52 @@ void PLLManager::UpdateChipPages() {
 bool PLLManager::CanEditVCO() { return vco_->GetLibraryRecord() && !activeChip_->UsesIntegratedVCO(); }
 
 bool PLLManager::CanEditReference() { return reference_->custom == 0; }
+
+int PLLManager::EditCurrentVCO() { return CanEditVCO() ? vco_->EditInLibraryEditor() : 0; }
+
+int PLLManager::EditCurrentReference() { return CanEditReference() ? reference_->EditInLibraryEditor() : 0; }
+
+void PLLManager::HandlePostedCommand(int code) {
+  if (code == 3 && sweep_) sweep_->RefreshIfWaiting();
+}
+
+bool PLLManager::ShowReportOptions() {
+  ReportOptionsSheet sheet(reportNode_, specifications_->IsFractionalN());
+  if (!sheet.DoModal()) return false;
+  // The options are stored with the document.
+  RecalcAll(1);
+  return true;
+}
+
+void PLLManager::ShowProgrammingAssistant() {
+  if (flags_ & kTranslationLoop) return;
+  ChipProgrammingRecord record;
+  FillProgramDetails(record);
+  ProgrammingAssistantValues v;
+  PLLSpecifications& spec = *specifications_;
+  v.specifications = &spec;
+  v.chipType = fullChip_->GetChipType().GetCode();
+  v.pdFrequency = GetPDFrequency();
+  v.referenceFrequency = GetReferenceFrequency();
+  v.translationLoop = spec.translationLoop != nullptr;
+  v.fractionalN = spec.IsFractionalN();
+  if (v.fractionalN) {
+    v.modulus = static_cast<int>(spec.modulus.Value());
+    v.modulus2 = static_cast<int>(spec.modulus2.Value());
+    v.secondModulus = (spec.frequencyOptions & PLLSpecifications::kSecondModulus) != 0;
+  }
+  v.prescalerP = fullChip_->GetPrescalerP();
+  DividerSettings snapped;
+  v.analysisFrequency = spec.SnapToChannel(GetAnalysisFrequency(), &snapped);
+  v.maxOutputFrequency = spec.GetMaxFrequency();
+  v.minOutputFrequency = spec.GetMinFrequency();
+  v.feedbackPrescale = GetFeedbackPrescale();
+  v.feedbackPrescaleInteger = static_cast<int>(v.feedbackPrescale);
+  v.vcoDividerMode = record.vcoDividerMode;
+  v.outsideDivider = record.outsideDivider;
+  v.insideDivider = record.insideDivider;
+  ProgrammingAssistant::Show(v);
+}
 
 void PLLManager::BuildLoopFilter() { loopFilter_->Build(); }
 void PLLManager::ForceFilterComponentsMode() { loopFilter_->ForceComponentsMode(); }

@@ -123,6 +123,7 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   void FillDesign(PLLContext& design) override { FillContext(design); }
   void SerializePart(platform::Archive& ar) override { Serialize(ar); }
   void SetPartEnabled(int on) override { SetEnabled(on); }
+  int IsPartEnabled() const override { return IsEnabled() ? 1 : 0; }
 
   // The document's worksheets as the sweep sees them; absent, the document has no "JitterSweep" sheet.
   std::function<const void*(const char* name, int kind)> findWorksheet;

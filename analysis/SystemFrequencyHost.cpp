@@ -171,7 +171,5 @@ void SystemFrequencyHost::CarryToAuxOutput(YARealResult& result, double vcoFloor
 }
 
 YAResultsSource* MakeSystemFrequencyAnalysis(PLLManager& system) {
-  auto* fa = new FrequencyAnalysis("FreqDomain", &system, std::make_unique<SystemFrequencyHost>(system));
-  system.analysisSettings_ = fa->GetSettingsSource();
-  return fa;
+  return new FrequencyAnalysis("FreqDomain", &system, std::make_unique<SystemFrequencyHost>(system));
 }

@@ -23,17 +23,13 @@ PLLManagerParts FullSystemParts(ReportTextHooks hooks) {
 std::unique_ptr<PLLManager> MakeFullSystem(const char* name, YAWorkbookDocObject* document,
                                            ReportTextHooks hooks) {
   auto system = std::make_unique<PLLManager>(name, document, FullSystemParts(std::move(hooks)));
-  // The time simulation subscribes with the System's own components.
+  // The analyses, the time simulation and the sweep subscribe with the System's own components.
   system->ConnectDataSources();
   auto* analysis = dynamic_cast<FrequencyAnalysis*>(system->FindChild("FreqDomain"));
   auto* report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));
   auto* sweep = dynamic_cast<PLLSweepAnalysis*>(system->FindChild("Sweep"));
   YADataSource* timeDomain = dynamic_cast<YADataSource*>(system->FindChild("TimeDomain"));
-  if (analysis) analysis->ConnectDataSources();
   if (report) report->ConnectDataSources(analysis, timeDomain);
-  if (sweep) {
-    sweep->ConnectDataSources();
-    if (report) report->SetSweepRunner(&sweep->Runner());
-  }
+  if (sweep && report) report->SetSweepRunner(&sweep->Runner());
   return system;
 }

@@ -431,8 +431,8 @@ TEST_F(SystemBody, SettingsSectionsComeInTheirOrder) {
   std::vector<std::string> sections;
   for (std::size_t at = text.find("\n["); at != std::string::npos; at = text.find("\n[", at + 1))
     sections.push_back(text.substr(at + 2, text.find(']', at) - at - 2));
-  EXPECT_EQ((std::vector<std::string>{"FixedPrescaler", "ChipSettings", "Reference", "TransientSettings",
-                                      "FreqDomain"}),
+  EXPECT_EQ((std::vector<std::string>{"Specifications", "FixedPrescaler", "ChipSettings", "Reference",
+                                      "TransientSettings", "FreqDomain"}),
             sections);
 }
 

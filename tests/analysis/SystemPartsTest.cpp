@@ -169,7 +169,6 @@ TEST_F(SystemParts, TheBodyCarriesBothSections) {
   aux->SerializePart(auxBytes);
   PLLManager bare("System", &world.doc);
   bare.ApplyContext(&design);
-  bare.analysisFrequency = fa->GetAnalysisFrequency();
   platform::Archive bareBody = platform::Archive::ForStoring("design.pll");
   bare.Serialize(bareBody);
   EXPECT_EQ(body.size(), bareBody.Bytes().size() + faBytes.Bytes().size() + auxBytes.Bytes().size());
