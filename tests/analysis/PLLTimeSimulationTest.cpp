@@ -581,6 +581,37 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ModulationStopTime,
                                            // twice up and down
                                            StopCase{"Triangle", 2 * 2 * 16 * 40 * 40e-6}));
 
+TEST_F(ModulationSystem, FrequencyDefaultsFollowTheType) {
+  // The tutorial's range is 100 to 130 MHz; the values below were not typed, so defaults replace them.
+  struct Case {
+    const char* type;
+    double start, fresh;  // expected "Start Frequency" and "New Freqency"
+  };
+  const Case cases[] = {{"Power On", 111e6, 130e6}, {"Freq Change", 100e6, 130e6}, {"Modulation", 111e6, 100e6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    S().startFrequency.SetValue(111e6, 0);
+    S().newFrequency.SetValue(112e6, 0);
+    Choose(S().typeChoice, c.type, 5);
+    td->Calculate(nullptr, 1);
+    ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+    EXPECT_EQ(c.start, S().startFrequency.Value());
+    EXPECT_EQ(c.fresh, S().newFrequency.Value());
+  }
+}
+
+TEST_F(TimeDomainSystem, APowerOnStopTimeAllowsForThePullFromTheBottomOfTheTuningRange) {
+  ASSERT_TRUE(S().typeChoice.SetSelectionText("Power On", 0));
+  td->CheckUpdate(5);
+  td->Calculate(nullptr, 1);
+  // The loop starts where the VCO is at 0 V, not at "Start Frequency".
+  const double fOld = world.system.GetVCO()->GetFrequencyAtVoltage(0);
+  ASSERT_GT(std::fabs(fOld - S().startFrequency.Value()), 1e6);
+  LoopFilterManager* lf = world.system.GetLoopFilterManager();
+  const double T = ExpectedStopTime(lf->GetLoopBandwidth(), lf->GetPhaseMargin(), 25e3, 130e6, fOld);
+  EXPECT_NEAR(T, S().stopTime.Value(), 1e-12 * T);
+}
+
 }  // namespace
 
 namespace {
