@@ -383,13 +383,14 @@ class AutocalSystem : public TimeDomainSystem {
     if (HasFatalFailure()) return;
     UseModel(2, 4, 0, VCO::MBO_AUTO_VCOSEL);
   }
-  // The model's number, its step count, its fixed start voltage and its options.
-  void UseModel(int model, int steps, double startVoltage, std::uint32_t options) {
+  // The model's number, its step count, its fixed start voltage, its options and the highest clock
+  // its band search takes.
+  void UseModel(int model, int steps, double startVoltage, std::uint32_t options, double clockLimit = 1e6) {
     VCO& vco = *world.system.GetVCO();
     vco.record.Multiband = Vector<double>();
     for (int i = 0; i < 4; ++i) vco_test::AddLinearBand(vco.record.Multiband, 100e6 + 10e6 * i, 1.5, 12e6);
     const Vector<double> entries =
-        vco_test::Values({static_cast<double>(model), static_cast<double>(steps), 1e6, 0, startVoltage,
+        vco_test::Values({static_cast<double>(model), static_cast<double>(steps), clockLimit, 0, startVoltage,
                           static_cast<double>(options)});
     vco.record.tuningLaw = VCOContext::kMultiband;
     vco.record.MultibandModel.SetTable(entries);
@@ -401,6 +402,22 @@ class AutocalSystem : public TimeDomainSystem {
     td->ApplyContext(design);
   }
 };
+
+TEST_F(AutocalSystem, ATypedBandSelectDividerBelowTheVCOsMinimumIsWarnedAbout) {
+  // A 10 kHz clock limit at fPD = 25 kHz asks for a divider of at least ceil(2.5) = 3.
+  UseModel(2, 4, 0, VCO::MBO_AUTO_VCOSEL, 10e3);
+  td->Calculate(nullptr, 1);
+  EXPECT_EQ(3, S().bscDiv.Value());
+  EXPECT_EQ(0u, td->GetWarnings() & PLLTimeSimulation::kWarnBandSelectDivider);
+  ASSERT_EQ(1, S().bscDiv.SetValueChecked(2, 0, 0));
+  td->Calculate(nullptr, 1);
+  EXPECT_EQ(2, S().bscDiv.Value());
+  EXPECT_TRUE(td->GetWarnings() & PLLTimeSimulation::kWarnBandSelectDivider);
+  EXPECT_EQ(1, td->ReportWarnings());
+  EXPECT_NE(std::string::npos,
+            world.Log().find("For this PD frequency the Band Select Clock divider cannot be less than 3"))
+      << world.Log();
+}
 
 TEST_F(AutocalSystem, APreRollReachingTheStopTimeGivesTheStaircaseOfTrialBands) {
   ASSERT_TRUE(S().flags & PLLTimeSimulation::kAutocalPresent);
