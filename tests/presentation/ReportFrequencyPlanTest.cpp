@@ -156,6 +156,47 @@ TEST(DividerTable, ExactFrequencyModeTakesItsChannelValue) {
   EXPECT_NE(std::string::npos, text.find(Line(" 500MHz\t 900MHz\t2\t30.0kHz"))) << text;
 }
 
+// One band's channel spacing from the PD frequency, worked out by hand.
+struct SpacingCase {
+  const char* name;
+  int pllType;
+  std::uint32_t options, mode;
+  int exactMode, divider;
+  const char* spacing;
+};
+
+class ChannelSpacing : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(ChannelSpacing, FollowsTheModuliInUse) {
+  const SpacingCase& c = GetParam();
+  PlanWorld w;
+  w.specs.vcoDividerMode = c.mode | PLLSpecifications::kMultiband;
+  w.specs.pllType = c.pllType;
+  w.specs.frequencyOptions = c.options;
+  w.specs.pdFreq.SetValue(10e6, 0);
+  w.specs.modulus.SetValue(1000, 0);
+  w.specs.modulus2.SetValue(4, 0);
+  w.specs.exactFrequencyMode = c.exactMode;
+  w.specs.exactFrequency = 30e3;
+  w.AddBand(500e6, 900e6, c.divider);
+  WriteVCODividerTable(w.out, w.specs, w.vco);
+  const std::string row = Line(" 500MHz\t 900MHz\t" + std::to_string(c.divider) + "\t" + c.spacing);
+  EXPECT_NE(std::string::npos, w.out.Text().find(row)) << w.out.Text();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Report, ChannelSpacing, ::testing::Values(
+    // An integer-N design keeps whatever moduli it once had, unused: 10 MHz.
+    SpacingCase{"integerN", 0, PLLSpecifications::kSecondModulus, kIn, 0, 2, "10.0MHz"},
+    // 10 MHz / 1000, the second modulus switched off.
+    SpacingCase{"fractional", 1, 0, kIn, 0, 2, "10.0kHz"},
+    // 10 MHz / 1000 / 4.
+    SpacingCase{"secondModulus", 1, PLLSpecifications::kSecondModulus, kIn, 0, 2, "2.50kHz"},
+    // The exact-frequency step, 30 kHz, behind an outside divider of 4.
+    SpacingCase{"exactOutside", 1, 0, kOut, 1, 4, "7.50kHz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 TEST(DividerTable, WithoutBandsOnlyTheHeadings) {
   PlanWorld w;
   w.specs.vcoDividerMode = kIn | PLLSpecifications::kMultiband;
@@ -191,12 +232,13 @@ TEST(TranslationLoopTable, UsedBandsInThePlansOrder) {
 }
 
 TEST(TranslationLoopTable, NothingForOneUsedBandOrAnotherMode) {
-  for (int mode : {1, 2}) {
+  // Mode 2 has one used band; modes 1 and 5 have two but no divider plan to print.
+  for (int mode : {1, 2, 5}) {
     PlanWorld w;
     w.specs.translationLoop = std::make_unique<TranslationLoopConfig>();
     TranslationLoopConfig& loop = *w.specs.translationLoop;
     loop.SetModeOnly(mode);
-    AddPlanBand(loop.dividerPlan, 100e6, 150e6, 8, mode == 1);
+    AddPlanBand(loop.dividerPlan, 100e6, 150e6, 8, mode != 2);
     AddPlanBand(loop.dividerPlan, 150e6, 200e6, 4, true);
     WriteTranslationLoopDividerTable(w.out, w.specs, w.vco);
     EXPECT_EQ("", w.out.Text()) << mode;
@@ -230,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Report, PrescalerNote, ::testing::Values(
     PrescalerCase{"above", 4, 2.5e9, 3e9, Line("Fixed prescaler of /4 must be used as VCO Frequency >  2GHz")},
     PrescalerCase{"straddles", 4, 1.5e9, 2.5e9, Line("Fixed prescaler of /4 must be used when VCO Frequency >  2GHz")},
     PrescalerCase{"atTheLimit", 4, 1e9, 2e9, ""},
+    PrescalerCase{"startsAtTheLimit", 4, 2e9, 3e9, Line("Fixed prescaler of /4 must be used when VCO Frequency >  2GHz")},
     PrescalerCase{"none", 0, 2.5e9, 3e9, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on

@@ -12,6 +12,7 @@
 #include "analysis/SystemPart.h"
 #include "dataflow/EdListRows.h"
 #include "design/LoopFilterType.h"
+#include "design/OpAmpData.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "design/TranslationLoopConfig.h"
@@ -244,13 +245,18 @@ TEST_F(ReportText, NotesOfEachPartAndTheLocalOscillatorLine) {
   s.GetReference()->notes = "reference note";
   s.GetSpecifications()->translationLoop = std::make_unique<TranslationLoopConfig>();
   s.GetLocalOscillator()->model.SetSelectionText("LO-1", 0);
+  OpAmpData opAmp;
+  s.GetOpAmp()->FillRecord(opAmp);
+  opAmp.Notes = "rail to rail";
+  s.GetOpAmp()->ApplyRecord(opAmp);
   const std::string text = Text();
   // The reference's notes come after the local oscillator's line.
   EXPECT_NE(std::string::npos,
             text.find(Line("PLL Chip is KSX5331") + Line("Notes: first") + Line("second") +
                       Line("VCO is custom") + Line("Notes: tuned low") + Line("Reference is custom") +
                       Line("Local Oscillator is LO-1") + Line("Notes: reference note") +
-                      Line("OpAmp is ideal") + Line("") + Line("Frequency Domain Analysis of PLL", true)))
+                      Line("OpAmp is ideal") + Line("Notes: rail to rail") + Line("") +
+                      Line("Frequency Domain Analysis of PLL", true)))
       << text;
   // Without a translation loop there is no local oscillator line.
   s.GetSpecifications()->translationLoop.reset();
