@@ -6,37 +6,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "analysis/HeadlessSystem.h"
-#include "analysis/PLLSweepAnalysis.h"
-#include "design/PLLContext.h"
-#include "loopfilter/LoopFilter.h"
-#include "loopfilter/LoopFilterManager.h"
 #include "models/PLLSynthChip.h"
-#include "platform/core/RecordingSinks.h"
-#include "presentation/FullSystem.h"
-#include "presentation/PLLReport.h"
+#include "tests/presentation/TutorialWorld.h"
 
 namespace {
 
-struct Tutorial {
+struct Tutorial : TutorialWorld {
   Tutorial() {
-    RegisterLoopFilterTypes();
-    doc.GetRecalcManager()->SetErrorSink(&log);
-    doc.GetRecalcManager()->autoRecalc = 0;
-    ReportTextHooks hooks;
-    hooks.clock = [this] {
-      ++reports;
-      return std::tm{};
-    };
-    system = MakeFullSystem("System", &doc, hooks);
-    design.SetTutorialDesign();
-    design.SetResetLoopFilter(1);
-    design.SetResetOtherParameters(1);
-    system->ApplyContext(&design);
-    report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));
-    sweep = dynamic_cast<PLLSweepAnalysis*>(system->FindChild("Sweep"));
-    filter = system->GetLoopFilterManager()->GetFilter();
-    if (!report || !sweep || !filter) throw std::runtime_error("the tutorial System is incomplete");
+    if (!Complete()) throw std::runtime_error("the tutorial System is incomplete");
     // Without the shipped chip library the design would be another one.
     if (system->GetFullChip()->GetModelName() != "KSX5331") throw std::runtime_error("the tutorial chip was not read");
     // Jitter limits inside the analysis range, so that the jitter is integrated.
@@ -46,31 +23,20 @@ struct Tutorial {
     doc.GetRecalcManager()->Recalc(1);
     doc.GetRecalcManager()->autoRecalc = 1;
   }
-  ShippedDataHost libraries;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scoped{boxes};
-  CYAWorkbookDoc doc{"Workbook"};
-  YATextMessageLog log;
-  std::unique_ptr<PLLManager> system;
-  PLLContext design;
-  PLLReport* report = nullptr;
-  PLLSweepAnalysis* sweep = nullptr;
-  LoopFilter* filter = nullptr;
-  long reports = 0;
 };
 
 // The user types a new loop bandwidth; AutoRecalc redoes everything that depends on it.
 void BM_TutorialEditRecalc(benchmark::State& state) {
   Tutorial t;
   const double designed = t.filter->loopBandwidth.Value();
-  const long before = t.reports;
+  const long before = t.reportsWritten;
   int edits = 0;
   for (auto _ : state) {
     t.filter->loopBandwidth.SetValueChecked(edits % 2 ? designed : designed * 1.05, 1, 1);
     ++edits;
     benchmark::DoNotOptimize(t.report->results.jitter);
   }
-  state.counters["reports/edit"] = static_cast<double>(t.reports - before) / edits;
+  state.counters["reports/edit"] = static_cast<double>(t.reportsWritten - before) / edits;
   state.counters["jitter computed"] = t.report->results.jitterComputed;
   state.counters["transient s"] = t.report->results.simulatedTime;
 }

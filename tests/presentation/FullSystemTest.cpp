@@ -23,47 +23,20 @@
 #include "presentation/PLLReport.h"
 #include "presentation/ReportText.h"
 #include "presentation/RichTextReport.h"
-#include "tests/analysis/HeadlessSystem.h"
+#include "tests/presentation/TutorialWorld.h"
 
 namespace {
 
-class TutorialSystem : public ::testing::Test {
+class TutorialSystem : public ::testing::Test, protected TutorialWorld {
  protected:
   void SetUp() override {
-    RegisterLoopFilterTypes();
-    doc.GetRecalcManager()->SetErrorSink(&log);
-    doc.GetRecalcManager()->autoRecalc = 0;
-    system = MakeFullSystem("System", &doc);
-    design.SetTutorialDesign();
-    design.SetResetLoopFilter(1);
-    design.SetResetOtherParameters(1);
-    system->ApplyContext(&design);
-    analysis = dynamic_cast<FrequencyAnalysis*>(system->FindChild("FreqDomain"));
-    report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));
-    sweep = dynamic_cast<PLLSweepAnalysis*>(system->FindChild("Sweep"));
-    ASSERT_NE(nullptr, analysis);
-    ASSERT_NE(nullptr, report);
-    ASSERT_NE(nullptr, sweep);
-    filter = system->GetLoopFilterManager()->GetFilter();
-    ASSERT_NE(nullptr, filter);
+    ASSERT_TRUE(Complete());
     RecalcAll();
   }
   void RecalcAll() {
     doc.GetRecalcManager()->Recalc(1);
     ASSERT_EQ(std::string::npos, log.Text().find("Error")) << log.Text();
   }
-
-  ShippedDataHost libraries;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scopedBoxes{boxes};
-  CYAWorkbookDoc doc{"Workbook"};
-  YATextMessageLog log;
-  std::unique_ptr<PLLManager> system;
-  PLLContext design;
-  FrequencyAnalysis* analysis = nullptr;
-  PLLReport* report = nullptr;
-  PLLSweepAnalysis* sweep = nullptr;
-  LoopFilter* filter = nullptr;
 };
 
 // Each point of a sweep is the jitter a user would read in the report after typing that loop
@@ -322,38 +295,19 @@ TEST_F(TutorialReport, TheSavedBodyReadBackGivesTheSameReport) {
 
 // With AutoRecalc on, typing a new loop bandwidth rewrites the report once, with the new figures.
 TEST(TutorialAutoRecalc, AnEditRewritesTheReport) {
-  RegisterLoopFilterTypes();
-  ShippedDataHost libraries;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scoped{boxes};
-  CYAWorkbookDoc doc{"Workbook"};
-  YATextMessageLog log;
-  doc.GetRecalcManager()->SetErrorSink(&log);
-  doc.GetRecalcManager()->autoRecalc = 0;
-  int written = 0;
-  ReportTextHooks hooks;
-  hooks.clock = [&written] {
-    ++written;
-    return std::tm{};
-  };
-  std::unique_ptr<PLLManager> system = MakeFullSystem("System", &doc, hooks);
-  PLLContext design;
-  design.SetTutorialDesign();
-  design.SetResetLoopFilter(1);
-  design.SetResetOtherParameters(1);
-  system->ApplyContext(&design);
-  doc.GetRecalcManager()->Recalc(1);
-  ASSERT_EQ(1, written);
-  auto* report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));
-  ASSERT_NE(nullptr, report);
+  TutorialWorld t;
+  ASSERT_TRUE(t.Complete());
+  t.doc.GetRecalcManager()->Recalc(1);
+  ASSERT_EQ(1, t.reportsWritten);
+  PLLReport* report = t.report;
   const double before = report->phaseNoiseEntries[1].total;
 
-  doc.GetRecalcManager()->autoRecalc = 1;
-  LoopFilter* filter = system->GetLoopFilterManager()->GetFilter();
+  t.doc.GetRecalcManager()->autoRecalc = 1;
+  LoopFilter* filter = t.filter;
   ASSERT_EQ(1, filter->loopBandwidth.SetValueChecked(2 * filter->loopBandwidth.Value(), 1, 1));
-  EXPECT_EQ(2, written);
+  EXPECT_EQ(2, t.reportsWritten);
   EXPECT_NE(before, report->phaseNoiseEntries[1].total);
-  EXPECT_EQ("", log.Text());
+  EXPECT_EQ("", t.log.Text());
 }
 
 }  // namespace
