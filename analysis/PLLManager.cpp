@@ -6,6 +6,7 @@
 
 #include "analysis/AuxiliaryOutputs.h"
 #include "analysis/FrequencyAnalysis.h"
+#include "analysis/InstalledHook.h"
 #include "analysis/LoopSchematic.h"
 #include "analysis/PLLSweepAnalysis.h"
 #include "analysis/PLLTimeSimulation.h"
@@ -151,19 +152,12 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
   if (sweep) sweep->SetRowExpanded(0);
 }
 
-namespace {
-PLLManager::SchematicMaker& CurrentSchematicMaker() {
-  static PLLManager::SchematicMaker maker;
-  return maker;
-}
-}  // namespace
-
 PLLManager::SchematicMaker PLLManager::SetSchematicMaker(SchematicMaker maker) {
-  return std::exchange(CurrentSchematicMaker(), std::move(maker));
+  return InstalledHook<SchematicMaker>::Set(std::move(maker));
 }
 
 LoopSchematic* PLLManager::CreateSchematic() {
-  const SchematicMaker& maker = CurrentSchematicMaker();
+  const SchematicMaker& maker = InstalledHook<SchematicMaker>::Get();
   LoopSchematic* made = maker ? maker(*this) : nullptr;
   if (made) schematic_ = made;
   return made;

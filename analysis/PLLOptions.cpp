@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "analysis/InstalledHook.h"
 #include "design/RecordVersion.h"
 #include "platform/core/Archive.h"
 #include "platform/core/HelpSink.h"
@@ -36,15 +37,8 @@ void PLLOptions::Serialize(platform::Archive& ar) {
   cubicSpline = spline;
 }
 
-namespace {
-PLLOptionsDialogue::Runner& CurrentRunner() {
-  static PLLOptionsDialogue::Runner runner;
-  return runner;
-}
-}  // namespace
-
 PLLOptionsDialogue::Runner PLLOptionsDialogue::SetRunner(Runner runner) {
-  return std::exchange(CurrentRunner(), std::move(runner));
+  return InstalledHook<Runner>::Set(std::move(runner));
 }
 
 bool PLLOptionsDialogue::AcceptEnteredValues() const {
@@ -61,7 +55,7 @@ bool PLLOptionsDialogue::OnHelpInfo(int controlHelpId) const {
 }
 
 bool PLLOptionsDialogue::DoModal() {
-  const Runner& runner = CurrentRunner();
+  const Runner& runner = InstalledHook<Runner>::Get();
   if (!runner || !runner(*this)) return false;
   // The window keeps itself open on a bad count; a runner that still answers
   // OK must not get an out-of-range value stored.

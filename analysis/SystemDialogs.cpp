@@ -4,36 +4,24 @@
 #include <iterator>
 #include <utility>
 
-namespace {
-
-ReportOptionsSheet::Runner& SheetRunner() {
-  static ReportOptionsSheet::Runner runner;
-  return runner;
-}
-
-ProgrammingAssistant::Runner& AssistantRunner() {
-  static ProgrammingAssistant::Runner runner;
-  return runner;
-}
-
-}  // namespace
+#include "analysis/InstalledHook.h"
 
 ReportOptionsSheet::Runner ReportOptionsSheet::SetRunner(Runner runner) {
-  return std::exchange(SheetRunner(), std::move(runner));
+  return InstalledHook<Runner>::Set(std::move(runner));
 }
 
 ReportOptionsSheet::ReportOptionsSheet(YAResultsSource* report, bool fractionalN)
     : report_(report), fractionalN_(fractionalN), pages_(std::begin(kPageTitles), std::end(kPageTitles)) {}
 
 bool ReportOptionsSheet::DoModal() {
-  const Runner& runner = SheetRunner();
+  const Runner& runner = InstalledHook<Runner>::Get();
   return runner && runner(*this);
 }
 
 ProgrammingAssistant::Runner ProgrammingAssistant::SetRunner(Runner runner) {
-  return std::exchange(AssistantRunner(), std::move(runner));
+  return InstalledHook<Runner>::Set(std::move(runner));
 }
 
 void ProgrammingAssistant::Show(const ProgrammingAssistantValues& values) {
-  if (const Runner& runner = AssistantRunner()) runner(values);
+  if (const Runner& runner = InstalledHook<Runner>::Get()) runner(values);
 }

@@ -1,0 +1,19 @@
+// InstalledHook: one process-wide callable of a given type that a higher layer (the GUI, the
+// schematic) installs and tests swap; empty until installed.
+#pragma once
+
+#include <utility>
+
+template <typename Fn>
+class InstalledHook {
+ public:
+  static const Fn& Get() { return Slot(); }
+  // Installs `fn` and returns the one it replaces.
+  static Fn Set(Fn fn) { return std::exchange(Slot(), std::move(fn)); }
+
+ private:
+  static Fn& Slot() {
+    static Fn fn;
+    return fn;
+  }
+};
