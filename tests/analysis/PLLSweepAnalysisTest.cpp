@@ -275,6 +275,25 @@ TEST_F(SweepWorld, WaitsForItsWorksheetThenPostsOneRunAndSummarisesWhenItHasFini
   EXPECT_EQ(1u, doc.posts.size());
 }
 
+// Showing the sweep's worksheet posts a command to the System, which wakes the waiting sweep; the
+// recalculation that follows posts the run.
+TEST_F(SweepWorld, ShowingItsWorksheetWakesAWaitingSweep) {
+  const int sheet = 0, other = 0;
+  const void* shown = &other;
+  sweep->findWorksheet = [&](const char*, int) -> const void* { return &sheet; };
+  sweep->currentWorksheet = [&] { return shown; };
+  sweep->Calculate(nullptr, 1);
+  ASSERT_EQ(PLLSweepAnalysis::kWaitingForSheet, sweep->requestState);
+  doc.GetRecalcManager()->Recalc(0);
+  EXPECT_TRUE(doc.posts.empty());
+
+  shown = &sheet;
+  system->HandlePostedCommand(3);
+  doc.GetRecalcManager()->Recalc(0);
+  ASSERT_EQ(1u, doc.posts.size());
+  EXPECT_EQ(PLLSweepAnalysis::kRunPosted, sweep->requestState);
+}
+
 TEST_F(SweepWorld, ARefusedPostLeavesTheStateAndADisabledSweepDoesNothing) {
   doc.accept = 0;
   sweep->Calculate(nullptr, 1);
