@@ -154,11 +154,15 @@ int AuxiliaryOutputs::ValidateInputs(int id) {
   if (kind != 10) return 1;
   int result = 1;
   const double fout = last.output;
-  if (id == kFrequency && frequency.Value() > fout / 2) {
-    frequency.SetValue(fout / 2, 0);
-    result = ReportParamError(id, kFrequency, kErrorCode, "Effective division by DDS must be >= 2", result);
+  if (id == kFrequency) {
+    if (frequency.Value() > fout / 2) {
+      frequency.SetValue(fout / 2, 0);
+      result = ReportParamError(id, kFrequency, kErrorCode, "Effective division by DDS must be >= 2", result);
+    }
+    // Only an edited frequency sets the divider; an edited divider is the user's own and sets the
+    // frequency at the next recalculation.
+    if (frequency.Value() > 0) dividerN.SetValue(fout / frequency.Value(), 0);
   }
-  if (frequency.Value() > 0) dividerN.SetValue(fout / frequency.Value(), 0);
   if (dividerN.Value() < 2)
     result = ReportParamError(id, kDividerN, kErrorCode, "Effective division by DDS must be >= 2", result);
   return result;

@@ -162,6 +162,25 @@ TEST(AuxiliaryOutputs, TheDdsFrequencyIsClampedToHalfTheOutput) {
   EXPECT_DOUBLE_EQ(4, aux.dividerN.Value());
 }
 
+TEST(AuxiliaryOutputs, AnEditedDdsDividerIsKeptAndCheckedAgainstTwo) {
+  CYAWorkbookDoc doc;
+  YATextMessageLog log;
+  doc.GetRecalcManager()->SetErrorSink(&log);
+  AuxiliaryOutputs aux("AuxOutputs", &doc);
+  aux.available = 1;
+  aux.kind = 10;
+  aux.last.output = 1e9;
+  aux.frequency.SetValue(0.25e9, 0);  // fout / 4 before the edit
+  aux.dividerN.SetValue(5, 0);
+  EXPECT_EQ(1, aux.ValidateInputs(AuxiliaryOutputs::kDividerN));
+  EXPECT_DOUBLE_EQ(5, aux.dividerN.Value());
+  EXPECT_EQ("", log.Text());
+  aux.dividerN.SetValue(1.5, 0);
+  EXPECT_EQ(0, aux.ValidateInputs(AuxiliaryOutputs::kDividerN));
+  EXPECT_DOUBLE_EQ(1.5, aux.dividerN.Value());
+  EXPECT_NE(std::string::npos, log.Text().find("Effective division by DDS must be >= 2"));
+}
+
 TEST(AuxiliaryOutputs, KSX5396WarnsAboveItsInputLimits) {
   CYAWorkbookDoc doc;
   AuxiliaryOutputs aux("AuxOutputs", &doc);
