@@ -166,7 +166,10 @@ void SystemFrequencyHost::CarryToAuxOutput(YARealResult& result, double vcoFloor
   AuxiliaryOutputs* aux = AuxOf(system_);
   if (!aux) return;
   double level = vcoFloor, f = outputFrequency;
-  if (VCO* vco = system_.GetVCO()) vco->GetPhaseNoiseResult(result, &level, &f, aux->GetNoiseMode(1));
+  // A cascaded output divides the main output itself, so the main output's divider and multiplier
+  // stay in; every other kind starts from the VCO.
+  if (aux->AddsOwnDividerNoise())
+    if (VCO* vco = system_.GetVCO()) vco->GetPhaseNoiseResult(result, &level, &f, aux->GetNoiseMode(1));
   aux->AddOutputPhaseNoise(result, level, f, aux->GetNoiseMode(2));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,9 +14,12 @@
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/SystemFrequencyHost.h"
 #include "dataflow/YADataLink.h"
+#include "dataflow/YARange.h"
+#include "dataflow/YARealResult.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "foundation/SimpleIniFile.h"
+#include "models/VCO.h"
 #include "platform/core/Archive.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/RecordingSinks.h"
@@ -209,6 +213,40 @@ TEST_F(SystemParts, TheProgrammingSettingsHoldTheAnalysisSection) {
   char frequency[64];
   std::snprintf(frequency, sizeof frequency, "Frequency=%f", fa->GetAnalysisFrequency());
   EXPECT_NE(std::string::npos, text.find(frequency, at)) << text;
+}
+
+TEST_F(SystemParts, OnlyAnOutputTakenFromTheVCOUndoesTheMainOutputsDivider) {
+  // The main output is the VCO through its own divide-by-4; the auxiliary divider is 5.
+  VCO* vco = world.system.GetVCO();
+  ASSERT_NE(nullptr, vco);
+  vco->dividerPresent = 1;
+  vco->divider.SetRatio(4);
+  vco->divider.ClearNoise();
+  vco->multiplier = 1;
+  struct Case {
+    int kind;
+    double shiftDb;  // from the main output's noise
+  };
+  // Kind 4 divides the VCO: +20 log 4 back to the VCO, then -20 log 5. Kind 9 divides the main
+  // output itself: -20 log 5 only.
+  const Case cases[] = {{4, 20 * std::log10(4.0) - 20 * std::log10(5.0)}, {9, -20 * std::log10(5.0)}};
+  SystemFrequencyHost host(world.system);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    aux->available = 1;
+    aux->kind = c.kind;
+    aux->flags = 0;
+    aux->outputDivider.SetRatio(5);
+    aux->outputDivider.ClearNoise();
+    aux->dividerN.SetValue(5, 0);
+    aux->frequency.SetValue(1e8, 0);
+    YARealResult r("AuxOPPhaseNoise", nullptr, 13, 0, 0);
+    r.SetXRange(new YALogarithmicRange(1e3, 1e6, 1, 1));
+    r.values.dimension(r.GetXRange()->GetCount());
+    for (int i = 0; i < r.values.n; ++i) r.values[i] = -60;
+    host.CarryToAuxOutput(r, -300, 5e8);
+    for (int i = 0; i < r.values.n; ++i) EXPECT_NEAR(-60 + c.shiftDb, r.values[i], 1e-6) << i;
+  }
 }
 
 }  // namespace
