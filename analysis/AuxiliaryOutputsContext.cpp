@@ -95,7 +95,12 @@ void AuxiliaryOutputs::BuildSelectOutput(const PLLContext& ctx, const PLLChipDat
   const int expected = vco && !(vco->options & kVCOQuadrupler) ? 3 : 4;
   const std::vector<CStringWithID> choices =
       OutputChoices(chip.Outputs, expected, ctx.vcoMultiplier, d, &output1Name);
-  selectOutput.SetChoices(choices.data(), static_cast<int>(choices.size()), selectOutput.GetOptionIndex());
+  const int id = selectOutput.GetOptionIndex();
+  const std::string text = selectOutput.GetCurrentText();
+  selectOutput.SetChoices(choices.data(), static_cast<int>(choices.size()), id);
+  // Two outputs may share a kind: the one chosen before stays chosen.
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (choices[i].id == id && choices[i].text == text) selectOutput.SelectIndex(static_cast<int>(i), 0);
   if (vco) {
     TakeDividerValues(vco->DividerN);
     outputDividerValues.CopyFrom(vco->DividerN);

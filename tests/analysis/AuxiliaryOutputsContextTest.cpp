@@ -112,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(Names, SelectOutput, ::testing::Values(
 ));
 // clang-format on
 
+TEST(AuxiliaryOutputsContext, AChosenOutputSurvivesTheDesignAgainWhenAnotherSharesItsKind) {
+  PLLContext ctx;
+  PLLChipData& chip = LibraryChip(ctx, C::KSX5103_OUTPUT);
+  chip.Outputs = {"RF_A", "RF_B", "RF_C", "RF_D"};
+  chip.GetOrCreateIntegratedVCO().options = AuxiliaryOutputs::kVCOQuadrupler;
+  ctx.vcoMultiplier = 2;  // RF_C and RF_D are both kind 0
+  CYAWorkbookDoc doc;
+  AuxiliaryOutputs aux("AuxOutputs", &doc);
+  aux.ApplyContext(ctx);
+  for (const char* chosen : {"RF_C", "RF_D"}) {
+    SCOPED_TRACE(chosen);
+    ASSERT_EQ(1, aux.selectOutput.SetSelectionText(chosen, 0));
+    ASSERT_EQ(1, aux.CheckUpdate(AuxiliaryOutputs::kSelectOutput));
+    aux.ApplyContext(ctx);
+    EXPECT_EQ(chosen, aux.selectOutput.GetCurrentText());
+    EXPECT_EQ(chosen, aux.GetOutputName(2));
+    EXPECT_EQ(0, aux.kind);
+  }
+}
+
 struct NamesCase {
   std::uint32_t options;
   int vcoDivider;
