@@ -456,6 +456,67 @@ TEST_F(AutocalSystem, APreRollReachingTheStopTimeGivesTheStaircaseOfTrialBands) 
 
 namespace {
 
+// A model-9 VCO with two named bands, "Low" 90 to 125 MHz and "High" 115 to 140 MHz, overlapping
+// between 115 and 125 MHz, and the overlap option that offers the choice between them.
+class OverlapSystem : public TimeDomainSystem {
+ protected:
+  void SetUp() override {
+    TimeDomainSystem::SetUp();
+    if (HasFatalFailure()) return;
+    VCO& vco = *world.system.GetVCO();
+    vco.record.Multiband = Vector<double>();
+    for (double a0 : {90e6, 115e6}) vco_test::AddLinearBand(vco.record.Multiband, a0, 1.5, 12e6);
+    vco.record.TuningBands = Vector<VCOContext::VCOTuningBand>(2);
+    const char* names[2] = {"Low", "High"};
+    const double low[2] = {90e6, 115e6}, high[2] = {125e6, 140e6};
+    for (int i = 0; i < 2; ++i) {
+      VCOContext::VCOTuningBand& b = vco.record.TuningBands[i];
+      b.name = names[i];
+      b.BandFmin = low[i];
+      b.BandFmax = high[i];
+      b.table = vco_test::Values({0, low[i], 3, high[i]});
+    }
+    vco.record.tuningLaw = VCOContext::kMultiband;
+    vco.record.MultibandModel.SetTable(
+        vco_test::Values({9, 1, 1e6, 0, 0, static_cast<double>(VCO::MBO_TUNING_BANDS_OVERLAP)}));
+    vco.tuningLaw = VCO::kMultiband;
+    vco.LoadTuningData(vco.record);
+    vco.LoadMultibandModel(vco.record);
+    vco.RebuildTuningLawOptions();
+    vco.SetTuningLaw(VCO::kMultiband);
+    td->ApplyContext(design);
+  }
+};
+
+TEST_F(OverlapSystem, ANewFrequencyInTheOverlapNotesTheBandChosen) {
+  ASSERT_TRUE(S().flags & PLLTimeSimulation::kBandOverlap);
+  S().startFrequency.SetValueChecked(100e6, 0, 0);
+  // Typed, so that the frequency defaults keep it; the edit check rebuilds the band choices.
+  ASSERT_EQ(1, S().newFrequency.SetValueChecked(120e6, 0, 0));
+  ASSERT_EQ(1, td->CheckUpdate(1));
+  EXPECT_EQ((std::vector<std::string>{"Low", "High"}), S().bandSel.GetOptionTexts());
+  struct Case {
+    int choice;
+    const char* note;
+  };
+  for (const Case& c : {Case{1, "  New Freq in VCO band overlap: Low used"},
+                        Case{2, "  New Freq in VCO band overlap: High used"}}) {
+    ASSERT_EQ(1, S().bandSel.SelectById(c.choice));
+    td->Calculate(nullptr, 1);
+    EXPECT_EQ(c.note, report.notes);
+  }
+  // Outside the overlap there is nothing to choose and nothing to note.
+  ASSERT_EQ(1, S().newFrequency.SetValueChecked(130e6, 0, 0));
+  ASSERT_EQ(1, td->CheckUpdate(1));
+  EXPECT_EQ((std::vector<std::string>{"N/A"}), S().bandSel.GetOptionTexts());
+  td->Calculate(nullptr, 1);
+  EXPECT_EQ("", report.notes);
+}
+
+}  // namespace
+
+namespace {
+
 // A design with modulation on a chip whose ramp generator has the fast ramp.
 class ModulationSystem : public TimeDomainSystem {
  protected:
