@@ -12,7 +12,7 @@
 
 PLLManagerParts FullSystemParts(ReportTextHooks hooks) {
   PLLManagerParts parts;
-  parts.auxOutputs = [](PLLManager& m) -> YAResultsSource* { return new AuxiliaryOutputs("AuxOutputs", &m); };
+  parts.auxOutputs = MakeSystemAuxiliaryOutputs;
   parts.frequencyAnalysis = MakeSystemFrequencyAnalysis;
   parts.timeSimulation = MakeSystemTimeSimulation;
   parts.report = MakeReportPart(std::move(hooks));
