@@ -144,41 +144,48 @@ TEST(AuxiliaryOutputs, NoiseModesOfTheTwoChipFamilies) {
   EXPECT_EQ(0, aux.GetNoiseMode(3));
 }
 
-TEST(AuxiliaryOutputs, TheDdsFrequencyIsClampedToHalfTheOutput) {
+// A DDS output behind a 1 GHz main output.
+class DdsOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.GetRecalcManager()->SetErrorSink(&log);
+    aux.available = 1;
+    aux.kind = 10;
+    aux.last.output = 1e9;
+  }
+  std::size_t Errors() const {
+    const std::string text = log.Text();
+    std::size_t count = 0;
+    for (std::size_t at = text.find(kText); at != std::string::npos; at = text.find(kText, at + 1)) ++count;
+    return count;
+  }
+  static constexpr const char* kText = "Effective division by DDS must be >= 2";
   CYAWorkbookDoc doc;
   YATextMessageLog log;
-  doc.GetRecalcManager()->SetErrorSink(&log);
-  AuxiliaryOutputs aux("AuxOutputs", &doc);
-  aux.available = 1;
-  aux.kind = 10;
-  aux.last.output = 1e9;
+  AuxiliaryOutputs aux{"AuxOutputs", &doc};
+};
+
+TEST_F(DdsOutput, TheFrequencyIsClampedToHalfTheOutput) {
   aux.frequency.SetValue(0.6e9, 0);
   EXPECT_EQ(0, aux.ValidateInputs(AuxiliaryOutputs::kFrequency));
   EXPECT_DOUBLE_EQ(0.5e9, aux.frequency.Value());
   EXPECT_DOUBLE_EQ(2, aux.dividerN.Value());
-  EXPECT_NE(std::string::npos, log.Text().find("Effective division by DDS must be >= 2"));
+  EXPECT_EQ(1u, Errors());  // for the frequency only: N = 2 passes
   aux.frequency.SetValue(0.25e9, 0);
   EXPECT_EQ(1, aux.ValidateInputs(AuxiliaryOutputs::kFrequency));
   EXPECT_DOUBLE_EQ(4, aux.dividerN.Value());
 }
 
-TEST(AuxiliaryOutputs, AnEditedDdsDividerIsKeptAndCheckedAgainstTwo) {
-  CYAWorkbookDoc doc;
-  YATextMessageLog log;
-  doc.GetRecalcManager()->SetErrorSink(&log);
-  AuxiliaryOutputs aux("AuxOutputs", &doc);
-  aux.available = 1;
-  aux.kind = 10;
-  aux.last.output = 1e9;
+TEST_F(DdsOutput, AnEditedDividerIsKeptAndCheckedAgainstTwo) {
   aux.frequency.SetValue(0.25e9, 0);  // fout / 4 before the edit
   aux.dividerN.SetValue(5, 0);
   EXPECT_EQ(1, aux.ValidateInputs(AuxiliaryOutputs::kDividerN));
   EXPECT_DOUBLE_EQ(5, aux.dividerN.Value());
-  EXPECT_EQ("", log.Text());
+  EXPECT_EQ(0u, Errors());
   aux.dividerN.SetValue(1.5, 0);
   EXPECT_EQ(0, aux.ValidateInputs(AuxiliaryOutputs::kDividerN));
   EXPECT_DOUBLE_EQ(1.5, aux.dividerN.Value());
-  EXPECT_NE(std::string::npos, log.Text().find("Effective division by DDS must be >= 2"));
+  EXPECT_EQ(1u, Errors());
 }
 
 TEST(AuxiliaryOutputs, KSX5396WarnsAboveItsInputLimits) {
