@@ -93,6 +93,8 @@ void PLLManager::SelectChipModel(bool simple) {
 }
 
 void PLLManager::ConnectDataSources() {
+  if (connected_) return;
+  connected_ = true;
   specifications_->ConnectInputs();
   vco_->SubscribeToAnalysis();
   loopFilter_->ConnectDataSources();

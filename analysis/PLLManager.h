@@ -109,6 +109,8 @@ class PLLManager : public YAWorkbookDocObject,
   std::function<std::string(const std::string& chip)> chipLibraryLookup;
 
   // ---- Set-up.
+  // Wires the data flow once: the document's set-up asks again after a maker already wired the
+  // System, and a second wiring would link every component twice.
   void ConnectDataSources();
   void AttachParameterList(EdListRows* view, int parent);
   // The schematic layer installs how the loop's picture is made; without a maker there is none.
@@ -255,6 +257,7 @@ class PLLManager : public YAWorkbookDocObject,
   std::vector<SystemPart*> Parts() const;
 
   std::uint32_t flags_ = 0;
+  bool connected_ = false;
   std::unique_ptr<RefLibManager> referenceLibrary_;
   std::unique_ptr<EncChipLibManager> chipLibrary_;
   std::unique_ptr<OpAmpLibManager> opAmpLibrary_;

@@ -293,6 +293,51 @@ TEST_F(TutorialReport, TheSavedBodyReadBackGivesTheSameReport) {
   EXPECT_EQ(before, Text(*again));
 }
 
+// Every link leaving a node of the System's tree that repeats another one: same source, user, selector
+// and value.
+int RepeatedLinks(YASymbol* node) {
+  int repeated = 0;
+  if (auto* source = dynamic_cast<YADataSource*>(node))
+    for (YADataLink* link = source->FirstUserLink(); link; link = link->next)
+      for (YADataLink* earlier = source->FirstUserLink(); earlier != link; earlier = earlier->next)
+        if (earlier->user == link->user && earlier->selector == link->selector && earlier->value == link->value) {
+          ++repeated;
+          break;
+        }
+  for (YASymbol* child = node->FirstChild(); child; child = child->next) repeated += RepeatedLinks(child);
+  return repeated;
+}
+
+// A document opened from a file wires its System in its set-up, after the maker has wired it; the
+// System is linked once all the same, and an edit still reaches the report.
+TEST(TutorialSetUp, TheDocumentsOwnWiringAfterTheMakersLinksNothingTwice) {
+  TutorialWorld t;
+  ASSERT_TRUE(t.Complete());
+  ASSERT_EQ(0, RepeatedLinks(t.system.get()));
+  ReportTextHooks hooks;
+  hooks.clock = [&t] {
+    ++t.reportsWritten;
+    return std::tm{};
+  };
+  std::string error;
+  std::unique_ptr<PLLManager> opened = ReadSystemBody(
+      SaveBody(*t.system), "design.pll", [&] { return MakeFullSystem("System", &t.doc, hooks); }, &error);
+  ASSERT_NE(nullptr, opened) << error;
+  t.system.reset();
+  opened->UpdateChipPages();
+  opened->ConnectDataSources();
+  EXPECT_EQ(0, RepeatedLinks(opened.get()));
+
+  t.doc.GetRecalcManager()->Recalc(1);
+  const int written = t.reportsWritten;
+  ASSERT_EQ(1, written);
+  LoopFilter* filter = opened->GetLoopFilterManager()->GetFilter();
+  t.doc.GetRecalcManager()->autoRecalc = 1;
+  ASSERT_EQ(1, filter->loopBandwidth.SetValueChecked(2 * filter->loopBandwidth.Value(), 1, 1));
+  EXPECT_EQ(written + 1, t.reportsWritten);
+  EXPECT_EQ("", t.log.Text());
+}
+
 // With AutoRecalc on, typing a new loop bandwidth rewrites the report once, with the new figures.
 TEST(TutorialAutoRecalc, AnEditRewritesTheReport) {
   TutorialWorld t;
