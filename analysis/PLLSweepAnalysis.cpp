@@ -71,6 +71,9 @@ PLLSweepAnalysis::PLLSweepAnalysis(const char* name, YAWorkbookDocObject* docume
   start.Init("LBW Start", this, kStartId, "Hz", 1000, 0, kHelpContext);
   stop.Init("LBW Stop", this, kStopId, "Hz", 100000, 0, kHelpContext);
   pointsPerDecade.Init("Pts per decade", this, kPointsId, "", 20, 0, kHelpContext);
+  // The limits span decades: a step moves them by one.
+  start.SetStepRatio(10);
+  stop.SetStepRatio(10);
   summary_ = new YAFormattedTextResult("JitterAnalysis", this, kSummaryId, 0, 0);
   AddChild(summary_);
   AddPlaceholder("Jitter", kCurveId);

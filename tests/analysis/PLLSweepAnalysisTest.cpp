@@ -101,6 +101,31 @@ class SweepWorld : public ::testing::Test {
   RecordingReportSink report;
 };
 
+// A new sweep: its three settings, the limits stepped a decade at a time, and which ids are its own.
+TEST_F(SweepWorld, StartsWithItsThreeSettingsAndTakesOnlyTheirIds) {
+  PLLSweepAnalysis fresh("Sweep", system.get(), system.get());
+  struct Case {
+    ELDouble* param;
+    const char* name;
+    const char* units;
+    double value;
+    bool decadeSteps;
+  };
+  for (Case c : {Case{&fresh.start, "LBW Start", "Hz", 1000, true}, Case{&fresh.stop, "LBW Stop", "Hz", 100000, true},
+                 Case{&fresh.pointsPerDecade, "Pts per decade", "", 20, false}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.name, c.param->GetName());
+    EXPECT_EQ(c.units, c.param->GetUnits());
+    EXPECT_EQ(c.value, c.param->Value());
+    EXPECT_EQ(20282, c.param->GetHelpId());
+    EXPECT_EQ(c.decadeSteps, c.param->GetStepMode() == ELStepMode::Ratio && c.param->GetRatio() == 10);
+  }
+  EXPECT_TRUE(fresh.IsEnabled());
+  EXPECT_EQ(0, fresh.option);
+  for (int id : {0, 1, 2}) EXPECT_EQ(1, fresh.CheckUpdate(id)) << id;
+  for (int id : {-1, 3}) EXPECT_EQ(0, fresh.CheckUpdate(id)) << id;
+}
+
 TEST_F(SweepWorld, PointsPerDecadeOutsideFiveToAHundredIsRefused) {
   struct Case {
     double points;
