@@ -142,6 +142,9 @@ int PLLSweepAnalysis::ValidateInputs(int id) {
   int ok = 1;
   if (!(start.Value() > 0)) ok = ReportParamError(id, kStartId, kMessageCode, "LBW Start must be > 0", ok);
   if (!(stop.Value() > 0)) ok = ReportParamError(id, kStopId, kMessageCode, "LBW Stop must be > 0", ok);
+  // A range that runs backwards has no points to step; left to the sweep it would end the whole pass.
+  else if (start.Value() > 0 && stop.Value() < start.Value())
+    ok = ReportParamError(id, kStopId, kMessageCode, "LBW Stop must be >= LBW Start", ok);
   const double n = pointsPerDecade.Value();
   if (!(n >= 5 && n <= 100))
     ok = ReportParamError(id, kPointsId, kMessageCode, "Pts per decade must be >= 5 and <= 100", ok);

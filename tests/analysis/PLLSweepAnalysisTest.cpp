@@ -141,6 +141,27 @@ TEST_F(SweepWorld, PointsPerDecadeOutsideFiveToAHundredIsRefused) {
   }
 }
 
+// A stop below the start is refused like the other limits, so the recalculation stops at the check
+// instead of inside the sweep; a range of one bandwidth is allowed.
+TEST_F(SweepWorld, AStopBelowTheStartIsRefused) {
+  struct Case {
+    double start, stop;
+    int ok;
+  };
+  for (Case c : {Case{1000, 1000, 1}, Case{1000, 999, 0}, Case{100000, 1000, 0}}) {
+    SCOPED_TRACE(c.stop);
+    log.Clear();
+    sweep->start.SetValue(c.start, 0);
+    sweep->stop.SetValue(c.stop, 0);
+    EXPECT_EQ(c.ok, sweep->ValidateInputs(PLLSweepAnalysis::kStopId));
+    EXPECT_EQ(c.ok == 0, log.Text().find("LBW Stop must be >= LBW Start") != std::string::npos) << log.Text();
+  }
+  log.Clear();
+  doc.GetRecalcManager()->Recalc(1);
+  EXPECT_NE(std::string::npos, log.Text().find("LBW Stop must be >= LBW Start")) << log.Text();
+  EXPECT_EQ(std::string::npos, log.Text().find("Internal Error")) << log.Text();
+}
+
 TEST_F(SweepWorld, ADisabledSweepChecksNothing) {
   sweep->start.SetValue(0, 0);
   sweep->SetEnabled(0);
