@@ -426,6 +426,21 @@ void TimeSimulationRun::RunAutocalPreRoll(const TimeSimulationInputs& in) {
 }
 
 void TimeSimulationRun::Run(const TimeSimulationInputs& in) {
+  bool dialog = false;
+  try {
+    RunUnguarded(in, &dialog);
+  } catch (...) {
+    // A failed run must not leave its progress dialog up, nor the chip in its fastlock state, which the
+    // loop filter's frequency responses read.
+    if (dialog) progress_->Close();
+    RestoreChipFastlock();
+    throw;
+  }
+  if (dialog) progress_->Close();
+  Finish();
+}
+
+void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialogOpen) {
   PrepareRun(in);
   const Sizing z = ComputeSizing(fPD_, T_, maxStep_);
   minMaxMode = UsesMinMax(in, z) ? 1 : 0;
@@ -455,8 +470,8 @@ void TimeSimulationRun::Run(const TimeSimulationInputs& in) {
   if (in.autocal.active) RunAutocalPreRoll(in);
 
   const std::int64_t limit = z.iterationLimit;
+  bool& dialog = *dialogOpen;
   const std::int64_t start = progress_ ? progress_->ElapsedMs() : 0;
-  bool dialog = false;
   int passCounter = 0;
   bool rejected = false;
   keepNext_ = 1;
@@ -543,8 +558,6 @@ void TimeSimulationRun::Run(const TimeSimulationInputs& in) {
     else
       ++passes;
   }
-  if (dialog) progress_->Close();
-  Finish();
 }
 
 void TimeSimulationRun::Finish() {

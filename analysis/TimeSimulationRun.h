@@ -155,6 +155,8 @@ class TimeSimulationRun {
   void SetDivideValue(double N);
   void Record(double t, bool keep);
   void RunAutocalPreRoll(const TimeSimulationInputs& in);
+  // Everything of Run but the completion; *dialogOpen tells whether the progress dialog was opened.
+  void RunUnguarded(const TimeSimulationInputs& in, bool* dialogOpen);
   void Finish();
 
   LoopFilter* filter_ = nullptr;

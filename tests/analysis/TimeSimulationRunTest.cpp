@@ -192,6 +192,30 @@ TEST_P(Rejections, MoreThanTwentyInARowAreAnIterationTimeout) {
 
 INSTANTIATE_TEST_SUITE_P(Transient, Rejections, ::testing::Values(1, 0));
 
+// A run that fails half-way closes the progress dialog it opened and gives the chip back its normal
+// current: the filter's frequency responses read the chip's fastlock state after the run.
+TEST_F(Transient, AFailedRunClosesItsDialogAndEndsTheChipsFastlock) {
+  chip.fastlockIcp.SetValue(4e-3, 0);
+  chip.SetCapabilities(31, 3, 31, PLLSynthChip::FL_SWR1_2xBW | PLLSynthChip::FL_SWR1_4xBW, 1);
+  chip.SetSpeedupMode(1);
+  chip.SetTimeoutKind(0);
+  chip.SetMode(0);
+  chip.refIntervals.SetValue(100000, 0);  // fastlock outlasts the run
+  FakeProgress progress;
+  run.SetProgress(&progress);
+  in.stopTime = 4000 / kFpd;
+  filter.reject = [&](IntegrationContext& c) { return c.stepStartTime > 1500 / kFpd; };
+  try {
+    run.Run(in);
+    FAIL() << "no error";
+  } catch (const XRecalc& e) {
+    EXPECT_EQ(1600, e.code);
+  }
+  EXPECT_EQ("Running time simulation", progress.opened);
+  EXPECT_EQ(1, progress.closed);
+  EXPECT_EQ(0, chip.IsFastlockActive());
+}
+
 TEST_F(Transient, CancelReturnsThePartialTransient) {
   FakeProgress progress;
   progress.cancelAt = 3;
