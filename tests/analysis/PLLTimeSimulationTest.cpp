@@ -517,6 +517,68 @@ TEST_F(OverlapSystem, ANewFrequencyInTheOverlapNotesTheBandChosen) {
 
 namespace {
 
+// A synthesized-band VCO of two linear cores, 90 to 115 MHz and 115 to 140 MHz, with a band search,
+// the transition option and a design-Kv table whose segment from 112 to 118 MHz holds the first
+// core's upper edge: that segment is the transition region between the cores.
+class TransitionSystem : public TimeDomainSystem {
+ protected:
+  void SetUp() override {
+    TimeDomainSystem::SetUp();
+    if (HasFatalFailure()) return;
+    VCO& vco = *world.system.GetVCO();
+    vco.record.Multiband = Vector<double>();
+    vco_test::AddLinearBand(vco.record.Multiband, 100e6, 1.5, 12e6);
+    vco.record.MBAuxData.SetTable(vco_test::Values({2, 2, 1, 90e6, 115e6, 4, 2, 115e6, 140e6, 4}));
+    vco.designKvFlag = 1;
+    vco.designKvData = vco_test::Table({90e6, 10e6, 112e6, 12e6, 118e6, 14e6, 140e6, 16e6});
+    vco.UpdateDesignKv();
+    vco.record.tuningLaw = VCOContext::kMultiband;
+    vco.record.MultibandModel.SetTable(vco_test::Values(
+        {5, 3, 1e6, 0, 0, static_cast<double>(VCO::MBO_AUTO_VCOSEL | VCO::MBO_TRANSITION_KV)}));
+    vco.tuningLaw = VCO::kMultiband;
+    vco.LoadTuningData(vco.record);
+    vco.LoadMultibandModel(vco.record);
+    vco.RebuildTuningLawOptions();
+    vco.SetTuningLaw(VCO::kMultiband);
+    td->ApplyContext(design);
+  }
+};
+
+TEST_F(TransitionSystem, ANewFrequencyInTheTransitionNotesTheBandAndKvOnlyForTheFirstChoice) {
+  ASSERT_TRUE(S().flags & PLLTimeSimulation::kBandTransition);
+  ASSERT_TRUE(S().flags & PLLTimeSimulation::kAutocalPresent);
+  S().startFrequency.SetValueChecked(100e6, 0, 0);
+  ASSERT_EQ(1, S().newFrequency.SetValueChecked(116e6, 0, 0));
+  ASSERT_EQ(1, td->CheckUpdate(1));
+  // The cores have no names: the choices fall back to the generic ones.
+  EXPECT_EQ((std::vector<std::string>{"Nominal", "LF VCO", "HF VCO"}), S().bandSel.GetOptionTexts());
+  // The synthesized band has no name of its own, so the note has none either; the Kv mark sits
+  // between the name and " used", and only the first choice carries it.
+  struct Case {
+    int choice;
+    const char* note;
+  };
+  for (const Case& c : {Case{0, "  New Freq in VCO band transition region -  Kv used"},
+                        Case{1, "  New Freq in VCO band transition region -  used"},
+                        Case{2, "  New Freq in VCO band transition region -  used"}}) {
+    SCOPED_TRACE(c.choice);
+    ASSERT_EQ(1, S().bandSel.SelectById(c.choice));
+    td->Calculate(nullptr, 1);
+    EXPECT_EQ(c.note, report.notes);
+    EXPECT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  }
+  // Outside the transition segment there is nothing to choose and nothing to note.
+  ASSERT_EQ(1, S().newFrequency.SetValueChecked(125e6, 0, 0));
+  ASSERT_EQ(1, td->CheckUpdate(1));
+  EXPECT_EQ((std::vector<std::string>{"N/A"}), S().bandSel.GetOptionTexts());
+  td->Calculate(nullptr, 1);
+  EXPECT_EQ("", report.notes);
+}
+
+}  // namespace
+
+namespace {
+
 // A design with modulation on a chip whose ramp generator has the fast ramp.
 class ModulationSystem : public TimeDomainSystem {
  protected:
