@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
 #include "dataflow/YARecalcManager.h"
+#include "design/ChipType.h"
 #include "design/DividerSettings.h"
 #include "design/LoopFilterType.h"
 #include "design/PLLChipData.h"
@@ -318,6 +320,49 @@ TEST_F(ProgrammingAssistantTest, GetsTheTutorialsPlan) {
   EXPECT_EQ(1, v.insideDivider);
 }
 
+// A fractional-N plan with a VCO divider: the moduli and the divider's place reach the assistant.
+struct PlanCase {
+  std::uint32_t dividerMode;
+  int outside, inside;  // the dividers the assistant is told
+};
+
+class FractionalPlan : public ProgrammingAssistantTest, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(FractionalPlan, HandsOverTheModuliAndTheDividers) {
+  const PlanCase& c = GetParam();
+  PLLSpecifications& spec = *world.system.GetSpecifications();
+  spec.pllType = 1;
+  spec.modulus.SetValue(1000, 0);
+  spec.modulus2.SetValue(7, 0);
+  spec.frequencyOptions |= PLLSpecifications::kSecondModulus;
+  spec.vcoDividerMode = c.dividerMode;
+  spec.vcoDivider = 4;
+  spec.feedbackPathDivider = 2;
+  world.system.ShowProgrammingAssistant();
+  ASSERT_EQ(1u, shown.size());
+  const ProgrammingAssistantValues& v = shown[0];
+  // The full model's family, known from the tutorial chip's part number.
+  ChipType family;
+  ASSERT_TRUE(family.SetFromPartName("KSX5331"));
+  EXPECT_EQ(family.GetCode(), v.chipType);
+  EXPECT_TRUE(v.fractionalN);
+  EXPECT_EQ(1000, v.modulus);
+  EXPECT_EQ(7, v.modulus2);
+  EXPECT_TRUE(v.secondModulus);
+  EXPECT_EQ(c.dividerMode, v.vcoDividerMode);
+  EXPECT_EQ(c.outside, v.outsideDivider);
+  EXPECT_EQ(c.inside, v.insideDivider);
+  // No fixed or external prescaler: only the feedback path's own divide-by-2.
+  EXPECT_EQ(2.0, v.feedbackPrescale);
+  EXPECT_EQ(2, v.feedbackPrescaleInteger);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Dividers, FractionalPlan, ::testing::Values(
+    PlanCase{PLLSpecifications::kDividerOutside, 4, 1},
+    PlanCase{PLLSpecifications::kDividerInside, 1, 4}));
+// clang-format on
+
 TEST_F(ProgrammingAssistantTest, ATranslationLoopShowsNothing) {
   world.system.SetFlags(world.system.GetFlags() | PLLManager::kTranslationLoop);
   world.system.ShowProgrammingAssistant();
@@ -337,6 +382,51 @@ TEST_F(SystemCommands, ProgrammingRecordTakesThePlanAndTheReference) {
   ini.AppendText(text);
   EXPECT_NE(std::string::npos, text.find("RefDivider=400")) << text;
 }
+
+// The chip's settings writer asks the System for the auxiliary outputs' state; the keys below are
+// those of a two-output part.
+struct AuxKeysCase {
+  bool enabled;    // the auxiliary "Output" choice
+  int divide2;     // "Divide by 2" index: 0 off, 1 on
+  const char* outB, *vcoDiv, *vcoDiv2;
+};
+
+class AuxOutputKeys : public SystemCommands, public ::testing::WithParamInterface<AuxKeysCase> {};
+
+TEST_P(AuxOutputKeys, ReachTheChipsSettingsThroughTheSystem) {
+  const AuxKeysCase& c = GetParam();
+  AuxiliaryOutputs* aux = world.system.GetAuxiliaryOutputs();
+  ASSERT_NE(nullptr, aux);
+  world.system.GetFullChip()->FillChipModelList("KSX5126-9");
+  aux->output1Name = "OUT_A";
+  aux->output2Name = "OUT_B";
+  aux->kind = 0;
+  aux->dividerN.SetValue(4, 0);
+  aux->divideBy2Present = 1;
+  aux->divideBy2.SelectIndex(c.divide2, 0);
+  aux->output.SelectIndex(c.enabled ? 1 : 0, 0);
+  SimpleIniFile ini;
+  world.system.WriteProgramSettings(ini);
+  std::string text;
+  ini.AppendText(text);
+  auto value = [&text](const std::string& key) {
+    const std::size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return std::string("(absent)");
+    const std::size_t from = at + key.size() + 2;
+    return text.substr(from, text.find_first_of("\r\n", from) - from);
+  };
+  EXPECT_EQ("1", value("OUT_A")) << text;
+  EXPECT_EQ(c.outB, value("OUT_B"));
+  EXPECT_EQ(c.vcoDiv, value("VCODiv"));
+  EXPECT_EQ(c.vcoDiv2, value("VCODiv2"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Outputs, AuxOutputKeys, ::testing::Values(
+    AuxKeysCase{true, 1, "1", "4", "1"},
+    AuxKeysCase{true, 0, "1", "4", "0"},
+    AuxKeysCase{false, 1, "0", "(absent)", "(absent)"}));
+// clang-format on
 
 // ---- Chip pages and the chip library.
 
