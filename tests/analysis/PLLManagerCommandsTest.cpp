@@ -675,8 +675,21 @@ TEST_F(LibraryModels, TheVCOLinkComesFromItsLibraryRecord) {
   EXPECT_EQ("halvard-microwave.example/hmv1000a", world.system.GetVCOWebPage());
 }
 
+TEST_F(LibraryModels, ACustomVCOTakesTheOldLinkAway) {
+  world.system.UpdateChipPages();
+  ASSERT_FALSE(world.system.GetVCOWebPage().empty());
+  PLLContext custom;
+  custom.SetTutorialDesign();
+  custom.loopFilterType = FindLoopFilterType("CPA_AmpCPP");
+  world.system.ApplyContext(&custom);
+  world.system.UpdateChipPages();
+  EXPECT_EQ("", world.system.GetVCOWebPage());
+}
+
 TEST_F(SystemCommands, CustomModelsOfferNoEditing) {
   EditorHost editor;
+  EXPECT_FALSE(world.system.CanEditVCO());
+  EXPECT_FALSE(world.system.CanEditReference());
   EXPECT_EQ(0, world.system.EditCurrentVCO());
   EXPECT_EQ(0, world.system.EditCurrentReference());
   EXPECT_TRUE(editor.runs.empty());
