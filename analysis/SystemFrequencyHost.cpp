@@ -56,6 +56,9 @@ double SystemFrequencyHost::SelectVCOBand(const DividerSettings& s, int band) {
   VCO* vco = system_.GetVCO();
   if (!vco) return 0;
   vco->SelectBand(s.vcoFrequency, band);
+  // The VCO's own recalculation sets its divider for the design frequency; the noise the pass reads
+  // must be divided and multiplied as at the analysis frequency, which may lie in another band.
+  vco->ApplyDividerSettings(s);
   return vco->GetTuningLawKv(s.vcoFrequency, band);
 }
 

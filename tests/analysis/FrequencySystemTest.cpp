@@ -118,6 +118,25 @@ TEST_P(FrequencySystem, ReferenceTendsToItsLevelPlus20LogNOverR) {
   EXPECT_NEAR(expected, 10 * std::log10(p.reference[0]), 0.05);
 }
 
+TEST_P(FrequencySystem, TheVCONoiseIsDividedAsAtTheAnalysisFrequency) {
+  VCO* vco = world.system.GetVCO();
+  vco->phaseNoise.SetModel(2);
+  vco->phaseNoise.level.SetValue(-90, 0);
+  vco->phaseNoise.offset.SetValue(1000, 0);
+  vco->phaseNoise.floor.SetValue(-200, 0);
+  // An output divider left at another band's ratio (8, 18 dB) by the VCO's own recalculation; the
+  // analysis frequency's settings have none.
+  vco->dividerPresent = 1;
+  ASSERT_TRUE(vco->divider.SetRatio(8));
+  ASSERT_EQ(1, fa->GetDividerSettings().vcoDivider);
+  Pass(100, 1e5, 10);
+  const FrequencyPass& p = fa->Pass();
+  for (int i = 0; i < p.Count(); ++i) {
+    const double undivided = vco->phaseNoise.LevelAt(p.frequency[i]);
+    EXPECT_NEAR(undivided, 10 * std::log10(p.vcoNoise[i]), 1e-9) << p.frequency[i];
+  }
+}
+
 TEST_P(FrequencySystem, TotalIsThePowerSumOfTheContributions) {
   Pass(10, 1e8, 50);
   const FrequencyPass& p = fa->Pass();
