@@ -124,6 +124,7 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject, pu
  private:
   void SetChecked(ELDouble& p, double v);
   void ApplyDividerValues(const DividerSettings& s, bool checked);
+  void TakeStoredBandChoice();
   void WriteFigures(YARecalcManager* run);
   FrequencyResultInputs ResultInputs() const;
   NoiseSpectrum Spectrum() const;

@@ -97,11 +97,24 @@ void FrequencyAnalysis::Serialize(platform::Archive& ar, int modulus, int modulu
   } else {
     mask_.Reset();
   }
-  if (v >= 3) bandSel.Serialize(ar);
+  if (v >= 3) {
+    bandSel.Serialize(ar);
+    TakeStoredBandChoice();
+  }
   modulus_ = modulus == 1 ? 0 : std::max(0, modulus);
   modulus2_ = std::max(0, modulus2);
   std::string ignored;
   SyncDividerParameters(kAnalysisAt, ignored);
+}
+
+// The band update after loading rebuilds the list and would select the default side: the side the
+// document's list shows becomes the remembered choice, as when leaving an overlap.
+void FrequencyAnalysis::TakeStoredBandChoice() {
+  const std::vector<std::string> texts = bandSel.GetOptionTexts();
+  const int i = bandSel.GetCurrentIndex();
+  if (texts.size() < 2 || i < 0 || i >= static_cast<int>(texts.size())) return;
+  const int id = texts.front() == "Nominal" ? i : i + 1;
+  if (id <= 2) storedBandChoice_ = id;
 }
 
 void FrequencyAnalysis::SerializePart(platform::Archive& ar) {

@@ -282,6 +282,44 @@ TEST_F(Analysis, TheBandChoiceRemembersTheUserSideAcrossAnOverlap) {
   EXPECT_EQ(AnalysisFlags::kBandKvNote | AnalysisFlags::kBandLowSide, fa.GetFlags() & 0xF0);
 }
 
+struct StoredBand {
+  bool nominal;
+  int index;         // chosen in the list
+  const char* text;  // what the reopened document shows
+  int id;
+};
+
+class StoredBandChoice : public Analysis, public ::testing::WithParamInterface<StoredBand> {};
+
+TEST_P(StoredBandChoice, ComesBackWithTheDocument) {
+  host.vcoOptions = 0x200;
+  host.nominal = GetParam().nominal;
+  host.transition = true;
+  PLLContext ctx;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115e6;
+  fa.ApplyContext(ctx);
+  fa.bandSel.SelectIndex(GetParam().index, 0);  // not the default side
+  ASSERT_EQ(GetParam().text, fa.bandSel.GetCurrentText());
+  platform::Archive out = platform::Archive::ForStoring();
+  fa.Serialize(out, 0, 0);
+
+  FrequencyAnalysis back("FreqDomain", &host.doc, &host);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes());
+  back.Serialize(in, 0, 0);
+  EXPECT_EQ(GetParam().text, back.bandSel.GetCurrentText());
+  EXPECT_EQ(GetParam().id, back.GetBandChoiceId());
+  back.Calculate(nullptr, 1);
+  EXPECT_EQ(GetParam().id, host.selectedBand);  // and the pass uses it
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sides, StoredBandChoice, ::testing::Values(
+  StoredBand{false, 0, "LF VCO", 1},  // default would be the upper side
+  StoredBand{true, 2, "HF VCO", 2}    // default would be "Nominal"
+));
+// clang-format on
+
 struct GridCase {
   double fmin, fmax, p;
   bool accepted;
