@@ -209,6 +209,27 @@ TEST(RampProgram, FastRampWithUnequalExcursionsWarnsAndStillRuns) {
   EXPECT_NE(FrequencyRampGenerator::kIdle, g.mode);
 }
 
+// Ramp FSK on a single ramp of two steps of 0.5, four cycles a step, with a pulse of 0.25 at the
+// middle of each step: the pulse comes at the second cycle, goes with the step that follows, and the
+// one left at the end of the ramp is taken away when the ramp ends.
+TEST(RampProgram, RampFskPulsesWithinEachStepAndIsRemovedAtTheEnd) {
+  RampWords w;
+  w.clk1 = 2;
+  w.clk2 = 2;
+  w.nSteps = 2;
+  w.dev = 1 << 16;
+  w.devOffset = 8;
+  w.rampFsk = 1;
+  w.fskDeviation = 0.25 * kFpd;  // Hz: a quarter of a divide step at the PD frequency
+  FrequencyRampGenerator g;
+  ProgramRampGenerator(g, kSingleRamp, w, 100, kFpd, 1.0);
+  g.Start(100, 0);
+  const std::vector<double> expected = {100,   100.25, 100.25, 100.5, 100.5, 100.75, 100.75,
+                                        101,   101,    101.25, 101.25, 101,  101,    101};
+  EXPECT_EQ(expected, RunCycles(g, 14));
+  EXPECT_EQ(FrequencyRampGenerator::kStopped, g.mode);
+}
+
 TEST(RampProgram, StepSizesOfTheTwoFamilies) {
   RampWords w;
   FrequencyRampGenerator g;
