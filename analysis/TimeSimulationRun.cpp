@@ -441,6 +441,9 @@ void TimeSimulationRun::Run(const TimeSimulationInputs& in) {
 }
 
 void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialogOpen) {
+  // The edit check keeps a typed step positive, but a stored design can still bring one that is not:
+  // with it the time would never advance and the sample spacing would not be a number.
+  if (!(in.maxStep > 0)) throw XRecalc(kErrorSimulation, "Max Time Step must be > 0");
   PrepareRun(in);
   const Sizing z = ComputeSizing(fPD_, T_, maxStep_);
   minMaxMode = UsesMinMax(in, z) ? 1 : 0;

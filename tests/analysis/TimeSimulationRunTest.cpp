@@ -232,6 +232,29 @@ TEST_F(Transient, CancelReturnsThePartialTransient) {
   EXPECT_GE(run.time.data[run.time.n - 1], run.endTime - 2 / kFpd);
 }
 
+// A maximum step that is not positive (as a stored design may bring) is refused before anything
+// runs, and the previous run's results stay.
+class BadMaxStep : public Transient, public ::testing::WithParamInterface<double> {};
+
+TEST_P(BadMaxStep, IsRefusedAndKeepsThePreviousResults) {
+  run.Run(in);
+  const int points = run.time.n;
+  ASSERT_GT(points, 10);
+  const double last = run.frequency.data[points - 1];
+  in.maxStep = GetParam();
+  try {
+    run.Run(in);
+    FAIL() << "no error";
+  } catch (const XRecalc& e) {
+    EXPECT_EQ(2002, e.code);
+    EXPECT_EQ("Max Time Step must be > 0", e.message);
+  }
+  EXPECT_EQ(points, run.time.n);
+  EXPECT_EQ(last, run.frequency.data[points - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transient, BadMaxStep, ::testing::Values(0.0, -1e-7, std::nan("")));
+
 TEST_F(Transient, ProgressIsNotShownWithinTheFirstSecond) {
   FakeProgress progress;
   progress.ms = -1000000;  // the clock never passes a second
