@@ -3,6 +3,8 @@
 // one ramp for the chirp analysis.
 #pragma once
 
+#include <cstdint>
+
 class FrequencyRampGenerator;
 
 // One stage of a ramp. All counts are reference cycles; values are divide values.
@@ -35,8 +37,9 @@ struct RampStage {
   int Step(double& value);
   // The straight line the stage follows, for the ideal frequency.
   double GetValue(double t) const { return (t - timeOrigin) * slope + lineStartValue; }
-  int TotalCycles() const {
-    return (steps - 1 + (delayedFirstStep ? 1 : 0) + (continuing ? 1 : 0)) * cyclesPerStep;
+  // In 64 bits: the longest ramps the words allow pass an int.
+  std::int64_t TotalCycles() const {
+    return (std::int64_t{steps} - 1 + (delayedFirstStep ? 1 : 0) + (continuing ? 1 : 0)) * cyclesPerStep;
   }
 
  private:

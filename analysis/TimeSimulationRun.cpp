@@ -240,7 +240,10 @@ void TimeSimulationRun::SetupModulation(const TimeSimulationInputs& in) {
     } else {
       g.a.countsStarts = 1;
     }
-    chirp.Reset(analysed->TotalCycles() + 10, 1 / fPD_, true);
+    // The window takes one sample a reference cycle, so no more can come than the run has cycles; a
+    // ramp far longer than the run must not size the store after the ramp.
+    const std::int64_t runCycles = ClampToInt64(fPD_ * T_, 0x7fffffff - 20) + 10;
+    chirp.Reset(static_cast<int>(std::min(analysed->TotalCycles() + 10, runCycles)), 1 / fPD_, true);
   }
   if (g.Start(N_, 0)) SetDivideValue(g.value);
 }

@@ -134,6 +134,10 @@ TEST(RampGenerator, TotalCyclesCountsTheDelayedAndTheContinuingStep) {
   EXPECT_EQ((10 - 1 + 1 + 1) * 4, s.TotalCycles());
   Stage(s, 0, 0, 0, 10);
   EXPECT_EQ(9 * 4, s.TotalCycles());
+  // The longest the words allow: 1048575 steps of 4095 x 4095 cycles.
+  Stage(s, 1, 1, 0, 1048575);
+  s.cyclesPerStep = 4095 * 4095;
+  EXPECT_EQ(INT64_C(1048576) * 16769025, s.TotalCycles());
 }
 
 TEST(RampGenerator, IdealValueFollowsTheLineThroughTheMiddleOfEachStepPeriod) {

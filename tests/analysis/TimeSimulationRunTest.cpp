@@ -255,6 +255,24 @@ TEST_P(BadMaxStep, IsRefusedAndKeepsThePreviousResults) {
 
 INSTANTIATE_TEST_SUITE_P(Transient, BadMaxStep, ::testing::Values(0.0, -1e-7, std::nan("")));
 
+// A sawtooth analysed over its second ramp, with the longest ramp the words allow (1048575 steps of
+// 4095 x 4095 cycles, more reference cycles than an int holds), in a run of 50 cycles: the regression
+// keeps room for the cycles of the run, one sample each, not for the ramp.
+TEST_F(Transient, ARampLongerThanTheRunSizesTheChirpStoreByTheRun) {
+  in.type = TimeSimulationInputs::kModulation;
+  in.modulationKind = kSawtooth;
+  in.newVCOFrequency = kN * kFpd;
+  in.ramp.clk1 = 4095;
+  in.ramp.clk2 = 4095;
+  in.ramp.nSteps = 1048575;
+  in.rampAnalysis = 1;
+  in.stopTime = 50 / kFpd;
+  run.Run(in);
+  EXPECT_LE(run.chirp.capacity, 50 + 11);
+  EXPECT_GE(run.chirp.capacity, 50);
+  EXPECT_NEAR(in.stopTime, run.endTime, 1 / kFpd);
+}
+
 TEST_F(Transient, ProgressIsNotShownWithinTheFirstSecond) {
   FakeProgress progress;
   progress.ms = -1000000;  // the clock never passes a second
