@@ -1,10 +1,11 @@
-// InstalledHook: one process-wide callable of a given type that a higher layer (the GUI, the
-// schematic) installs and tests swap; empty until installed.
+// InstalledHook: one process-wide callable per owning class that a higher layer (the GUI, the
+// schematic) installs and tests swap; empty until installed. The owner keeps two hooks of the same
+// callable type in separate slots.
 #pragma once
 
 #include <utility>
 
-template <typename Fn>
+template <typename Owner, typename Fn>
 class InstalledHook {
  public:
   static const Fn& Get() { return Slot(); }

@@ -102,7 +102,7 @@ void PLLManager::ConnectDataSources() {
   simpleChip_->ConnectDataSources();
   if (FrequencyAnalysis* analysis = GetFrequencyAnalysis()) analysis->ConnectDataSources();
   if (auto* td = dynamic_cast<PLLTimeSimulation*>(timeSimulation_)) td->ConnectDataSources();
-  // The report lives a layer above and is connected by whoever makes it.
+  if (SystemPart* report = dynamic_cast<SystemPart*>(reportNode_)) report->ConnectPart(*this);
   if (AuxiliaryOutputs* aux = GetAuxiliaryOutputs()) aux->ConnectDataSources();
   lockDetect_->ConnectDataSources();
   if (auto* sweep = dynamic_cast<PLLSweepAnalysis*>(sweep_)) sweep->ConnectDataSources();
@@ -155,11 +155,11 @@ void PLLManager::AttachParameterList(EdListRows* view, int parent) {
 }
 
 PLLManager::SchematicMaker PLLManager::SetSchematicMaker(SchematicMaker maker) {
-  return InstalledHook<SchematicMaker>::Set(std::move(maker));
+  return InstalledHook<PLLManager, SchematicMaker>::Set(std::move(maker));
 }
 
 LoopSchematic* PLLManager::CreateSchematic() {
-  const SchematicMaker& maker = InstalledHook<SchematicMaker>::Get();
+  const SchematicMaker& maker = InstalledHook<PLLManager, SchematicMaker>::Get();
   LoopSchematic* made = maker ? maker(*this) : nullptr;
   if (made) schematic_ = made;
   return made;

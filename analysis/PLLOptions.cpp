@@ -38,7 +38,7 @@ void PLLOptions::Serialize(platform::Archive& ar) {
 }
 
 PLLOptionsDialogue::Runner PLLOptionsDialogue::SetRunner(Runner runner) {
-  return InstalledHook<Runner>::Set(std::move(runner));
+  return InstalledHook<PLLOptionsDialogue, Runner>::Set(std::move(runner));
 }
 
 bool PLLOptionsDialogue::AcceptEnteredValues() const {
@@ -55,7 +55,7 @@ bool PLLOptionsDialogue::OnHelpInfo(int controlHelpId) const {
 }
 
 bool PLLOptionsDialogue::DoModal() {
-  const Runner& runner = InstalledHook<Runner>::Get();
+  const Runner& runner = InstalledHook<PLLOptionsDialogue, Runner>::Get();
   if (!runner || !runner(*this)) return false;
   // The window keeps itself open on a bad count; a runner that still answers
   // OK must not get an out-of-range value stored.

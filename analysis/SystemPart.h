@@ -5,6 +5,7 @@
 #include <string>
 
 class PLLContext;
+class PLLManager;
 class SimpleIniFile;
 namespace platform {
 class Archive;
@@ -23,6 +24,9 @@ class SystemPart {
   virtual void SetPartEnabled(int) {}
   // A part that cannot be switched off is always on.
   virtual int IsPartEnabled() const { return 1; }
+  // Subscribes the part to the System's sources; the manager calls it at the part's place in the
+  // wiring order, so a part of a higher layer is wired with the rest.
+  virtual void ConnectPart(PLLManager& /*system*/) {}
   // Report: whether the design uses a restricted chip.
   virtual void SetRestricted(int) {}
 };

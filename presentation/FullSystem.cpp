@@ -23,13 +23,10 @@ PLLManagerParts FullSystemParts(ReportTextHooks hooks) {
 std::unique_ptr<PLLManager> MakeFullSystem(const char* name, YAWorkbookDocObject* document,
                                            ReportTextHooks hooks) {
   auto system = std::make_unique<PLLManager>(name, document, FullSystemParts(std::move(hooks)));
-  // The analyses, the time simulation and the sweep subscribe with the System's own components.
+  // Every part, the report included, subscribes with the System's own components.
   system->ConnectDataSources();
-  auto* analysis = dynamic_cast<FrequencyAnalysis*>(system->FindChild("FreqDomain"));
   auto* report = dynamic_cast<PLLReport*>(system->FindChild(PLLReport::kName));
   auto* sweep = dynamic_cast<PLLSweepAnalysis*>(system->FindChild("Sweep"));
-  YADataSource* timeDomain = dynamic_cast<YADataSource*>(system->FindChild("TimeDomain"));
-  if (report) report->ConnectDataSources(analysis, timeDomain);
   if (sweep && report) report->SetSweepRunner(&sweep->Runner());
   return system;
 }

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "analysis/PLLManager.h"
 #include "design/PLLContext.h"
 
 namespace {
@@ -57,6 +58,11 @@ void PLLReport::Calculate(YARecalcManager*, int) {
 void PLLReport::ConnectDataSources(YADataSource* frequencyAnalysis, YADataSource* timeDomain) {
   if (frequencyAnalysis) frequencyAnalysis->AddUser(this, 0xFFFFFFFFu, 2);
   if (timeDomain) timeDomain->AddUser(this, 0xFFFFFFFFu, 4);
+}
+
+void PLLReport::ConnectPart(PLLManager& system) {
+  ConnectDataSources(dynamic_cast<YADataSource*>(system.FindChild("FreqDomain")),
+                     dynamic_cast<YADataSource*>(system.FindChild("TimeDomain")));
 }
 
 void PLLReport::SetNdaRequired(int flag) { options.ndaRequired = flag & 0xFF; }

@@ -110,6 +110,8 @@ class PLLReport : public YAWorkbookDocObject,
   void FillDesign(PLLContext& design) override { FillContext(design); }
   void SerializePart(platform::Archive& ar) override { Serialize(ar); }
   void SetRestricted(int on) override { SetNdaRequired(on); }
+  // Hears the System's frequency analysis and time simulation.
+  void ConnectPart(PLLManager& system) override;
 
   // ReportFigureSink.
   const ReportOptions& Options() const override { return options; }
