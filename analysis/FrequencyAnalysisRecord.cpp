@@ -110,11 +110,9 @@ void FrequencyAnalysis::Serialize(platform::Archive& ar, int modulus, int modulu
 // The band update after loading rebuilds the list and would select the default side: the side the
 // document's list shows becomes the remembered choice, as when leaving an overlap.
 void FrequencyAnalysis::TakeStoredBandChoice() {
-  const std::vector<std::string> texts = bandSel.GetOptionTexts();
-  const int i = bandSel.GetCurrentIndex();
-  if (texts.size() < 2 || i < 0 || i >= static_cast<int>(texts.size())) return;
-  const int id = texts.front() == "Nominal" ? i : i + 1;
-  if (id <= 2) storedBandChoice_ = id;
+  if (bandSel.GetChoiceCount() < 2) return;  // "N/A" only
+  const int id = bandSel.GetOptionIndex();
+  if (id >= 0 && id <= 2) storedBandChoice_ = id;
 }
 
 void FrequencyAnalysis::SerializePart(platform::Archive& ar) {
