@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "FakeFrequencyHost.h"
@@ -11,6 +12,7 @@
 #include "analysis/FrequencyAnalysis.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
+#include "dataflow/YARange.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
 #include "design/PLLContext.h"
@@ -483,6 +485,60 @@ TEST_F(Analysis, TheStoredSectionComesBackAndAVersion3LegacyWordMeansBandKv) {
   FrequencyAnalysis newer("FreqDomain", &host.doc, &host);
   EXPECT_THROW(newer.Serialize(in5, 0, 0), platform::ArchiveError);
 }
+
+// Versions 1 and 2 wrote no legacy word, no flag word and no band choice; version 1 had no mask.
+struct OldBody {
+  std::int16_t version;
+  bool withMask;
+};
+
+class OldStoredSection : public Analysis, public ::testing::WithParamInterface<OldBody> {};
+
+TEST_P(OldStoredSection, LoadsWithoutTheLaterFields) {
+  fa.minFreq.SetValue(100, 0);
+  fa.maxFreq.SetValue(1e7, 0);
+  fa.pointsPerDecade.SetValue(20, 0);
+  fa.analysisAt.SetValue(120e6, 0);
+  platform::Archive out = platform::Archive::ForStoring();
+  out.WriteInt16(GetParam().version);
+  for (ELDouble* p : {&fa.minFreq, &fa.maxFreq, &fa.pointsPerDecade, &fa.analysisAt}) p->Serialize(out);
+  YALogarithmicRange grid(100, 1e7, 20, 1);
+  grid.Serialize(out);
+  PlotMask stored;
+  std::string errors;
+  ASSERT_TRUE(stored.ParseText("1k -80 1M -140", errors));
+  stored.name = "Old mask";
+  if (GetParam().withMask) stored.Serialize(out);
+
+  FrequencyAnalysis back("FreqDomain", &host.doc, &host);
+  back.SetFlags(AnalysisFlags::kHideAcp);
+  back.Mask().name = "Previous";
+  ASSERT_TRUE(back.Mask().ParseText("10 -60 1k -100", errors));
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes());
+  back.Serialize(in, 0, 0);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(0u, back.GetFlags());
+  EXPECT_EQ(100, back.minFreq.Value());
+  EXPECT_EQ(1e7, back.maxFreq.Value());
+  EXPECT_EQ(20, back.pointsPerDecade.Value());
+  EXPECT_EQ(120e6, back.analysisAt.Value());
+  EXPECT_EQ(4800, back.intN.Value());
+  EXPECT_EQ(100, back.GetFrequencyRange().GetStart());
+  EXPECT_EQ(101, back.GetFrequencyRange().GetCount());
+  if (GetParam().withMask) {
+    EXPECT_EQ("Old mask", back.Mask().name);
+    ASSERT_EQ(1u, back.Mask().items.size());
+  } else {
+    EXPECT_EQ("", back.Mask().name);  // emptied, not left from before
+    EXPECT_TRUE(back.Mask().items.empty());
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Versions, OldStoredSection, ::testing::Values(
+  OldBody{1, false}, OldBody{2, true}
+));
+// clang-format on
 
 TEST_F(Analysis, ATranslationLoopRetunesTheOscillatorsOnAnEdit) {
   fa.analysisAt.SetValue(115e6, 0);
