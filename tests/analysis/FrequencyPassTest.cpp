@@ -265,6 +265,7 @@ double HandSigmaDelta(double f, double fpd, double n, int order, int shape) {
 
 struct SdmCase {
   int order, shape;
+  double prescaler = 1;  // a fixed prescaler in the loop: the modulator's counter runs at N / P
 };
 
 class SigmaDelta : public Pass, public ::testing::WithParamInterface<SdmCase> {};
@@ -275,11 +276,15 @@ TEST_P(SigmaDelta, MatchesTheQuantisationNoiseFormula) {
   host.chip.fractional = 1;
   settings.modulus = 1000;
   settings.maxFreq = 1e6;
-  Run(200e3, 500.25, 50);
+  settings.dividers = IntegerN(200e3, 500.25, 50);
+  settings.dividers.fixedPrescaler = GetParam().prescaler;
+  settings.dividers.n = 500.25 / GetParam().prescaler;
+  pass.Run(settings, host);
   ASSERT_TRUE(pass.SigmaDeltaActive());
   for (int i = 0; i < pass.Count(); ++i) {
     const double f = pass.frequency[i];
-    const double s = HandSigmaDelta(f, 200e3, 500.25, GetParam().order, GetParam().shape);
+    const double s =
+        HandSigmaDelta(f, 200e3, 500.25 / GetParam().prescaler, GetParam().order, GetParam().shape);
     EXPECT_NEAR(s, SigmaDeltaDensity(f, pass.Noise(), 200e3), 1e-9 * s) << f;
     const double t2 = std::norm(ClosedFormT(f, host.chip.kd, host.kv, 500.25, host.filter.r, host.filter.c));
     EXPECT_NEAR(s * 500.25 * 500.25 * t2, pass.sigmaDelta[i], 1e-9 * s * 500.25 * 500.25 * t2 + 1e-300) << f;
@@ -288,7 +293,8 @@ TEST_P(SigmaDelta, MatchesTheQuantisationNoiseFormula) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Orders, SigmaDelta, ::testing::Values(
-  SdmCase{1, 1}, SdmCase{2, 1}, SdmCase{3, 1}, SdmCase{4, 1}, SdmCase{2, 2}, SdmCase{3, 2}
+  SdmCase{1, 1}, SdmCase{2, 1}, SdmCase{3, 1}, SdmCase{4, 1}, SdmCase{2, 2}, SdmCase{3, 2},
+  SdmCase{3, 1, 4}
 ));
 // clang-format on
 
