@@ -277,6 +277,20 @@ TEST_F(SystemBody, TranslationLoopSetsItsFlagsAndAnOrdinaryLoopKeepsTheTimeDomai
   EXPECT_NE(0u, system->GetFlags() & PLLManager::kNoTimeDomain);
 }
 
+// The oscillators are tuned to the loop's own plan at its design frequency, whatever the
+// components took from the record before.
+TEST_F(SystemBody, TranslationLoopTunesBothOscillatorsToItsDesignSettings) {
+  PLLContext loop = TutorialDesign();
+  loop.SetTranslationLoopMode(1);
+  ASSERT_NE(nullptr, loop.GetTranslationLoopConfig());
+  loop.GetTranslationLoopConfig()->SetFixedDesign(/*output*/ 900e6, /*reference*/ 26e6, /*LO*/ 870e6,
+                                                  /*VCO divider*/ 1, /*LO multiplier*/ 1, /*n*/ 1,
+                                                  /*reference divider*/ 1, /*PD sign*/ 1);
+  system->ApplyContext(&loop);
+  EXPECT_EQ(26e6, system->GetReference()->GetFrequency());
+  EXPECT_EQ(870e6, system->GetLocalOscillator()->GetFrequency());
+}
+
 TEST_F(SystemBody, TimeDomainOffInTheRecordSwitchesTheSimulationOff) {
   PLLContext clock = TutorialDesign();
   clock.SetTimeDomainDisabled(1);
@@ -309,12 +323,19 @@ TEST_F(SystemBody, EachOlderVersionReadsTheItemsItHas) {
   };
   const std::vector<Case> cases = {
       {1, {"read FreqDomain", "read TimeDomain", "read Report", "Sweep enabled 0"}},
+      {2, {"read FreqDomain", "read TimeDomain", "read Report", "Sweep enabled 0"}},
+      {3, {"read FreqDomain", "read TimeDomain", "read Report", "Sweep enabled 0"}},
+      {4, {"read FreqDomain", "read TimeDomain", "read Report", "read AuxOutputs", "Sweep enabled 0"}},
+      {5, {"read FreqDomain", "read TimeDomain", "read Report", "read AuxOutputs", "Sweep enabled 0"}},
+      {6, {"read FreqDomain", "read TimeDomain", "read Report", "read AuxOutputs", "read Sweep"}},
       {7, {"read FreqDomain", "read TimeDomain", "read Report", "read AuxOutputs", "read Sweep"}},
       {8, {"read FreqDomain", "read TimeDomain", "read Report", "read AuxOutputs", "read Sweep"}},
       {9, {"read FreqDomain", "read TimeDomain", "read Report", "read AuxOutputs", "read Sweep"}},
   };
   system->GetOptions().referenceSpurs = 17;
   system->GetLocalOscillator()->inUse = 1;
+  // Not the prescaler's default: a body that has the item brings it back.
+  system->GetPrescaler()->inUse = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     const std::vector<std::uint8_t> body = ComposeBody(*system, c.version);
@@ -324,6 +345,7 @@ TEST_F(SystemBody, EachOlderVersionReadsTheItemsItHas) {
     ASSERT_NE(nullptr, loaded) << error;
     EXPECT_EQ(c.reads, world.calls);
     EXPECT_EQ(c.version >= 2 ? 17 : PLLOptions().referenceSpurs, loaded->GetOptions().referenceSpurs);
+    EXPECT_EQ(c.version >= 3, loaded->GetPrescaler()->IsInUse());
     EXPECT_EQ(c.version >= 5, loaded->GetLocalOscillator()->IsInUse());
     EXPECT_EQ(nullptr, loaded->GetArchiveContext());
   }
@@ -343,6 +365,26 @@ TEST_F(SystemBody, FlagsBeforeVersionEightAreZeroAndTheFullChipComesBack) {
   ASSERT_NE(nullptr, seven);
   EXPECT_EQ(0u, seven->GetFlags());
   EXPECT_EQ(static_cast<PLLSynthChipI*>(seven->GetFullChip()), seven->GetActiveChip());
+}
+
+// An old body read into a System that is already open: what the body lacks must not linger
+// from the design that was open before.
+TEST_F(SystemBody, AnOldBodyReadIntoAnOpenSystemTakesTheFullChipAndNoLocalOscillator) {
+  system->GetLocalOscillator()->inUse = 1;
+  const std::vector<std::uint8_t> one = ComposeBody(*system, 1);
+  const std::vector<std::uint8_t> seven = ComposeBody(*system, 7);
+  for (const auto* body : {&one, &seven}) {
+    SCOPED_TRACE(body == &one ? 1 : 7);
+    system->SelectChipModel(true);
+    system->GetLocalOscillator()->inUse = 1;
+    ASSERT_NE(0u, system->GetFlags() & PLLManager::kSimpleChip);
+    platform::Archive ar = platform::Archive::FromBytes(*body, "design.pll");
+    system->Serialize(ar);
+    EXPECT_TRUE(ar.AtEnd());
+    EXPECT_EQ(0u, system->GetFlags());
+    EXPECT_EQ(static_cast<PLLSynthChipI*>(system->GetFullChip()), system->GetActiveChip());
+    EXPECT_EQ(body == &seven, system->GetLocalOscillator()->IsInUse());
+  }
 }
 
 TEST_F(SystemBody, ANewerBodyAndEveryTruncationAreRefusedAndTheOpenSystemStays) {
@@ -424,6 +466,7 @@ TEST_F(SystemBody, SettingsSectionsComeInTheirOrder) {
   world.time->section = "TransientSettings";
   world.freq->section = "FreqDomain";
   system->GetPrescaler()->inUse = 1;
+  system->GetLocalOscillator()->inUse = 1;
   SimpleIniFile ini;
   system->WriteProgramSettings(ini);
   std::string text;
@@ -432,7 +475,7 @@ TEST_F(SystemBody, SettingsSectionsComeInTheirOrder) {
   for (std::size_t at = text.find("\n["); at != std::string::npos; at = text.find("\n[", at + 1))
     sections.push_back(text.substr(at + 2, text.find(']', at) - at - 2));
   EXPECT_EQ((std::vector<std::string>{"Specifications", "FixedPrescaler", "ChipSettings", "Reference",
-                                      "TransientSettings", "FreqDomain"}),
+                                      "Local Osc", "TransientSettings", "FreqDomain"}),
             sections);
 }
 
