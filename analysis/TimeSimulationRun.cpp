@@ -444,9 +444,11 @@ void TimeSimulationRun::Run(const TimeSimulationInputs& in) {
 }
 
 void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialogOpen) {
-  // The edit check keeps a typed step positive, but a stored design can still bring one that is not:
-  // with it the time would never advance and the sample spacing would not be a number.
+  // The edit checks keep a typed step and stop time positive, but a stored design can still bring
+  // values that are not: with them the time would never advance or the run would end before it began,
+  // and the sample spacing would not be a number.
   if (!(in.maxStep > 0)) throw XRecalc(kErrorSimulation, "Max Time Step must be > 0");
+  if (!(in.stopTime > 0)) throw XRecalc(kErrorSimulation, "Stop Time must be at least one phase detector cycle");
   PrepareRun(in);
   const Sizing z = ComputeSizing(fPD_, T_, maxStep_);
   minMaxMode = UsesMinMax(in, z) ? 1 : 0;

@@ -232,28 +232,41 @@ TEST_F(Transient, CancelReturnsThePartialTransient) {
   EXPECT_GE(run.time.data[run.time.n - 1], run.endTime - 2 / kFpd);
 }
 
-// A maximum step that is not positive (as a stored design may bring) is refused before anything
-// runs, and the previous run's results stay.
-class BadMaxStep : public Transient, public ::testing::WithParamInterface<double> {};
+// A maximum step or a stop time that is not positive (as a stored design may bring) is refused before
+// anything runs, and the previous run's results stay.
+struct BadTimeCase {
+  double maxStep, stopTime;
+  const char* message;
+};
 
-TEST_P(BadMaxStep, IsRefusedAndKeepsThePreviousResults) {
+class BadTimes : public Transient, public ::testing::WithParamInterface<BadTimeCase> {};
+
+TEST_P(BadTimes, AreRefusedAndKeepThePreviousResults) {
   run.Run(in);
   const int points = run.time.n;
   ASSERT_GT(points, 10);
   const double last = run.frequency.data[points - 1];
-  in.maxStep = GetParam();
+  in.maxStep = GetParam().maxStep;
+  in.stopTime = GetParam().stopTime;
   try {
     run.Run(in);
     FAIL() << "no error";
   } catch (const XRecalc& e) {
     EXPECT_EQ(2002, e.code);
-    EXPECT_EQ("Max Time Step must be > 0", e.message);
+    EXPECT_EQ(GetParam().message, e.message);
   }
   EXPECT_EQ(points, run.time.n);
   EXPECT_EQ(last, run.frequency.data[points - 1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transient, BadMaxStep, ::testing::Values(0.0, -1e-7, std::nan("")));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Transient, BadTimes, ::testing::Values(
+    BadTimeCase{0.0, 400 / kFpd, "Max Time Step must be > 0"},
+    BadTimeCase{-1e-7, 400 / kFpd, "Max Time Step must be > 0"},
+    BadTimeCase{std::nan(""), 400 / kFpd, "Max Time Step must be > 0"},
+    BadTimeCase{1, 0.0, "Stop Time must be at least one phase detector cycle"},
+    BadTimeCase{1, std::nan(""), "Stop Time must be at least one phase detector cycle"}));
+// clang-format on
 
 // A sawtooth analysed over its second ramp, with the longest ramp the words allow (1048575 steps of
 // 4095 x 4095 cycles, more reference cycles than an int holds), in a run of 50 cycles: the regression
