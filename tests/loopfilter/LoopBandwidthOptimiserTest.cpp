@@ -17,6 +17,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 using C = std::complex<double>;
 
+// Bit 2 of the flag word: the second pole is a complex pair.
+constexpr int kPairFlag = 0x4;
+
 LoopFilterType Type(int poles, int flags) {
   LoopFilterType t;
   t.family = 0;
@@ -100,8 +103,8 @@ const OrderCase kOrders[] = {
   {2, 0, 1, 0, 0, 0},
   {3, 0, 2, 10, 0, 0},
   {4, 0, 3, 10, 30, 0},
-  {4, LoopFilterType::kComplexPole, 4, 10, 0, 1},
-  {5, LoopFilterType::kComplexPole, 5, 10, 30, 1},
+  {4, kPairFlag, 4, 10, 0, 1},
+  {5, kPairFlag, 5, 10, 30, 1},
   {1, 0, 2, 10, 0, 0},
   {7, 0, 2, 10, 0, 0},
 };
@@ -146,6 +149,70 @@ TEST(LoopBandwidthOptimiser, OrderOutsideTheTableChangesNothing) {
   EXPECT_EQ(fz, o.Fz);
   EXPECT_EQ(k, o.K);
   EXPECT_EQ(C(0, 0), o.OpenLoopGain(1e3));
+}
+
+// Every field set by hand, the pair's Q away from 1, so that each term of each model shows.
+struct GainCase {
+  int order;
+  bool pole2, pole3, pair;
+};
+
+class OptimiserGain : public testing::TestWithParam<GainCase> {};
+
+TEST_P(OptimiserGain, OpenLoopGainIsTheModelOfItsOrder) {
+  const GainCase c = GetParam();
+  LoopBandwidthOptimiser o;
+  o.order = c.order;
+  o.K = 3e9;
+  o.Fz = 1e4;
+  o.Fp = 2e5;
+  o.Fp2 = 5e5;
+  o.Q = 0.7;
+  o.Fp3 = 1.5e6;
+  const C j(0, 1);
+  for (double f : {3e4, 4.2e5, 7e5, 2e6}) {
+    C den = 4 * kPi * kPi * f * f * (1.0 + j * f / 2e5);
+    if (c.pole2) den *= 1.0 + j * f / 5e5;
+    if (c.pair) den *= 1 - (f / 5e5) * (f / 5e5) + j * f / (5e5 * 0.7);
+    if (c.pole3) den *= 1.0 + j * f / 1.5e6;
+    const C expected = -3e9 * (1.0 + j * f / 1e4) / den;
+    const C g = o.OpenLoopGain(f);
+    EXPECT_NEAR(0, std::abs(g - expected) / std::abs(expected), 1e-12) << f;
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, OptimiserGain, testing::Values(
+  GainCase{1, false, false, false},
+  GainCase{2, true, false, false},
+  GainCase{3, true, true, false},
+  GainCase{4, false, false, true},
+  GainCase{5, false, true, true}));
+// clang-format on
+
+// A VCO described by tables at several carriers is read at the loop's VCO frequency, not at the
+// middle of the tables.
+TEST(LoopBandwidthOptimiser, VCONoiseTablesAreReadAtTheVCOFrequency) {
+  PhaseNoiseData d;
+  d.kind = PhaseNoiseData::kTable;
+  d.floor.value = -300;
+  const double carriers[] = {1e9, 2e9};
+  d.carrierFrequencies.Assign(2, carriers);
+  // Rows of offset, level at 1 GHz, level at 2 GHz.
+  const double rows[] = {1e3, -80, -72, 1e6, -140, -132};
+  d.pointTable.Assign(6, rows);
+  LoopBandwidthOptimiser o;
+  o.ConfigureFromType(Type(3, 0), 1.75e9, 20e6);
+  o.SetVCONoise(d);
+  YAVectorRange range(2);
+  range[0] = 1e3;
+  range[1] = 1e6;
+  Vector<double> v;
+  o.VCONoise().Evaluate(range, v);
+  ASSERT_EQ(2, v.n);
+  // Three quarters of the way from 1 GHz to 2 GHz.
+  EXPECT_NEAR(-74, v[0], 1e-9);
+  EXPECT_NEAR(-134, v[1], 1e-9);
 }
 
 TEST(SDMNoiseModel, ClosedFormBelowTheComparisonFrequencyAndNoNoiseFromItOn) {
@@ -218,10 +285,10 @@ INSTANTIATE_TEST_SUITE_P(Table, OptimiserConverges, testing::Values(
   ConvergeCase{2, 0, {}, false, 6},
   ConvergeCase{3, 0, {10}, false, 6},
   ConvergeCase{4, 0, {10, 30}, false, 6},
-  ConvergeCase{4, LoopFilterType::kComplexPole, {}, true, 6},
-  ConvergeCase{5, LoopFilterType::kComplexPole, {30}, true, 6},
+  ConvergeCase{4, kPairFlag, {}, true, 6},
+  ConvergeCase{5, kPairFlag, {30}, true, 6},
   ConvergeCase{2, 0, {}, false, 50},
-  ConvergeCase{5, LoopFilterType::kComplexPole, {30}, true, 50}));
+  ConvergeCase{5, kPairFlag, {30}, true, 50}));
 // clang-format on
 
 TEST(LoopBandwidthOptimiser, WithoutConvergenceTheStartComesBackUnlessTheMarginIsTenThousand) {
