@@ -308,6 +308,20 @@ TEST(LoopBandwidthOptimiser, WithoutConvergenceTheStartComesBackUnlessTheMarginI
   EXPECT_DOUBLE_EQ(10 * r, b.Fp2);
 }
 
+// Without a filter model the gain is flat zero and gives no slope to steer by: even the
+// pass-through margin gets the start back, never a zero or a NaN.
+TEST(LoopBandwidthOptimiser, AFlatGainCurveStopsTheSearchAtTheStart) {
+  LoopBandwidthOptimiser o;
+  o.Fvco = 2e9;
+  o.Fpd = 20e6;
+  o.SetVCONoise(CornerFloor(-160, 10e6));
+  o.InitSDMNoise(4, 2);
+  o.SetDesign(50e3, 50);
+  ASSERT_EQ(C(0, 0), o.OpenLoopGain(50e3));
+  EXPECT_EQ(50e3, o.Optimise(10000));
+  EXPECT_EQ(50e3, o.Optimise(6));
+}
+
 TEST(LoopBandwidthOptimiser, ABandwidthAtOrAboveTheComparisonFrequencyIsReturnedUnchanged) {
   for (double start : {20e6, 30e6}) {
     Loop l;
