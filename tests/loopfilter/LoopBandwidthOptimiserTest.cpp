@@ -124,6 +124,9 @@ TEST_P(OptimiserOrder, PoleCountGivesTheModelAndItsFurtherPoles) {
   EXPECT_DOUBLE_EQ(c.fp3 * l.start, o.Fp3);
   EXPECT_DOUBLE_EQ(c.q, o.Q);
   EXPECT_NEAR(1.0, std::abs(o.OpenLoopGain(l.start)), 1e-12);
+  // The zero and first pole make up for the further poles' lag: the margin at the
+  // bandwidth is the one asked for, whatever the order.
+  EXPECT_NEAR(50, 180 + std::arg(o.OpenLoopGain(l.start)) * 180 / kPi, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OptimiserOrder, testing::ValuesIn(kOrders));
@@ -318,6 +321,11 @@ TEST(LoopBandwidthOptimiser, AFlatGainCurveStopsTheSearchAtTheStart) {
   o.InitSDMNoise(4, 2);
   o.SetDesign(50e3, 50);
   ASSERT_EQ(C(0, 0), o.OpenLoopGain(50e3));
+  // The modulator is set up for the loop's comparison frequency and division ratio.
+  EXPECT_EQ(4, o.SDMNoise().order);
+  EXPECT_EQ(20e6, o.SDMNoise().Fpd);
+  EXPECT_EQ(100, o.SDMNoise().N);
+  EXPECT_EQ(2, o.SDMNoise().kind);
   EXPECT_EQ(50e3, o.Optimise(10000));
   EXPECT_EQ(50e3, o.Optimise(6));
 }
