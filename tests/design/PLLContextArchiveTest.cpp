@@ -1,7 +1,10 @@
 // Tests of the design record's archive: round trips, older versions written by a test-only writer, errors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "design/LoopFilterContext.h"
 #include "design/LoopFilterType.h"
@@ -594,6 +597,83 @@ TEST(LoopFilterContext, OlderVersionsKeepTheLaterGroups) {
   EXPECT_EQ(old.pole2Present, 1);
   EXPECT_EQ(old.pole3, 7);
   EXPECT_EQ(old.q, 9);
+}
+
+// Little-endian pieces of a stored design-inputs record, written without the record's own code.
+struct HandBytes {
+  std::vector<std::uint8_t> b;
+  HandBytes& I16(int v) { return Raw(static_cast<std::uint16_t>(v), 2); }
+  HandBytes& I32(std::int32_t v) { return Raw(static_cast<std::uint32_t>(v), 4); }
+  HandBytes& F64(double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    return Raw(u, 8);
+  }
+  HandBytes& Raw(std::uint64_t u, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    return *this;
+  }
+};
+
+TEST(LoopFilterContext, StoredFieldsSitInTheirPlaces) {
+  LoopFilterContext c;
+  c.pole2Present = 1;
+  c.designMode = 2;
+  c.pole2 = 22e3;
+  c.phaseMargin = 48;
+  c.loopBandwidth = 1500;
+  c.pole = 4400;
+  c.zero = 330;
+  c.pole3 = 550e3;
+  c.pole3Present = 1;
+  c.wizardWord = 7;
+  c.q = 0.8;
+  c.qPresent = 1;
+  c.bandwidthChoice = 4;  // never stored
+  HandBytes want;
+  want.I16(3)
+      .I32(1)
+      .I32(2)
+      .F64(22e3)
+      .F64(48)
+      .F64(1500)
+      .F64(4400)
+      .F64(330)
+      .F64(550e3)
+      .I32(1)
+      .I32(7)
+      .F64(0.8)
+      .I32(1);
+  EXPECT_EQ(StoreBytes(c), want.b);
+
+  LoopFilterContext read;
+  ASSERT_TRUE(LoadBytes(read, want.b));
+  EXPECT_EQ(read.pole2Present, 1);
+  EXPECT_EQ(read.designMode, 2);
+  EXPECT_EQ(read.pole2, 22e3);
+  EXPECT_EQ(read.phaseMargin, 48);
+  EXPECT_EQ(read.loopBandwidth, 1500);
+  EXPECT_EQ(read.pole, 4400);
+  EXPECT_EQ(read.zero, 330);
+  EXPECT_EQ(read.pole3, 550e3);
+  EXPECT_EQ(read.pole3Present, 1);
+  EXPECT_EQ(read.wizardWord, 7);
+  EXPECT_EQ(read.q, 0.8);
+  EXPECT_EQ(read.qPresent, 1);
+  EXPECT_EQ(read.bandwidthChoice, 0);
+
+  // Version 2 holds pole 3, its flag and the wizard word but no Q.
+  HandBytes v2;
+  v2.I16(2).I32(0).I32(1).F64(1).F64(2).F64(3).F64(4).F64(5).F64(6).I32(1).I32(9);
+  LoopFilterContext older;
+  older.q = 3.5;
+  older.qPresent = 1;
+  ASSERT_TRUE(LoadBytes(older, v2.b));
+  EXPECT_EQ(older.loopBandwidth, 3);
+  EXPECT_EQ(older.pole3, 6);
+  EXPECT_EQ(older.wizardWord, 9);
+  EXPECT_EQ(older.q, 3.5);
+  EXPECT_EQ(older.qPresent, 1);
 }
 
 }  // namespace
