@@ -86,7 +86,9 @@ void LoopFilterManager::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     inputs_.Serialize(ar);
     ar.WriteInt32(static_cast<std::int32_t>(state_));
-    ar.WriteString(type_.name);
+    // The name announces a filter section; a type that built no filter gets
+    // none, so it is stored nameless or the reader would take what follows for it.
+    ar.WriteString(filter_ ? type_.name : std::string());
     if (filter_) filter_->Serialize(ar);
     return;
   }

@@ -380,6 +380,34 @@ TEST_F(Manager, AStoredTypeThisProgramCannotBuildFailsTheLoadAndChangesNothing) 
   }
 }
 
+TEST_F(Manager, ADesignWhoseTypeBuiltNoFilterIsSavedSoThatItReloads) {
+  MakeFilter();
+  LoopFilterType unbuildable = Type("CPP_2C");
+  unbuildable.family = 7;  // a known name, but no topology behind it
+  PLLContext record;
+  record.loopFilterType = unbuildable;
+  record.loopFilter.loopBandwidth = 2600;
+  record.SetResetLoopFilter(1);
+  std::string messages;
+  manager.ApplyContext(record, messages);
+  ASSERT_EQ(nullptr, manager.GetFilter());
+
+  platform::Archive out = platform::Archive::ForStoring("doc.pll");
+  manager.Serialize(out);
+  LoopFilterContext inputs;
+  inputs.loopBandwidth = 2600;
+  EXPECT_EQ(Section(inputs, 0, ""), out.Bytes());  // no name, as no filter section follows
+
+  FilterWorld other;
+  FakeSystem otherSystem{&other.doc};
+  LoopFilterManager loaded(&otherSystem, "LoopFilter", &other.doc);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "doc.pll");
+  loaded.Serialize(in);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(nullptr, loaded.GetFilter());
+  EXPECT_EQ(2600, loaded.GetDesignInputs().loopBandwidth);
+}
+
 TEST_F(Manager, ASectionWithoutAFilterLoadsWithoutOne) {
   LoopFilterContext inputs;
   inputs.loopBandwidth = 4321;
