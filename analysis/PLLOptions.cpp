@@ -1,6 +1,7 @@
 // PLLOptions: stored form and the options dialog's checks.
 #include "analysis/PLLOptions.h"
 
+#include <string>
 #include <utility>
 
 #include "analysis/InstalledHook.h"
@@ -30,6 +31,11 @@ void PLLOptions::Serialize(platform::Archive& ar) {
   const int spurs = version >= 2 ? ar.ReadInt32() : referenceSpurs;
   const int sample = version >= 3 ? ar.ReadInt32() : 1;
   const int spline = version >= 4 ? ar.ReadInt32() : 1;
+  // The analyses size their spur arrays by the count, so a damaged one must not get in.
+  if (spurs < PLLOptions::kMinReferenceSpurs || spurs > PLLOptions::kMaxReferenceSpurs)
+    ar.Fail("analysis options record holds " + std::to_string(spurs) + " reference spurs (" +
+            std::to_string(PLLOptions::kMinReferenceSpurs) + " to " +
+            std::to_string(PLLOptions::kMaxReferenceSpurs) + " are allowed)");
   resistorSeries = resistors;
   capacitorSeries = capacitors;
   referenceSpurs = spurs;

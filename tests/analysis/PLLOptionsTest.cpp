@@ -97,6 +97,31 @@ TEST(PLLOptions, NewerOrShortRecordIsRefusedAndChangesNothing) {
   }
 }
 
+TEST(PLLOptions, SpurCountOutsideThreeToThirtyFailsTheLoadAndChangesNothing) {
+  for (std::int32_t spurs : {2, 31, 0, -5, 2000000000}) {
+    SCOPED_TRACE(spurs);
+    PLLOptions o;
+    platform::Archive in = platform::Archive::FromBytes(Record(4, {4, 1, spurs, 0, 0}), "test.pll");
+    try {
+      o.Serialize(in);
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::ArchiveError& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(std::to_string(spurs) + " reference spurs"))
+          << e.what();
+    }
+    EXPECT_EQ(o.resistorSeries, 3);
+    EXPECT_EQ(o.referenceSpurs, 10);
+    EXPECT_EQ(o.sampling, 1);
+  }
+  // The ends of the range are counts the dialog lets through.
+  for (std::int32_t spurs : {3, 30}) {
+    PLLOptions o;
+    platform::Archive in = platform::Archive::FromBytes(Record(4, {4, 1, spurs, 0, 0}), "test.pll");
+    o.Serialize(in);
+    EXPECT_EQ(o.referenceSpurs, spurs);
+  }
+}
+
 class PLLOptionsDialog : public testing::Test {
  protected:
   void SetUp() override {
