@@ -314,6 +314,18 @@ std::vector<std::uint8_t> Section(const LoopFilterContext& inputs, std::int32_t 
   return out.Bytes();
 }
 
+// A second document whose manager reads a stored section; true when every byte was used.
+struct Reloaded {
+  bool Load(const std::vector<std::uint8_t>& bytes) {
+    platform::Archive in = platform::Archive::FromBytes(bytes, "doc.pll");
+    manager.Serialize(in);
+    return in.AtEnd();
+  }
+  FilterWorld world;
+  FakeSystem system{&world.doc};
+  LoopFilterManager manager{&system, "LoopFilter", &world.doc};
+};
+
 TEST_F(Manager, StoredSectionIsInputsStateAndTypeNameThenTheFilter) {
   MakeFilter("CPA_PPFil");
   manager.Notify(2, 2, 0);
@@ -327,12 +339,9 @@ TEST_F(Manager, StoredSectionIsInputsStateAndTypeNameThenTheFilter) {
   EXPECT_EQ((std::vector<std::uint8_t>{0x20, 0, 0, 0, 9, 'C', 'P', 'A', '_', 'P', 'P', 'F', 'i', 'l'}),
             std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + 14));
 
-  FilterWorld other;
-  FakeSystem otherSystem{&other.doc};
-  LoopFilterManager loaded(&otherSystem, "LoopFilter", &other.doc);
-  platform::Archive in = platform::Archive::FromBytes(bytes, "doc.pll");
-  loaded.Serialize(in);
-  EXPECT_TRUE(in.AtEnd());
+  Reloaded reloaded;
+  EXPECT_TRUE(reloaded.Load(bytes));
+  const LoopFilterManager& loaded = reloaded.manager;
   EXPECT_EQ(LoopFilterManager::kNoiseOff, loaded.GetStateBits());
   ASSERT_NE(nullptr, loaded.GetFilter());
   EXPECT_EQ("CPA_PPFil", loaded.GetType().name);
@@ -349,12 +358,9 @@ TEST_F(Manager, EveryPassiveFamilyIsBuiltAndItsSectionReloads) {
     platform::Archive out = platform::Archive::ForStoring("doc.pll");
     manager.Serialize(out);
 
-    FilterWorld other;
-    FakeSystem otherSystem{&other.doc};
-    LoopFilterManager loaded(&otherSystem, "LoopFilter", &other.doc);
-    platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "doc.pll");
-    loaded.Serialize(in);
-    EXPECT_TRUE(in.AtEnd());
+    Reloaded reloaded;
+    EXPECT_TRUE(reloaded.Load(out.Bytes()));
+    const LoopFilterManager& loaded = reloaded.manager;
     ASSERT_NE(nullptr, loaded.GetFilter());
     EXPECT_EQ(name, loaded.GetType().name);
     EXPECT_EQ(3210, loaded.GetFilter()->loopBandwidth.Value());
@@ -398,12 +404,9 @@ TEST_F(Manager, ADesignWhoseTypeBuiltNoFilterIsSavedSoThatItReloads) {
   inputs.loopBandwidth = 2600;
   EXPECT_EQ(Section(inputs, 0, ""), out.Bytes());  // no name, as no filter section follows
 
-  FilterWorld other;
-  FakeSystem otherSystem{&other.doc};
-  LoopFilterManager loaded(&otherSystem, "LoopFilter", &other.doc);
-  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "doc.pll");
-  loaded.Serialize(in);
-  EXPECT_TRUE(in.AtEnd());
+  Reloaded reloaded;
+  EXPECT_TRUE(reloaded.Load(out.Bytes()));
+  const LoopFilterManager& loaded = reloaded.manager;
   EXPECT_EQ(nullptr, loaded.GetFilter());
   EXPECT_EQ(2600, loaded.GetDesignInputs().loopBandwidth);
 }
