@@ -88,8 +88,8 @@ bool PlotMask::LoadFromModelText(const std::string& text, std::string& errors) {
   }
   std::getline(in, line);  // the rest of the thickness line
   std::string lines;
+  // A line is kept whole however long: cutting it could end it inside a number and change that number.
   while (std::getline(in, line)) {
-    if (line.size() > 511) line.resize(511);
     const std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line.find(".end") != std::string::npos) continue;
     // The carriage return a file line keeps separates the polylines; a bare line feed gets one.
@@ -134,7 +134,7 @@ bool PlotMask::ValueAt(double x, double* y) const {
     if (!item.usable) continue;
     const double* v = item.values.data;
     const int points = item.values.n / 2;
-    if (x < v[0] || x > v[2 * points - 2]) continue;
+    if (!(x >= v[0] && x <= v[2 * points - 2])) continue;  // also a NaN
     for (int i = 1; i < points; ++i) {
       const double x0 = v[2 * i - 2], x1 = v[2 * i];
       if (x < x0 || x > x1) continue;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,38 @@ TEST(PlotMask, LibraryTextInAndOut) {
   PlotMask bad;
   EXPECT_FALSE(bad.LoadFromModelText(".mask X\n255\n1\n1 2 3\n.endmask\n", errors));
   EXPECT_NE(std::string::npos, errors.find("Odd number of entries on line \"1 2 3\""));
+}
+
+TEST(PlotMask, ALongLibraryLineKeepsEveryNumber) {
+  // 19 points written to full precision make a line of well over 511 characters.
+  std::string line;
+  std::vector<double> expected;
+  for (int i = 0; i < 19; ++i) {
+    const double x = 1000.123456789 * (i + 1), y = -80.123456789 - i;
+    char point[64];
+    std::snprintf(point, sizeof point, "%s%.9f, %.9f", i ? ", " : "", x, y);
+    line += point;
+    expected.push_back(x);
+    expected.push_back(y);
+  }
+  ASSERT_GT(line.size(), 560u);
+  PlotMask mask;
+  std::string errors;
+  ASSERT_TRUE(mask.LoadFromModelText(".mask Long\r\n255\r\n1\r\n" + line + "\r\n.endmask\r\n", errors)) << errors;
+  ASSERT_EQ(1u, mask.items.size());
+  const Vector<double>& v = mask.items[0].values;
+  ASSERT_EQ(38, v.n);
+  for (int i = 0; i < 38; ++i) EXPECT_DOUBLE_EQ(expected[static_cast<std::size_t>(i)], v[i]) << i;
+  EXPECT_TRUE(mask.items[0].usable);
+}
+
+TEST(PlotMask, NoValueAtAFrequencyThatIsNotANumber) {
+  PlotMask mask;
+  std::string errors;
+  ASSERT_TRUE(mask.ParseText("1, -10, 10, -20", errors));
+  double y = 7;
+  EXPECT_FALSE(mask.ValueAt(std::nan(""), &y));
+  EXPECT_EQ(7, y);
 }
 
 TEST(PlotMask, ResetKeepsModeReservedAndLibrary) {
