@@ -180,6 +180,71 @@ TEST_F(FillFixture, LoopGainAndUnwrappedPhase) {
   EXPECT_EQ(phase.yMin, -180);
 }
 
+// Which result reads which transfer function: the closed loop here differs from the loop gain.
+struct TransferCase {
+  int id;
+  const char* caption;
+  bool closedLoop;  // else the loop gain
+  bool phase;       // a phase companion, unwrapped, is filled too
+};
+
+class TransferFill : public FillFixture, public ::testing::WithParamInterface<TransferCase> {};
+
+TEST_P(TransferFill, ReadsItsOwnTransferFunction) {
+  const TransferCase& c = GetParam();
+  Vector<std::complex<double>> t(lg.n);
+  for (int i = 0; i < t.n; ++i) t[i] = lg[i] / (1.0 + lg[i]);
+  in.closedLoop = &t;
+  auto r = Make(c.id);
+  ASSERT_EQ(FillFrequencyResult(in, r.get()), 1);
+  auto& g = static_cast<YARealResult&>(*r);
+  EXPECT_EQ(g.caption, c.caption);
+  EXPECT_EQ(g.yTitle, "Gain");
+  EXPECT_EQ(g.yUnits, "dB");
+  const Vector<std::complex<double>>& x = c.closedLoop ? t : lg;
+  ASSERT_EQ(g.values.n, x.n);
+  for (int i = 0; i < x.n; ++i) EXPECT_NEAR(g.values[i], 10 * std::log10(std::norm(x[i])), 1e-9) << i;
+  if (!c.phase) return;
+  auto& p = static_cast<YARealResult&>(*r->nextCompanion);
+  ASSERT_EQ(p.values.n, x.n);
+  for (int i = 0; i < x.n; ++i) {
+    // The same angle as x, and never a jump of half a turn or more between neighbours.
+    const double a = p.values[i] * kPi / 180;
+    EXPECT_NEAR(std::cos(a), std::cos(std::arg(x[i])), 1e-9) << i;
+    EXPECT_NEAR(std::sin(a), std::sin(std::arg(x[i])), 1e-9) << i;
+    if (i) {
+      EXPECT_LT(std::fabs(p.values[i] - p.values[i - 1]), 180) << i;
+    }
+  }
+  EXPECT_EQ(p.yTitle, "Phase");
+  EXPECT_EQ(p.flags & (F::kBit0 | F::kFixedY), F::kBit0 | F::kFixedY);
+  EXPECT_EQ(p.yMax, 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Results, TransferFill, ::testing::Values(
+    TransferCase{Id::kLoopGain, "Open Loop Gain at 70.0MHz", false, true},
+    TransferCase{Id::kRefToOutput, "Closed Loop Gain at 70.0MHz", true, true},
+    TransferCase{Id::kOffsetOscPhaseNoise, "Offset Osc Mod Response at VCO Freq = 70.0MHz", true, false},
+    TransferCase{Id::kOffsetOscModulationResponse, "Offset Osc Mod Response at VCO Freq = 70.0MHz", true, false}));
+// clang-format on
+
+TEST_F(FillFixture, ModulationResponsePhaseIsMinusTheAngleOfOnePlusTheLoopGain) {
+  auto r = Make(Id::kModulationResponse);
+  ASSERT_EQ(FillFrequencyResult(in, r.get()), 1);
+  auto& m = static_cast<YARealResult&>(*r);
+  auto& p = static_cast<YARealResult&>(*r->nextCompanion);
+  EXPECT_EQ(m.yTitle, "Modulation Response");
+  EXPECT_EQ(m.flags & (F::kTitleSet | F::kBit21), F::kTitleSet | F::kBit21);
+  ASSERT_EQ(p.values.n, lg.n);
+  for (int i = 0; i < lg.n; ++i) {
+    const std::complex<double> d = 1.0 + lg[i];
+    EXPECT_NEAR(p.values[i], -std::atan2(d.imag(), d.real()) * 180 / kPi, 1e-9) << i;
+  }
+  EXPECT_EQ(p.yUnits, "deg");
+  EXPECT_NE(p.flags & F::kBit0, 0u);
+}
+
 TEST_F(FillFixture, ModulationResponse) {
   auto r = Make(Id::kModulationResponse);
   ASSERT_EQ(FillFrequencyResult(in, r.get()), 1);
