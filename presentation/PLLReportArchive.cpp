@@ -1,4 +1,5 @@
 // The report's section of the document body: options and phase-noise offsets, with the old forms' gates.
+#include <algorithm>
 #include <string>
 
 #include "design/RecordVersion.h"
@@ -13,8 +14,10 @@ PhaseNoiseEntry ReadEntry(platform::Archive& ar) {
   PhaseNoiseEntry e;
   const double first = ar.ReadDouble();
   const double negated = -first;
+  // A form newer than any this program knows still holds every field read
+  // here; the clamp only keeps the conversion to int defined.
   int version = 0;
-  if (negated >= 1 && negated < 1e6) version = static_cast<int>(negated);
+  if (negated >= 1) version = static_cast<int>(std::min(negated, 1e6));
   e.offset = version > 0 ? ar.ReadDouble() : first;
   e.total = ar.ReadDouble();
   e.vco = ar.ReadDouble();

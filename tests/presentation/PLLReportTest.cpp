@@ -405,6 +405,26 @@ TEST_F(ReportTest, ReadsAVersionThreeBody) {
   EXPECT_EQ(e.lo, 0);
 }
 
+// An entry whose negated first double is a large version still reads all
+// eleven fields: the stream stays in step and the next entry arrives whole.
+TEST_F(ReportTest, EntryOfAFarNewerFormReadsWhole) {
+  Bytes b;
+  b.data = DefaultSection().data;
+  b.data.resize(b.data.size() - 5 * 88 - 4);  // up to the entry count
+  b.I32(2);
+  b.D(-1e7).D(500).D(-80).D(-81).D(-82).D(-83).D(-84).D(-85).D(-86).D(7).D(-87);
+  b.D(-4).D(2000).D(-90).D(0).D(0).D(0).D(0).D(0).D(0).D(0).D(0);
+  auto ar = platform::Archive::FromBytes(b.data);
+  report.Serialize(ar);
+  EXPECT_TRUE(ar.AtEnd());
+  ASSERT_EQ(report.phaseNoiseEntries.size(), 2u);
+  EXPECT_EQ(report.phaseNoiseEntries[0].offset, 500);
+  EXPECT_EQ(report.phaseNoiseEntries[0].prescaler, -84);
+  EXPECT_EQ(report.phaseNoiseEntries[0].lo, -87);
+  EXPECT_EQ(report.phaseNoiseEntries[1].offset, 2000);
+  EXPECT_EQ(report.phaseNoiseEntries[1].total, -90);
+}
+
 struct GateCase {
   int version;
   int marginRead;  // the stored margin value 0 arrives only when it is read
