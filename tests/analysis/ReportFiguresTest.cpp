@@ -137,6 +137,15 @@ TEST_F(FiguresFixture, AdjacentChannels) {
             std::vector<std::string>{"\tWarning 624: ACI Calculation aborted -  channel 1 overlaps carrier"});
 }
 
+TEST_F(FiguresFixture, AChannelStartingAtTheCarrierOverlapsIt) {
+  report.options.acp1 = 1;
+  report.options.acp1Offset = 7500;  // 15 kHz wide: the lower edge is 0 Hz
+  Run();
+  EXPECT_FALSE(report.Has("acp1"));
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"\tWarning 624: ACI Calculation aborted -  channel 1 overlaps carrier"});
+}
+
 TEST_F(FiguresFixture, AdjacentChannelOutsideTheGrid) {
   report.options.acp2 = 1;
   report.options.acp2Offset = 1e6;  // reaches past the grid

@@ -133,6 +133,29 @@ TEST_F(SpurFixture, DividerAndPrescalerCorrections) {
   EXPECT_NEAR(report.boundary.level, -53 - 20 * std::log10(4.0), 1e-9);
 }
 
+// The VCO divider corrects the level only when it sits outside the loop; the
+// prescaler always does.
+TEST_F(SpurFixture, InsideTheLoopTheVcoDividerAddsNothing) {
+  dividers.vcoDivider = 4;
+  dividers.fixedPrescaler = 2;
+  EstimateSpurs(in, report, out);
+  EXPECT_NEAR(report.fracSpurs[0].level, -63 + 20 * std::log10(2.0), 1e-9);
+}
+
+// Spacing 5 Hz (modulus 100000, even): the first spur lies below the 10 Hz grid,
+// so it reaches the report but not the plot, and the boundary spur takes the
+// third place.
+TEST_F(SpurFixture, SpursOffTheGridAreReportedButNotPlotted) {
+  dividers.modulus = 100000;
+  EstimateSpurs(in, report, out);
+  ASSERT_EQ(report.fracSpurs.size(), 3u);
+  EXPECT_DOUBLE_EQ(report.fracSpurs[0].offset, 5);
+  ASSERT_EQ(out.plottedCount, 3);
+  EXPECT_DOUBLE_EQ(out.triples[0], 10);
+  EXPECT_DOUBLE_EQ(out.triples[3], 15);
+  EXPECT_NEAR(out.triples[6], 300e3, 1e-3);
+}
+
 struct MessageCase {
   int modulus;
   int baseKnown;
