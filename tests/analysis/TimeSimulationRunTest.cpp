@@ -286,6 +286,51 @@ TEST_F(Transient, ARampLongerThanTheRunSizesTheChirpStoreByTheRun) {
   EXPECT_NEAR(in.stopTime, run.endTime, 1 / kFpd);
 }
 
+// Frequency-shift keying through the loop: 100 kHz peak to peak at 1 MHz fPD gives the divide values
+// 1000 -+ 0.05. The run starts on the lower frequency with the upper divide value (bit 1) and the bit
+// toggles every 2 ms, so the loop settles on 1000.05 MHz by the end of the first bit and on 999.95 MHz
+// by the end of the second.
+TEST_F(Transient, FrequencyShiftKeyingSettlesOnEachBitsFrequency) {
+  in.type = TimeSimulationInputs::kModulation;
+  in.modulationKind = kFSK;
+  in.deviationPP = 100e3;
+  in.dataRate = 500;
+  in.stopTime = 4e-3;
+  run.Run(in);
+  ASSERT_GT(run.time.n, 100);
+  EXPECT_NEAR(999.95e6, run.frequency.data[0], 1);  // the start: the lower value times fPD
+  // The last sample before each toggle (and before the end).
+  auto before = [&](double t) {
+    double f = 0;
+    for (int i = 0; i < run.time.n && run.time.data[i] < t; ++i) f = run.frequency.data[i];
+    return f;
+  };
+  EXPECT_NEAR(1000.05e6, before(2e-3), 100);
+  EXPECT_NEAR(999.95e6, before(4e-3), 100);
+  // Half-way through the first bit the loop is already near the upper value, half-way through the
+  // second it has left it.
+  EXPECT_GT(before(1e-3), 1000.0e6);
+  EXPECT_LT(before(3e-3), 1000.0e6);
+}
+
+// Phase-shift keying without the chip's phase option: bit 1 moves the divider threshold by pi / N,
+// half a cycle at the output, bit 0 takes it back. Once settled the output phase error is 180 degrees
+// through the first bit and 0 through the second.
+TEST_F(Transient, PhaseShiftKeyingMovesTheOutputPhaseByHalfACycle) {
+  in.type = TimeSimulationInputs::kModulation;
+  in.modulationKind = kPSK;
+  in.dataRate = 500;
+  in.stopTime = 4e-3;
+  run.Run(in);
+  auto before = [&](double t) {
+    double e = 0;
+    for (int i = 0; i < run.time.n && run.time.data[i] < t; ++i) e = run.phaseError.data[i];
+    return e;
+  };
+  EXPECT_NEAR(180, before(2e-3), 1);
+  EXPECT_NEAR(0, before(4e-3), 1);
+}
+
 TEST_F(Transient, ProgressIsNotShownWithinTheFirstSecond) {
   FakeProgress progress;
   progress.ms = -1000000;  // the clock never passes a second
