@@ -455,6 +455,22 @@ TEST_F(SystemBody, MissingRestrictedLibraryIsShownAndFailsTheLoad) {
   EXPECT_NE(std::string::npos, error.find("design.pll")) << error;
 }
 
+// Saving leaves the chip library open that holds the design's chip, as loading would; a chip
+// only the restricted index lists opens nothing.
+TEST_F(SystemBody, SavingOpensTheLibraryThatHoldsTheChip) {
+  struct Case {
+    std::string answer, openAfter;
+  };
+  for (const Case& c : {Case{"Veltronic", "Veltronic"}, Case{"#", ""}, Case{"", ""}}) {
+    SCOPED_TRACE(c.answer);
+    system->GetChipLibrary()->Open("");
+    system->chipLibraryLookup = [&c](const std::string&) { return c.answer; };
+    SaveBody(*system);
+    EXPECT_EQ(c.openAfter, system->GetChipLibrary()->LibraryName());
+    EXPECT_EQ(c.openAfter.empty(), system->GetChipLibrary()->GetChipNames().empty());
+  }
+}
+
 TEST_F(SystemBody, TheShippedLibrariesAnswerForTheTutorialChip) {
   std::unique_ptr<PLLManager> loaded = Load(SaveBody(*system));
   ASSERT_NE(nullptr, loaded);
