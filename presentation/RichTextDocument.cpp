@@ -65,6 +65,8 @@ class Parser {
     pos_ = start;
     while (pos_ < in_.size()) {
       const char c = in_[pos_++];
+      // A fallback never spans a brace: one that is missing must not eat the text after its group.
+      if (c == '{' || c == '}') skipChars_ = 0;
       if (c == '{') {
         if (stack_.size() >= static_cast<std::size_t>(RichTextReader::kMaxDepth)) {
           error = "groups nest too deeply";

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RichTextSubsetTest, ::testing::Values(
     SubsetCase{"{\\rtf1 \\{\\}\\\\ \\'b5\\'E9\\~\\par}", "{}\\ \xB5\xE9\xA0\n"},
     // a Unicode character with its fallback skipped
     SubsetCase{"{\\rtf1\\uc1 a\\u233?b\\u8364?c\\par}", "a\xE9" "b?c\n"},
+    // a group's end cuts a missing fallback short: the text after it stays
+    SubsetCase{"{\\rtf1\\uc1 a{\\u233}bc\\par}", "a\xE9" "bc\n"},
     // text after the document group is not read
     SubsetCase{"{\\rtf1 in\\par}out\\par", "in\n"},
     // a stream that ends early keeps what it held
