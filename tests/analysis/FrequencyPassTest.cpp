@@ -167,6 +167,18 @@ TEST_F(Pass, AVCOToOutputRatioOfTwoKeepsTheLoopGainAndHalvesTheInBandGain) {
   EXPECT_NEAR(Db(chip) - 20 * std::log10(2.0), Db(pass.chip[0]), 1e-9);
 }
 
+TEST_F(Pass, TheSpurPathIsTheFilterTimesTheOutputVCOGainAtEachHarmonic) {
+  Run(200e3, 500, 50, 2);  // Kvout = Kv / 2
+  ASSERT_EQ(3, pass.spurFrequency.n);  // the smallest spur count: fPD, 2 fPD, 3 fPD
+  for (int k = 0; k < 3; ++k) {
+    const double fk = (k + 1) * 200e3;
+    EXPECT_DOUBLE_EQ(fk, pass.spurFrequency[k]);
+    const cd z(host.filter.r, -1 / (2 * M_PI * fk * host.filter.c));
+    const cd expected = z * cd(0, host.kv / 2 / fk);
+    EXPECT_NEAR(0, std::abs(pass.spurForwardPath[k] - expected) / std::abs(expected), 1e-12) << k;
+  }
+}
+
 // ---- Contributions against their formulas.
 
 TEST_F(Pass, InBandChipNoiseIsFloorPlus20LogNPlus10LogFpd) {
