@@ -232,6 +232,39 @@ TEST_F(Analysis, FractionalDividersFollowTheAnalysisFrequency) {
   EXPECT_EQ(std::string::npos, text.find("FRAC2="));
 }
 
+TEST_F(Analysis, ASecondModulusWordFollowsAndAFractionOutsideTheRangeHasItsOwnText) {
+  spec.pllType = 1;
+  spec.frequencyOptions |= PLLSpecifications::kSecondModulus;
+  spec.modulus.SetValue(100, 0);
+  spec.modulus2.SetValue(10, 0);
+  spec.pdFreq.SetValue(1e6, 0);
+  spec.channelSpacing.SetValue(1e3, 0);
+  PLLContext ctx;
+  ctx.pllType = 1;
+  ctx.modulus = 100;
+  ctx.modulus2 = 10;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115.375e6;  // (115 + (37 + 5/10) / 100) x 1 MHz
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(115, fa.intN.Value());
+  EXPECT_EQ(37, fa.fracF.Value());
+  EXPECT_EQ(5, fa.frac2.Value());
+  SimpleIniFile ini;
+  fa.WriteProgramSettings(ini);
+  std::string text;
+  ini.AppendText(text);
+  EXPECT_NE(std::string::npos, text.find("FRAC2=5")) << text;
+
+  ASSERT_EQ(1, fa.fracF.SetValueChecked(0, 1, 1));
+  ASSERT_EQ(1, fa.frac2.SetValueChecked(0, 1, 1));
+  ASSERT_EQ(1, fa.intN.SetValueChecked(130, 1, 1));  // the top of the range
+  EXPECT_EQ(0, fa.fracF.SetValueChecked(50, 1, 1));  // 130.5 MHz
+  EXPECT_EQ(0, fa.fracF.Value());
+  EXPECT_DOUBLE_EQ(130e6, fa.analysisAt.Value());
+  ASSERT_EQ(1u, boxes.Texts().size());
+  EXPECT_EQ("Invalid FRAC value - PLL Frequency out of range", boxes.Texts()[0]);
+}
+
 TEST_F(Analysis, IntegerNSettingsHaveNoFractionKeysAndHideTheirRows) {
   PLLContext ctx;
   ctx.SetResetOtherParameters(0);
