@@ -5,6 +5,7 @@
 
 #include "design/ChipType.h"
 #include "design/PLLContext.h"
+#include "library/CatalogueRows.h"
 #include "library/ChipShortformCache.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryTitles.h"
@@ -152,14 +153,7 @@ int AddChipToList(PLLChipShortform& chip, int index, platform::ListTable& list,
 }
 
 int ChipSelectorGuide::AddRows(platform::ListTable& list) {
-  list.SetColumns(columns);
-  rowChips.clear();
-  int i = 0;
-  for (PLLChipShortform* chip = chips.head; chip; chip = chip->next, ++i) {
-    rowChips.push_back(chip);
-    chip->listItem = i;
-    AddChipToList(*chip, i, list, columns);
-  }
+  ListCatalogueRows(list, columns, chips.head, rowChips, AddChipToList);
   FinishFill(list);
   return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "design/PLLContext.h"
 #include "design/PrescalerData.h"
+#include "library/CatalogueRows.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryTitles.h"
 #include "library/PLLChipShortform.h"
@@ -158,14 +159,7 @@ void PrescalerSelectorGuide::LoadList() {
 }
 
 int PrescalerSelectorGuide::AddRows(platform::ListTable& list) {
-  list.SetColumns(prescalerColumns);
-  rowPrescalers.clear();
-  int i = 0;
-  for (PrescalerShortform* p = prescalers.head; p; p = p->next, ++i) {
-    rowPrescalers.push_back(p);
-    p->listItem = i;
-    AddPrescalerToList(*p, i, list, prescalerColumns);
-  }
+  ListCatalogueRows(list, prescalerColumns, prescalers.head, rowPrescalers, AddPrescalerToList);
   FinishFill(list);
   return 1;
 }
