@@ -120,35 +120,37 @@ int TimeDomainSettings::Check(int mask, int id, bool bad, const char* text, int 
   return ReportParamError(mask, id, kMessageCode, text, result);
 }
 
+// Each check is written so that a NaN from a damaged file fails it: the ramp words are cast to
+// int and the times size the run.
 int TimeDomainSettings::ValidateInputs(int mask) {
   if (!(flags & kEnabled)) return 1;
   int r = 1;
   const double fPD = pdFrequency;
-  r = Check(mask, 0, startFrequency.Value() < 0, "FOld must be >= 0", r);
-  r = Check(mask, 1, newFrequency.Value() <= 0, "FNew must be > 0", r);
-  r = Check(mask, 3, stopTime.Value() < (fPD > 0 ? 1 / fPD : 0.001),
+  r = Check(mask, 0, !(startFrequency.Value() >= 0), "FOld must be >= 0", r);
+  r = Check(mask, 1, !(newFrequency.Value() > 0), "FNew must be > 0", r);
+  r = Check(mask, 3, !(stopTime.Value() >= (fPD > 0 ? 1 / fPD : 0.001)),
             "Stop Time must be at least one phase detector cycle", r);
-  r = Check(mask, 2, maxTimeStep.Value() <= 0, "Max Time Step must be > 0", r);
+  r = Check(mask, 2, !(maxTimeStep.Value() > 0), "Max Time Step must be > 0", r);
   auto used = [](const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::NotUsed) == 0; };
-  r = Check(mask, 7, used(deviationPP) && deviationPP.Value() <= 0, "Deviation must be >= 0", r);
-  r = Check(mask, 8, used(dataRate) && dataRate.Value() <= 0, "DataRate must be > 0", r);
+  r = Check(mask, 7, used(deviationPP) && !(deviationPP.Value() > 0), "Deviation must be >= 0", r);
+  r = Check(mask, 8, used(dataRate) && !(dataRate.Value() > 0), "DataRate must be > 0", r);
   const double c1 = clk1.Value(), c2 = clk2.Value();
-  r = Check(mask, 14, used(clk1) && (c1 <= 0 || c1 > 4095), Format("CLK1 must be > 0 and < %d", 4095).c_str(),
+  r = Check(mask, 14, used(clk1) && !(c1 > 0 && c1 <= 4095), Format("CLK1 must be > 0 and < %d", 4095).c_str(),
             r);
-  r = Check(mask, 15, used(clk2) && (c2 < 1 || c2 > 4095), Format("CLK2 must be > 0 and < %d", 4095).c_str(),
+  r = Check(mask, 15, used(clk2) && !(c2 >= 1 && c2 <= 4095), Format("CLK2 must be > 0 and < %d", 4095).c_str(),
             r);
   r = Check(mask, 15, used(clk2) && c2 == 1 && c1 == 1, "at least one of CLK1 and CLK2 must be > 1", r);
   const double n = nSteps.Value();
-  r = Check(mask, 16, used(nSteps) && (n <= 0 || n > 1048575),
+  r = Check(mask, 16, used(nSteps) && !(n > 0 && n <= 1048575),
             Format("Nsteps must be > 0 and < %d", 1048575).c_str(), r);
   const double d = dev.Value();
   if (Is24BitFamily())
-    r = Check(mask, 17, used(dev) && (d < -8388608 || d > 8388608),
+    r = Check(mask, 17, used(dev) && !(d >= -8388608 && d <= 8388608),
               Format("MODSTEP must be >= -%d and <= %d", 8388608).c_str(), r);
   else
-    r = Check(mask, 17, used(dev) && (d < -32767 || d > 32767),
+    r = Check(mask, 17, used(dev) && !(d >= -32767 && d <= 32767),
               Format("DEV must be >= -%d and <= %d", 32767).c_str(), r);
-  r = Check(mask, 18, used(devOffset) && (devOffset.Value() < 0 || devOffset.Value() > 9),
+  r = Check(mask, 18, used(devOffset) && !(devOffset.Value() >= 0 && devOffset.Value() <= 9),
             Format("DEV_OFFSET must be >= 0 and <= %d", 9).c_str(), r);
   struct Own {
     int id;
@@ -170,7 +172,7 @@ int TimeDomainSettings::ValidateInputs(int mask) {
   for (const Own& o : own) {
     if (mask != o.id || !used(*o.p)) continue;
     const double v = o.p->Value();
-    const bool bad = (o.openLow ? v <= o.low : v < o.low) || v > o.high;
+    const bool bad = !((o.openLow ? v > o.low : v >= o.low) && v <= o.high);
     r = Check(mask, o.id, bad, Format(o.text, o.arg).c_str(), r);
   }
   return r;

@@ -2,6 +2,7 @@
 // with its old versions, and the chip-programming keys.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "analysis/RampProgram.h"
@@ -78,6 +79,29 @@ TEST_P(TransientChecks, ReportEachFailureWithItsTextAndRefuseOnlyTheEditedParame
 }
 
 INSTANTIATE_TEST_SUITE_P(TransientSettings, TransientChecks, ::testing::ValuesIn(kChecks));
+
+// A damaged file can hand any parameter a NaN; every check must refuse it, since the words are cast
+// to int and the times size the run.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// clang-format off
+const CheckCase kNaNChecks[] = {
+    {0, kNaN, 0, 0, "FOld must be >= 0"},
+    {1, kNaN, 1, 0, "FNew must be > 0"},
+    {3, kNaN, 3, 0, "Stop Time must be at least one phase detector cycle"},
+    {2, kNaN, 2, 0, "Max Time Step must be > 0"},
+    {7, kNaN, 7, 0, "Deviation must be >= 0"},
+    {8, kNaN, 8, 0, "DataRate must be > 0"},
+    {14, kNaN, 14, 0, "CLK1 must be > 0 and < 4095"},
+    {15, kNaN, 15, 0, "CLK2 must be > 0 and < 4095"},
+    {16, kNaN, 16, 0, "Nsteps must be > 0 and < 1048575"},
+    {17, kNaN, 17, 0, "DEV must be >= -32767 and <= 32767"},
+    {18, kNaN, 18, 0, "DEV_OFFSET must be >= 0 and <= 9"},
+    {20, kNaN, 20, 0, "Down Ramp: Nsteps must be > 0 and < 1048575"},
+    {33, kNaN, 33, 0, "Ramp Delay: Delay Start Word must be >= 0 and <= 4095"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(StoredNaN, TransientChecks, ::testing::ValuesIn(kNaNChecks));
 
 TEST_F(TransientSettings, BothClocksAtOneIsReportedAgainstCLK2) {
   s.clk1.SetValue(1, 0);
