@@ -178,7 +178,10 @@ TEST(AuxiliaryOutputsContext, AChipWithoutAnAuxiliaryOutputHidesTheGroup) {
   EXPECT_FALSE(aux.IsAvailable());
   const int group = view.GetChildren(-1)[0]->id;
   EXPECT_FALSE(view.IsShown(group));
-  for (EdListRow* row : view.GetChildren(group)) EXPECT_FALSE(view.IsShown(row->id));
+  // Select output, output, source, divider N, divide by 2 and frequency.
+  const auto rows = view.GetChildren(group);
+  ASSERT_EQ(6u, rows.size());
+  for (EdListRow* row : rows) EXPECT_FALSE(view.IsShown(row->id));
 }
 
 TEST(AuxiliaryOutputsContext, DividerValuesComeFromTheChipOrItsVCO) {
@@ -384,6 +387,7 @@ TEST(AuxiliaryOutputsContext, PathNoiseWalksTheStagesAndSetsTheFrequency) {
   FlatNoise(r, -100);
   aux.AddOutputPhaseNoise(r, -300, 4e9, 0);
   EXPECT_DOUBLE_EQ(4e9 / 40, aux.frequency.Value());
+  ASSERT_GT(r.values.n, 0);
   // Far above its floor, noise falls by 20 log of each ratio.
   for (int i = 0; i < r.values.n; ++i) EXPECT_NEAR(-100 - 20 * std::log10(40.0), r.values[i], 1e-9);
 }
