@@ -131,6 +131,7 @@ TEST_P(FrequencySystem, TheVCONoiseIsDividedAsAtTheAnalysisFrequency) {
   ASSERT_EQ(1, fa->GetDividerSettings().vcoDivider);
   Pass(100, 1e5, 10);
   const FrequencyPass& p = fa->Pass();
+  ASSERT_EQ(31, p.Count());  // three decades at ten points each, both ends included
   for (int i = 0; i < p.Count(); ++i) {
     const double undivided = vco->phaseNoise.LevelAt(p.frequency[i]);
     EXPECT_NEAR(undivided, 10 * std::log10(p.vcoNoise[i]), 1e-9) << p.frequency[i];
