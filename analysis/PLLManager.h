@@ -251,6 +251,8 @@ class PLLManager : public YAWorkbookDocObject,
   // A child made by one of the part makers, added in its place.
   YAResultsSource* MakeChild(const PLLManagerParts::ChildMaker& maker);
   std::string LookUpChipLibrary(const std::string& chip);
+  // Scanning the restricted libraries is slow, so the index is built on first use and kept.
+  ChipLibraryIndex& RestrictedIndex();
   void StoreBody(platform::Archive& ar);
   void LoadBody(platform::Archive& ar);
   void ShowWorksheet(int sheet, bool shown);

@@ -153,13 +153,17 @@ std::string PLLManager::LookUpChipLibrary(const std::string& chip) {
   if (!chipGuide_) chipGuide_ = std::make_unique<ChipSelectorGuide>(nullptr, 0);
   std::string file = chipGuide_->GetLibraryFile(chip);
   if (file.empty()) {
-    if (!restrictedIndex_) {
-      restrictedIndex_ = std::make_unique<ChipLibraryIndex>();
-      restrictedIndex_->BuildNDAIndex();
-    }
-    if (restrictedIndex_->Contains(chip)) file = "#";
+    if (RestrictedIndex().Contains(chip)) file = "#";
   }
   return file;
+}
+
+ChipLibraryIndex& PLLManager::RestrictedIndex() {
+  if (!restrictedIndex_) {
+    restrictedIndex_ = std::make_unique<ChipLibraryIndex>();
+    restrictedIndex_->BuildNDAIndex();
+  }
+  return *restrictedIndex_;
 }
 
 void PLLManager::Serialize(platform::Archive& ar) {

@@ -237,12 +237,7 @@ std::string PLLManager::GetChipLibraryFileName() { return chipLibrary_->LibraryN
 // A restricted chip is read from the restricted libraries' index (built once), else from the open library.
 bool PLLManager::ReadChipData(const std::string& name, PLLChipData& out) {
   if (!(flags_ & kRestrictedChip)) return chipLibrary_->ReadChip(name, out) == 1;
-  if (!restrictedIndex_) {
-    restrictedIndex_ = std::make_unique<ChipLibraryIndex>();
-    restrictedIndex_->BuildNDAIndex();
-  }
-  if (restrictedIndex_->ReadChip(name, [&out](platform::Archive& payload) { out.Serialize(payload, 0); }) ==
-      1)
+  if (RestrictedIndex().ReadChip(name, [&out](platform::Archive& payload) { out.Serialize(payload, 0); }) == 1)
     return true;
   return chipLibrary_->ReadChip(name, out) == 1;
 }
