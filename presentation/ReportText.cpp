@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "analysis/FrequencyAnalysis.h"
 #include "design/PLLSpecifications.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "presentation/PLLReport.h"
@@ -20,13 +19,6 @@ std::tm LocalNow() {
   std::tm local{};
   if (!localtime_r(&now, &local)) local = std::tm{};
   return local;
-}
-
-// The frequency analysis, when the system was built with one.
-const FrequencyAnalysis* FindFrequencyAnalysis(const PLLManager& system) {
-  for (YASymbol* child = system.FirstChild(); child; child = system.NextChild(child))
-    if (const auto* analysis = dynamic_cast<const FrequencyAnalysis*>(child)) return analysis;
-  return nullptr;
 }
 
 void WriteFrequencyPlan(RichTextReport& out, PLLManager& system) {
@@ -56,7 +48,7 @@ void WriteReportText(RichTextReport& out, PLLReport& report, PLLManager& system,
   WriteLoopFilterNote(out, report.results.loopFilterDesignNote, filters ? filters->GetFilter() : nullptr);
   out.WriteLine(nullptr);
 
-  const ReportSystemFacts facts = GatherReportSystemFacts(system, FindFrequencyAnalysis(system));
+  const ReportSystemFacts facts = GatherReportSystemFacts(system, system.GetFrequencyAnalysis());
   WriteFrequencyDomainSection(report, out, *system.GetSpecifications(), *system.GetActiveChip(), facts);
   WriteJitterAndModulationSection(report, out, facts);
 
