@@ -94,6 +94,19 @@ class TimeDomainSystem : public ::testing::Test {
     ASSERT_NE(nullptr, world.system.GetLoopFilterManager()->GetFilter());
   }
   TimeDomainSettings& S() { return td->Settings(); }
+  // Switches the design's VCO to the multiband law with the model entries given and hands the design
+  // back to the time simulation, so that it sees the bands the fixture has just written.
+  void UseMultibandModel(const Vector<double>& entries) {
+    VCO& vco = *world.system.GetVCO();
+    vco.record.tuningLaw = VCOContext::kMultiband;
+    vco.record.MultibandModel.SetTable(entries);
+    vco.tuningLaw = VCO::kMultiband;
+    vco.LoadTuningData(vco.record);
+    vco.LoadMultibandModel(vco.record);
+    vco.RebuildTuningLawOptions();
+    vco.SetTuningLaw(VCO::kMultiband);
+    td->ApplyContext(design);
+  }
 
   SystemWorld world{WithTimeSimulation()};  // registers the filter types the design names
   PLLContext design = Tutorial("CPP_2C");
@@ -392,14 +405,7 @@ class AutocalSystem : public TimeDomainSystem {
     const Vector<double> entries =
         vco_test::Values({static_cast<double>(model), static_cast<double>(steps), clockLimit, 0, startVoltage,
                           static_cast<double>(options)});
-    vco.record.tuningLaw = VCOContext::kMultiband;
-    vco.record.MultibandModel.SetTable(entries);
-    vco.tuningLaw = VCO::kMultiband;
-    vco.LoadTuningData(vco.record);
-    vco.LoadMultibandModel(vco.record);
-    vco.RebuildTuningLawOptions();
-    vco.SetTuningLaw(VCO::kMultiband);
-    td->ApplyContext(design);
+    UseMultibandModel(entries);
   }
 };
 
@@ -476,15 +482,8 @@ class OverlapSystem : public TimeDomainSystem {
       b.BandFmax = high[i];
       b.table = vco_test::Values({0, low[i], 3, high[i]});
     }
-    vco.record.tuningLaw = VCOContext::kMultiband;
-    vco.record.MultibandModel.SetTable(
+    UseMultibandModel(
         vco_test::Values({9, 1, 1e6, 0, 0, static_cast<double>(VCO::MBO_TUNING_BANDS_OVERLAP)}));
-    vco.tuningLaw = VCO::kMultiband;
-    vco.LoadTuningData(vco.record);
-    vco.LoadMultibandModel(vco.record);
-    vco.RebuildTuningLawOptions();
-    vco.SetTuningLaw(VCO::kMultiband);
-    td->ApplyContext(design);
   }
 };
 
@@ -532,15 +531,8 @@ class TransitionSystem : public TimeDomainSystem {
     vco.designKvFlag = 1;
     vco.designKvData = vco_test::Table({90e6, 10e6, 112e6, 12e6, 118e6, 14e6, 140e6, 16e6});
     vco.UpdateDesignKv();
-    vco.record.tuningLaw = VCOContext::kMultiband;
-    vco.record.MultibandModel.SetTable(vco_test::Values(
+    UseMultibandModel(vco_test::Values(
         {5, 3, 1e6, 0, 0, static_cast<double>(VCO::MBO_AUTO_VCOSEL | VCO::MBO_TRANSITION_KV)}));
-    vco.tuningLaw = VCO::kMultiband;
-    vco.LoadTuningData(vco.record);
-    vco.LoadMultibandModel(vco.record);
-    vco.RebuildTuningLawOptions();
-    vco.SetTuningLaw(VCO::kMultiband);
-    td->ApplyContext(design);
   }
 };
 
