@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "tests/loopfilter/DenseSolve.h"
+#include "tests/loopfilter/Netlist.h"
 
 // Modified nodal analysis at one frequency; node 0 is ground.
-class Circuit {
+class Circuit : public Netlist {
  public:
   using Complex = std::complex<double>;
-
-  int Node() { return ++nodes_; }
-  void R(int a, int b, double ohms) { elements_.push_back({kR, a, b, 0, ohms}); }
-  void C(int a, int b, double farads) { elements_.push_back({kC, a, b, 0, farads}); }
-  void L(int a, int b, double henries) { elements_.push_back({kL, a, b, 0, henries}); }
-  // A current of `amps` flowing into node a.
-  void Inject(int a, double amps) { elements_.push_back({kI, a, 0, 0, amps}); }
-  // An ideal op amp: V(plus) = V(minus); its output delivers whatever current it must.
-  void OpAmp(int plus, int minus, int out) { elements_.push_back({kOpAmp, plus, minus, out, 0}); }
-  // An ideal gain block: V(out) = gain · V(in).
-  void Gain(int in, int out, double gain) { elements_.push_back({kGain, in, 0, out, gain}); }
 
   struct Resistor {
     int a, b;
@@ -39,10 +29,7 @@ class Circuit {
   // The node voltages (index 0 is ground) at frequency f.
   std::vector<Complex> Solve(double f) const {
     const double w = 2 * 3.14159265358979323846 * f;
-    int extra = 0;
-    for (const Element& e : elements_)
-      if (e.kind == kOpAmp || e.kind == kGain) ++extra;
-    const int n = nodes_ + extra;
+    const int n = nodes_ + AmplifierCount();
     std::vector<std::vector<Complex>> a(n, std::vector<Complex>(n + 1, 0.0));
     auto stamp = [&](int p, int q, Complex y) {
       if (p) a[p - 1][p - 1] += y;
@@ -86,14 +73,4 @@ class Circuit {
     for (int i = 1; i <= nodes_; ++i) v[i] = x[i - 1];
     return v;
   }
-
- private:
-  enum Kind { kR, kC, kL, kI, kOpAmp, kGain };
-  struct Element {
-    Kind kind;
-    int a, b, c;
-    double value;
-  };
-  int nodes_ = 0;
-  std::vector<Element> elements_;
 };

@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "tests/loopfilter/DenseSolve.h"
+#include "tests/loopfilter/Netlist.h"
 
 // Modified nodal analysis with the backward-Euler companion of every capacitor and inductor; node 0 is
 // ground. Every capacitor starts discharged and every inductor without current.
-class TransientCircuit {
+class TransientCircuit : public Netlist {
  public:
-  int Node() { return ++nodes_; }
-  void R(int a, int b, double ohms) { elements_.push_back({kR, a, b, 0, ohms}); }
-  void C(int a, int b, double farads) { elements_.push_back({kC, a, b, 0, farads}); }
-  void L(int a, int b, double henries) { elements_.push_back({kL, a, b, 0, henries}); }
-  void Inject(int a, double amps) { elements_.push_back({kI, a, 0, 0, amps}); }
-  void OpAmp(int plus, int minus, int out) { elements_.push_back({kOpAmp, plus, minus, out, 0}); }
-  void Gain(int in, int out, double gain) { elements_.push_back({kGain, in, 0, out, gain}); }
-
   // Every op-amp and gain-block output held at volts (a saturated amplifier), or released.
   void HoldAmplifiers(bool hold, double volts = 0) {
     holdAmps_ = hold;
@@ -34,10 +27,7 @@ class TransientCircuit {
   // One step of length h; returns the node voltages (index 0 is ground).
   std::vector<double> Step(double h) {
     if (state_.size() != elements_.size()) state_.assign(elements_.size(), 0.0);
-    int extra = heldNode_ ? 1 : 0;
-    for (const Element& e : elements_)
-      if (e.kind == kOpAmp || e.kind == kGain) ++extra;
-    const int n = nodes_ + extra;
+    const int n = nodes_ + AmplifierCount() + (heldNode_ ? 1 : 0);
     std::vector<std::vector<double>> a(n, std::vector<double>(n + 1, 0.0));
     auto stamp = [&](int p, int q, double y) {
       if (p) a[p - 1][p - 1] += y;
@@ -104,14 +94,6 @@ class TransientCircuit {
   }
 
  private:
-  enum Kind { kR, kC, kL, kI, kOpAmp, kGain };
-  struct Element {
-    Kind kind;
-    int a, b, c;
-    double value;
-  };
-  int nodes_ = 0;
-  std::vector<Element> elements_;
   std::vector<double> state_;  // capacitor voltage a - b, inductor current a -> b
   bool holdAmps_ = false;
   double ampVolts_ = 0;
