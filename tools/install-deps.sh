@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-svg-dev
           libqt6widgets6 libqt6test6 libqt6svg6
-          libgtest-dev libgmock-dev libbenchmark-dev python3 locales)
+          libgtest-dev libgmock-dev libbenchmark-dev python3 locales
+          fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,33 @@
+// Points, sizes and rectangles of drawing objects, in the host's integer logical units (y grows upward).
+#pragma once
+
+#include <algorithm>
+
+struct DrawPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const DrawPoint&) const = default;
+};
+
+struct DrawSize {
+  int cx = 0;
+  int cy = 0;
+  bool operator==(const DrawSize&) const = default;
+};
+
+// Corners in any order; Normalised puts left <= right and top <= bottom.
+struct DrawRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const DrawRect&) const = default;
+
+  DrawRect Normalised() const {
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  }
+  // For a normalised rectangle; edges count as inside.
+  bool Contains(DrawPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
