@@ -102,10 +102,8 @@ void ELTable::GetText(std::string* out, char separator, int separatorAtEnd) cons
 }
 
 void ELTable::AttachView(CEdListView* view, int parentRow) {
-  if (!view) {
-    view_ = nullptr;
-    return;
-  }
+  DropRows();
+  if (!view) return;
   view_ = view;
   CreateTitleRows(parentRow);
   view_->SetTabVisible((flags_ & kShown) != 0);
@@ -123,6 +121,16 @@ void ELTable::ExpandTitle(int expand) {
 int ELTable::NotifyOwner() { return owner_ ? owner_->CheckUpdate(id_) : 0; }
 
 int ELTable::CheckUpdate(int) { return NotifyOwner(); }
+
+// The rows belong to the list and may go with it: once the table lets the list go it must not write to
+// them. The cells stay bound to their old cells until the next rebuild; a cell that goes first unbinds
+// itself, and so does a list cell that goes first.
+void ELTable::DropRows() {
+  view_ = nullptr;
+  titleRow_ = nullptr;
+  headerRow_ = nullptr;
+  dataRows_.clear();
+}
 
 void ELTable::CreateTitleRows(int parentRow) {
   titleRow_ = view_->AddRow(title_.c_str(), parentRow, -1, -2);

@@ -77,6 +77,7 @@ class ELTable : public YAUpdateSource, public YAContextMenuHandler {
   int OnContextQuery(int, int) override { return 0; }
 
  private:
+  void DropRows();
   void CreateTitleRows(int parentRow);
   void RebuildHeader();
   void RebuildCells(int refreshRows);

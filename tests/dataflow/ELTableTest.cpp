@@ -1,6 +1,7 @@
 // The parameter table: its rows in a headless list, resizing, cell values, text form and the owner's check.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,39 @@ TEST_F(TableFixture, ColumnTitlesFillTheHeaderAndANewCountClearsThem) {
   EXPECT_EQ(table.GetColumnTitles(), (std::vector<std::string>{"", "", "dBc/Hz"}));
   ASSERT_EQ(header->CountSubItems(), 1);
   EXPECT_EQ(dynamic_cast<ELStringSubItem*>(header->GetSubItem(3))->Text(), "dBc/Hz");
+}
+
+// The rows belong to the list: a list that goes takes them along, and what the table does afterwards
+// writes to no row of it (ASan reports any such write). The next list gets one title row with the
+// data rows under it.
+TEST_F(TableFixture, RowsGoWithADetachedListAndTheNextListGetsItsOwn) {
+  auto first = std::make_unique<CEdListView>();
+  table.AttachView(first.get(), 0);
+  table.SetValues(Values({1, 2, 3, 4, 5, 6}), 2, 0);
+  ASSERT_EQ(table.GetDataRows().size(), 3u);
+  table.AttachView(nullptr, 0);
+  EXPECT_EQ(table.GetTitleRow(), nullptr);
+  EXPECT_EQ(table.GetHeaderRow(), nullptr);
+  EXPECT_TRUE(table.GetDataRows().empty());
+  first.reset();
+
+  table.SetTitle("Phase Noise Table");
+  table.ExpandTitle(1);
+  table.SetColumnTitle("Offset", 0, 2);
+  CEdListView next;
+  table.AttachView(&next, 0);
+  table.SetValues(Values({1, 2, 3, 4}), 2, 0);
+  std::vector<EdListRow*> titles;
+  for (EdListRow* row : next.GetChildren(0))
+    if (row->GetText() == "Phase Noise Table") titles.push_back(row);
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0], table.GetTitleRow());
+  ASSERT_EQ(table.GetDataRows().size(), 2u);
+  for (EdListRow* row : table.GetDataRows()) {
+    EXPECT_EQ(next.GetParentId(row->id), titles[0]->id);
+    EXPECT_EQ(row->CountSubItems(), 2);
+  }
+  EXPECT_EQ(next.CountRows(), 1 + 1 + 2);  // title, header, two data rows
 }
 
 struct CommitCase {
