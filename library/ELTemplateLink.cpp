@@ -139,8 +139,12 @@ void ELTemplateLink::Resolve(SymbolParser& parser, std::string& errors) {
     errors += "Switch \"" + (member ? member->name : std::string()) + "\" has no controlling value\n";
     return;
   }
-  // An omitted controlling value selects nothing: what it held came from another model.
-  if (control->flags & LibVariable::kOmitted) return;
+  // An omitted controlling value selects nothing; what its blocks hold came from another model, so
+  // nothing of it may be read as this model's.
+  if (control->flags & LibVariable::kOmitted) {
+    for (auto& c : cases) c->Omit();
+    return;
+  }
   const int v = IntegerPart(control->value);
   if (controlMember->kind == ELTemplate::kSelector) {
     for (auto& c : cases)
@@ -152,6 +156,12 @@ void ELTemplateLink::Resolve(SymbolParser& parser, std::string& errors) {
   }
   for (auto& c : cases)
     if ((v & c->caseIdentifier) != 0) c->Resolve(parser, errors);
+}
+
+void ELTemplateLink::Omit() {
+  if (libraryValue)
+    libraryValue->flags = (libraryValue->flags & ~LibVariable::kResolveBits) | LibVariable::kOmitted;
+  for (auto& c : cases) c->Omit();
 }
 
 ELTemplateBlockLink::ELTemplateBlockLink() = default;
@@ -227,4 +237,8 @@ void ELTemplateBlockLink::ShowRows(int show) {
 
 void ELTemplateBlockLink::Resolve(SymbolParser& parser, std::string& errors) {
   for (auto& link : links) link->Resolve(parser, errors);
+}
+
+void ELTemplateBlockLink::Omit() {
+  for (auto& link : links) link->Omit();
 }

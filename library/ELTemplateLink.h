@@ -48,6 +48,8 @@ class ELTemplateLink {
   void RemoveRows(EdListRows* view);
   void ShowRows(int show);
   void Resolve(SymbolParser& parser, std::string& errors);
+  // Marks the library value, and those of a switch's case blocks, as held by no model.
+  void Omit();
 
   bool IsSwitch() const { return (flags & kSwitch) != 0; }
 
@@ -88,6 +90,8 @@ class ELTemplateBlockLink {
   void ShowRows(int show);
   // Resolves the library values of the blocks the parsed model selects.
   void Resolve(SymbolParser& parser, std::string& errors);
+  // Marks every library value of the block, nested case blocks included, as held by no model.
+  void Omit();
 
   ELObjTemplate* block = nullptr;  // not owned
   std::int32_t caseIdentifier = -1;

@@ -2,6 +2,7 @@
 // a library model resolves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,19 @@ class AcceptingObject : public ELObject {
   using ELObject::ELObject;
   int CheckUpdate(int) override { return 1; }
 };
+
+// The ids of the rows of a link tree, case blocks included.
+std::vector<int> RowIds(const ELTemplateBlockLink& block) {
+  std::vector<int> ids;
+  for (const auto& link : block.links) {
+    if (link->row) ids.push_back(link->row->id);
+    for (const auto& c : link->cases) {
+      const std::vector<int> inner = RowIds(*c);
+      ids.insert(ids.end(), inner.begin(), inner.end());
+    }
+  }
+  return ids;
+}
 
 class EditableLinks : public testing::Test {
  protected:
@@ -122,9 +136,14 @@ TEST_F(EditableLinks, LinkingAgainReplacesTheTreeAndReappliesTheDefaults) {
   auto& b = *dynamic_cast<ELDouble*>(object.FindChild("B"));
   const int id = b.GetId();
   b.SetValue(9, 0);
-  ELTemplateBlockLink* old = object.GetLinks();
+  // A new tree makes new rows, and row ids are never reused.
+  const std::vector<int> oldRows = RowIds(*object.GetLinks());
+  ASSERT_EQ(oldRows.size(), 6u);
   object.SetTemplate(nullptr);
-  EXPECT_NE(object.GetLinks(), old);
+  const std::vector<int> newRows = RowIds(*object.GetLinks());
+  ASSERT_EQ(newRows.size(), 6u);
+  for (int id : newRows) EXPECT_EQ(std::count(oldRows.begin(), oldRows.end(), id), 0) << id;
+  EXPECT_EQ(object.GetLinks()->links[2]->parameter, &b);
   EXPECT_EQ(object.FindChild("B"), &b);
   EXPECT_EQ(b.GetId(), id);
   EXPECT_EQ(b.Value(), 4);
@@ -233,18 +252,22 @@ TEST(LibraryLinksByParse, UnselectedBlocksKeepWhatAnEarlierModelGave) {
   EXPECT_NE(errors.find("unused symbols:\nC2\t\t\n"), std::string::npos) << errors;
 }
 
-// What an omitted controlling value holds came from another model: it selects nothing.
-TEST(LibraryLinksByParse, AnOmittedControllerSelectsNoBlock) {
+// One object read with two models in turn: what the blocks of a controlling value the second model
+// omits hold came from the first, so none of it, nested blocks included, reads as present. The second
+// model's own value in such a block is taken by nothing and reported.
+TEST(LibraryLinksByParse, AnOmittedControllerLeavesNothingOfItsBlocksToRead) {
   TestLibraryHost host;
   InstalledTemplates templates(kSwitchTemplate);
   LibraryObject object("SwOmit");
   object.SetTemplate(nullptr);
   std::string errors;
-  EXPECT_EQ(object.ParseModel("A = ONE\nC1 = 11\n", "", errors, 0), 1) << errors;
+  EXPECT_EQ(object.ParseModel("A = ONE\nC1 = 11\nN = INNER\nD1 = 7\n", "", errors, 0), 1) << errors;
+  double v = 0;
+  EXPECT_EQ(object.GetDouble("D1", v), 1);
+  EXPECT_EQ(v, 7);
   EXPECT_EQ(object.ParseModel("C1 = 5\n", "", errors, 0), 0);
-  double c1 = 0;
-  EXPECT_EQ(object.GetDouble("C1", c1), 1);
-  EXPECT_EQ(c1, 11);
+  for (const char* name : {"A", "C1", "N", "D1"}) EXPECT_EQ(object.GetDouble(name, v), 0) << name;
+  EXPECT_NE(errors.find("unused symbols:\nC1\t\t\n"), std::string::npos) << errors;
 }
 
 TEST(LibraryLinksByParse, ASelectorSwitchResolvesOneBlockAtMost) {

@@ -52,6 +52,14 @@ template SwOmit
   switch A
     case 1 First
       double C1 omit_ok
+      options N omit_ok
+        option 1 INNER "Inner"
+      end
+      switch N
+        case 1 Inner
+          double D1 omit_ok
+        end
+      end
     end
   end
 end
