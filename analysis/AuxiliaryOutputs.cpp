@@ -153,7 +153,14 @@ int AuxiliaryOutputs::CheckUpdate(int id) {
 int AuxiliaryOutputs::ValidateInputs(int id) {
   if (kind != 10) return 1;
   int result = 1;
-  const double fout = last.output;
+  // The output frequency of the present settings, as Calculate takes it: the one of the last
+  // recalculation may be old, or 0 on an object never recalculated.
+  double fout = last.output;
+  if (system_) {
+    DividerSettings s;
+    system_->GetAnalysisDividerSettings(&s);
+    fout = s.outputFrequency;
+  }
   if (id == kFrequency) {
     if (frequency.Value() > fout / 2) {
       frequency.SetValue(fout / 2, 0);

@@ -123,6 +123,32 @@ TEST_F(SystemParts, TheAuxiliaryOutputsFollowTheOperatingPointAndTheAnalysisFoll
   EXPECT_TRUE(fa->Pass().Count() > 0);
 }
 
+// A DDS output: a typed frequency is checked against half the output frequency of the present
+// settings: never recalculated at first, then recalculated at 100 MHz and moved to 130 MHz with
+// recalculation off.
+TEST_F(SystemParts, TheDDSCheckTakesTheOutputFrequencyOfThePresentSettings) {
+  aux->available = 1;
+  aux->kind = 10;
+  aux->output.SelectIndex(1, 0);
+  aux->frequency.SetValue(25e6, 0);  // 100 MHz / 4
+  EXPECT_EQ(1, aux->ValidateInputs(AuxiliaryOutputs::kFrequency)) << world.Log();
+  EXPECT_DOUBLE_EQ(25e6, aux->frequency.Value());
+  EXPECT_DOUBLE_EQ(4, aux->dividerN.Value());
+
+  aux->Calculate(nullptr, 1);
+  fa->analysisAt.SetValue(design.maxOutputFrequency, 0);
+  ASSERT_EQ(1, fa->CheckUpdate(FrequencyAnalysis::kAnalysisAt));
+  aux->frequency.SetValue(52e6, 0);  // above half the old 100 MHz, below half of 130 MHz
+  EXPECT_EQ(1, aux->ValidateInputs(AuxiliaryOutputs::kFrequency)) << world.Log();
+  EXPECT_DOUBLE_EQ(52e6, aux->frequency.Value());
+  EXPECT_DOUBLE_EQ(2.5, aux->dividerN.Value());
+  aux->frequency.SetValue(70e6, 0);
+  EXPECT_EQ(0, aux->ValidateInputs(AuxiliaryOutputs::kFrequency));
+  EXPECT_DOUBLE_EQ(65e6, aux->frequency.Value());
+  EXPECT_DOUBLE_EQ(2, aux->dividerN.Value());
+  EXPECT_NE(std::string::npos, world.Log().find("Effective division by DDS must be >= 2")) << world.Log();
+}
+
 TEST_F(SystemParts, TheRecordGetsTheAnalysisSettingsBack) {
   fa->maxFreq.SetValue(5e7, 0);
   fa->pointsPerDecade.SetValue(40, 0);
