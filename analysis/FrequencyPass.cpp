@@ -9,6 +9,7 @@
 #include "foundation/Exceptions.h"
 #include "loopfilter/LoopFilter.h"
 #include "models/PLLSynthChipI.h"
+#include "platform/core/NumberText.h"
 
 namespace {
 
@@ -205,6 +206,12 @@ PhaseNoiseEntry FrequencyPass::EvaluateAt(double f, FrequencyAnalysisHost& host,
   e.loopFilter = EntryDb(c.loopFilter);
   e.prescaler = EntryDb(c.prescaler);
   e.total = EntryDb(c.total);
+  // An offset far below the grid, a normal double still, can overflow the noise terms: refused, as a
+  // level the report would print as "nan" is none.
+  for (double level : {e.vco, e.reference, e.lo, e.chip, e.sigmaDelta, e.loopFilter, e.prescaler, e.total})
+    if (!std::isfinite(level))
+      throw XRecalc(kErrorCode,
+                    platform::FormatC(" Phase noise offset %g Hz gives no finite noise level", f).c_str());
   e.margin = PhaseNoiseEntry::kNoMargin;
   double limit = 0;
   if (c.total != 0 && mask && mask->ValueAt(f, &limit)) e.margin = limit - e.total;

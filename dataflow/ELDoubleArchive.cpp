@@ -1,4 +1,6 @@
 // Stored form of a numeric parameter.
+#include <cmath>
+
 #include "dataflow/ELDouble.h"
 #include "platform/core/Archive.h"
 
@@ -47,10 +49,18 @@ void ELDouble::Serialize(platform::Archive& ar) {
   if (flags & HasChoices) allowed.Serialize(ar);
   double minimum = minimum_;
   double maximum = maximum_;
-  if (version >= 2 && (flags & MinInclusive)) minimum = ar.ReadDouble();
-  if (version >= 2 && (flags & MaxInclusive)) maximum = ar.ReadDouble();
+  bool finite = true;
+  if (version >= 2 && (flags & MinInclusive)) finite = std::isfinite(minimum = ar.ReadDouble());
+  if (version >= 2 && (flags & MaxInclusive)) finite = std::isfinite(maximum = ar.ReadDouble()) && finite;
   std::string label;
   if (version >= 3) label = ar.ReadString();
+  // A NaN or an infinity is no value a user could have typed or a design computed: it would flow into
+  // every result as "nan", so the file is damaged.
+  for (double x :
+       {value, static_cast<double>(ratio), reference, static_cast<double>(increment), savedOn, offValue})
+    finite = finite && std::isfinite(x);
+  for (int i = 0; i < allowed.n; ++i) finite = finite && std::isfinite(allowed[i]);
+  if (!finite) ar.Fail("numeric parameter \"" + name + "\": a stored number is not finite");
   // A choice flag without entries would leave the parameter nothing to pick.
   if (allowed.n <= 0) flags &= ~HasChoices;
 

@@ -2,6 +2,7 @@
 #include "design/PhaseNoiseData.h"
 
 #include <cmath>
+#include <string>
 
 #include "design/PLLDefaults.h"
 #include "design/RecordVersion.h"
@@ -156,7 +157,11 @@ void PhaseNoiseData::Serialize(platform::Archive& ar) {
     return;
   }
   int version = ReadRecordVersion(ar, "phase-noise", kVersion);
-  kind = ar.ReadInt32();
+  const int storedKind = ar.ReadInt32();
+  // Every kind has its text and its level: another number is a damaged record.
+  if (storedKind < kNone || storedKind > kTable)
+    throw platform::ArchiveError("phase-noise: unknown noise kind " + std::to_string(storedKind), ar.Name());
+  kind = storedKind;
   divisionCorrection = version >= 2 ? ar.ReadDouble() : 0;
   for (ParamValue* v : values) v->Serialize(ar);
   SerializeTables(ar, version, pointTable, carrierFrequencies, tableFloors);

@@ -53,10 +53,15 @@ OscillatorPhaseNoise::OscillatorPhaseNoise(const YAWorkbookDocObject* parent, co
 
 OscillatorPhaseNoise::~OscillatorPhaseNoise() = default;
 
+// The index the old list left behind would name another text in the new one: the choice is made again,
+// by the kind, so that the text shown, the index stored and the kind in force stay one choice.
 void OscillatorPhaseNoise::RebuildModelOptions() {
   model.ResetOptions();
   for (int k = 0; k < 4; ++k) model.AddOption(kKindTexts[k]);
   if (segmentCount_ > 0) model.AddOption(kKindTexts[4]);
+  if (IsKnownKind(kind_) && model.SetSelectionText(kKindTexts[kind_], 0)) return;
+  // A table too short to segment has no "Table" option: its text stays when it is still an option.
+  if (!model.SetSelectionText(model.GetCurrentText().c_str(), 0)) model.SelectIndex(0, 0);
 }
 
 int OscillatorPhaseNoise::SetModel(int k) {
@@ -65,8 +70,9 @@ int OscillatorPhaseNoise::SetModel(int k) {
     if (found < 0) return 0;
     kind_ = found;
   } else {
+    if (!IsKnownKind(k)) return 0;
     kind_ = k;
-    if (k <= 4) model.SetSelectionText(kKindTexts[k], 1);
+    model.SetSelectionText(kKindTexts[k], 1);
   }
   UpdateRows();
   return 1;

@@ -63,8 +63,9 @@ class OscillatorPhaseNoise : public YAWorkbookDocObject, public YAUpdateSource {
   void CreateRows(EdListRows* list, int parentRowId);
   void SetShown(int shown);
   void UpdateRows();
-  // -1 maps the choice's text to its kind (0 when it names none).
+  // -1 maps the choice's text to its kind (0 when it names none); a kind outside 0 to 4 changes nothing.
   int SetModel(int kind);
+  static bool IsKnownKind(int kind) { return kind >= 0 && kind <= 4; }
   void RebuildModelOptions();
   int GetKind() const { return kind_; }
   int CheckUpdate(int id) override;
@@ -85,6 +86,8 @@ class OscillatorPhaseNoise : public YAWorkbookDocObject, public YAUpdateSource {
   void ApplyData(const PhaseNoiseData& data);
   void FillData(PhaseNoiseData& data) const;
 
+  // A record that cannot be read (a newer version, an unknown kind, cut short) leaves the description as
+  // it was.
   virtual void Serialize(platform::Archive& ar);
 
   // Segments of the point table (count, end frequency, slope per decade, intercept).
@@ -107,6 +110,8 @@ class OscillatorPhaseNoise : public YAWorkbookDocObject, public YAUpdateSource {
   // last point at flast and falls towards the floor.
   double RollOffConstant() const;
   int Check(int id, int paramId, const char* text, int result);
+  void Store(platform::Archive& ar);
+  void Load(platform::Archive& ar);
 
   ModelHost* host_;
   RangeSource* rangeSource_ = nullptr;

@@ -1,11 +1,13 @@
 // OscillatorPhaseNoise: parameter-list rows, exchange with the design record, and the archive form.
 #include <array>
 #include <initializer_list>
+#include <string>
 
 #include "dataflow/EdListRows.h"
 #include "design/ParamValueBinding.h"
 #include "design/PhaseNoiseData.h"
 #include "design/RecordVersion.h"
+#include "models/LoadOrKeep.h"
 #include "models/OscillatorPhaseNoise.h"
 #include "platform/core/Archive.h"
 
@@ -112,29 +114,57 @@ void OscillatorPhaseNoise::FillData(PhaseNoiseData& d) const {
   d.carrierFrequencies = carrierFrequencies;
 }
 
+namespace {
+
+// The nine values in the archive's order.
+std::array<ELDouble*, 9> StoredOrder(OscillatorPhaseNoise& pn) {
+  return {&pn.testFrequency, &pn.noiseFigure, &pn.corner, &pn.flicker, &pn.floor,
+          &pn.level,         &pn.offset,      &pn.power,  &pn.q};
+}
+
+}  // namespace
+
 void OscillatorPhaseNoise::Serialize(platform::Archive& ar) {
-  ELDouble* stored[] = {&testFrequency, &noiseFigure, &corner, &flicker, &floor, &level, &offset, &power, &q};
   if (ar.IsStoring()) {
-    ar.WriteInt16(kVersion);
-    ar.WriteInt32(kind_);
-    ar.WriteDouble(D_);
-    model.Serialize(ar);
-    for (ELDouble* p : stored) p->Serialize(ar);
-    PhaseNoiseData::SerializeTables(ar, kVersion, pointTable, carrierFrequencies, tableFloors);
+    Store(ar);
     return;
   }
+  LoadOrKeep(
+      ar, [this](platform::Archive& a) { Store(a); }, [this](platform::Archive& a) { Load(a); });
+}
+
+void OscillatorPhaseNoise::Store(platform::Archive& ar) {
+  ar.WriteInt16(kVersion);
+  ar.WriteInt32(kind_);
+  ar.WriteDouble(D_);
+  model.Serialize(ar);
+  for (ELDouble* p : StoredOrder(*this)) p->Serialize(ar);
+  PhaseNoiseData::SerializeTables(ar, kVersion, pointTable, carrierFrequencies, tableFloors);
+}
+
+void OscillatorPhaseNoise::Load(platform::Archive& ar) {
   // A newer record may carry fields this program cannot place: refused like the records around it.
   const int version = ReadRecordVersion(ar, "oscillator phase noise", kVersion);
-  kind_ = ar.ReadInt32();
+  const int kind = ar.ReadInt32();
+  // No text and no level stand for another kind: the record is damaged.
+  if (!IsKnownKind(kind))
+    throw platform::ArchiveError("oscillator phase noise: unknown noise kind " + std::to_string(kind),
+                                 ar.Name());
+  kind_ = kind;
   D_ = version >= 2 ? ar.ReadDouble() : 0;
   model.Serialize(ar);
-  for (ELDouble* p : stored) p->Serialize(ar);
+  for (ELDouble* p : StoredOrder(*this)) p->Serialize(ar);
   PhaseNoiseData::SerializeTables(ar, version, pointTable, carrierFrequencies, tableFloors);
   if (pointTable.n > 0) {
     kind_ = 4;
     BuildTableSegments();
   } else {
+    // Segments of an earlier table (or of a record refused half-way) must not outlive it.
     multiTable_ = 0;
+    segmentCount_ = 0;
+    end_.dimension(0);
+    slope_.dimension(0);
+    intercept_.dimension(0);
   }
   RebuildModelOptions();
 }

@@ -211,7 +211,10 @@ void PLLSimpleSynthChip::Serialize(platform::Archive& ar) {
     // A damaged record must leave this chip as it was.
     platform::Archive trial = TrialCopy(ar);
     PLLSimpleSynthChip scratch(kName, nullptr, nullptr);
-    scratch.LoadRecord(trial);
+    {
+      SilentTrial quiet;
+      scratch.LoadRecord(trial);
+    }
     LoadRecord(ar);
   }
   pnFloor.SetLibraryLocked(1);

@@ -39,7 +39,10 @@ void PLLSynthChip::Serialize(platform::Archive& ar) {
   // A damaged record must leave this chip as it was.
   platform::Archive trial = TrialCopy(ar);
   PLLSynthChip scratch(kName, nullptr, nullptr);
-  scratch.LoadRecord(trial);
+  {
+    SilentTrial quiet;
+    scratch.LoadRecord(trial);
+  }
   LoadRecord(ar);
 }
 

@@ -129,6 +129,29 @@ TEST_F(Pass, AZeroOffsetIsAnErrorToo) {
   EXPECT_THROW(pass.EvaluateAt(0, host, nullptr), XRecalc);
 }
 
+// Tiny offsets are normal doubles, but 1/f terms overflow there: the entry is refused, naming the offset,
+// instead of printing "nan" in the report.
+TEST_F(Pass, AnOffsetWhoseEntryIsNotFiniteIsRefusedByName) {
+  Run();
+  const struct {
+    double offset;
+    const char* text;
+  } cases[] = {{1e-300, " Phase noise offset 1e-300 Hz gives no finite noise level"},
+               {1e-100, " Phase noise offset 1e-100 Hz gives no finite noise level"}};
+  for (const auto& c : cases) {
+    try {
+      const PhaseNoiseEntry e = pass.EvaluateAt(c.offset, host, nullptr);
+      ADD_FAILURE() << c.offset << " gave total " << e.total << ", VCO " << e.vco;
+    } catch (const XRecalc& e) {
+      EXPECT_EQ(1502, e.code);
+      EXPECT_EQ(c.text, e.message);
+    }
+  }
+  // The smallest offsets a user types still give their figures.
+  const PhaseNoiseEntry e = pass.EvaluateAt(1e-3, host, nullptr);
+  EXPECT_TRUE(std::isfinite(e.total));
+}
+
 // ---- Response.
 
 TEST_F(Pass, ClosedLoopMatchesTheIdealSecondOrderLoop) {
@@ -168,7 +191,7 @@ TEST_F(Pass, AVCOToOutputRatioOfTwoKeepsTheLoopGainAndHalvesTheInBandGain) {
 }
 
 TEST_F(Pass, TheSpurPathIsTheFilterTimesTheOutputVCOGainAtEachHarmonic) {
-  Run(200e3, 500, 50, 2);  // Kvout = Kv / 2
+  Run(200e3, 500, 50, 2);              // Kvout = Kv / 2
   ASSERT_EQ(3, pass.spurFrequency.n);  // the smallest spur count: fPD, 2 fPD, 3 fPD
   for (int k = 0; k < 3; ++k) {
     const double fk = (k + 1) * 200e3;

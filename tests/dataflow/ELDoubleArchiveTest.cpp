@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "TextViewFakes.h"
@@ -156,6 +160,61 @@ TEST(ELDoubleArchive, ADamagedRecordIsRefusedAndLeavesTheParameterAsItWas) {
     }
   }
 }
+
+// Where each stored number of kVersion3 sits, counted from the layout above.
+struct NumberAt {
+  const char* field;
+  std::size_t offset;
+  bool isFloat;
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberAt& at) { return out << at.field; }
+
+class ELDoubleArchiveNonFinite : public ::testing::TestWithParam<NumberAt> {};
+
+TEST_P(ELDoubleArchiveNonFinite, IsRefusedNamingTheParameterAndChangesNothing) {
+  const NumberAt& at = GetParam();
+  const double doubles[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+  for (double bad : doubles) {
+    std::vector<std::uint8_t> bytes = kVersion3;
+    if (at.isFloat) {
+      const float f = static_cast<float>(bad);
+      std::memcpy(&bytes[at.offset], &f, sizeof f);
+    } else {
+      std::memcpy(&bytes[at.offset], &bad, sizeof bad);
+    }
+    ELDouble p;
+    p.Init("Before", nullptr, 1, "Hz", 42, Initial, 3);
+    platform::Archive ar = platform::Archive::FromBytes(bytes, "design.pll");
+    try {
+      p.Serialize(ar);
+      ADD_FAILURE() << at.field << " = " << bad << " loaded";
+    } catch (const platform::ArchiveError& e) {
+      EXPECT_NE(e.Message().find("numeric parameter \"Kphi\": a stored number is not finite"),
+                std::string::npos)
+          << e.Message();
+      EXPECT_EQ("design.pll", e.File());
+    }
+    EXPECT_EQ("Before", p.GetName());
+    EXPECT_EQ(42, p.Value());
+    EXPECT_EQ(Initial, p.GetStateFlags());
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fields, ELDoubleArchiveNonFinite, ::testing::Values(
+    NumberAt{"value", 11, false},
+    NumberAt{"ratio", 19, true},
+    NumberAt{"reference", 23, false},
+    NumberAt{"increment", 31, true},
+    NumberAt{"saved on value", 35, false},
+    NumberAt{"off value", 43, false},
+    NumberAt{"first allowed value", 69, false},
+    NumberAt{"second allowed value", 77, false},
+    NumberAt{"minimum", 85, false},
+    NumberAt{"maximum", 93, false}));
+// clang-format on
 
 TEST(ELDoubleArchive, ASwitchedOffRecordKeepsItsSavedOnValue) {
   ELDouble source;

@@ -273,4 +273,27 @@ TEST(PhaseNoiseDataArchive, RefusesANewerVersion) {
   EXPECT_THROW(LoadBytes(pn, bytes), platform::ArchiveError);
 }
 
+// The kind sits after the version: a number no kind has (the texts and levels stop at 4, the table).
+TEST(PhaseNoiseDataArchive, RefusesAKindOutsideNoneToTable) {
+  for (int kind : {-1, 5, 0x7fffffff}) {
+    std::vector<std::uint8_t> bytes = OldRecord(4);
+    for (int i = 0; i < 4; ++i)
+      bytes[2 + i] = static_cast<std::uint8_t>(static_cast<unsigned>(kind) >> (8 * i));
+    PhaseNoiseData pn;
+    try {
+      LoadBytes(pn, bytes);
+      ADD_FAILURE() << "kind " << kind << " loaded";
+    } catch (const platform::ArchiveError& e) {
+      EXPECT_EQ("phase-noise: unknown noise kind " + std::to_string(kind), e.Message());
+    }
+  }
+  for (int kind : {0, 4}) {
+    std::vector<std::uint8_t> bytes = OldRecord(4);
+    bytes[2] = static_cast<std::uint8_t>(kind);
+    PhaseNoiseData pn;
+    ASSERT_TRUE(LoadBytes(pn, bytes));
+    EXPECT_EQ(kind, pn.kind);
+  }
+}
+
 }  // namespace

@@ -2,8 +2,11 @@
 // archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/EdListRows.h"
@@ -373,6 +376,90 @@ TEST_F(Noise, LoadingAPointTableSelectsTable) {
   loaded.Serialize(in);
   EXPECT_EQ(4, loaded.GetKind());
   EXPECT_EQ(-177, loaded.LevelAt(1e4));
+}
+
+void PutInt32(std::vector<std::uint8_t>& bytes, std::size_t at, int value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<std::uint8_t>(static_cast<unsigned>(value) >> (8 * i));
+}
+
+void Load(OscillatorPhaseNoise& pn, const std::vector<std::uint8_t>& bytes) {
+  platform::Archive in = platform::Archive::FromBytes(bytes, "test.pll");
+  pn.Serialize(in);
+}
+
+TEST_F(Noise, AKindOutsideNoneToTableIsRefusedAndChangesNothing) {
+  pn.SetModel(2);
+  const std::vector<std::uint8_t> before = Store(pn);
+  for (int kind : {-1, -7, 5, 100}) {
+    // The kind sits after the version (2 bytes).
+    std::vector<std::uint8_t> bytes = before;
+    PutInt32(bytes, 2, kind);
+    try {
+      Load(pn, bytes);
+      ADD_FAILURE() << "kind " << kind << " loaded";
+    } catch (const platform::ArchiveError& e) {
+      EXPECT_EQ("oscillator phase noise: unknown noise kind " + std::to_string(kind), e.Message());
+    }
+    EXPECT_EQ(before, Store(pn)) << kind;
+    EXPECT_EQ(2, pn.GetKind());
+  }
+  // Nor can a caller set one: the kind and the text stay as they were.
+  for (int kind : {-2, -100, 5}) {
+    EXPECT_EQ(0, pn.SetModel(kind));
+    EXPECT_EQ(2, pn.GetKind());
+    EXPECT_EQ("Point / Floor", pn.model.GetText());
+  }
+}
+
+// Every shorter form of a record holding a table: the description keeps its own kind, values and
+// options, and no segment of the refused table stays behind.
+TEST_F(Noise, EveryTruncationOfTheRecordLeavesTheDescriptionAsItWas) {
+  OscillatorPhaseNoise source(&doc, "VCO", nullptr);
+  PhaseNoiseData d;
+  d.kind = PhaseNoiseData::kTable;
+  d.floor.SetValue(-165);
+  d.pointTable = Values({1e3, -100, 1e4, -120, 1e5, -140});
+  source.ApplyData(d);
+  const std::vector<std::uint8_t> bytes = Store(source);
+  pn.SetModel(3);
+  pn.q.SetValue(80, 1);
+  const std::vector<std::uint8_t> before = Store(pn);
+  ASSERT_NE(before, bytes);
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    EXPECT_THROW(Load(pn, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + n)),
+                 platform::ArchiveError)
+        << n;
+    ASSERT_EQ(before, Store(pn)) << "cut after " << n << " bytes";
+    ASSERT_EQ(0, pn.GetSegmentCount()) << n;
+  }
+  Load(pn, bytes);
+  EXPECT_EQ(bytes, Store(pn));
+  EXPECT_EQ(2, pn.GetSegmentCount());
+}
+
+// A damaged option list that holds the damaged text: after the list is rebuilt the kind decides, so the
+// text is an option, the index names it, and the next save holds no damaged text.
+TEST_F(Noise, ADamagedStoredTextGivesWayToTheKindsText) {
+  for (int kind : {0, 1}) {
+    OscillatorPhaseNoise source(&doc, "VCO", nullptr);
+    source.SetModel(kind);
+    std::vector<std::uint8_t> bytes = Store(source);
+    const std::string good = kind == 0 ? "None" : "Corner / Floor";
+    std::string bad = good;
+    bad.back() = '\xfe';
+    int replaced = 0;
+    for (auto it = bytes.begin();
+         (it = std::search(it, bytes.end(), good.begin(), good.end())) != bytes.end(); ++replaced)
+      std::copy(bad.begin(), bad.end(), it);
+    ASSERT_EQ(2, replaced);  // the text and its entry in the list
+    OscillatorPhaseNoise loaded(&doc, "VCO", nullptr);
+    Load(loaded, bytes);
+    EXPECT_EQ(kind, loaded.GetKind());
+    EXPECT_EQ(good, loaded.model.GetText());
+    EXPECT_EQ(kind, loaded.model.GetCurrentIndex());
+    EXPECT_EQ(Store(source), Store(loaded));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Tests of the simple chip model of data-converter clock designs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "models/IntegrationContext.h"
 #include "models/PLLSimpleSynthChip.h"
 #include "platform/core/Archive.h"
+#include "platform/core/RecordingSinks.h"
 
 namespace {
 
@@ -230,6 +232,28 @@ TEST_F(SimpleChip, RecordRoundTripsAndRefusesDamage) {
   EXPECT_THROW(third.Serialize(damaged), platform::ArchiveError);
   EXPECT_EQ("kept", third.note1);
   EXPECT_EQ(nullptr, third.context);
+}
+
+// The record is tried on a scratch chip first: that read keeps quiet, and the user hears of a stored
+// choice that is no option once, from the read that counts.
+TEST_F(SimpleChip, AStrayStoredChoiceIsReportedOnce) {
+  const std::vector<std::string> options = {"Alpha", "Beta"};
+  chip.unnamedChoice.Init("Kept", nullptr, 2, &options, ELModelFlags::TextList, 0);
+  chip.unnamedChoice.SetSelectionText("Alpha", 0);
+  std::vector<std::uint8_t> bytes = Stored(chip);
+  // The text comes before the choice's name and list: the first "Alpha" is the text.
+  const std::string good = "Alpha";
+  auto at = std::search(bytes.begin(), bytes.end(), good.begin(), good.end());
+  ASSERT_NE(bytes.end(), at);
+  at[4] = 'x';
+  platform::RecordingMessageSink sink;
+  platform::ScopedMessageSink scope(sink);
+  PLLSimpleSynthChip other("Synth Chip", &host, &doc);
+  platform::Archive in = platform::Archive::FromBytes(bytes, "simple chip");
+  other.Serialize(in);
+  ASSERT_EQ(1u, sink.Texts().size());
+  EXPECT_NE(std::string::npos, sink.Texts()[0].find("\"Alphx\"")) << sink.Texts()[0];
+  EXPECT_EQ("Alpha", other.unnamedChoice.GetText());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Tests of the full chip model's workbook record and of its chip-programming settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "FakeChipHost.h"
@@ -10,6 +11,7 @@
 #include "models/PLLSynthChip.h"
 #include "models/PN_FOM_Basic.h"
 #include "platform/core/Archive.h"
+#include "platform/core/RecordingSinks.h"
 
 namespace {
 
@@ -234,6 +236,23 @@ TEST_F(ChipArchive, NewerVersionIsRefused) {
   } catch (const platform::ArchiveError& e) {
     EXPECT_NE(std::string::npos, e.Message().find("written by a newer version")) << e.Message();
   }
+}
+
+// The record is read twice, once on a scratch chip to see that it can be: only the read that counts
+// tells the user of a stored choice that is no option.
+TEST_F(ChipArchive, AStrayStoredChoiceIsReportedOnce) {
+  Configure(chip);
+  std::vector<std::uint8_t> bytes = Stored(chip);
+  // The choice's text comes before its name and option list: the first "CPCLO" is the text.
+  const std::string good = "CPCLO";
+  auto at = std::search(bytes.begin(), bytes.end(), good.begin(), good.end());
+  ASSERT_NE(bytes.end(), at);
+  at[4] = 'X';
+  platform::RecordingMessageSink sink;
+  platform::ScopedMessageSink scope(sink);
+  LoadInto(other, bytes);
+  ASSERT_EQ(1u, sink.Texts().size());
+  EXPECT_NE(std::string::npos, sink.Texts()[0].find("\"CPCLX\"")) << sink.Texts()[0];
 }
 
 }  // namespace
