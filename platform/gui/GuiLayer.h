@@ -18,9 +18,14 @@
 //   sized in dialog units (DialogUnits.h) so they follow the font.
 //
 // Built now:
-//   DrawContext.h    drawing in logical units with the y axis up: pens,
-//                    brushes, fonts, text metrics, paths, clip rectangles,
-//                    images; onto a widget, a QImage (PNG), SVG or PDF.
+//   QPainterDrawContext.h  platform/core's DrawContext (logical units, y up;
+//                    pens, brushes, fonts by cell height, text rotated by
+//                    quarter turns, opaque or in wrapped blocks, paths with
+//                    arcs, regions, bitmaps, clip rectangles, pixels per inch)
+//                    on a QPainter: a widget, an image, SVG, PDF or a printer.
+//   RenderTargets.h  a drawing rendered into a QImage (PNG), SVG text or a PDF
+//                    page. Tests of drawing code use platform/core's
+//                    RecordingDrawContext instead.
 //   MessageBoxes.h   the MessageSink on QMessageBox, with the Help button
 //                    that opens the box's help context (string id + 0x30000).
 //   InfoTip.h        the message tip above an edit box.

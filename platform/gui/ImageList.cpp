@@ -5,6 +5,8 @@
 #include <QSvgRenderer>
 #include <cmath>
 
+#include "platform/gui/QPainterDrawContext.h"
+
 namespace platform::gui {
 
 int ImageList::Add(const QString& path) {
@@ -23,12 +25,23 @@ int ImageList::Add(const QString& path) {
   }
   if (!image.isNull()) image.setDevicePixelRatio(ratio_);
   images_.push_back(image);
+  bitmaps_.push_back(ToBitmap(image));
   return image.isNull() ? -1 : Count() - 1;
 }
 
 QImage ImageList::Image(int index) const {
   if (index < 0 || index >= Count()) return QImage();
   return images_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace platform::gui
+
+namespace platform::gui {
+
+const Bitmap& ImageList::BitmapAt(int index) const {
+  static const Bitmap kNone;
+  if (index < 0 || index >= Count()) return kNone;
+  return bitmaps_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace platform::gui

@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+#include "platform/core/DrawTypes.h"
+
 namespace platform::gui {
 
 class ImageList {
@@ -18,12 +20,15 @@ class ImageList {
   int Count() const { return static_cast<int>(images_.size()); }
   // A null image for an index outside the list or an empty slot.
   QImage Image(int index) const;
+  // The same image for a DrawContext; an empty bitmap where Image is null.
+  const Bitmap& BitmapAt(int index) const;
   int Size() const { return size_; }
 
  private:
   int size_;
   double ratio_;
   std::vector<QImage> images_;
+  std::vector<Bitmap> bitmaps_;
 };
 
 }  // namespace platform::gui

@@ -12,12 +12,13 @@
 #include "platform/core/RecordingSinks.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/PopupMenus.h"
+#include "platform/gui/RenderTargets.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
 using namespace ELDoubleFlags;
-using platform::gui::Rgb;
+using platform::Rgb;
 
 TEST(ParameterMenu, DesktopMenuShowsTheStateAndRunsTheChoice) {
   QWidget window;
@@ -63,7 +64,7 @@ QImage Cells(double ratio) {
   }
   return platform::gui::RenderToImage(
       120, 24, Rgb(255, 255, 255),
-      [&](platform::gui::DrawContext& dc) {
+      [&](platform::DrawContext& dc) {
         for (int i = 0; i < 5; ++i) PaintIconCell(dc, cells[i], icons, {24.0 * i, 0, 24.0 * i + 24, 24});
       },
       ratio);
