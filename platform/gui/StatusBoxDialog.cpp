@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/gui/DialogUnits.h"
+#include "platform/gui/PendingPaint.h"
 
 namespace platform::gui {
 
@@ -24,13 +25,13 @@ StatusBoxDialog::StatusBoxDialog(QWidget* parent) : QDialog(parent) {
 
 void StatusBoxDialog::SetStatusText(const std::string& text) {
   status_->setText(QString::fromStdString(text));
-  if (isVisible()) status_->repaint();
+  if (isVisible()) LetPendingPaintThrough();
 }
 
 void StatusBoxDialog::SetWindowText(const std::string& text) {
   heading_->setText(QString::fromStdString(text));
   setWindowTitle(QString::fromStdString(text));
-  if (isVisible()) heading_->repaint();
+  if (isVisible()) LetPendingPaintThrough();
 }
 
 QString StatusBoxDialog::StatusText() const { return status_->text(); }
@@ -54,7 +55,7 @@ class OwnedStatusBox : public StatusBoxDialog {
 std::unique_ptr<StatusBox> DesktopStatusBoxes::OpenStatusBox() {
   auto box = std::make_unique<OwnedStatusBox>(this);
   box->show();
-  box->repaint();
+  LetPendingPaintThrough();
   current = box.get();
   return box;
 }

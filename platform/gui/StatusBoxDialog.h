@@ -9,8 +9,8 @@ class QLabel;
 
 namespace platform::gui {
 
-// Runs on the GUI thread beside the work it reports: each text is painted at
-// once, since no event loop runs until the work is done.
+// Runs on the GUI thread beside the work it reports: no event loop runs until
+// the work is done, so the box lets its pending paint through on each text.
 class StatusBoxDialog : public QDialog, public StatusBox {
  public:
   explicit StatusBoxDialog(QWidget* parent = nullptr);

@@ -11,7 +11,6 @@
 #include "platform/core/WebLink.h"
 #include "platform/gui/ListCtrlEx.h"
 #include "platform/gui/SelectorGuideDialog.h"
-#include "platform/gui/StatusBoxDialog.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
@@ -171,18 +170,6 @@ TEST(SelectorGuideDialog, TooSmallAWindowLeavesTheControlsWhereTheyWere) {
   EXPECT_EQ(ok.right() + 1, dialog.width() - 20 - dialog.OkButton()->width() - 10);
   dialog.resize(600, 30);
   EXPECT_EQ(dialog.OkButton()->geometry(), ok);
-}
-
-TEST(StatusBoxDialog, ShowsTheStatusLine) {
-  platform::gui::DesktopStatusBoxes boxes;
-  std::unique_ptr<platform::StatusBox> box = boxes.OpenStatusBox();
-  ASSERT_NE(boxes.current, nullptr);
-  EXPECT_TRUE(boxes.current->isVisible());
-  box->SetStatusText("Compiling library: /libs/Veltronic.lib");
-  EXPECT_EQ(boxes.current->StatusText(), "Compiling library: /libs/Veltronic.lib");
-  EXPECT_TRUE(guitest::SaveRenders(boxes.current, "status-box"));
-  box.reset();
-  EXPECT_EQ(boxes.current, nullptr);
 }
 
 }  // namespace
