@@ -1,5 +1,5 @@
 // Layout of the tuning-table properties dialog, the change-rows rule on every click, and OK reading the
-// choices with the row-count check.
+// choices with the row-count check while the count is to change.
 #include "controls/DialogTuningTableProps.h"
 
 #include <QButtonGroup>
@@ -57,7 +57,9 @@ DialogTuningTableProps::DialogTuningTableProps(QWidget* parent) : QDialog(parent
   }
   sizeColumn->addStretch(1);
 
-  const tuningtable::DialogButtons buttons = tuningtable::LayOutDialog(this, unitColumn, size);
+  headingOnly_ = new QCheckBox(QStringLiteral("Change heading only - do not scale table entries"), this);
+
+  const tuningtable::DialogButtons buttons = tuningtable::LayOutDialog(this, unitColumn, size, headingOnly_);
   ok_ = buttons.ok;
   cancel_ = buttons.cancel;
 
@@ -76,6 +78,7 @@ void DialogTuningTableProps::showEvent(QShowEvent* event) {
   CheckOnly(units_, choices_.unitIndex);
   changeRows_->setChecked(choices_.changeRows != 0);
   CheckOnly(resize_, choices_.resizeMode);
+  headingOnly_->setChecked(choices_.headingOnly != 0);
   OnChangeRows();
 }
 
@@ -89,10 +92,12 @@ void DialogTuningTableProps::OnChangeRows() {
 void DialogTuningTableProps::accept() {
   // Read in the order the fields are checked; a refused row count keeps the dialog open on its edit.
   choices_.unitIndex = units_->checkedId();
-  if (!platform::gui::ReadIntField(rows_, TuningTableProps::kMinRows, TuningTableProps::kMaxRows,
+  choices_.changeRows = changeRows_->isChecked() ? 1 : 0;
+  if (choices_.RowCountChecked() &&
+      !platform::gui::ReadIntField(rows_, TuningTableProps::kMinRows, TuningTableProps::kMaxRows,
                                    &choices_.numberOfRows))
     return;
-  choices_.changeRows = changeRows_->isChecked() ? 1 : 0;
   choices_.resizeMode = resize_->checkedId();
+  choices_.headingOnly = headingOnly_->isChecked() ? 1 : 0;
   QDialog::accept();
 }

@@ -17,7 +17,7 @@ class DialogTuningTableProps : public QDialog {
   ~DialogTuningTableProps() override;
 
   // The caller sets the unit and the number of rows before the dialog runs and
-  // reads all four choices after OK.
+  // reads all five choices after OK.
   TuningTableProps& Choices() { return choices_; }
   const TuningTableProps& Choices() const { return choices_; }
 
@@ -25,6 +25,7 @@ class DialogTuningTableProps : public QDialog {
   QAbstractButton* UnitButton(int unit) const;
   QAbstractButton* ResizeButton(int mode) const;
   QCheckBox* ChangeRowsBox() const { return changeRows_; }
+  QCheckBox* HeadingOnlyBox() const { return headingOnly_; }
   QLineEdit* RowsEdit() const { return rows_; }
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
@@ -42,6 +43,7 @@ class DialogTuningTableProps : public QDialog {
   QCheckBox* changeRows_;
   QLineEdit* rows_;
   QButtonGroup* resize_;
+  QCheckBox* headingOnly_;
   QPushButton* ok_;
   QPushButton* cancel_;
   bool filled_ = false;

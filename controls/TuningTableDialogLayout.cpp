@@ -27,7 +27,7 @@ QVBoxLayout* MakeUnitColumn(const QString& label, QButtonGroup* group, QWidget* 
   return column;
 }
 
-DialogButtons LayOutDialog(QDialog* dialog, QLayout* units, QWidget* middle) {
+DialogButtons LayOutDialog(QDialog* dialog, QLayout* units, QWidget* middle, QWidget* below) {
   const platform::gui::DialogUnits du(dialog->font());
   DialogButtons b{new QPushButton(QStringLiteral("OK"), dialog),
                   new QPushButton(QStringLiteral("Cancel"), dialog)};
@@ -43,6 +43,7 @@ DialogButtons LayOutDialog(QDialog* dialog, QLayout* units, QWidget* middle) {
   grid->addLayout(units, 0, 0);
   grid->addWidget(middle, 0, 1);
   grid->addLayout(buttons, 0, 2);
+  if (below) grid->addWidget(below, 1, 0, 1, 2);
   grid->setColumnStretch(1, 1);
   QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
   QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -21,7 +21,8 @@ struct DialogButtons {
 };
 
 // Units on the left, the dialog's own part in the middle, OK (default) and
-// Cancel on the right, wired to accept and reject.
-DialogButtons LayOutDialog(QDialog* dialog, QLayout* units, QWidget* middle);
+// Cancel on the right, wired to accept and reject; `below`, when given, under
+// the units and the middle.
+DialogButtons LayOutDialog(QDialog* dialog, QLayout* units, QWidget* middle, QWidget* below = nullptr);
 
 }  // namespace tuningtable

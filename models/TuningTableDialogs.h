@@ -36,9 +36,13 @@ class TuningTableProps {
   // The row edit is enabled, and the resize choices shown, only while the row count is to change.
   bool RowEditEnabled() const { return changeRows != 0; }
   bool ResizeChoicesVisible() const { return changeRows != 0; }
+  // OK checks the row count only while it is to change: a table of more rows
+  // than the edit accepts can still change its unit.
+  bool RowCountChecked() const { return changeRows != 0; }
 
   int unitIndex = -1;  // no unit chosen
   int numberOfRows = 0;
   int changeRows = 0;
   int resizeMode = kPreserveData;
+  int headingOnly = 0;  // 1: a new unit renames the frequency column without scaling its entries
 };

@@ -190,6 +190,59 @@ TEST_F(PropsDialog, RendersWithTheResizeChoicesShown) {
   EXPECT_TRUE(guitest::SaveRenders(&dlg, "tuning-table-props-checked"));
 }
 
+// The opener's row count, checked on OK only while "Change Number of Rows" is ticked.
+struct OpenerRowsCase {
+  const char* name;
+  int rows;
+  bool ticked;
+  bool accepted;
+};
+
+class PropsOpenerRows : public ::testing::TestWithParam<OpenerRowsCase> {};
+
+TEST_P(PropsOpenerRows, OkChecksTheRowCountOnlyWhileItIsToChange) {
+  const OpenerRowsCase& c = GetParam();
+  platform::RecordingMessageSink messages;
+  platform::ScopedMessageSink scoped{messages};
+  DialogTuningTableProps dlg;
+  dlg.Choices().unitIndex = TuningTableUnits::kMHz;
+  dlg.Choices().numberOfRows = c.rows;
+  ShowAndWait(dlg);
+  if (c.ticked) Click(dlg.ChangeRowsBox());
+  Click(dlg.UnitButton(TuningTableUnits::kGHz));
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  if (c.accepted) {
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(dlg.Choices().unitIndex, TuningTableUnits::kGHz);
+    EXPECT_EQ(dlg.Choices().numberOfRows, c.rows);
+    EXPECT_EQ(dlg.Choices().changeRows, 0);
+  } else {
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Please enter an integer between 3 and 50."});
+    EXPECT_TRUE(dlg.RowsEdit()->hasFocus());
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rows, PropsOpenerRows, ::testing::Values(
+    OpenerRowsCase{"SixtyUnticked", 60, false, true},
+    OpenerRowsCase{"TwoUnticked",   2,  false, true},
+    OpenerRowsCase{"SixtyTicked",   60, true,  false},
+    OpenerRowsCase{"TwoTicked",     2,  true,  false}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(PropsDialog, TheHeadingOnlyBoxIsTheFifthChoice) {
+  EXPECT_EQ(dlg.HeadingOnlyBox()->text(), "Change heading only - do not scale table entries");
+  EXPECT_FALSE(dlg.HeadingOnlyBox()->isChecked());
+  Click(dlg.HeadingOnlyBox());
+  QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.Choices().headingOnly, 1);
+  EXPECT_EQ(dlg.Choices().unitIndex, TuningTableUnits::kMHz);
+}
+
 TEST(PropsDialogUnset, OpensWithNoUnitChosenAndOkKeepsNone) {
   platform::RecordingMessageSink messages;
   platform::ScopedMessageSink scoped{messages};
@@ -197,12 +250,12 @@ TEST(PropsDialogUnset, OpensWithNoUnitChosenAndOkKeepsNone) {
   dlg.Choices().numberOfRows = 5;
   ShowAndWait(dlg);
   for (int unit = 0; unit < 4; ++unit) EXPECT_FALSE(dlg.UnitButton(unit)->isChecked()) << unit;
-  // The row count is checked on OK even while its edit is disabled.
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.Choices().unitIndex, -1);
   EXPECT_EQ(dlg.Choices().numberOfRows, 5);
   EXPECT_EQ(dlg.Choices().changeRows, 0);
+  EXPECT_EQ(dlg.Choices().headingOnly, 0);
 }
 
 }  // namespace
