@@ -42,6 +42,8 @@ LoopFilterA_CP::LoopFilterA_CP(LoopFilterContext& ctx, const LoopFilterType& ent
   DefineComponents();
   derived.c3Total = Value(C3);
   derived.c1Total = Value(C1);
+  // The post-filter types read it in their response and step, before any synthesis too.
+  derived.c4Total = Value(C4);
   ApplyTopologySettings();
   opAmp.SetSource(source, static_cast<int>(kChangedComponent));
 }

@@ -30,7 +30,7 @@ class LoopFilterA_CP : public LoopFilter {
     double cratio2 = 0;  // ((C1 + C2)/C2)²
     double r3c3sq = 0;   // (2π·R3·C3Total)²
     double fbsq = 0;     // (2π·R2eq·C3eq)²
-    double r3c4sq = 0;   // (2π·R3·C4)²
+    double r3c4sq = 0;   // (2π·R3·C4Total)²
     double fbsum = 0;    // 2π·R2eq·(C3eq + C2eq)
     double fbsumsq = 0;  // its square
     double c2r1e = 0, tauIn = 0, c3r2 = 0;

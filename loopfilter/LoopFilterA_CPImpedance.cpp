@@ -96,7 +96,7 @@ double LoopFilterA_CP::NoiseAt(double f, double E, double I) const {
   const double* nr = z.NR;
   const double F = f * f;
   const double w = kTwoPi * f;
-  const double c1 = Value(C1), c2 = Value(C2), c3 = Value(C3), r2 = Value(R2), r3 = Value(R3), r4 = Value(R4);
+  const double c1 = Value(C1), c2 = Value(C2), r3 = Value(R3), r4 = Value(R4);
   // Terms shared by the inverting topologies with an input RC section.
   auto inputSection = [&] { return (1.0 + F * z.inputsq) * z.cratio2 * E + (1.0 + F * z.r2c2sq) * nr[0]; };
   auto currentThroughFeedback = [&] { return (z.ki2 / F + z.kn2) * I; };
@@ -122,10 +122,12 @@ double LoopFilterA_CP::NoiseAt(double f, double E, double I) const {
     case 17:
     case 18: {
       const double k = derived.amplifierGain, r1e = derived.r1Effective;
-      const Complex q = Div(Complex(z.c2r1e / (c1 + c2), -1.0 / (w * (c1 + c2))), Complex(1.0, w * z.tauIn));
+      const double c1t = derived.c1Total;
+      const Complex q =
+          Div(Complex(z.c2r1e / (c1t + c2), -1.0 / (w * (c1t + c2))), Complex(1.0, w * z.tauIn));
       const double m = (r4 / r3) * (r4 / r3) * nr[2] + nr[3] + nr[1] + k * k * E + Norm(k * q + r4) * I +
                        Norm(q) * k * k * nr[0] * w * w * c2 * c2 / (1.0 + w * w * (c2 * r1e) * (c2 * r1e));
-      const double den = type == 18 ? resonantPost() : 1.0 + w * w * (c3 * r2) * (c3 * r2);
+      const double den = type == 18 ? resonantPost() : 1.0 + w * w * z.c3r2 * z.c3r2;
       return m / den;
     }
     case 10:

@@ -33,7 +33,7 @@ double LoopFilterA_CP::ZeroBranchResistance(bool fastlock, double switch1) const
 
 void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
   const double tp = kTwoPi, tp2 = kFourPiSquared, kT4 = kFourKT;
-  const double c1 = Value(C1), c2 = Value(C2), c3 = Value(C3), c4 = Value(C4);
+  const double c1 = Value(C1), c2 = Value(C2), c3 = Value(C3);
   const double r1 = Value(R1), r2 = Value(R2), r3 = Value(R3), r4 = Value(R4);
   const double l1 = Value(L1);
   Derived& d = derived;
@@ -74,7 +74,8 @@ void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
   if (type == 9 || (type >= 16 && type <= 18)) d.amplifierGain = 1.0 + r4 / r3;
   if (type == 10 || type == 11 || type == 21 || type == 22) d.amplifierGain = opAmp.GetGain();
   const double k = d.amplifierGain;
-  const double tauIn = c1 * c2 * r1e / (c1 + c2);
+  // The charge-pump node holds C1 with the phase-detector capacitance: the designed total.
+  const double tauIn = c1t * c2 * r1e / (c1t + c2);
 
   // Step 2: coefficients.
   auto feedback = [&] {
@@ -86,8 +87,8 @@ void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
     z.Ki = 1.0 / (tp * c2);
   };
   auto amplifier = [&] {
-    z.Kn = k * c2 * r1e / (c1 + c2);
-    z.Ki = -k / (tp * (c1 + c2));
+    z.Kn = k * c2 * r1e / (c1t + c2);
+    z.Ki = -k / (tp * (c1t + c2));
   };
   auto difference = [&] {
     const double av = opAmp.GetGain();
@@ -127,16 +128,16 @@ void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
     case 14:
       z.order = 2;
       feedback();
-      z.T1 = tp * (r2eq * c3eq + r3 * c4);
-      z.A2 = -tp2 * r3 * r2eq * c4 * c3eq;
+      z.T1 = tp * (r2eq * c3eq + r3 * c4t);
+      z.A2 = -tp2 * r3 * r2eq * c4t * c3eq;
       break;
     case 13:
     case 15:
       z.order = 3;
       feedback();
       z.T1 = tp * r1 * c1;
-      z.B3 = tp * (r2eq * c3eq + r3 * c4);
-      z.A3 = -tp2 * r3 * r2eq * c4 * c3eq;
+      z.B3 = tp * (r2eq * c3eq + r3 * c4t);
+      z.A3 = -tp2 * r3 * r2eq * c4t * c3eq;
       break;
     case 19:
       feedback();
@@ -155,14 +156,14 @@ void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
     case 17:
       z.order = 2;
       amplifier();
-      z.T1 = tp * (tauIn + r2 * c3);
-      z.A2 = -tp2 * tauIn * r2 * c3;
+      z.T1 = tp * (tauIn + r2 * c3t);
+      z.A2 = -tp2 * tauIn * r2 * c3t;
       break;
     case 18:
       amplifier();
       z.T1 = tp * tauIn;
-      z.B3 = tp * r2 * c3;
-      z.A3 = -tp2 * l1 * c3;
+      z.B3 = tp * r2 * c3t;
+      z.A3 = -tp2 * l1 * c3t;
       break;
     case 10:
     case 11:
@@ -267,12 +268,12 @@ void LoopFilterA_CP::BuildResponseCoefficients(int flag) {
   z.cratio2 = ((c1 + c2) / c2) * ((c1 + c2) / c2);
   z.r3c3sq = (tp * r3 * c3t) * (tp * r3 * c3t);
   z.fbsq = (tp * r2eq * c3eq) * (tp * r2eq * c3eq);
-  z.r3c4sq = (tp * r3 * c4) * (tp * r3 * c4);
+  z.r3c4sq = (tp * r3 * c4t) * (tp * r3 * c4t);
   z.fbsum = tp * r2eq * (c3eq + c2eq);
   z.fbsumsq = z.fbsum * z.fbsum;
   z.c2r1e = c2 * r1e;
   z.tauIn = tauIn;
-  z.c3r2 = c3 * r2;
+  z.c3r2 = c3t * r2;
   z.diffNR1 = 2.0 * (c2 / (c2 + c1t)) * (c2 / (c2 + c1t)) * nr[0];
   z.switchedH = 0.0;
   z.kz2nr3 = 0.0;

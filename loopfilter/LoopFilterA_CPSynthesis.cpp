@@ -409,6 +409,9 @@ void ACPSynthesis::Analyse(YARecalcManager* run) {
   switch (f.type) {
     case 1:
     case 20:
+      // Type 20's synthesis counts no phase-detector capacitance in C1 and its response reads the
+      // total, so the analysis counts none either.
+      if (f.type == 20) d.c1Total = c1;
       setZero(1.0 / (tp * r2 * c2));
       setPole(1.0 / (tp * r1 * d.c1Total));
       if (f.type == 20) ResonantPost(r3, d.c3Total);

@@ -255,7 +255,7 @@ void ACPTimeStep::Prepare(A& f, double h) {
     case 13:
     case 14:
     case 15:
-      rc(v(A::R3), v(A::C4));
+      rc(v(A::R3), d.c4Total);
       break;
     case 19:
       rlc(v(A::R3), v(A::L1), d.c4Total);
@@ -484,7 +484,7 @@ void ACPTimeStep::Post(double va) {
     case 14:
     case 15:
       Put(kVo, va);
-      rc(kR3, V(A::R3), V(A::C4));
+      rc(kR3, V(A::R3), f.derived.c4Total);
       break;
     case 19:
       Put(kVo, va);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <ostream>
 
 #include "tests/loopfilter/TopologyCircuits.h"
@@ -97,6 +98,38 @@ INSTANTIATE_TEST_SUITE_P(Physical, NoiseOfTopology, ::testing::Values(
   NoiseCase{1, 3e-9, 2e-12}, NoiseCase{2, 3e-9, 2e-12}, NoiseCase{3, 3e-9, 2e-12}, NoiseCase{4, 3e-9, 2e-12},
   NoiseCase{5, 3e-9, 2e-12}, NoiseCase{12, 3e-9, 2e-12}, NoiseCase{13, 0, 2e-12}, NoiseCase{14, 3e-9, 2e-12},
   NoiseCase{15, 0, 2e-12}, NoiseCase{19, 3e-9, 2e-12}, NoiseCase{20, 3e-9, 2e-12},
+  NoiseCase{9, 0, 0}, NoiseCase{16, 0, 0}, NoiseCase{17, 0, 0}, NoiseCase{18, 0, 0}
+));
+// clang-format on
+
+// With parasitic capacitances the stored capacitors at the charge-pump node (C1 of the amplifier types) and
+// at the VCO input (their C3, the C4 of the post-filter types) are the designed totals less them, while the
+// nodes of the circuit hold the totals: impedance and noise must follow the totals.
+class ParasiticsOfTopology : public ::testing::TestWithParam<NoiseCase> {};
+
+TEST_P(ParasiticsOfTopology, ImpedanceAndNoiseFollowTheTotalsAtTheNodes) {
+  FilterWorld world;
+  Values v;
+  const int type = GetParam().type;
+  const double vn = GetParam().vn, in = GetParam().in;
+  std::unique_ptr<A> filter = NoisyFilter(world, type, v, vn, in);
+  const double parasitic = 2e-10;
+  const bool postFilter = type >= 12 && type <= 15;
+  for (A::Component c : {A::C1, A::C3, A::C4})
+    if ((c == A::C4) == postFilter) filter->Part(c).SetValue(filter->Value(c) - parasitic, 0);
+  filter->BuildResponseCoefficients(1);
+  Circuit circuit;
+  const int out = Build(circuit, type, v, false);
+  for (double f : {10.0, 300.0, 5000.0, 80e3, 2e6}) {
+    const std::complex<double> expected = circuit.Solve(f)[out];
+    EXPECT_NEAR(0.0, std::abs(filter->Impedance(f) - expected) / std::abs(expected), 1e-9) << "f = " << f;
+    EXPECT_NEAR(1.0, filter->OutputNoiseDensity(f) / NodalNoise(type, v, f, vn, in), 1e-9) << "f = " << f;
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(PostAndInputTotals, ParasiticsOfTopology, ::testing::Values(
+  NoiseCase{12, 3e-9, 2e-12}, NoiseCase{13, 0, 2e-12}, NoiseCase{14, 3e-9, 2e-12}, NoiseCase{15, 0, 2e-12},
   NoiseCase{9, 0, 0}, NoiseCase{16, 0, 0}, NoiseCase{17, 0, 0}, NoiseCase{18, 0, 0}
 ));
 // clang-format on

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "design/LoopFilterContext.h"
@@ -113,6 +114,29 @@ TEST_P(EveryDesignedType, ZeroLoopGainStopsBeforeAnythingIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Topologies, EveryDesignedType, ::testing::ValuesIn(kDesignedTypes));
+
+// The same round trip with the phase-detector and VCO capacitances in the loop: the designed totals
+// must be what the response reads, so the loop crosses where it was designed, with its margin.
+class EveryDesignedTypeWithParasitics : public ::testing::TestWithParam<std::tuple<int, double>> {};
+
+TEST_P(EveryDesignedTypeWithParasitics, ReadsBackTheDesignedBandwidthAndMargin) {
+  const auto [type, parasitic] = GetParam();
+  Synth s(type);
+  s.k = 0.5;
+  s.world.host.pdCapacitance = parasitic;
+  s.world.host.vcoCapacitance = parasitic;
+  s.filter->loopBandwidth.SetValue(20e3, 0);
+  s.filter->phaseMargin.SetValue(50, 0);
+  s.Design();
+  ASSERT_EQ(0, s.DesignFailure());
+  s.Analyse();
+  EXPECT_NEAR(20e3, s.filter->loopBandwidth.Value(), 20e3 * 1e-3);
+  EXPECT_NEAR(50, s.filter->phaseMargin.Value(), 50 * 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Topologies, EveryDesignedTypeWithParasitics,
+                         ::testing::Combine(::testing::ValuesIn(kDesignedTypes),
+                                            ::testing::Values(0.0, 20e-12)));
 
 // The integrating capacitance against its closed form for one point of each formula.
 TEST(ActiveFilterSynthesis, IntegratingCapacitanceByPoleOrder) {

@@ -140,9 +140,13 @@ struct StepCase {
   int type;
   Clamp clamp;
   bool fastlock;
+  // The stored capacitors at the charge-pump node and the VCO input are the circuit's totals less a
+  // parasitic capacitance.
+  bool parasitic = false;
   friend void PrintTo(const StepCase& c, std::ostream* os) {
     const char* names[] = {"linear", "op amp held", "PD node held", "both held"};
-    *os << "type " << c.type << " " << names[c.clamp] << (c.fastlock ? " fastlock" : "");
+    *os << "type " << c.type << " " << names[c.clamp] << (c.fastlock ? " fastlock" : "")
+        << (c.parasitic ? " parasitic" : "");
   }
 };
 
@@ -151,6 +155,12 @@ class StepAgainstCircuit : public ::testing::TestWithParam<StepCase> {};
 TEST_P(StepAgainstCircuit, FollowsTheBackwardEulerSolution) {
   const StepCase& k = GetParam();
   Stepped s(k.type, k.fastlock);
+  if (k.parasitic) {
+    const bool postFilter = k.type >= 12 && k.type <= 15;
+    for (A::Component c : {A::C1, A::C3, A::C4})
+      if ((c == A::C4) == postFilter) s.filter->Part(c).SetValue(s.filter->Value(c) - 2e-10, 0);
+    s.filter->BuildResponseCoefficients(0);
+  }
   const bool nodeHeld = k.clamp == kNodeHeld || k.clamp == kBothHeld;
   const bool ampHeld = k.clamp == kOpAmpHeld || k.clamp == kBothHeld;
   // A held op amp saturates at its upper rail of -1 V and the network keeps asking for more; a held
@@ -203,6 +213,7 @@ std::vector<StepCase> AllStepCases() {
     }
   }
   for (int type : {10, 11, 16, 17, 21, 22}) cases.push_back({type, kBothLinear, true});
+  for (int type : {9, 12, 13, 14, 15, 16, 17, 18}) cases.push_back({type, kBothLinear, false, true});
   return cases;
 }
 
