@@ -34,7 +34,8 @@ LoopFilterP2C::LoopFilterP2C(LoopFilterContext& ctx, const LoopFilterType& entry
   AddComponent(R1, "R1", 12, "", 1000, 0x4030, kResistor, true);
   AddComponent(C2, "C2", 11, "F", 1e-7, 0x30, kCapacitor, true);
   AddComponent(R1a, "R1a", 13, "", 1000, 0x4830, kSwitchedResistor, HasSwitch());
-  SetCheckOrder({10, 11, 12, 13});
+  // A series R1a of 0 switches nothing and is sound: a fastlock factor of 1 designs it so.
+  SetCheckOrder({10, 11, 12, 13}, subtype == kSeriesSwitch ? 13 : 0);
   SetHelpIdForComponents(HelpIdOf(subtype));
   if (subtype == kSeriesResistance) {
     // The series-resistance design starts from the phase margin; poles cannot be placed freely.

@@ -64,7 +64,7 @@ class LoopFilterP2C : public PassiveLoopFilter {
   // R1eff for the given fastlock state.
   double EffectiveR1(bool fastlockActive) const;
   void SynthesizeFromComponents(YARecalcManager* run);
-  void SynthesizeDesign();
+  void SynthesizeDesign(YARecalcManager* run);
   // C1 = C1eff less the parasitics; refuses a negative one.
   void SetC1FromEffective(double c1Effective);
 

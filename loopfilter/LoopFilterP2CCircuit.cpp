@@ -73,7 +73,7 @@ void LoopFilterP2C::SetC1FromEffective(double c1Effective) {
                 nullptr);
 }
 
-void LoopFilterP2C::SynthesizeDesign() {
+void LoopFilterP2C::SynthesizeDesign(YARecalcManager* run) {
   const double f = loopBandwidth.Value(), z = zero.Value(), p = pole.Value();
   const double k = GainMagnitudeAt(f);
   const double ctot = std::sqrt((z * z + f * f) / (p * p + f * f)) * p * k / (kTwoPi * f * z);
@@ -83,7 +83,7 @@ void LoopFilterP2C::SynthesizeDesign() {
   if (subtype == kParallelSwitch)
     ApplyParallelSwitchRule(R1, R1a, rz);
   else if (subtype == kSeriesSwitch)
-    ApplySeriesSwitchRule(R1, R1a, rz);
+    ApplySeriesSwitchRule(R1, R1a, rz, run);
   else
     R1.SetValue(rz, 1);
   ComputeCoefficients(false);
@@ -111,7 +111,7 @@ void LoopFilterP2C::Synthesize(YARecalcManager* run) {
   else if (flagWord & kRxForm)
     SynthesizeRxDesign();
   else
-    SynthesizeDesign();
+    SynthesizeDesign(run);
 }
 
 void LoopFilterP2C::ImpedanceGrid(const double* f, int n, std::complex<double>* out) {

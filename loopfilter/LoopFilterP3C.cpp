@@ -41,7 +41,8 @@ LoopFilterP3C::LoopFilterP3C(LoopFilterContext& ctx, const LoopFilterType& entry
   AddComponent(C3, "C3", 14, "F", 1e-9, 0x30, kCapacitor, true);
   AddComponent(R1a, "R1a", 15, "", 1000, 0x4830, kSwitchedResistor, HasR1a());
   AddComponent(R2a, "R2a", 16, "", 1000, 0x4830, kSwitchedResistor, HasR2a());
-  SetCheckOrder({10, 11, 14, 12, 13, 15, 16});
+  // A series R1a of 0 switches nothing and is sound: a fastlock factor of 1 designs it so.
+  SetCheckOrder({10, 11, 14, 12, 13, 15, 16}, SeriesR1a() ? 15 : 0);
   SetHelpIdForComponents(HelpIdOf(subtype));
   pole2Present = 1;
   pole2.Rename("Last Pole");

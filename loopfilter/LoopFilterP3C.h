@@ -68,7 +68,7 @@ class LoopFilterP3C : public PassiveLoopFilter {
   void DefineForSubtype();
   void EffectiveResistances(bool active);
   void SynthesizeFromComponents(YARecalcManager* run);
-  void SynthesizeDesign();
+  void SynthesizeDesign(YARecalcManager* run);
   // The current the phase detector would push into the filter with its node at vc.
   double ClampedCurrent(const IntegrationContext& context, double vc, const double* old) const;
 

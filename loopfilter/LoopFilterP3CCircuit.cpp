@@ -91,7 +91,7 @@ double LoopFilterP3C::SolveCapacitorFraction(double t2, double cr, double s, dou
   return x3;
 }
 
-void LoopFilterP3C::SynthesizeDesign() {
+void LoopFilterP3C::SynthesizeDesign(YARecalcManager* run) {
   const double f = loopBandwidth.Value(), z = zero.Value(), p1 = pole.Value(), p2 = pole2.Value();
   const double k = GainMagnitudeAt(f);
   const double ctot =
@@ -147,7 +147,7 @@ void LoopFilterP3C::SynthesizeDesign() {
   if (subtype == kParallelSwitch || subtype == kParallelSwitches)
     ApplyParallelSwitchRule(R1, R1a, rz);
   else if (SeriesR1a())
-    ApplySeriesSwitchRule(R1, R1a, rz);
+    ApplySeriesSwitchRule(R1, R1a, rz, run);
   else
     R1.SetValue(rz, 1);
   if (HasR2a()) ApplySecondSwitchRule(R2, R2a);
@@ -158,7 +158,7 @@ void LoopFilterP3C::Synthesize(YARecalcManager* run) {
   if (designMode == kComponents)
     SynthesizeFromComponents(run);
   else
-    SynthesizeDesign();
+    SynthesizeDesign(run);
 }
 
 void LoopFilterP3C::ImpedanceGrid(const double* f, int n, std::complex<double>* out) {

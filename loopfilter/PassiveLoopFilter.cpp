@@ -8,6 +8,7 @@
 
 #include "dataflow/EdListRows.h"
 #include "dataflow/YARange.h"
+#include "dataflow/YARecalcManager.h"
 #include "foundation/Exceptions.h"
 #include "foundation/PreferredNumbers.h"
 #include "loopfilter/LoopFilterHost.h"
@@ -193,6 +194,8 @@ double PassiveLoopFilter::PDCapacitance() { return system ? system->GetPDOutputC
 namespace {
 double FastlockFactor(LoopFilterHost* system) { return system ? system->GetFastlockFactor() : 1.0; }
 bool UserFixed(const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::UserOverride) != 0; }
+constexpr const char* kNoFastlockSwitchText =
+    " Fastlock factor is 1: R1a is not switched, R1 + R1a take the designed zero resistance";
 }  // namespace
 
 void PassiveLoopFilter::ApplyParallelSwitchRule(ELDouble& r1, ELDouble& r1a, double rz) {
@@ -201,10 +204,20 @@ void PassiveLoopFilter::ApplyParallelSwitchRule(ELDouble& r1, ELDouble& r1a, dou
   if (f != 1.0 && !UserFixed(r1a)) r1a.SetValue(r1.Value() / (f - 1.0), 1);
 }
 
-void PassiveLoopFilter::ApplySeriesSwitchRule(ELDouble& r1, ELDouble& r1a, double rz) {
+void PassiveLoopFilter::ApplySeriesSwitchRule(ELDouble& r1, ELDouble& r1a, double rz, YARecalcManager* run) {
   const double f = FastlockFactor(system);
   if (f == 1.0) {
-    r1.SetValue(rz, 1);
+    // Nothing to switch: the loop sees R1 + R1a, which must be the zero resistance.
+    if (UserFixed(r1a))
+      r1a.ApplyUserOverride(1);
+    else
+      r1a.SetComputedValue(0.0, 1);
+    const double rest = rz - r1a.Value();
+    if (!(rest > 0))
+      throw XRecalc(kRecalcCode,
+                    " R1a must be below the designed zero resistance with a fastlock factor of 1");
+    r1.SetValue(rest, 1);
+    if (run) run->AddWarning(kRecalcCode, kNoFastlockSwitchText, 1);
     return;
   }
   const double u = rz * (f - 1.0) / f;

@@ -81,9 +81,11 @@ class PassiveLoopFilter : public LoopFilter {
 
   // The switched-resistor rules of synthesis for the designed zero resistance
   // rz and the chip's fastlock factor. A factor of 1 designs no switching
-  // resistor: R1 takes rz and the switched resistors keep their values.
+  // resistor: in parallel R1 takes rz and R1a keeps its value; in series R1 and
+  // R1a together are rz (R1a 0 unless the user fixed it; 1503 when the user's
+  // R1a leaves no R1), and run is told so once.
   void ApplyParallelSwitchRule(ELDouble& r1, ELDouble& r1a, double rz);
-  void ApplySeriesSwitchRule(ELDouble& r1, ELDouble& r1a, double rz);
+  void ApplySeriesSwitchRule(ELDouble& r1, ELDouble& r1a, double rz, YARecalcManager* run);
   void ApplySecondSwitchRule(ELDouble& r2, ELDouble& r2a);
 
   // The netlist lines "name = value\n" of the present components, in ids order given.

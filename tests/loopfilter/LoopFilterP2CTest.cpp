@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(EverySubtype, P2CRoundTrip, ::testing::Values(
   RoundTripCase{0, 0, 0, 0, 1},        RoundTripCase{0, 1, 0, 0, 1},
   RoundTripCase{0, 0, 1e-10, 5e-11, 1}, RoundTripCase{1, 0, 0, 0, 4},
   RoundTripCase{1, 1, 1e-10, 0, 4},    RoundTripCase{2, 0, 0, 0, 4},
-  RoundTripCase{2, 1, 0, 5e-11, 4},    RoundTripCase{4, 0, 0, 0, 1},
+  RoundTripCase{2, 1, 0, 5e-11, 4},    RoundTripCase{2, 0, 0, 0, 1},
+  RoundTripCase{4, 0, 0, 0, 1},
   RoundTripCase{4, 0, 1e-10, 5e-11, 1}
 ));
 // clang-format on
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Table, P2CSwitchRules, ::testing::Values(
   SwitchCase{1, 4, 500, 1,    -1,      "parallel: a user's R1a is kept"},
   SwitchCase{1, 1, 0,   1,    -1,      "parallel, f = 1: no switching resistor"},
   SwitchCase{2, 4, 0,   0.25, 0.75,    "series: R1a = Rz(f - 1)/f, R1 the rest"},
-  SwitchCase{2, 1, 0,   1,    -1,      "series, f = 1: R1 takes Rz, never stale"}
+  SwitchCase{2, 1, 0,   1,    0,       "series, f = 1: no switching resistor, R1 + R1a = Rz"}
 ));
 // clang-format on
 

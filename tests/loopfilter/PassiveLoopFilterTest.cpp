@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dataflow/EdListRows.h"
+#include "dataflow/YARecalcManager.h"
 #include "design/LoopFilterType.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "loopfilter/PassiveLoopFilter.h"
@@ -117,7 +119,9 @@ TEST_P(PassiveTopology, EditsAreCheckedAndSignalAComponentChange) {
     ELDouble* p = Part(n);
     const double before = p->Value();
     world.source.ClearMask();
-    EXPECT_EQ(0, p->SetValueChecked(n == "R2" && c.family == 8 ? -1.0 : 0.0, 0, 1)) << n;
+    const bool zeroAllowed =
+        std::find(c.checks.begin(), c.checks.end(), n + " must be >= 0") != c.checks.end();
+    EXPECT_EQ(0, p->SetValueChecked(zeroAllowed ? -1.0 : 0.0, 0, 1)) << n;
     EXPECT_EQ(before, p->Value()) << n << " keeps its value";
     EXPECT_EQ(0u, world.source.GetInputMask());
     EXPECT_EQ(1, p->SetValueChecked(before * 2, 0, 1)) << n;
@@ -198,18 +202,94 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, PassiveTopology, ::testing::Values(
   TopologyCase{"CPP_2C",         1, 0,  20189, k2C,                        {},                   k2CChecks},
   TopologyCase{"CPP_2C_RX",      1, 4,  20211, k2C,                        {},                   k2CChecks},
   TopologyCase{"CPP_2C_SWR1",    1, 1,  20201, Plus(k2C, {"R1a"}),        {"R1a"},              Plus(k2CChecks, {"R1a must be > 0"})},
-  TopologyCase{"CPP_2C_SWR1a",   1, 2,  20215, Plus(k2C, {"R1a"}),        {"R1a"},              Plus(k2CChecks, {"R1a must be > 0"})},
+  TopologyCase{"CPP_2C_SWR1a",   1, 2,  20215, Plus(k2C, {"R1a"}),        {"R1a"},              Plus(k2CChecks, {"R1a must be >= 0"})},
   TopologyCase{"CPP_3C",         2, 0,  20190, k3C,                        {"R2"},               k3CChecks},
   TopologyCase{"CPP_3C_SWR1",    2, 1,  20202, Plus(k3C, {"R1a"}),        {"R2", "R1a"},        Plus(k3CChecks, {"R1a must be > 0"})},
-  TopologyCase{"CPP_3C_SWR1a",   2, 2,  20216, Plus(k3C, {"R1a"}),        {"R2", "R1a"},        Plus(k3CChecks, {"R1a must be > 0"})},
+  TopologyCase{"CPP_3C_SWR1a",   2, 2,  20216, Plus(k3C, {"R1a"}),        {"R2", "R1a"},        Plus(k3CChecks, {"R1a must be >= 0"})},
   TopologyCase{"CPP_3C_SWR1R2",  2, 3,  20230, Plus(k3C, {"R1a", "R2a"}), {"R2", "R1a", "R2a"}, Plus(k3CChecks, {"R1a must be > 0", "R2a must be > 0"})},
-  TopologyCase{"CPP_3C_SWR1R2a", 2, 4,  20231, Plus(k3C, {"R1a", "R2a"}), {"R2", "R1a", "R2a"}, Plus(k3CChecks, {"R1a must be > 0", "R2a must be > 0"})},
+  TopologyCase{"CPP_3C_SWR1R2a", 2, 4,  20231, Plus(k3C, {"R1a", "R2a"}), {"R2", "R1a", "R2a"}, Plus(k3CChecks, {"R1a must be >= 0", "R2a must be > 0"})},
   TopologyCase{"CPP_3CR",        2, 16, 20187, k3C,                        {"R2"},               k3CChecks},
   TopologyCase{"CPP_4C",         5, 0,  20213, k4C,                        {},                   k4CChecks},
   TopologyCase{"CPP_4C_SWR1",    5, 1,  20214, Plus(k4C, {"R1a"}),        {"R1a"},              Plus(k4CChecks, {"R1a must be > 0"})},
   TopologyCase{"CPP_3CLR",       8, 2,  20188, k3CL,                       {"R2"},               k3CLChecks}
 ));
 // clang-format on
+
+// A series R1a with a fastlock factor of 1 is never shorted, so the loop always sees R1 + R1a: together
+// they must be the designed zero resistance Rz = 1/(2π·zero·C2).
+class SeriesSwitchWithoutFastlock : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    RegisterLoopFilterTypes();
+    world.host.fastlockFactor = 1;
+    filter = CreatePassiveLoopFilter(ctx, FindLoopFilterType(GetParam()), &world.source, &world.host);
+    ASSERT_NE(nullptr, filter);
+    passive = dynamic_cast<PassiveLoopFilter*>(filter.get());
+    r1 = passive->FindComponent(12);
+    for (int id = 13; id <= 15; ++id)
+      if (ELDouble* p = passive->FindComponent(id); p && p->GetName() == "R1a") r1a = p;
+    ASSERT_NE(nullptr, r1a);
+    r1->SetValue(1, 0);  // stale
+  }
+  void Synthesize() {
+    filter->Design(run());
+    filter->Synthesize(run());
+  }
+  double Rz() const {
+    const ELDouble* c2 = passive->FindComponent(11);
+    return 1 / (passive::kTwoPi * filter->zero.Value() * c2->Value());
+  }
+  YARecalcManager* run() { return world.doc.GetRecalcManager(); }
+
+  FilterWorld world;
+  LoopFilterContext ctx;
+  std::unique_ptr<LoopFilter> filter;
+  PassiveLoopFilter* passive = nullptr;
+  ELDouble *r1 = nullptr, *r1a = nullptr;
+};
+
+TEST_P(SeriesSwitchWithoutFastlock, DesignsNoSwitchedResistorAndTheLoopCrossesWhereDesigned) {
+  Synthesize();
+  EXPECT_EQ(0.0, r1a->Value());
+  EXPECT_NEAR(Rz(), r1->Value(), 1e-9 * Rz());
+  // The loop of the fake system is k/f: |K·Z| is 1 at the designed bandwidth.
+  const double bandwidth = filter->loopBandwidth.Value();
+  EXPECT_NEAR(1.0, std::abs(filter->Impedance(bandwidth)) * world.host.k / bandwidth, 1e-9);
+  // Zero is a sound R1a of the series form, for the checks too.
+  EXPECT_EQ(1, filter->ValidateParameters(r1a->GetId()));
+}
+
+TEST_P(SeriesSwitchWithoutFastlock, AUserR1aKeepsItsValueAndR1TakesTheRest) {
+  Synthesize();
+  const double user = Rz() / 4;
+  ASSERT_EQ(1, r1a->SetValueChecked(user, 0, 0));
+  Synthesize();
+  EXPECT_EQ(user, r1a->Value());
+  EXPECT_NEAR(Rz() - user, r1->Value(), 1e-9 * Rz());
+}
+
+TEST_P(SeriesSwitchWithoutFastlock, AUserR1aThatLeavesNoR1IsRefusedAndR1Kept) {
+  ASSERT_EQ(1, r1a->SetValueChecked(1e9, 0, 0));
+  filter->Design(run());
+  const XRecalc e = passive::ErrorOf([&] { filter->Synthesize(run()); });
+  EXPECT_EQ(1503, e.code);
+  EXPECT_NE(std::string::npos, e.message.find("R1a must be below the designed zero resistance")) << e.message;
+  EXPECT_EQ(1, r1->Value());
+  EXPECT_EQ(1e9, r1a->Value());
+}
+
+TEST_P(SeriesSwitchWithoutFastlock, TheUserIsToldOnce) {
+  Synthesize();
+  Synthesize();
+  const std::string line =
+      "\tError 503: Loop Filter -  Fastlock factor is 1: R1a is not switched, R1 + R1a take the designed "
+      "zero "
+      "resistance\n";
+  EXPECT_EQ(line, world.Log());
+}
+
+INSTANTIATE_TEST_SUITE_P(SeriesForms, SeriesSwitchWithoutFastlock,
+                         ::testing::Values("CPP_2C_SWR1a", "CPP_3C_SWR1a", "CPP_3C_SWR1R2a"));
 
 TEST(PassiveFilters, OtherFamiliesAreNotPassive) {
   FilterWorld world;
