@@ -95,7 +95,7 @@ int FrequencyAnalysis::ValidateInputs(int id) {
   if (minFreq.Value() <= 0) result = ReportParamError(id, kMinFreq, kErrorCode, "Fmin must be > 0", result);
   if (maxFreq.Value() <= 0) result = ReportParamError(id, kMaxFreq, kErrorCode, "Fmax must be > 0", result);
   const double p = pointsPerDecade.Value();
-  if (!(p >= 1 && p <= 200))
+  if (!(p >= kMinPointsPerDecade && p <= kMaxPointsPerDecade))
     result = ReportParamError(id, kPointsPerDecade, kErrorCode, "Pts per Decade must be in range 1 to 200",
                               result);
   PLLSpecifications* spec = host_ ? host_->GetSpecifications() : nullptr;

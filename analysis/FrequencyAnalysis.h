@@ -36,6 +36,8 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject, pu
  public:
   static constexpr std::int16_t kArchiveVersion = 4;
   static constexpr int kErrorCode = 1502;
+  // "Pts per Decade" is checked against these, and a stored count outside them is refused.
+  static constexpr int kMinPointsPerDecade = 1, kMaxPointsPerDecade = 200;
   enum ParamId {
     kMinFreq = 1,
     kMaxFreq = 2,
@@ -125,6 +127,8 @@ class FrequencyAnalysis : public YAResultsSource, public YAWorkbookDocObject, pu
   void SetChecked(ELDouble& p, double v);
   void ApplyDividerValues(const DividerSettings& s, bool checked);
   void TakeStoredBandChoice();
+  // The stored section without the divider words, which follow from the moduli.
+  void Load(platform::Archive& ar);
   void WriteFigures(YARecalcManager* run);
   FrequencyResultInputs ResultInputs() const;
   NoiseSpectrum Spectrum() const;

@@ -9,6 +9,7 @@
 #include "dataflow/YARealResult.h"
 #include "dataflow/YARecalcManager.h"
 #include "design/PLLSpecifications.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/Exceptions.h"
 #include "models/PLLSynthChipI.h"
 
@@ -107,8 +108,9 @@ void FrequencyAnalysis::EvaluateNoiseAtOffset(PhaseNoiseEntry& entry) const {
 }
 
 YAResult* FrequencyAnalysis::CreateResult(int typeCode, int) {
-  YAResult* r = MakeFrequencyResult(this, typeCode, minFreq.Value(), maxFreq.Value(),
-                                    static_cast<int>(pointsPerDecade.Value()));
+  YAResult* r =
+      MakeFrequencyResult(this, typeCode, minFreq.Value(), maxFreq.Value(),
+                          CheckedInt(pointsPerDecade.Value(), kMinPointsPerDecade, kMaxPointsPerDecade));
   return r ? KeepCreatedResult(r) : nullptr;
 }
 

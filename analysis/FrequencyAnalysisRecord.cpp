@@ -8,11 +8,14 @@
 #include "analysis/ReportFigureSink.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
+#include "dataflow/LoadedCount.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "design/RecordVersion.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/Rounding.h"
 #include "foundation/SimpleIniFile.h"
+#include "models/LoadOrKeep.h"
 #include "platform/core/Archive.h"
 
 void FrequencyAnalysis::ApplyContext(const PLLContext& ctx) {
@@ -66,7 +69,8 @@ void FrequencyAnalysis::ApplyContext(const PLLContext& ctx) {
 void FrequencyAnalysis::FillContext(PLLContext& ctx) const {
   ctx.freqDomainMaxFrequency = maxFreq.Value();
   ctx.freqDomainMinFrequency = minFreq.Value();
-  ctx.freqDomainPointsPerDecade = static_cast<int>(pointsPerDecade.Value());
+  ctx.freqDomainPointsPerDecade =
+      CheckedInt(pointsPerDecade.Value(), kMinPointsPerDecade, kMaxPointsPerDecade);
   ctx.analysisFrequency = analysisAt.Value();
 }
 
@@ -82,6 +86,17 @@ void FrequencyAnalysis::Serialize(platform::Archive& ar, int modulus, int modulu
     bandSel.Serialize(ar);
     return;
   }
+  // A section that cannot be taken puts back the one written just before, so the analysis is as it was.
+  LoadOrKeep(
+      ar, [this](platform::Archive& a) { Serialize(a, modulus_, modulus2_); },
+      [this](platform::Archive& a) { Load(a); });
+  modulus_ = modulus == 1 ? 0 : std::max(0, modulus);
+  modulus2_ = std::max(0, modulus2);
+  std::string ignored;
+  SyncDividerParameters(kAnalysisAt, ignored);
+}
+
+void FrequencyAnalysis::Load(platform::Archive& ar) {
   const int v = ReadRecordVersion(ar, "FreqDomain", kArchiveVersion);
   legacyWord_ = 0;
   flags_ = 0;
@@ -89,6 +104,7 @@ void FrequencyAnalysis::Serialize(platform::Archive& ar, int modulus, int modulu
   if (v == 3 && legacyWord_ != 0) flags_ = AnalysisFlags::kBandKvNote;
   if (v >= 4) flags_ = ar.ReadUInt32();
   for (ELDouble* p : {&minFreq, &maxFreq, &pointsPerDecade, &analysisAt}) p->Serialize(ar);
+  CheckLoadedCount(ar, "FreqDomain", pointsPerDecade, kMinPointsPerDecade, kMaxPointsPerDecade);
   YALogarithmicRange grid = pass_.Grid();
   grid.Serialize(ar);
   pass_.SetGrid(grid);
@@ -101,10 +117,6 @@ void FrequencyAnalysis::Serialize(platform::Archive& ar, int modulus, int modulu
     bandSel.Serialize(ar);
     TakeStoredBandChoice();
   }
-  modulus_ = modulus == 1 ? 0 : std::max(0, modulus);
-  modulus2_ = std::max(0, modulus2);
-  std::string ignored;
-  SyncDividerParameters(kAnalysisAt, ignored);
 }
 
 // The band update after loading rebuilds the list and would select the default side: the side the

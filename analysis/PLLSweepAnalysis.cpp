@@ -2,10 +2,13 @@
 #include "analysis/PLLSweepAnalysis.h"
 
 #include "analysis/PLLManager.h"
+#include "dataflow/LoadedCount.h"
 #include "dataflow/YAFormattedTextResult.h"
 #include "design/PLLContext.h"
+#include "foundation/CheckedInt.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
+#include "models/LoadOrKeep.h"
 #include "platform/core/Archive.h"
 
 void SweepRunner::Reset() {
@@ -23,7 +26,8 @@ void SweepRunner::BroadcastAll(int code) {
 
 void SweepRunner::Begin(PLLManager* manager) {
   manager_ = manager;
-  filter_ = manager && manager->GetLoopFilterManager() ? manager->GetLoopFilterManager()->GetFilter() : nullptr;
+  filter_ =
+      manager && manager->GetLoopFilterManager() ? manager->GetLoopFilterManager()->GetFilter() : nullptr;
   if (filter_) savedBandwidth_ = filter_->loopBandwidth.Value();
   BroadcastAll(kBegin);
   if (range_) {
@@ -98,7 +102,7 @@ void PLLSweepAnalysis::ApplyContext(const PLLContext& ctx) {
 void PLLSweepAnalysis::FillContext(PLLContext& ctx) const {
   ctx.sweepStartBandwidth = start.Value();
   ctx.sweepStopBandwidth = stop.Value();
-  ctx.sweepPointsPerDecade = static_cast<int>(pointsPerDecade.Value());
+  ctx.sweepPointsPerDecade = PointsPerDecade();
   ctx.sweepOption = option;
   ctx.SetSweepEnabled(IsEnabled() ? 1 : 0);
 }
@@ -113,22 +117,21 @@ void PLLSweepAnalysis::Serialize(platform::Archive& ar) {
     pointsPerDecade.Serialize(ar);
     return;
   }
+  // The parameters load whole, state flags and all, so a reopened design saves as it was read; a record
+  // that cannot be taken puts back the one written just before.
+  LoadOrKeep(
+      ar, [this](platform::Archive& a) { Serialize(a); }, [this](platform::Archive& a) { Load(a); });
+}
+
+void PLLSweepAnalysis::Load(platform::Archive& ar) {
   // The stored version says nothing about the layout: there has only been one.
   ar.ReadInt16();
-  const int readFlags = ar.ReadInt32();
-  const int readOption = ar.ReadInt32();
-  ELDouble a, b, c;
-  a.CopyFrom(start, kStartId, 1);
-  b.CopyFrom(stop, kStopId, 1);
-  c.CopyFrom(pointsPerDecade, kPointsId, 1);
-  a.Serialize(ar);
-  b.Serialize(ar);
-  c.Serialize(ar);
-  flags = readFlags;
-  option = readOption;
-  start.SetValue(a.Value(), 0);
-  stop.SetValue(b.Value(), 0);
-  pointsPerDecade.SetValue(c.Value(), 0);
+  flags = ar.ReadInt32();
+  option = ar.ReadInt32();
+  start.Serialize(ar);
+  stop.Serialize(ar);
+  pointsPerDecade.Serialize(ar);
+  CheckLoadedCount(ar, "Sweep", pointsPerDecade, kMinPointsPerDecade, kMaxPointsPerDecade);
 }
 
 int PLLSweepAnalysis::CheckUpdate(int id) {
@@ -146,13 +149,19 @@ int PLLSweepAnalysis::ValidateInputs(int id) {
   else if (start.Value() > 0 && stop.Value() < start.Value())
     ok = ReportParamError(id, kStopId, kMessageCode, "LBW Stop must be >= LBW Start", ok);
   const double n = pointsPerDecade.Value();
-  if (!(n >= 5 && n <= 100))
+  if (!(n >= kMinPointsPerDecade && n <= kMaxPointsPerDecade))
     ok = ReportParamError(id, kPointsId, kMessageCode, "Pts per decade must be >= 5 and <= 100", ok);
   return ok;
 }
 
+int PLLSweepAnalysis::PointsPerDecade() const {
+  return CheckedInt(pointsPerDecade.Value(), kMinPointsPerDecade, kMaxPointsPerDecade);
+}
+
 bool PLLSweepAnalysis::Prepare() {
-  range_.Set(start.Value(), stop.Value(), static_cast<int>(pointsPerDecade.Value()), 1);
+  // Resetting the runner mid-sweep would drop its iterator and the filter whose bandwidth it must put back.
+  if (runner_.IsRunning()) return false;
+  range_.Set(start.Value(), stop.Value(), PointsPerDecade(), 1);
   pointCount_ = 0;
   LoopFilterManager* filters = manager_ ? manager_->GetLoopFilterManager() : nullptr;
   LoopFilter* filter = filters ? filters->GetFilter() : nullptr;
@@ -196,11 +205,27 @@ void RunJitterSweep(PLLSweepAnalysis& sweep, PLLManager& manager, const std::fun
   const bool timeDomainOff = (manager.GetFlags() & PLLManager::kNoTimeDomain) != 0;
   if (autoRecalc) *autoRecalc = 0;
   manager.EnableTimeDomain(0);
+  // The run answers a posted request: until it has finished, the recalculations it makes must not
+  // prepare and post another one over the points being recorded.
+  sweep.requestState = PLLSweepAnalysis::kRunPosted;
   SweepRunner& runner = sweep.Runner();
+  auto restore = [&] {
+    if (autoRecalc) *autoRecalc = savedAuto;
+    if (!timeDomainOff) manager.EnableTimeDomain(1);
+  };
   runner.Begin(&manager);
-  while (runner.More()) {
-    runner.Step();
-    recalc();
+  try {
+    while (runner.More()) {
+      runner.Step();
+      recalc();
+    }
+  } catch (...) {
+    // A stopped sweep leaves the design as a finished one does: its own bandwidth, AutoRecalc and the time
+    // domain as they were.
+    runner.End();
+    restore();
+    sweep.requestState = PLLSweepAnalysis::kIdle;
+    throw;
   }
   runner.End();
   if (autoRecalc) *autoRecalc = savedAuto;

@@ -78,6 +78,8 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   static constexpr int kCurveId = 1, kSummaryId = 2, kSummaryLines = 8;
   static constexpr const char* kSheetName = "JitterSweep";
   static constexpr int kSheetKind = 3;
+  // "Pts per decade" is checked against these, and a stored count outside them is refused.
+  static constexpr int kMinPointsPerDecade = 5, kMaxPointsPerDecade = 100;
 
   PLLSweepAnalysis(const char* name, YAWorkbookDocObject* document, PLLManager* manager);
   ~PLLSweepAnalysis() override;
@@ -105,8 +107,10 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
 
   // Sets the range from the three parameters and readies the runner; false,
   // with the sweep marked unavailable, when the filter is not specified by
-  // phase margin.
+  // phase margin. A running sweep is left as it is (false).
   bool Prepare();
+  // "Pts per decade" as the count it means, within the checked range.
+  int PointsPerDecade() const;
   // The curve: y and x of the recorded points; with fewer than two points, or
   // the sweep unavailable, zeros over the range and 0.
   int GetCurve(Vector<double>& y, Vector<double>& x) const;
@@ -135,6 +139,7 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   ELDouble start, stop, pointsPerDecade;
 
  private:
+  void Load(platform::Archive& ar);
   void RefreshRows();
   // The report's jitter unit, 3 meaning integrated phase noise in dBc.
   int JitterUnits() const;

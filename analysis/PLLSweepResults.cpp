@@ -77,6 +77,8 @@ int PLLSweepAnalysis::JitterUnits() const {
 
 void PLLSweepAnalysis::Calculate(YARecalcManager*, int force) {
   if (!IsEnabled()) return;
+  // Every step of a sweep recalculates the design, and so reaches here: the run is under way.
+  if (runner_.IsRunning()) return;
   if (!sheet_ && findWorksheet) sheet_ = findWorksheet(kSheetName, kSheetKind);
   if (sheet_ && (!currentWorksheet || currentWorksheet() != sheet_)) {
     requestState = kWaitingForSheet;

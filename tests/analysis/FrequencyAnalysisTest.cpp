@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FakeFrequencyHost.h"
 #include "RecordingReportSink.h"
@@ -517,6 +518,66 @@ TEST_F(Analysis, TheStoredSectionComesBackAndAVersion3LegacyWordMeansBandKv) {
   platform::Archive in5 = platform::Archive::FromBytes(v5);
   FrequencyAnalysis newer("FreqDomain", &host.doc, &host);
   EXPECT_THROW(newer.Serialize(in5, 0, 0), platform::ArchiveError);
+}
+
+// A stored "Pts per Decade" is cast to int for the grid and the design record: one that is no count in 1 to
+// 200 is refused on loading, naming the value, and the analysis keeps everything it had.
+TEST_F(Analysis, AStoredPointsPerDecadeThatIsNoCountIsRefusedAndTheAnalysisKept) {
+  struct Case {
+    double stored;
+    const char* message;  // null: refused, by whichever check meets it first
+  };
+  const Case cases[] = {
+      {1e300, "FreqDomain record holds \"Pts per Decade\" = 1e+300, which must be from 1 to 200"},
+      {-1, "FreqDomain record holds \"Pts per Decade\" = -1, which must be from 1 to 200"},
+      {0.5, "FreqDomain record holds \"Pts per Decade\" = 0.5, which must be from 1 to 200"},
+      {201, "FreqDomain record holds \"Pts per Decade\" = 201, which must be from 1 to 200"},
+      {-2147483649.0,
+       "FreqDomain record holds \"Pts per Decade\" = -2.14748e+09, which must be from 1 to 200"},
+      {std::nan(""), nullptr},
+  };
+  fa.minFreq.SetValue(100, 0);
+  fa.maxFreq.SetValue(1e7, 0);
+  fa.analysisAt.SetValue(120e6, 0);
+  std::string errors;
+  ASSERT_TRUE(fa.Mask().ParseText("1k -80 1M -140", errors));
+  auto stored = [](FrequencyAnalysis& a) {
+    platform::Archive out = platform::Archive::ForStoring();
+    a.Serialize(out, 0, 0);
+    return out.Bytes();
+  };
+  const std::vector<std::uint8_t> before = stored(fa);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    FrequencyAnalysis damaged("FreqDomain", &host.doc, &host);
+    damaged.minFreq.SetValue(30, 0);
+    damaged.analysisAt.SetValue(110e6, 0);
+    damaged.pointsPerDecade.SetRawValue(c.stored);
+    platform::Archive in = platform::Archive::FromBytes(stored(damaged));
+    try {
+      fa.Serialize(in, 0, 0);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ArchiveError& e) {
+      if (c.message)
+        EXPECT_EQ(0u, e.Message().find(c.message)) << e.Message();
+      else
+        EXPECT_FALSE(e.Message().empty());
+    }
+    EXPECT_EQ(before, stored(fa));
+    EXPECT_EQ(100, fa.minFreq.Value());
+    EXPECT_EQ(120e6, fa.analysisAt.Value());
+  }
+  // Whatever the parameter holds, the design record gets a count in range.
+  struct Count {
+    double value;
+    int count;
+  };
+  for (Count c : {Count{1e300, 200}, Count{-5, 1}, Count{std::nan(""), 1}, Count{12.7, 12}}) {
+    fa.pointsPerDecade.SetRawValue(c.value);
+    PLLContext out;
+    fa.FillContext(out);
+    EXPECT_EQ(c.count, out.freqDomainPointsPerDecade) << c.value;
+  }
 }
 
 // Versions 1 and 2 wrote no legacy word, no flag word and no band choice; version 1 had no mask.

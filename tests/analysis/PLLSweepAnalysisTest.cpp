@@ -4,17 +4,17 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
 #include "dataflow/YAFormattedTextResult.h"
 #include "dataflow/YARealResult.h"
-#include "models/VCO.h"
-#include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
 #include "design/LoopFilterType.h"
@@ -23,6 +23,7 @@
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
+#include "models/VCO.h"
 #include "platform/core/Archive.h"
 #include "platform/core/RecordingSinks.h"
 #include "tests/analysis/RecordingReportSink.h"
@@ -111,8 +112,9 @@ TEST_F(SweepWorld, StartsWithItsThreeSettingsAndTakesOnlyTheirIds) {
     double value;
     bool decadeSteps;
   };
-  for (Case c : {Case{&fresh.start, "LBW Start", "Hz", 1000, true}, Case{&fresh.stop, "LBW Stop", "Hz", 100000, true},
-                 Case{&fresh.pointsPerDecade, "Pts per decade", "", 20, false}}) {
+  for (Case c :
+       {Case{&fresh.start, "LBW Start", "Hz", 1000, true}, Case{&fresh.stop, "LBW Stop", "Hz", 100000, true},
+        Case{&fresh.pointsPerDecade, "Pts per decade", "", 20, false}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.name, c.param->GetName());
     EXPECT_EQ(c.units, c.param->GetUnits());
@@ -192,14 +194,17 @@ TEST_F(SweepWorld, SweepStepsTheBandwidthRecordsTheJitterAndPutsTheBandwidthBack
   std::vector<double> seen;
   int recalcs = 0;
   int autoRecalc = 1;
-  RunJitterSweep(*sweep, *system, [&] {
-    ++recalcs;
-    // The report's part: while the sweep runs its jitter goes to the runner.
-    if (sweep->Runner().IsRunning()) {
-      seen.push_back(filter->loopBandwidth.Value());
-      sweep->Runner().RecordJitter(1e-12 * filter->loopBandwidth.Value());
-    }
-  }, &autoRecalc);
+  RunJitterSweep(
+      *sweep, *system,
+      [&] {
+        ++recalcs;
+        // The report's part: while the sweep runs its jitter goes to the runner.
+        if (sweep->Runner().IsRunning()) {
+          seen.push_back(filter->loopBandwidth.Value());
+          sweep->Runner().RecordJitter(1e-12 * filter->loopBandwidth.Value());
+        }
+      },
+      &autoRecalc);
   // 5 points a decade from 1 kHz to 10 kHz: 1000 * 10^(k/5) for k = 0..5.
   ASSERT_EQ(6u, seen.size());
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(1000 * std::pow(10.0, k / 5.0), seen[k], 1e-6 * seen[k]);
@@ -268,6 +273,142 @@ TEST_F(SweepWorld, StoredFormIsVersionFlagsOptionAndTheThreeValues) {
   EXPECT_THROW(other.Serialize(shortIn), platform::ArchiveError);
   EXPECT_EQ(20, other.pointsPerDecade.Value());
   EXPECT_EQ(0, other.option);
+}
+
+std::vector<std::uint8_t> Stored(PLLSweepAnalysis& sweep) {
+  platform::Archive out = platform::Archive::ForStoring();
+  sweep.Serialize(out);
+  return out.Bytes();
+}
+
+// A reopened design saves as it was read: the state the user's edit gives each parameter is stored with it
+// and must come back, or every save after a reopen differs from the one before.
+TEST_F(SweepWorld, AUserEditOfEachSettingSurvivesSaveLoadSave) {
+  struct Case {
+    ELDouble PLLSweepAnalysis::*param;
+    double value;
+  };
+  for (Case c : {Case{&PLLSweepAnalysis::start, 2000}, Case{&PLLSweepAnalysis::stop, 50000},
+                 Case{&PLLSweepAnalysis::pointsPerDecade, 8}}) {
+    PLLSweepAnalysis edited("Sweep", system.get(), system.get());
+    ELDouble& p = edited.*c.param;
+    SCOPED_TRACE(p.GetName());
+    ASSERT_EQ(1, p.SetValueChecked(c.value, 1, 1));
+    ASSERT_NE(0u, p.GetStateFlags() & ELDoubleFlags::UserOverride);
+    const std::vector<std::uint8_t> saved = Stored(edited);
+
+    PLLSweepAnalysis reopened("Sweep", system.get(), system.get());
+    platform::Archive in = platform::Archive::FromBytes(saved);
+    reopened.Serialize(in);
+    EXPECT_EQ(c.value, (reopened.*c.param).Value());
+    EXPECT_EQ(p.GetStateFlags(), (reopened.*c.param).GetStateFlags());
+    EXPECT_EQ(saved, Stored(reopened));
+  }
+}
+
+// A damaged "Pts per decade" would be cast to int when the design is next saved or swept: it is refused on
+// loading, and the sweep keeps what it had.
+TEST_F(SweepWorld, AStoredPointsPerDecadeThatIsNoCountIsRefusedAndTheSweepKept) {
+  struct Case {
+    double stored;
+    const char* message;  // null: refused, by whichever check meets it first
+  };
+  const Case cases[] = {
+      {1e300, "Sweep record holds \"Pts per decade\" = 1e+300, which must be from 5 to 100"},
+      {-1, "Sweep record holds \"Pts per decade\" = -1, which must be from 5 to 100"},
+      {101, "Sweep record holds \"Pts per decade\" = 101, which must be from 5 to 100"},
+      {4.5, "Sweep record holds \"Pts per decade\" = 4.5, which must be from 5 to 100"},
+      {4294967301.0, "Sweep record holds \"Pts per decade\" = 4.29497e+09, which must be from 5 to 100"},
+      {std::nan(""), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    PLLSweepAnalysis damaged("Sweep", system.get(), system.get());
+    damaged.option = 3;
+    damaged.pointsPerDecade.SetRawValue(c.stored);
+    const std::vector<std::uint8_t> bytes = Stored(damaged);
+
+    PLLSweepAnalysis target("Sweep", system.get(), system.get());
+    ASSERT_EQ(1, target.start.SetValueChecked(3000, 1, 1));
+    target.option = 9;
+    const std::vector<std::uint8_t> before = Stored(target);
+    platform::Archive in = platform::Archive::FromBytes(bytes);
+    try {
+      target.Serialize(in);
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ArchiveError& e) {
+      if (c.message)
+        EXPECT_EQ(0u, e.Message().find(c.message)) << e.Message();
+      else
+        EXPECT_FALSE(e.Message().empty());
+    }
+    EXPECT_EQ(before, Stored(target));
+    EXPECT_EQ(9, target.option);
+    EXPECT_EQ(3000, target.start.Value());
+  }
+  // The ends of the range load.
+  for (double n : {5.0, 100.0}) {
+    PLLSweepAnalysis edge("Sweep", system.get(), system.get());
+    edge.pointsPerDecade.SetValue(n, 0);
+    PLLSweepAnalysis target("Sweep", system.get(), system.get());
+    platform::Archive in = platform::Archive::FromBytes(Stored(edge));
+    EXPECT_NO_THROW(target.Serialize(in)) << n;
+    EXPECT_EQ(n, target.pointsPerDecade.Value());
+  }
+}
+
+// Whatever the parameter holds, the count handed on is one the range accepts.
+TEST_F(SweepWorld, PointsPerDecadeReachTheDesignRecordAsACountInRange) {
+  struct Case {
+    double value;
+    int count;
+  };
+  for (Case c : {Case{7.9, 7}, Case{1e300, 100}, Case{-1e300, 5}, Case{std::nan(""), 5}, Case{2.5, 5}}) {
+    SCOPED_TRACE(c.value);
+    sweep->pointsPerDecade.SetRawValue(c.value);
+    PLLContext out;
+    sweep->FillContext(out);
+    EXPECT_EQ(c.count, out.sweepPointsPerDecade);
+  }
+}
+
+// A sweep that is running is never prepared again: its recalculations reach the sweep, and a reset would
+// drop the iterator and the filter whose bandwidth it has to put back.
+TEST_F(SweepWorld, ARunningSweepIsNotPreparedAgain) {
+  ASSERT_TRUE(sweep->Prepare());
+  const double before = filter->loopBandwidth.Value();
+  sweep->Runner().Begin(system.get());
+  sweep->Runner().Step();
+  EXPECT_FALSE(sweep->Prepare());
+  sweep->Calculate(nullptr, 1);
+  EXPECT_TRUE(sweep->Runner().IsRunning());
+  EXPECT_TRUE(doc.posts.empty());
+  int steps = 1;
+  while (sweep->Runner().More()) {
+    sweep->Runner().Step();
+    ++steps;
+  }
+  EXPECT_EQ(6, steps);
+  sweep->Runner().End();
+  EXPECT_EQ(before, filter->loopBandwidth.Value());
+}
+
+// A sweep stopped by a failing recalculation leaves the design as a finished one does.
+TEST_F(SweepWorld, AStoppedSweepPutsTheBandwidthAndAutoRecalcBack) {
+  const double before = filter->loopBandwidth.Value();
+  ASSERT_TRUE(sweep->Prepare());
+  int autoRecalc = 1, recalcs = 0;
+  EXPECT_THROW(RunJitterSweep(
+                   *sweep, *system,
+                   [&] {
+                     if (++recalcs == 3) throw std::runtime_error("stopped");
+                   },
+                   &autoRecalc),
+               std::runtime_error);
+  EXPECT_EQ(before, filter->loopBandwidth.Value());
+  EXPECT_EQ(1, autoRecalc);
+  EXPECT_FALSE(sweep->Runner().IsRunning());
+  EXPECT_EQ(204, heard.back());
 }
 
 // Records the jitter of a run by hand: bandwidths 1000 * 10^(k/5) with the
@@ -362,10 +503,11 @@ TEST_F(SweepWorld, SummaryGivesTheLeastJitterAndItsBandwidth) {
   RunBy(*sweep, *system, {4e-12, 3e-12, 2.5e-12, 5e-12, 6e-12, 7e-12});
   sweep->Calculate(nullptr, 0);
   // The least, 2.5 ps, at the third point: 1000 * 10^(2/5) = 2511.886 Hz.
-  EXPECT_EQ((std::vector<std::string>{"Jitter Sweep Analysis", "Phase Noise integrated from   1kHz  to  20MHz",
-                                      "Loop Phase Margin held at 45.0 deg",
-                                      "Minimum jitter of 2.5ps at LBW = 2.512kHz", "", "", "", ""}),
-            Lines(sweep->Summary()));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Jitter Sweep Analysis", "Phase Noise integrated from   1kHz  to  20MHz",
+                                "Loop Phase Margin held at 45.0 deg",
+                                "Minimum jitter of 2.5ps at LBW = 2.512kHz", "", "", "", ""}),
+      Lines(sweep->Summary()));
   EXPECT_EQ(YATextLine::kHeading, sweep->Summary().lines[0].style);
   EXPECT_EQ(YATextLine::kText, sweep->Summary().lines[3].style);
 
@@ -391,9 +533,10 @@ TEST_F(SweepWorld, SummaryWarnsOfAVCOWithoutNoiseAndExplainsAnUnavailableSweep) 
   const std::size_t posts = doc.posts.size();
   sweep->Calculate(nullptr, 1);
   EXPECT_EQ(posts, doc.posts.size());
-  EXPECT_EQ((std::vector<std::string>{"Jitter Sweep Analysis", "Jitter Sweep disabled",
-                                      " to enable, set Loop Filter Specify to Phase Margin", "", "", "", "", ""}),
-            Lines(sweep->Summary()));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Jitter Sweep Analysis", "Jitter Sweep disabled",
+                                " to enable, set Loop Filter Specify to Phase Margin", "", "", "", "", ""}),
+      Lines(sweep->Summary()));
 }
 
 TEST_F(SweepWorld, JitterCurveCarriesTheRecordedPointsWithTheReportsUnits) {

@@ -12,6 +12,7 @@
 
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "dataflow/YAFormattedTextResult.h"
 #include "dataflow/YARecalcManager.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
@@ -68,6 +69,36 @@ TEST_F(TutorialSystem, SweptJitterIsTheReportsJitterAtThatBandwidth) {
   }
   // The points differ: the bandwidth really moved the loop.
   EXPECT_NE(swept[0], swept[swept.n - 1]);
+}
+
+// The sweep as a user has it: switched on, the design recalculated (which prepares the run), then run
+// without a document. Every step recalculates the design and so reaches the sweep itself; it must neither
+// restart the run nor lose its points, and the designed bandwidth comes back at the end.
+TEST_F(TutorialSystem, AnEnabledSweepRunsEveryPointAndPutsTheDesignedBandwidthBack) {
+  report->options.jitter = 1;
+  report->options.jitterStart = 1000;
+  report->options.jitterStop = 100000;
+  ASSERT_EQ(2500, filter->loopBandwidth.Value());
+  system->SetJitterSweepEnabled(1);
+  RecalcAll();
+  std::vector<double> stepped;
+  sweep->Runner().broadcastToDocument = [&](int code, SweepRunner* runner) {
+    if (code == SweepRunner::kStep) stepped.push_back(runner->CurrentBandwidth());
+  };
+  RunJitterSweep(*sweep, *system, [this] { RecalcAll(); });
+  // The defaults "LBW Start" 1 kHz, "LBW Stop" 100 kHz, 20 points a decade: 1000 * 10^(k/20), k = 0..40.
+  ASSERT_EQ(41u, stepped.size());
+  for (int k : {0, 20, 40}) EXPECT_NEAR(1000 * std::pow(10.0, k / 20.0), stepped[k], 1e-6 * stepped[k]) << k;
+  EXPECT_EQ(2500, filter->loopBandwidth.Value());
+  EXPECT_EQ(41, sweep->GetPointCount());
+  EXPECT_EQ(PLLSweepAnalysis::kRunFinished, sweep->requestState);
+  RecalcAll();
+  EXPECT_EQ(PLLSweepAnalysis::kIdle, sweep->requestState);
+  EXPECT_EQ(41, sweep->GetPointCount());
+  bool minimum = false;
+  for (int i = 0; i < sweep->Summary().lines.n; ++i)
+    minimum = minimum || sweep->Summary().lines[i].text.rfind("Minimum jitter of", 0) == 0;
+  EXPECT_TRUE(minimum);
 }
 
 std::vector<std::uint8_t> SaveBody(PLLManager& system) {
@@ -253,7 +284,8 @@ TEST_F(TutorialReport, SectionsComeInOrderAndTheTableTotalsArePowerSums) {
     const double total = std::strtod(cells[1].c_str(), nullptr);
     double sum = 0;
     for (std::size_t c = 2; c < cells.size(); ++c)
-      if (cells[c].find("--") == std::string::npos) sum += std::pow(10.0, std::strtod(cells[c].c_str(), nullptr) / 10);
+      if (cells[c].find("--") == std::string::npos)
+        sum += std::pow(10.0, std::strtod(cells[c].c_str(), nullptr) / 10);
     ASSERT_GT(sum, 0);
     EXPECT_NEAR(total, 10 * std::log10(sum), 0.1);
   }
@@ -300,7 +332,8 @@ int RepeatedLinks(YASymbol* node) {
   if (auto* source = dynamic_cast<YADataSource*>(node))
     for (YADataLink* link = source->FirstUserLink(); link; link = link->next)
       for (YADataLink* earlier = source->FirstUserLink(); earlier != link; earlier = earlier->next)
-        if (earlier->user == link->user && earlier->selector == link->selector && earlier->value == link->value) {
+        if (earlier->user == link->user && earlier->selector == link->selector &&
+            earlier->value == link->value) {
           ++repeated;
           break;
         }

@@ -1,0 +1,26 @@
+// The load check of counts stored as numeric parameters.
+#include "dataflow/LoadedCount.h"
+
+#include <charconv>
+#include <string>
+
+#include "dataflow/ELDouble.h"
+#include "foundation/CheckedInt.h"
+#include "platform/core/Archive.h"
+
+namespace {
+
+// C-locale number text, whatever the value: "1e+300", "nan", "-1".
+std::string NumberText(double x) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 6).ptr;
+  return std::string(text, end);
+}
+
+}  // namespace
+
+void CheckLoadedCount(const platform::Archive& ar, const char* record, const ELDouble& p, int low, int high) {
+  if (FitsIntRange(p.Value(), low, high)) return;
+  ar.Fail(std::string(record) + " record holds \"" + p.GetName() + "\" = " + NumberText(p.Value()) +
+          ", which must be from " + std::to_string(low) + " to " + std::to_string(high));
+}
