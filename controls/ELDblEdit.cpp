@@ -10,6 +10,7 @@
 
 #include "platform/gui/DialogFields.h"
 #include "platform/gui/InfoTip.h"
+#include "platform/gui/KeyChords.h"
 #include "platform/gui/VirtualKey.h"
 
 namespace {
@@ -74,6 +75,12 @@ void ELDblEdit::FocusAndSelectAll() {
     self->setFocus(Qt::OtherFocusReason);
     self->selectAll();
   });
+}
+
+bool ELDblEdit::event(QEvent* event) {
+  // Return, Escape, F2 and the Ctrl keys are the box's own even where the window has them as accelerators.
+  if (platform::gui::AcceptEditorShortcut(event)) return true;
+  return QLineEdit::event(event);
 }
 
 void ELDblEdit::keyPressEvent(QKeyEvent* event) {

@@ -22,6 +22,7 @@ class ELDblEdit : public QLineEdit, private ELEditWindow, public ELDblEditCore {
   platform::gui::InfoTip* Tip() const { return tip_.get(); }
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

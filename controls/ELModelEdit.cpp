@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
+#include "platform/gui/KeyChords.h"
+
 ELModelEdit::ELModelEdit(QWidget* parent)
     : QComboBox(parent), ELModelEditCore(static_cast<ELChoiceWindow&>(*this)) {
   // Only a choice of the user reaches the parameter; selections by the program are silent.
@@ -13,6 +15,12 @@ ELModelEdit::ELModelEdit(QWidget* parent)
 void ELModelEdit::SetCurrentIndex(int i) {
   const QSignalBlocker quiet(this);
   setCurrentIndex(i);
+}
+
+bool ELModelEdit::event(QEvent* event) {
+  // The list's keys are its own even where the window has them as accelerators.
+  if (platform::gui::AcceptEditorShortcut(event)) return true;
+  return QComboBox::event(event);
 }
 
 void ELModelEdit::keyPressEvent(QKeyEvent* event) {

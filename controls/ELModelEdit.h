@@ -10,6 +10,7 @@ class ELModelEdit : public QComboBox, private ELChoiceWindow, public ELModelEdit
   explicit ELModelEdit(QWidget* parent = nullptr);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

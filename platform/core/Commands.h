@@ -2,6 +2,7 @@
 // it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,29 @@ class CommandState {
   virtual void Enable(bool on) { enabled_ = on; }
   // 0 clear, 1 checked, 2 indeterminate.
   virtual void SetCheck(int check) { check_ = check; }
-  virtual void SetText(const std::string& text) { text_ = text; }
+  // A check shown as the mark of one choice of a group (a bullet, not a tick).
+  virtual void SetRadio(bool on) {
+    radio_ = true;
+    check_ = on ? 1 : 0;
+  }
+  virtual void SetText(const std::string& text) {
+    text_ = text;
+    textSet_ = true;
+  }
 
   bool IsEnabled() const { return enabled_; }
   int GetCheck() const { return check_; }
+  bool IsRadio() const { return radio_; }
   const std::string& GetText() const { return text_; }
+  // Whether the target set a text (an empty one included).
+  bool HasText() const { return textSet_; }
 
  private:
   unsigned id_;
   bool enabled_ = true;
   int check_ = 0;
+  bool radio_ = false;
+  bool textSet_ = false;
   std::string text_;
 };
 
@@ -47,20 +61,28 @@ class CommandTarget {
   virtual int OnCommand(unsigned id, int code, CommandState* state, void* handlerInfo) = 0;
 };
 
-// One entry of a pop-up menu: a command, or a separator (id 0).
+class PopupMenu;
+
+// One entry of a pop-up menu: a command, a sub-menu, or a separator (id 0 and
+// no sub-menu). A sub-menu item has no command of its own.
 struct MenuItem {
   unsigned id = 0;
-  std::string text;  // '&' marks the access key
-  bool IsSeparator() const { return id == 0; }
+  std::string text;  // '&' marks the access key; a tab puts the key text after it
+  std::shared_ptr<const PopupMenu> subMenu;
+  bool IsSeparator() const { return id == 0 && !subMenu; }
+  bool IsSubMenu() const { return subMenu != nullptr; }
 };
 
 // A pop-up menu as built by its owner, before it is shown.
 class PopupMenu {
  public:
-  void AddItem(unsigned id, const std::string& text) { items_.push_back({id, text}); }
-  void AddSeparator() { items_.push_back({0, std::string()}); }
+  void AddItem(unsigned id, const std::string& text) { items_.push_back({id, text, nullptr}); }
+  void AddSeparator() { items_.push_back({0, std::string(), nullptr}); }
+  void AddSubMenu(const std::string& text, PopupMenu menu) {
+    items_.push_back({0, text, std::make_shared<const PopupMenu>(std::move(menu))});
+  }
   const std::vector<MenuItem>& Items() const { return items_; }
-  // The commands in menu order, separators left out.
+  // The commands of this level in menu order, separators and sub-menus left out.
   std::vector<unsigned> Ids() const;
   bool Empty() const { return items_.empty(); }
 
@@ -78,7 +100,31 @@ class MenuHost {
   virtual bool TrackPopupMenu(const PopupMenu& menu, int x, int y, CommandTarget* target) = 0;
 };
 
-// Fills the state of every command of `menu` from `target`, in menu order.
+// Asks the target for the state of one command. A command no target answers
+// is disabled, as is every command without a target.
+void QueryCommandState(CommandTarget* target, CommandState& state);
+CommandState QueryCommandState(CommandTarget* target, unsigned id);
+
+// Fills the state of every command of `menu`'s own level from `target`, in
+// menu order; a sub-menu's commands are asked when the sub-menu opens.
 std::vector<CommandState> QueryMenuStates(const PopupMenu& menu, CommandTarget* target);
+
+// Executes a command the way a menu, a button or an accelerator sends it:
+// only while its state says it is enabled. false when it was not executed.
+bool ExecuteCommand(CommandTarget* target, unsigned id);
+
+// Routes a command to targets in order (the active view, its document, the
+// frame, the application); the first that answers it owns it, for the state
+// query and the execution alike.
+class CommandChain : public CommandTarget {
+ public:
+  // Null entries are skipped, so a frame can pass "no active view" as it is.
+  void SetTargets(std::vector<CommandTarget*> targets) { targets_ = std::move(targets); }
+  const std::vector<CommandTarget*>& Targets() const { return targets_; }
+  int OnCommand(unsigned id, int code, CommandState* state, void* handlerInfo) override;
+
+ private:
+  std::vector<CommandTarget*> targets_;
+};
 
 }  // namespace platform

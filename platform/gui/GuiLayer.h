@@ -42,6 +42,8 @@
 //   StatusBoxDialog.h  the modeless progress window of catalogue fills.
 //   SelectorGuideDialog.h  the "Select Device" dialog over a plain SelectorGuide.
 //   DesktopWebLinks.h  the WebLinkSink that hands checked http(s) addresses to the browser.
+//   CommandBars.h    menu bar with view pop-ups, tool bar, status panes, accelerators from one table.
+//   KeyChords.h      accelerator keys; in-place editors keep Return, Escape, Delete, F2 and Ctrl keys.
 //
 // To come, each with the issue that first needs it, in these shapes:
 //   Application      an application object owning the document templates,

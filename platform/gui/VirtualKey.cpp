@@ -1,4 +1,4 @@
-// The key table: navigation, editing and function keys, letters and digits.
+// The key table both ways: navigation, editing and function keys, letters and digits.
 #include "platform/gui/VirtualKey.h"
 
 #include <Qt>
@@ -53,6 +53,21 @@ int ToVirtualKey(int key) {
     default:
       return 0;
   }
+}
+
+int FromVirtualKey(int code) {
+  if (code >= 'A' && code <= 'Z') return Qt::Key_A + (code - 'A');
+  if (code >= '0' && code <= '9') return Qt::Key_0 + (code - '0');
+  if (code >= 112 && code <= 135) return Qt::Key_F1 + (code - 112);
+  // The keys of the table above that a code names, the first of each pair.
+  static constexpr int kKeys[] = {Qt::Key_Backspace, Qt::Key_Tab,      Qt::Key_Return, Qt::Key_Shift,
+                                  Qt::Key_Control,   Qt::Key_Alt,      Qt::Key_Escape, Qt::Key_Space,
+                                  Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_End,    Qt::Key_Home,
+                                  Qt::Key_Left,      Qt::Key_Up,       Qt::Key_Right,  Qt::Key_Down,
+                                  Qt::Key_Insert,    Qt::Key_Delete,   Qt::Key_Menu};
+  for (int key : kKeys)
+    if (ToVirtualKey(key) == code) return key;
+  return 0;
 }
 
 }  // namespace platform::gui
