@@ -272,8 +272,10 @@ void PLLSynthChip::ApplyChipData(const PLLChipData& r, bool newModel) {
   Load(leakage, r.leakage);
   Load(iSink, r.PD_Isink);
   Load(rLoad, r.PD_Rload);
-  const bool fracFloor = fracDesign && intChip && !(r.PD_Types & PLLChipData::PD_ORLANE_FRAC_AB) &&
-                         !r.PDNoiseFloorFrac.IsNotUsed();
+  // A record made from a library that states no fractional floor holds the program default there,
+  // marked defaulted: the chip's own floor stands for it, as for the figure-of-merit model below.
+  const bool fracGiven = !r.PDNoiseFloorFrac.IsNotUsed() && !r.PDNoiseFloorFrac.IsDefaulted();
+  const bool fracFloor = fracDesign && intChip && !(r.PD_Types & PLLChipData::PD_ORLANE_FRAC_AB) && fracGiven;
   Load(pnFloor, fracFloor ? r.PDNoiseFloorFrac : r.PDNoiseFloor);
   Load(flicker, r.PD_PN10kHz);
   hiKResistor = r.PD_HiKres;
@@ -310,7 +312,6 @@ void PLLSynthChip::ApplyChipData(const PLLChipData& r, bool newModel) {
   }
   if (pdTypes & PD_FOM_VAR) {
     auto model = std::make_unique<PN_FOM_Basic>();
-    const bool fracGiven = !r.PDNoiseFloorFrac.IsNotUsed() && !r.PDNoiseFloorFrac.IsDefaulted();
     double flickerInt = r.PD_PN10kHz.value, flickerFrac = r.PD_PN10kHz.value;
     if (r.PD_PN10kHz.IsTableValued()) {
       r.PD_PN10kHz.TryGetTableEntry(0, &flickerInt);

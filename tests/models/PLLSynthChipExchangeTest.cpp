@@ -220,6 +220,43 @@ INSTANTIATE_TEST_SUITE_P(Table, FamilyDefaults, ::testing::Values(
     FamilyRow{70, 1, 2e-3}, FamilyRow{45, 0, 0.5e-3}, FamilyRow{0, 0, 0.5e-3}));
 // clang-format on
 
+// Which of the record's two floors "PN Floor" takes. A library that states no fractional floor leaves
+// the program default (-200) in the record, marked defaulted: the chip's own floor stands for it.
+struct FloorRow {
+  const char* name;
+  bool fractionalDesign;
+  int fracFloor;  // 0 left at the record's default, 1 stated as -226, 2 not used
+  double floor;
+};
+
+class PNFloor : public Exchange, public ::testing::WithParamInterface<FloorRow> {};
+
+TEST_P(PNFloor, FractionalDesignsTakeTheStatedFractionalFloorElseTheChipsOwn) {
+  PLLChipData& c = host.AddChip("FRAC1");
+  c.PD_Types = 1;
+  c.Options = PLLChipData::INTEGER_N | PLLChipData::FRACTIONAL_N;
+  c.PDNoiseFloor.SetValue(-229);
+  if (GetParam().fracFloor == 1) c.PDNoiseFloorFrac.SetValue(-226);
+  if (GetParam().fracFloor == 2) c.PDNoiseFloorFrac.SetUnset(true);
+  if (GetParam().fracFloor == 0) {
+    ASSERT_TRUE(c.PDNoiseFloorFrac.IsDefaulted() && !c.PDNoiseFloorFrac.IsNotUsed());
+  }
+  design.chipName = "FRAC1";
+  design.SetFractionalN(GetParam().fractionalDesign ? 1 : 0);
+  EXPECT_EQ("", Apply());
+  EXPECT_EQ("FRAC1", chip.GetModelName());
+  EXPECT_DOUBLE_EQ(GetParam().floor, chip.pnFloor.Value());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PNFloor, ::testing::Values(
+    FloorRow{"IntegerDesign",       false, 1, -229},
+    FloorRow{"FractionalDefaulted", true,  0, -229},
+    FloorRow{"FractionalStated",    true,  1, -226},
+    FloorRow{"FractionalNotUsed",   true,  2, -229}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 TEST_F(Exchange, FillContextWritesTheChipBack) {
   PLLChipData& c = host.AddChip("FULL");
   c.PD_Types = 1 | PC::PD_CAN_INVERT;
