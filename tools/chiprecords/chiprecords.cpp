@@ -7,11 +7,15 @@
 //   chip NAME                 starts a chip record (library defaults for every key not given)
 //   KEY VALUE...              a chip-library keyword; several numbers make a table
 // Option words ("Options", "divOptions", "LD_Types") take the keyword names, e.g.
-// "Options INTEGER_N FRACTIONAL_N". Keys "VCO.Fmin", "VCO.Fmax" and
+// "Options INTEGER_N FRACTIONAL_N". "SigDeltaOrder" is one whole number from 1 to
+// 19; "PNMode" names the noise modes, a name with blanks in double quotes, e.g.
+// PNMode "Low noise" "Low spur"; the floor and spur-base tables of a chip with
+// noise modes hold one entry per mode. Keys "VCO.Fmin", "VCO.Fmax" and
 // "VCO.DividerN" give the chip an integrated VCO with that range and those
 // output dividers. The manifest holds each record in its
 // archive form as hex bytes, in source order; it is written only when the
 // whole source was understood.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -97,7 +101,31 @@ const std::map<std::string, std::uint32_t>& LockDetectWords() {
   return names;
 }
 
-void SetKey(PLLChipData& chip, const std::string& key, const Values& values, const std::string& where) {
+// Names separated by blanks, each bare or in double quotes.
+Values Names(const std::string& text, const std::string& where) {
+  Values names;
+  for (std::size_t at = 0;;) {
+    at = text.find_first_not_of(" \t\r", at);
+    if (at == std::string::npos) break;
+    std::size_t end;
+    if (text[at] == '"') {
+      end = text.find('"', at + 1);
+      if (end == std::string::npos) Fail(where + "a quoted name is not closed");
+      names.push_back(text.substr(at + 1, end - at - 1));
+      ++end;
+    } else {
+      end = std::min(text.find_first_of(" \t\r", at), text.size());
+      names.push_back(text.substr(at, end - at));
+    }
+    if (names.back().empty()) Fail(where + "a name is empty");
+    at = end;
+  }
+  if (names.empty()) Fail(where + "a value is missing");
+  return names;
+}
+
+void SetKey(PLLChipData& chip, const std::string& key, const Values& values, const std::string& rest,
+            const std::string& where) {
   static const std::map<std::string, ParamValue PLLChipData::*> params = {
       {"FixedPrescaler", &PLLChipData::FixedPrescaler},
       {"PrescalerN", &PLLChipData::PrescalerN},
@@ -123,6 +151,9 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"FMax_PD_Frac", &PLLChipData::FMax_PD_Frac},
       {"FMin_PD", &PLLChipData::FMin_PD},
       {"PDNoiseFloor", &PLLChipData::PDNoiseFloor},
+      {"PDNoiseFloorFrac", &PLLChipData::PDNoiseFloorFrac},
+      {"FracNSpurBase", &PLLChipData::FracNSpurBase},
+      {"PD_IBS", &PLLChipData::PD_IBS},
       {"PD_PN10kHz", &PLLChipData::PD_PN10kHz},
       {"PD_VSupply", &PLLChipData::PD_VSupply},
       {"Icp", &PLLChipData::Icp},
@@ -162,6 +193,14 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
     if (values.size() != 1) Fail(where + key + " takes one number");
     chip.*(s->second.first) = Number(values[0], where);
     chip.infoFlags |= s->second.second;
+  } else if (key == "SigDeltaOrder") {
+    if (values.size() != 1) Fail(where + "SigDeltaOrder takes one whole number from 1 to 19");
+    const double order = Number(values[0], where);
+    if (!(order >= 1 && order <= 19) || order != static_cast<int>(order))
+      Fail(where + "SigDeltaOrder \"" + values[0] + "\" is not a whole number from 1 to 19");
+    chip.SigDeltaOrder.SetValue(order);
+  } else if (key == "PNMode") {
+    chip.PNMode = Names(rest, where);
   } else if (key == "Ver") {
     if (values.size() != 1) Fail(where + "Ver takes one number");
     chip.Ver = TruncateToInt(Number(values[0], where));
@@ -201,8 +240,11 @@ std::string Convert(const std::string& path) {
     std::string key;
     if (!(fields >> key) || key[0] == '#') continue;
     const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+    std::string rest;
+    std::getline(fields, rest);
+    std::istringstream words(rest);
     Values values;
-    for (std::string v; fields >> v;) values.push_back(v);
+    for (std::string v; words >> v;) values.push_back(v);
     if (key == "kind") {
       if (values.size() != 1 || (values[0] != "ordinary" && values[0] != "restricted"))
         Fail(where + "kind is ordinary or restricted");
@@ -213,7 +255,7 @@ std::string Convert(const std::string& path) {
       chips.back()->modelName = values[0];
     } else {
       if (chips.empty()) Fail(where + "a key before the first chip");
-      SetKey(*chips.back(), key, values, where);
+      SetKey(*chips.back(), key, values, rest, where);
     }
   }
   std::string manifest = "# Written by chiprecords from " + path + "\nkind " + kind + "\n";

@@ -1,0 +1,156 @@
+// Tests of chiprecords: the fractional-N keys of a chip description read into the chip record, and
+// descriptions it refuses with the line and what is wrong, leaving the old manifest alone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/PLLChipData.h"
+#include "platform/core/Archive.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<double> Entries(const ParamValue& p) {
+  std::vector<double> entries;
+  for (int i = 0; i < p.table.n; ++i) entries.push_back(p.table[i]);
+  return entries;
+}
+
+class Chiprecords : public testing::Test {
+ protected:
+  Chiprecords()
+      : dir(std::filesystem::temp_directory_path() / ("ostrel-chiprecords-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+  }
+  ~Chiprecords() override { std::filesystem::remove_all(dir); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // Runs the built tool on a source; stderr goes to a file beside it.
+  int Run(const std::string& source, const std::string& manifest) {
+    const std::string tool = std::string(OSTREL_BINARY_DIR) + "/tools/chiprecords/chiprecords";
+    const std::string command =
+        "'" + tool + "' '" + source + "' '" + manifest + "' 2>'" + (dir / "stderr").string() + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Stderr() { return ReadFile((dir / "stderr").string()); }
+
+  // The records of a manifest, read back from their hex bytes in order.
+  std::vector<std::unique_ptr<PLLChipData>> Records(const std::string& manifest) {
+    std::vector<std::unique_ptr<PLLChipData>> records;
+    std::istringstream lines(ReadFile(manifest));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string word, name;
+      if (!(fields >> word) || word != "chip") continue;
+      fields >> name >> word;
+      EXPECT_EQ(word, "hex") << line;
+      std::vector<std::uint8_t> bytes;
+      for (std::string b; fields >> b;) bytes.push_back(static_cast<std::uint8_t>(std::stoi(b, nullptr, 16)));
+      platform::Archive ar = platform::Archive::FromBytes(bytes);
+      records.push_back(std::make_unique<PLLChipData>());
+      records.back()->Serialize(ar);
+      EXPECT_TRUE(ar.AtEnd()) << name;
+    }
+    return records;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(Chiprecords, FractionalKeysReachTheRecord) {
+  const std::string source = Write("frac.chipsrc",
+                                   "kind ordinary\n"
+                                   "chip FR1\n"
+                                   "Options INTEGER_N FRACTIONAL_N\n"
+                                   "PDNoiseFloor -229\n"
+                                   "PDNoiseFloorFrac -226\n"
+                                   "SigDeltaOrder 3\n"
+                                   "FracNSpurBase -48\n"
+                                   "PD_IBS -52\n"
+                                   "# Two noise modes, one floor and one spur base for each.\n"
+                                   "chip FR2\n"
+                                   "Options FRACTIONAL_N\n"
+                                   "PNMode \"Low noise\"   LowSpur\n"
+                                   "PDNoiseFloorFrac -227 -221\n"
+                                   "FracNSpurBase -45 -58\n"
+                                   "SigDeltaOrder 4\n");
+  const std::string manifest = (dir / "frac.chips").string();
+  ASSERT_EQ(Run(source, manifest), 0) << Stderr();
+  const std::vector<std::unique_ptr<PLLChipData>> records = Records(manifest);
+  ASSERT_EQ(records.size(), 2u);
+
+  const PLLChipData& a = *records[0];
+  EXPECT_EQ(a.modelName, "FR1");
+  EXPECT_EQ(a.PDNoiseFloor.value, -229);
+  EXPECT_EQ(a.PDNoiseFloorFrac.value, -226);
+  EXPECT_EQ(a.SigDeltaOrder.value, 3);
+  EXPECT_EQ(a.FracNSpurBase.value, -48);
+  EXPECT_EQ(a.PD_IBS.value, -52);
+  for (const ParamValue* p : {&a.PDNoiseFloorFrac, &a.SigDeltaOrder, &a.FracNSpurBase, &a.PD_IBS}) {
+    EXPECT_TRUE(p->IsSet());
+    EXPECT_FALSE(p->IsDefaulted() || p->IsNotUsed() || p->IsTableValued());
+  }
+  EXPECT_TRUE(a.PNMode.empty());
+
+  const PLLChipData& b = *records[1];
+  EXPECT_EQ(b.modelName, "FR2");
+  EXPECT_EQ(b.PNMode, (std::vector<std::string>{"Low noise", "LowSpur"}));
+  EXPECT_TRUE(b.PDNoiseFloorFrac.IsTableValued());
+  EXPECT_EQ(Entries(b.PDNoiseFloorFrac), (std::vector<double>{-227, -221}));
+  EXPECT_EQ(Entries(b.FracNSpurBase), (std::vector<double>{-45, -58}));
+  EXPECT_EQ(b.SigDeltaOrder.value, 4);
+  // What it does not state keeps the program's defaults.
+  EXPECT_TRUE(b.PD_IBS.IsNotUsed());
+  EXPECT_TRUE(b.PDNoiseFloor.IsDefaulted());
+}
+
+struct Refused {
+  const char* line;
+  const char* message;
+};
+
+class RefusedKey : public Chiprecords, public testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedKey, NamesTheLineAndLeavesTheOldManifest) {
+  const std::string source =
+      Write("bad.chipsrc", std::string("chip FR1\nSigDeltaOrder 3\n") + GetParam().line + "\nPD_IBS -50\n");
+  const std::string manifest = Write("bad.chips", "old");
+  EXPECT_EQ(Run(source, manifest), 1);
+  EXPECT_EQ(Stderr(), "chiprecords: " + source + ":3: " + GetParam().message + "\n");
+  EXPECT_EQ(ReadFile(manifest), "old");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lines, RefusedKey, testing::Values(
+    Refused{"PDNoiseFloorFraction -226", "unknown key \"PDNoiseFloorFraction\""},
+    Refused{"PDNoiseFloorFrac low",      "\"low\" is not a number"},
+    Refused{"FracNSpurBase",             "a value is missing"},
+    Refused{"PD_IBS -50dBc",             "\"-50dBc\" is not a number"},
+    Refused{"SigDeltaOrder 2.5",         "SigDeltaOrder \"2.5\" is not a whole number from 1 to 19"},
+    Refused{"SigDeltaOrder 0",           "SigDeltaOrder \"0\" is not a whole number from 1 to 19"},
+    Refused{"SigDeltaOrder 20",          "SigDeltaOrder \"20\" is not a whole number from 1 to 19"},
+    Refused{"SigDeltaOrder three",       "\"three\" is not a number"},
+    Refused{"SigDeltaOrder 3 4",         "SigDeltaOrder takes one whole number from 1 to 19"},
+    Refused{"PNMode \"Low noise",        "a quoted name is not closed"},
+    Refused{"PNMode Normal \"\"",        "a name is empty"},
+    Refused{"PNMode",                    "a value is missing"}));
+// clang-format on
+
+}  // namespace
