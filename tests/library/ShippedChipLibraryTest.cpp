@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +30,13 @@ struct DescribedChip {
   std::string name;
   std::string manuf;
   double fMaxV = 0;
+  bool fractional = false;                             // "Options" names FRACTIONAL_N
+  std::map<std::string, std::vector<double>> numbers;  // the keys of kFractionalKeys it states
 };
+
+// What every fractional-N chip states of its own: its floor in fractional mode, the order of its
+// modulator and the base of its fractional spurs.
+const char* const kFractionalKeys[] = {"PDNoiseFloorFrac", "SigDeltaOrder", "FracNSpurBase"};
 
 std::vector<DescribedChip> Described(const std::string& source) {
   std::ifstream in(kSourceDir + source);
@@ -40,10 +47,18 @@ std::vector<DescribedChip> Described(const std::string& source) {
     std::string key, rest;
     if (!(fields >> key) || key[0] == '#') continue;
     std::getline(fields >> std::ws, rest);
-    if (key == "chip") chips.push_back(DescribedChip{rest, {}, 0});
+    if (key == "chip") chips.push_back(DescribedChip{rest, {}, 0, false, {}});
     if (chips.empty()) continue;
     if (key == "Manuf") chips.back().manuf = rest;
     if (key == "FMax_V") chips.back().fMaxV = std::stod(rest);
+    if (key == "Options")
+      chips.back().fractional = (" " + rest + " ").find(" FRACTIONAL_N ") != std::string::npos;
+    for (const char* k : kFractionalKeys) {
+      if (key != k) continue;
+      std::istringstream words(rest);
+      std::vector<double>& values = chips.back().numbers[key];
+      for (double v; words >> v;) values.push_back(v);
+    }
   }
   return chips;
 }
@@ -98,6 +113,23 @@ TEST_P(EveryShippedChip, ReadsIntoAChipRecord) {
     EXPECT_EQ(chip.modelName, expected.name);
     EXPECT_EQ(chip.Manuf, expected.manuf);
     EXPECT_EQ(chip.FMax_V.value, expected.fMaxV);
+    if (!expected.fractional) continue;
+    const std::map<std::string, const ParamValue*> record = {{"PDNoiseFloorFrac", &chip.PDNoiseFloorFrac},
+                                                             {"SigDeltaOrder", &chip.SigDeltaOrder},
+                                                             {"FracNSpurBase", &chip.FracNSpurBase}};
+    for (const char* key : kFractionalKeys) {
+      auto stated = expected.numbers.find(key);
+      ASSERT_NE(stated, expected.numbers.end()) << key << " is not stated";
+      const ParamValue& p = *record.at(key);
+      EXPECT_TRUE(p.IsSet() && !p.IsDefaulted()) << key;
+      std::vector<double> held;
+      if (p.IsTableValued())
+        for (int i = 0; i < p.table.n; ++i) held.push_back(p.table[i]);
+      else
+        held.push_back(p.value);
+      EXPECT_EQ(held, stated->second) << key;
+    }
+    EXPECT_GE(chip.SigDeltaOrder.value, 1) << "a fractional-N chip has a modulator";
   }
   EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
 }
