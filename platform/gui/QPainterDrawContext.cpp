@@ -226,7 +226,8 @@ QPainterPath QPainterDrawContext::DevicePath(const Region& region) const {
     }
     joined = joined.united(p);
   }
-  return MappingTransform(GetMapping()).map(joined);
+  // One outline: shapes that touch along an edge leave no seam inside.
+  return MappingTransform(GetMapping()).map(joined.simplified());
 }
 
 void QPainterDrawContext::StrokePath(const Path& path) {
