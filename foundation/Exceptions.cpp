@@ -25,6 +25,7 @@ constexpr CodeText kRecalcTexts[] = {
     {1614, "Error 614: Resistance of SW1 is too large for fastlock synthesis"},
     {1615, "Error 615: Resistance of SW3 is too large for fastlock synthesis"},
     {1616, "Error 616: Unable to synthesise filter"},
+    {1617, "Error 616: Loop Filter impedance too low for parasitic Rx, decrease Icp"},
     {2001, "Error 1001: Time Domain - Loop cannot lock at start frequency."},
     {2002, "Error 1002: Time Domain simulation failure - "},
 };

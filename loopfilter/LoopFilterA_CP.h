@@ -15,6 +15,9 @@ class LoopFilterA_CP : public LoopFilter {
   enum Component { C1, R1, R1a, C2, R2, C3, R3, R4, L1, C4, C5, C6, R5, R6, kComponentCount };
   // 4kT of the resistor noise of this filter.
   static constexpr double kFourKT = 1.656e-20;
+  // Recalculation errors of the synthesis.
+  static constexpr int kErrorZeroLoopGain = 1505, kErrorInternal = 1600, kErrorVCOCapacitance = 1608,
+                       kErrorPDCapacitance = 1612, kErrorSwitch1 = 1614, kErrorSwitch3 = 1615;
 
   // Transimpedance and noise description built from the components by
   // BuildResponseCoefficients; Impedance and the noise density read only these.

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int kZeroLoopGain = 1505;
-constexpr int kInternal = 1600;
-constexpr int kVCOCapacitance = 1608;
-constexpr int kPDCapacitance = 1612;
-constexpr int kSwitch1 = 1614;
-constexpr int kSwitch3 = 1615;
+constexpr int kZeroLoopGain = LoopFilterA_CP::kErrorZeroLoopGain;
+constexpr int kInternal = LoopFilterA_CP::kErrorInternal;
+constexpr int kVCOCapacitance = LoopFilterA_CP::kErrorVCOCapacitance;
+constexpr int kPDCapacitance = LoopFilterA_CP::kErrorPDCapacitance;
+constexpr int kSwitch1 = LoopFilterA_CP::kErrorSwitch1;
+constexpr int kSwitch3 = LoopFilterA_CP::kErrorSwitch3;
 
 bool UserFixed(const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::UserOverride) != 0; }
 

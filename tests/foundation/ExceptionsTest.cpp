@@ -58,4 +58,10 @@ TEST(XRecalc, CodeTextsAreLookedUpById) {
   EXPECT_EQ(RecalcCodeText(1506), nullptr);
 }
 
+// The series-resistance filter's refusal: code 1617 carries text number 616.
+TEST(XRecalc, SeriesResistanceRefusalHasItsText) {
+  EXPECT_STREQ(RecalcCodeText(1617),
+               "Error 616: Loop Filter impedance too low for parasitic Rx, decrease Icp");
+}
+
 }  // namespace
