@@ -602,7 +602,7 @@ void LoopFilterA_CP::AllocateState(int* next) {
 
 double LoopFilterA_CP::InitState(IntegrationContext& context, Vector<double>& state, double v) {
   step.cachedStep = 0;
-  opAmp.InitOutput(v);
+  opAmp.StartOutput(v);
   step.vref = (context.upperRail + context.lowerRail) / 2.0;
   const Family family = FamilyOf(type);
   if (family == kNone) return 0.0;

@@ -22,7 +22,7 @@ void LoopFilterA_DPFD::AllocateState(int* next) {
 }
 
 double LoopFilterA_DPFD::InitState(IntegrationContext& context, Vector<double>& state, double v) {
-  opAmp.InitOutput(v);
+  opAmp.StartOutput(v);
   const double q = context.outputOneHigh;
   auto put = [&](Entry e, double x) {
     if (index[e] >= 0) state[index[e]] = x;

@@ -25,6 +25,8 @@ class YAOpAmp : public YAUpdateSource, public YAWorkbookDocObject {
  public:
   static constexpr int kArchiveVersion = 3;
   static constexpr int kRecalcCode = 1501;
+  // A time simulation whose start voltage the output cannot reach.
+  static constexpr int kErrorOutOfRange = 2001;
   // Values of the kind.
   static constexpr int kIdeal = 0, kCustom = 1, kLibrary = 2, kDiffAmp = 99;
   // Clamp states of the output in the time simulation.
@@ -83,6 +85,9 @@ class YAOpAmp : public YAUpdateSource, public YAWorkbookDocObject {
   // Time simulation: the output and its rails. InitOutput throws XRecalc
   // (kRecalcCode) when V Min is not below V Max.
   int InitOutput(double v);
+  // InitOutput for the start of a run of the owning filter; a start voltage outside the rails (or
+  // not a number) throws XRecalc kErrorOutOfRange naming it.
+  void StartOutput(double v);
   int ClampToRails(double v);
   void SetLastOutput(double v) { lastOutput = v; }
   double GetClampedOutput() const {

@@ -4,6 +4,7 @@
 #include "foundation/Exceptions.h"
 #include "loopfilter/YAOpAmp.h"
 #include "models/IntegrationContext.h"
+#include "platform/core/NumberText.h"
 
 int YAOpAmp::InitOutput(double v) {
   // Crossed rails (a design record can bring them) would leave no linear range to clamp into.
@@ -13,6 +14,12 @@ int YAOpAmp::InitOutput(double v) {
   lastOutput = 0;
   if (!(vMin.Value() < v && v < vMax.Value())) ClampToRails(v);
   return 1;
+}
+
+void YAOpAmp::StartOutput(double v) {
+  InitOutput(v);
+  if (!(v >= vMin.Value() && v <= vMax.Value()))
+    throw XRecalc(kErrorOutOfRange, platform::FormatC("%12.6f Volts is out of OpAmp Range", v).c_str());
 }
 
 int YAOpAmp::ClampToRails(double v) {

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Thrown, MessageCode, ::testing::Values(
   CodeCase{"LoopFilterP4C::kErrorUnrealisable", LoopFilterP4C::kErrorUnrealisable},
   CodeCase{"LF_CPP_P3CL::Designer::kUnableToSynthesise", LF_CPP_P3CL::Designer::kUnableToSynthesise},
   CodeCase{"YAOpAmp::kRecalcCode", YAOpAmp::kRecalcCode},
+  CodeCase{"YAOpAmp::kErrorOutOfRange", YAOpAmp::kErrorOutOfRange},
   CodeCase{"IntegrationContext::kErrorStartOutOfRange", IntegrationContext::kErrorStartOutOfRange},
   CodeCase{"VCO::kReportCode", VCO::kReportCode},
   CodeCase{"VCO::kStartFrequencyCode", VCO::kStartFrequencyCode},

@@ -130,6 +130,31 @@ TEST_P(EveryType, StandsStillWithoutCurrentAtItsStartState) {
   EXPECT_NEAR(1.7, s.filter->GetOutputVoltage(s.a), 1e-12);
 }
 
+TEST_P(EveryType, RefusesAStartVoltageItsOpAmpCannotReach) {
+  Stepped s(GetParam());
+  s.filter->opAmp.vMax.SetValue(15, 0);
+  s.filter->opAmp.vMin.SetValue(-15, 0);
+  IntegrationContext c = Context(2.5, 1e-7);
+  struct Start {
+    double v;
+    const char* detail;  // null: the run starts
+  };
+  const Start starts[] = {{20, "   20.000000 Volts is out of OpAmp Range"},
+                          {-15.25, "  -15.250000 Volts is out of OpAmp Range"},
+                          {std::nan(""), "         nan Volts is out of OpAmp Range"},
+                          {15, nullptr},
+                          {-15, nullptr}};
+  for (const Start& start : starts) {
+    try {
+      s.filter->InitState(c, s.a, start.v);
+      EXPECT_EQ(nullptr, start.detail) << start.v;
+    } catch (const XRecalc& e) {
+      EXPECT_EQ(2001, e.code) << start.v;
+      EXPECT_STREQ(start.detail, e.message.c_str()) << start.v;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Topologies, EveryType, ::testing::ValuesIn(kEveryType));
 
 // --- The step against a nodal backward-Euler solution of the same circuit ---
@@ -163,16 +188,18 @@ TEST_P(StepAgainstCircuit, FollowsTheBackwardEulerSolution) {
   }
   const bool nodeHeld = k.clamp == kNodeHeld || k.clamp == kBothHeld;
   const bool ampHeld = k.clamp == kOpAmpHeld || k.clamp == kBothHeld;
-  // A held op amp saturates at its upper rail of -1 V and the network keeps asking for more; a held
-  // node sits at its lower rail of -0.1 V while the current keeps pulling it there.
-  if (ampHeld) {
-    s.filter->opAmp.vMax.SetValue(-1.0, 0);
-    s.filter->opAmp.vMin.SetValue(-2.0, 0);
-  }
   const double h = 2e-7, G = 1e-5;
   const double current = nodeHeld ? -1e-3 : (s.filter->GetSign() < 0 ? -2e-5 : 2e-5);
   IntegrationContext c = Context(nodeHeld ? 0.1 : 50.0, h);
   s.filter->InitState(c, s.a, 0.0);
+  // A held op amp saturates at its upper rail of -1 V, where a run that drove it there leaves it, and
+  // the network keeps asking for more; a held node sits at its lower rail of -0.1 V while the current
+  // keeps pulling it there.
+  if (ampHeld) {
+    s.filter->opAmp.vMax.SetValue(-1.0, 0);
+    s.filter->opAmp.vMin.SetValue(-2.0, 0);
+    s.filter->opAmp.InitOutput(0.0);
+  }
   ASSERT_EQ(ampHeld ? YAOpAmp::kAtUpperRail : YAOpAmp::kLinear, s.filter->opAmp.GetClampState());
   c.outputCurrent = current;
   c.outputConductance = G;

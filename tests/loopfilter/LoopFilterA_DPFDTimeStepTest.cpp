@@ -231,15 +231,16 @@ TEST(DpfdClamp, AnOvershootOfTheRailIsRetriedShorterUntilTheOutputMeetsIt) {
 
 class Clamp : public ::testing::TestWithParam<int> {};
 
-// Started beyond the upper rail, the op amp holds it while the drive pushes
-// further, and lets go once the drive turns round; the releasing step still
-// gives the clamp voltage.
+// Held at the upper rail where a run drove it (the network still at 4 V), the op amp
+// holds it while the drive pushes further, and lets go once the drive turns
+// round; the releasing step still gives the clamp voltage.
 TEST_P(Clamp, HoldsTheRailThroughTheStepsAndReleasesOnTheWayBack) {
   const int subtype = GetParam();
   DpfdWorld w;
   Started r(w, subtype, 0.0);
-  r.f->opAmp.vMax.SetValue(3.0, 0);
   r.f->InitState(r.c, r.old, 4.0);
+  r.f->opAmp.vMax.SetValue(3.0, 0);
+  r.f->opAmp.InitOutput(4.0);
   ASSERT_EQ(YAOpAmp::kAtUpperRail, r.f->opAmp.GetClampState());
   const bool post = (subtype - 1) % 3 == 1;
   r.c.outputTwoLevel = 5.01;
@@ -287,6 +288,26 @@ TEST(DpfdClamp, CrossedRailsAreARecalculationErrorAtTheStart) {
   } catch (const XRecalc& e) {
     EXPECT_EQ(1501, e.code);
     EXPECT_EQ("V Max must be > V Min", e.message);
+  }
+}
+
+// The op amp cannot produce a start voltage beyond its rails (±15 V): the run stops before it starts.
+TEST(DpfdClamp, AStartVoltageBeyondTheRailsIsARecalculationError) {
+  DpfdWorld w;
+  for (int subtype = 1; subtype <= 9; ++subtype) {
+    Started r(w, subtype, 0.0);
+    for (double v : {15.5, -20.0}) {
+      try {
+        r.f->InitState(r.c, r.old, v);
+        ADD_FAILURE() << "no error, subtype " << subtype << " at " << v;
+      } catch (const XRecalc& e) {
+        EXPECT_EQ(2001, e.code);
+        EXPECT_EQ(
+            v > 0 ? "   15.500000 Volts is out of OpAmp Range" : "  -20.000000 Volts is out of OpAmp Range",
+            e.message);
+      }
+    }
+    EXPECT_NO_THROW(r.f->InitState(r.c, r.old, 15.0)) << subtype;
   }
 }
 

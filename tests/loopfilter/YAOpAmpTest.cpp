@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "dataflow/EdListRows.h"
 #include "design/OpAmpData.h"
 #include "design/PLLContext.h"
+#include "foundation/Exceptions.h"
 #include "loopfilter/YAOpAmp.h"
 #include "models/IntegrationContext.h"
 #include "platform/core/Archive.h"
@@ -268,6 +270,24 @@ TEST_F(OpAmp, StartsHeldWhenTheVoltageLiesBeyondARail) {
   EXPECT_EQ(1, amp.InitOutput(15));
   EXPECT_EQ(YAOpAmp::kLinear, amp.GetClampState());
   EXPECT_EQ(0.0, amp.GetClampedOutput());
+}
+
+// A run of the owning filter cannot start where the output cannot go; the rails themselves it can reach.
+TEST_F(OpAmp, StartOfARunBeyondARailIsARecalculationError) {
+  auto detail = [&](double v) {
+    try {
+      amp.StartOutput(v);
+    } catch (const XRecalc& e) {
+      EXPECT_EQ(2001, e.code);
+      return e.message;
+    }
+    return std::string("started");
+  };
+  EXPECT_EQ("   20.000000 Volts is out of OpAmp Range", detail(20));
+  EXPECT_EQ("  -15.000001 Volts is out of OpAmp Range", detail(-15.000001));
+  EXPECT_EQ("started", detail(15));
+  EXPECT_EQ(YAOpAmp::kLinear, amp.GetClampState());
+  EXPECT_EQ("started", detail(-15));
 }
 
 struct LinearCase {
