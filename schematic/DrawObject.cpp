@@ -1,0 +1,98 @@
+// Factory by type code, base text form and the shared tests of drawing objects.
+#include "schematic/DrawObject.h"
+
+#include <cstdio>
+#include <istream>
+#include <map>
+#include <ostream>
+
+#include "foundation/Exceptions.h"
+#include "schematic/DrawTextStream.h"
+#include "schematic/YADrawRectangle.h"
+
+namespace {
+
+DrawObject* MakeFirstRectangle(DocDelegate*) { return new YADrawRectangle(true); }
+DrawObject* MakeRectangle(DocDelegate*) { return new YADrawRectangle(false); }
+
+// The kinds of this layer are there from the start; layers above register theirs.
+std::map<short, DrawObject::Maker>& Makers() {
+  static std::map<short, DrawObject::Maker> makers{{4, &MakeFirstRectangle}, {14, &MakeRectangle}};
+  return makers;
+}
+
+}  // namespace
+
+DrawObject* DrawObject::CreateByType(short code, DocDelegate* doc) {
+  auto it = Makers().find(code);
+  return it == Makers().end() ? nullptr : it->second(doc);
+}
+
+void DrawObject::RegisterMaker(short code, Maker maker) { Makers()[code] = maker; }
+
+const char* DrawObject::GetTypeName(short code) {
+  switch (code) {
+    case 1:
+      return "DrawLine";
+    case 2:
+      return "DrawPolyline";
+    case 5:
+      return "PlotDocContext";
+    case 10:
+      return "DrawDot";
+    case 11:
+      return "PlotSchematic";
+    case 12:
+      return "PlotFormattedText";
+    case 14:
+      return "DrawRectangle";
+    case 15:
+      return "DrawText";
+    case 51:
+      return "SchematicComponent";
+    case 54:
+      return "SchematicTerminal";
+    case 56:
+      return "PLLSchematic";
+    default:
+      return "DrawObject - unknown";
+  }
+}
+
+short DrawObject::ReadTypeCode(std::istream& is, bool consume) {
+  const std::istream::pos_type start = is.tellg();
+  char c = 0;
+  if (!(is >> c) || c != '{') throw PWS_error("DrawObj - Sig");
+  int code = 0;
+  if (!(is >> code)) throw PWS_error("DrawObj - Sig");
+  if (!consume) is.seekg(start);
+  return static_cast<short>(code);
+}
+
+void DrawObject::WriteText(std::ostream& os) const { os << '{' << GetTypeCode() << '}'; }
+
+void DrawObject::ReadText(std::istream& is) { ExpectTextBrace(is, '}', "DrawObject"); }
+
+bool DrawObject::IsInsideRect(const DrawRect& r) const {
+  const DrawRect n = r.Normalised();
+  return n.Contains({bounds.left, bounds.top}) && n.Contains({bounds.right, bounds.bottom});
+}
+
+bool DrawObject::IsSameAs(const DrawObject& other) const {
+  return GetTypeCode() == other.GetTypeCode() && bounds == other.bounds;
+}
+
+bool DrawObject::HitTest(DrawPoint p, int) const { return bounds.Contains(p); }
+
+std::string DrawObject::BoundsPrefix() const {
+  char text[96];
+  std::snprintf(text, sizeof text, "B(%d, %d, %d, %d) - ", bounds.left, bounds.top, bounds.right, bounds.bottom);
+  return text;
+}
+
+std::string ConditionMarker(const std::string& control, const std::string& name) {
+  if (control.empty() || name.empty()) return std::string();
+  const std::size_t at = control.find(name);
+  if (at == std::string::npos || at < 2) return std::string();
+  return control.substr(at - 2, 2);
+}

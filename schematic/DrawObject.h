@@ -1,0 +1,146 @@
+// The base of everything drawn on a worksheet or in a drawing window; its factory by type code.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "schematic/DrawGeometry.h"
+
+class DocDelegate;
+class ELStringView;
+class SelectHandle;
+class ViewDelegate;
+class YAContextMenuHandler;
+class YASelectManager;
+
+namespace platform {
+class Archive;
+class DrawContext;
+}  // namespace platform
+
+// What ProcessNamedTextRequest is asked.
+struct NamedTextRequest {
+  static constexpr int kGetTextView = 2;
+  static constexpr int kSetText = 4;
+  int code = 0;
+  std::string name;
+  std::string text;
+  ELStringView* result = nullptr;
+  int word = 1;
+  int misses = 0;  // a container counts the requests no object answered
+};
+
+// Kind classes of GetKind; bit 0 marks objects holding other objects.
+namespace DrawKind {
+constexpr int kPlain = 0;
+constexpr int kPlot = 2;
+constexpr int kGroup = 3;
+}  // namespace DrawKind
+
+// Handle codes below 20 are the framework's: 1-8 corners and edges, 9 the
+// whole object; objects use 20 and up.
+class DrawObject {
+ public:
+  DrawObject() = default;
+  // Copies the bounds only; the edit mark and the link start clear.
+  DrawObject(const DrawObject& other) : bounds(other.bounds) {}
+  DrawObject& operator=(const DrawObject&) = delete;
+  virtual ~DrawObject() = default;
+
+  // Makes the object of a type code (null for a code no maker is registered
+  // for); `doc` is the container that will own it.
+  static DrawObject* CreateByType(short code, DocDelegate* doc);
+  using Maker = DrawObject* (*)(DocDelegate* doc);
+  // Layers above this one add their kinds (the plots add 5); a later maker
+  // for a code replaces the earlier.
+  static void RegisterMaker(short code, Maker maker);
+  static const char* GetTypeName(short code);
+  // Skips blanks, requires "{" and reads the decimal code; without consume
+  // the stream is put back where it was. Throws PWS_error "DrawObj - Sig".
+  static short ReadTypeCode(std::istream& is, bool consume);
+
+  virtual void SetFrameRect(const DrawRect&) {}
+  virtual bool IsDrawObject() const { return true; }
+  virtual void AttachDocDelegate(DocDelegate*) {}
+  virtual int GetKind() const { return DrawKind::kPlain; }
+  // Storing writes the whole record from the type code on; loading reads
+  // what follows the code, which the container has read.
+  virtual void Serialize(platform::Archive&) {}
+  virtual void WriteText(std::ostream& os) const;
+  virtual void ReadText(std::istream& is);
+  virtual int GetTypeCode() const { return 0; }
+  virtual void InvertColours() {}
+  // Bit 1 of the answer (2) discards a newly drawn object.
+  virtual int FinishCreation(ViewDelegate*) { return 0; }
+  virtual int EditProperties(ViewDelegate*) { return 1; }
+  virtual int GetHelpId() const { return 0; }
+  virtual int CanCopyAsText() const { return 0; }
+  // The text the host puts on the clipboard.
+  virtual std::string CopyAsText() const { return std::string(); }
+  virtual int HasName() const { return 0; }
+  virtual std::string GetName() const { return std::string(); }
+  virtual ELStringView* GetValueView() { return nullptr; }
+  virtual void ShowValue(bool) {}
+  virtual SelectHandle* AddPoint(YASelectManager&) { return nullptr; }
+  virtual bool HasValidBounds() const { return true; }
+  virtual void UpdateBounds(platform::DrawContext&) {}
+  virtual void GetBounds(DrawRect* out) const { *out = bounds; }
+  // With erase every coloured part is painted in the window colour.
+  virtual void Draw(platform::DrawContext&, bool /*erase*/) {}
+  virtual void DrawOutline(platform::DrawContext& dc) { Draw(dc, false); }
+  // Adds the selection handles to the manager (when given) and returns the
+  // edit flags: bit 0 draw the edit copy's outline while dragging, bit 2 more points.
+  virtual int CreateHandles(YASelectManager* manager, bool newObject) = 0;
+  virtual bool BeginInPlaceEdit(ViewDelegate&) { return false; }
+  virtual void EndInPlaceEdit() {}
+  // Rubber-band selection: both bound corners inside r.
+  virtual bool IsInsideRect(const DrawRect& r) const;
+  virtual DrawObject* Clone(bool editCopy) const = 0;
+  virtual std::string Describe(bool withBounds) const = 0;
+  virtual bool IsSameAs(const DrawObject& other) const;
+  virtual bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) = 0;
+  virtual void DiscardEditFrom(const DrawObject&, DocDelegate*) {}
+  virtual bool HitTest(DrawPoint p, int tolerance) const;
+  virtual DrawObject* GetSelf() { return this; }
+  virtual void BeginDrag(int /*handle*/, DrawPoint*) {}
+  // A handle moved during a drag: the object follows and repaints what changed.
+  virtual void DragHandle(int handle, DrawPoint* p, ViewDelegate*) { SetHandlePosition(handle, p); }
+  virtual void DropHandle(int /*handle*/, DrawPoint*, ViewDelegate*) {}
+  virtual void SetHandlePosition(int /*handle*/, DrawPoint*) {}
+  virtual void MoveBy(DrawSize*) {}
+  virtual void SetPoint(int /*index*/, DrawPoint*) {}
+  // Writes a DrawPoint, or for mode 2 and whole-object handles a DrawRect.
+  virtual void GetHandlePosition(int /*handle*/, void* /*out*/, int /*mode*/) const {}
+  virtual void SetViewDelegate(ViewDelegate*) {}
+  virtual int OnRightClick(DrawPoint*, ViewDelegate&) { return 0; }
+  // A new handler the caller owns, or null.
+  virtual YAContextMenuHandler* CreateContextMenuHandler(ViewDelegate*) { return nullptr; }
+  virtual bool HasToolTip() const { return false; }
+  virtual std::string GetToolTipText() const { return std::string(); }
+  virtual std::string GetAuxText() const { return std::string(); }
+  virtual int ApplyCommand(int /*code*/, void* /*arg*/) { return 0; }
+  virtual bool ProcessNamedTextRequest(NamedTextRequest&) { return false; }
+  virtual void RecalcBounds() {}
+
+  // "B(l, t, r, b) - " for Describe with bounds.
+  std::string BoundsPrefix() const;
+
+  std::uint8_t inEdit = 0;
+  DrawRect bounds;
+  DrawObject* next = nullptr;
+};
+
+// The marker of condition name `name` in a control string: the two characters
+// before its first occurrence ("S:", "H:", "B:"), or empty when the name does
+// not occur, stands at position 0 or 1, or the string is empty.
+std::string ConditionMarker(const std::string& control, const std::string& name);
+
+// Command codes of ApplyCommand.
+namespace DrawCommand {
+constexpr int kTakeColour = 103;  // argument: const YADrawOptions*
+constexpr int kSetNamedText = 104;
+constexpr int kRemeasure = 106;
+constexpr int kConditionHolds = 108;  // argument: const char* condition name
+constexpr int kConditionFails = 109;
+}  // namespace DrawCommand

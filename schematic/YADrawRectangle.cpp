@@ -1,0 +1,248 @@
+// Frame geometry, handles, commands and the two stored forms of the rectangle.
+#include "schematic/YADrawRectangle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+
+#include "platform/core/Archive.h"
+#include "schematic/DrawDelegates.h"
+#include "schematic/DrawTextStream.h"
+#include "schematic/YADrawOptions.h"
+
+YADrawRectangle::YADrawRectangle(bool firstVersionRecord) : firstVersion(firstVersionRecord ? 1 : 0) {}
+
+YADrawRectangle::YADrawRectangle(const YADrawOptions& options)
+    : widthFlags(options.penWidth), colour(options.lineColour), style(options.penStyle) {}
+
+std::vector<YADrawRectangle::HandleSpec> YADrawRectangle::HandleSpecs(bool newObject) {
+  std::vector<HandleSpec> specs{{6, 3, 6}, {3, 3, 6}};
+  if (!newObject) {
+    for (HandleSpec h : {HandleSpec{2, 3, 3}, HandleSpec{1, 3, 5}, HandleSpec{4, 3, 4}, HandleSpec{7, 3, 3},
+                         HandleSpec{8, 3, 5}, HandleSpec{5, 3, 4}, HandleSpec{9, 0x1B, 7}})
+      specs.push_back(h);
+  }
+  return specs;
+}
+
+void YADrawRectangle::SetFrameRect(const DrawRect& r) {
+  frame = r;
+  RecalcBounds();
+}
+
+void YADrawRectangle::RecalcBounds() {
+  bounds = DrawRect{frame.left, frame.top, frame.right + 1, frame.bottom - 1}.Normalised();
+}
+
+bool YADrawRectangle::HitTest(DrawPoint p, int t) const {
+  const DrawRect grown{bounds.left - t, bounds.top - t, bounds.right + t, bounds.bottom + t};
+  if (!grown.Contains(p)) return false;
+  return std::abs(p.x - bounds.left) <= t || std::abs(p.x - bounds.right) <= t || std::abs(p.y - bounds.top) <= t ||
+         std::abs(p.y - bounds.bottom) <= t;
+}
+
+bool YADrawRectangle::IsInsideRect(const DrawRect& r) const {
+  const DrawRect n = r.Normalised();
+  return n.Contains({frame.left, frame.top}) && n.Contains({frame.right, frame.bottom});
+}
+
+// The selection handle objects belong to the selection manager; without one
+// the answer is the edit flags alone.
+int YADrawRectangle::CreateHandles(YASelectManager*, bool) { return 1; }
+
+void YADrawRectangle::GetHandlePosition(int handle, void* out, int) const {
+  if (!out) return;
+  const int midX = (frame.left + frame.right) / 2;
+  const int midY = (frame.top + frame.bottom) / 2;
+  DrawPoint* p = static_cast<DrawPoint*>(out);
+  switch (handle) {
+    case 1:
+      *p = {frame.left, frame.bottom};
+      break;
+    case 2:
+      *p = {midX, frame.bottom};
+      break;
+    case 3:
+      *p = {frame.right, frame.bottom};
+      break;
+    case 4:
+      *p = {frame.left, midY};
+      break;
+    case 5:
+      *p = {frame.right, midY};
+      break;
+    case 6:
+      *p = {frame.left, frame.top};
+      break;
+    case 7:
+      *p = {midX, frame.top};
+      break;
+    case 8:
+      *p = {frame.right, frame.top};
+      break;
+    case 9:
+      *static_cast<DrawRect*>(out) = frame;
+      break;
+    default:
+      break;
+  }
+}
+
+void YADrawRectangle::SetHandlePosition(int handle, DrawPoint* p) {
+  if (!p) return;
+  switch (handle) {
+    case 1:
+      frame.left = p->x;
+      frame.bottom = p->y;
+      break;
+    case 2:
+      frame.bottom = p->y;
+      break;
+    case 3:
+      frame.right = p->x;
+      frame.bottom = p->y;
+      break;
+    case 4:
+      frame.left = p->x;
+      break;
+    case 5:
+      frame.right = p->x;
+      break;
+    case 6:
+      frame.left = p->x;
+      frame.top = p->y;
+      break;
+    case 7:
+      frame.top = p->y;
+      break;
+    case 8:
+      frame.right = p->x;
+      frame.top = p->y;
+      break;
+    case 9: {
+      const int dx = p->x - frame.left;
+      const int dy = p->y - frame.top;
+      frame = {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void YADrawRectangle::DropHandle(int handle, DrawPoint* p, ViewDelegate*) {
+  SetHandlePosition(handle, p);
+  RecalcBounds();
+}
+
+void YADrawRectangle::SetPoint(int index, DrawPoint* p) {
+  if (!p) return;
+  if (index == 6) {
+    frame.left = p->x;
+    frame.top = p->y;
+  } else if (index == 3) {
+    frame.right = p->x + 1;
+    frame.bottom = p->y - 1;
+  }
+}
+
+void YADrawRectangle::MoveBy(DrawSize* d) {
+  if (!d) return;
+  frame = {frame.left + d->cx, frame.top + d->cy, frame.right + d->cx, frame.bottom + d->cy};
+  RecalcBounds();
+}
+
+int YADrawRectangle::ApplyCommand(int code, void* arg) {
+  if (code == DrawCommand::kTakeColour && arg) {
+    colour = static_cast<const YADrawOptions*>(arg)->lineColour;
+  } else if ((code == DrawCommand::kConditionHolds || code == DrawCommand::kConditionFails) && arg &&
+             !control.empty()) {
+    const std::string marker = ConditionMarker(control, static_cast<const char*>(arg));
+    const bool holds = code == DrawCommand::kConditionHolds;
+    if (marker == "S:" || marker == "H:") {
+      const bool hide = marker == "S:" ? !holds : holds;
+      widthFlags = hide ? (widthFlags | static_cast<std::int32_t>(kHidden))
+                        : (widthFlags & ~static_cast<std::int32_t>(kHidden));
+    }
+  }
+  return 0;
+}
+
+DrawObject* YADrawRectangle::Clone(bool) const { return new YADrawRectangle(*this); }
+
+std::string YADrawRectangle::Describe(bool withBounds) const {
+  char text[96];
+  std::snprintf(text, sizeof text, "DrawRectangle (%d, %d, %d, %d)\n", frame.left, frame.top, frame.right,
+                frame.bottom);
+  return (withBounds ? BoundsPrefix() : std::string()) + text;
+}
+
+bool YADrawRectangle::CopyStateFrom(const DrawObject& edited, DocDelegate* doc) {
+  const auto* other = dynamic_cast<const YADrawRectangle*>(&edited);
+  if (!other) return false;
+  const bool changed = frame != other->frame || colour != other->colour || style != other->style ||
+                       widthFlags != other->widthFlags || control != other->control || caption != other->caption;
+  if (!changed) return false;
+  frame = other->frame;
+  colour = other->colour;
+  style = other->style;
+  widthFlags = other->widthFlags;
+  control = other->control;
+  caption = other->caption;
+  if (doc) doc->SetModified();
+  RecalcBounds();
+  return true;
+}
+
+void YADrawRectangle::Serialize(platform::Archive& ar) { SerializeRectangle(ar); }
+
+void YADrawRectangle::SerializeRectangle(platform::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar.WriteInt16(kTypeCode);
+    ar.WriteInt16(kVersion);
+    ar.WriteInt32(frame.left);
+    ar.WriteInt32(frame.top);
+    ar.WriteInt32(frame.right);
+    ar.WriteInt32(frame.bottom);
+    ar.WriteInt32(widthFlags);
+    ar.WriteInt32(style);
+    ar.WriteUInt32(colour);
+    ar.WriteString(control);
+    return;
+  }
+  int version = 1;
+  if (!firstVersion) {
+    version = ar.ReadInt16();
+    // A later layout would put fields here that this reader does not know.
+    if (version < 1 || version > kVersion) ar.Fail("rectangle record of an unknown version");
+  }
+  frame.left = ar.ReadInt32();
+  frame.top = ar.ReadInt32();
+  frame.right = ar.ReadInt32();
+  frame.bottom = ar.ReadInt32();
+  widthFlags = ar.ReadInt32();
+  style = ar.ReadInt32();
+  colour = ar.ReadUInt32();
+  control = version >= 2 ? ar.ReadString() : std::string();
+  // Read back, the object is written in the current form.
+  firstVersion = 0;
+  RecalcBounds();
+}
+
+void YADrawRectangle::WriteText(std::ostream& os) const { WriteTextFields(os, kTypeCode); }
+
+void YADrawRectangle::WriteTextFields(std::ostream& os, int code) const {
+  os << '{' << code << ' ';
+  WriteTextRect(os, frame);
+  os << widthFlags << ' ' << style << ' ' << colour << ' ' << '}';
+}
+
+void YADrawRectangle::ReadText(std::istream& is) { ReadTextFields(is); }
+
+void YADrawRectangle::ReadTextFields(std::istream& is) {
+  frame = ReadTextRect(is);
+  is >> widthFlags >> style >> colour;
+  ExpectTextBrace(is, '}', "cptText");
+  RecalcBounds();
+}

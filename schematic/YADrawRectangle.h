@@ -1,0 +1,72 @@
+// A rectangular frame on a worksheet; the base of the plot objects, whose frame and stored form it gives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "schematic/DrawObject.h"
+
+struct YADrawOptions;
+
+class YADrawRectangle : public DrawObject {
+ public:
+  static constexpr short kTypeCode = 14;
+  static constexpr short kFirstVersionCode = 4;
+  static constexpr std::int16_t kVersion = 2;
+  static constexpr std::uint32_t kHidden = 0x100000;
+
+  // One selection handle of a frame: its code, handle flags and cursor.
+  struct HandleSpec {
+    int code;
+    int flags;
+    int cursor;
+  };
+  // A new frame is placed by its two corners; a placed one has all nine.
+  static std::vector<HandleSpec> HandleSpecs(bool newObject);
+
+  // For a type code: first-version records (code 4) have no version word.
+  explicit YADrawRectangle(bool firstVersion = false);
+  // From the host's options: empty frame, their pen width, style and colour.
+  explicit YADrawRectangle(const YADrawOptions& options);
+
+  int GetTypeCode() const override { return kTypeCode; }
+  void SetFrameRect(const DrawRect& r) override;
+  void Serialize(platform::Archive& ar) override;
+  void WriteText(std::ostream& os) const override;
+  void ReadText(std::istream& is) override;
+  void RecalcBounds() override;
+  bool HitTest(DrawPoint p, int tolerance) const override;
+  bool IsInsideRect(const DrawRect& r) const override;
+  int CreateHandles(YASelectManager* manager, bool newObject) override;
+  void GetHandlePosition(int handle, void* out, int mode) const override;
+  void SetHandlePosition(int handle, DrawPoint* p) override;
+  void DropHandle(int handle, DrawPoint* p, ViewDelegate* view) override;
+  void SetPoint(int index, DrawPoint* p) override;
+  void MoveBy(DrawSize* d) override;
+  int FinishCreation(ViewDelegate*) override { return 1; }
+  void InvertColours() override { colour ^= 0xFF00FFu; }
+  int ApplyCommand(int code, void* arg) override;
+  DrawObject* Clone(bool editCopy) const override;
+  std::string Describe(bool withBounds) const override;
+  bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
+
+  bool IsHidden() const { return (widthFlags & kHidden) != 0; }
+  int PenWidth() const { return widthFlags & 0xFFFF; }
+
+  std::int32_t firstVersion = 0;
+  DrawRect frame;
+  std::int32_t widthFlags = 1;  // low 16 bits pen width
+  std::uint32_t colour = 0;
+  std::int32_t style = 0;  // bits 0-3 pen style, 8-11 caption mode, 12-15 caption font role
+  std::string caption;
+  std::string control;
+
+ protected:
+  // The rectangle's part of a record: storing writes code 14, the version and
+  // the fields; loading reads from the version on (none for first-version records).
+  void SerializeRectangle(platform::Archive& ar);
+  // The text form's fields after the type code, and their reading up to "}".
+  void WriteTextFields(std::ostream& os, int code) const;
+  void ReadTextFields(std::istream& is);
+};
