@@ -8,6 +8,7 @@
 #include "dataflow/YASymbol.h"
 #include "dataflow/YAWorkbookDocObject.h"
 
+class DocDelegate;
 class YAMessageLog;
 class YARecalcManager;
 
@@ -36,6 +37,15 @@ class CYAWorkbookDoc : public YAWorkbookDocObject, public YASymbol {
   // Attaches the message window to the manager.
   void SetMessageWindow(YAMessageLog* window);
 
+  // True from construction until the workbook has built or read its
+  // worksheets; meanwhile worksheet objects defer their result look-ups.
+  bool IsInitialising() const { return initialising_; }
+  void SetInitialising(bool on) { initialising_ = on; }
+  // The container of the worksheet being read, which objects read from the
+  // file take as theirs; null outside reading.
+  DocDelegate* GetSheetBeingRead() const { return sheetBeingRead_; }
+  void SetSheetBeingRead(DocDelegate* sheet) { sheetBeingRead_ = sheet; }
+
   // "&AutoRecalc": toggles AutoRecalc; switching it on recalculates what changed.
   void OnAutoRecalc();
   // The check mark of the AutoRecalc menu item.
@@ -50,4 +60,6 @@ class CYAWorkbookDoc : public YAWorkbookDocObject, public YASymbol {
  private:
   std::unique_ptr<YARecalcManager> manager_;
   bool modified_ = false;
+  bool initialising_ = true;
+  DocDelegate* sheetBeingRead_ = nullptr;
 };

@@ -1,6 +1,9 @@
 // What the hosts share: repainting logical areas through the view's mapping.
 #include "schematic/DrawDelegates.h"
 
+#include <cmath>
+
+#include "platform/core/DrawContext.h"
 #include "schematic/DrawObject.h"
 
 void DocDelegate::InvalidateLogicalRect(const DrawRect& r) {
@@ -16,4 +19,19 @@ void ViewDelegate::InvalidateObject(DrawObject& object) {
   object.GetBounds(&r);
   LogicalToDevice(r);
   InvalidateRect(&r, true);
+}
+
+void ViewDelegate::DrawObjectNow(DrawObject& object) {
+  WithClientContext([&object](platform::DrawContext& dc) { object.Draw(dc, false); });
+}
+
+void ViewDelegate::LogicalToDevice(DrawRect& r) {
+  const DrawRect logical = r;
+  WithClientContext([&r, &logical](platform::DrawContext& dc) {
+    const platform::DevicePoint a = dc.ToDevice(logical.left, logical.top);
+    const platform::DevicePoint b = dc.ToDevice(logical.right, logical.bottom);
+    r = DrawRect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                 static_cast<int>(std::ceil(b.x)), static_cast<int>(std::ceil(b.y))}
+            .Normalised();
+  });
 }

@@ -39,11 +39,11 @@ class ViewDelegate {
   virtual ~ViewDelegate() = default;
   virtual void RefreshLayout() {}
   // Draws the object at once in a client context of the window.
-  virtual void DrawObjectNow(DrawObject& object) = 0;
+  virtual void DrawObjectNow(DrawObject& object);
   // Repaints the object's bounds, erasing.
   virtual void InvalidateObject(DrawObject& object);
   // Converts in place to device pixels through a prepared context, normalised.
-  virtual void LogicalToDevice(DrawRect& r) = 0;
+  virtual void LogicalToDevice(DrawRect& r);
   virtual int CanEditObjects() = 0;
   // Sets the host's mapping (origin, extents, zoom) on a context of its window.
   virtual void PrepareDC(platform::DrawContext& dc) = 0;
@@ -63,7 +63,7 @@ class ViewDelegate {
   // Remembers the handler that owns the current context menu, releasing the previous one.
   virtual void SetContextMenuHandler(YAContextMenuHandler*) {}
   virtual int IsFormHost() { return 0; }
-  virtual void ShowInfoTip(const DrawRect& /*logical*/, const std::string& /*title*/, const std::string& /*text*/,
-                           int /*flag*/) {}
+  virtual void ShowInfoTip(const DrawRect& /*logical*/, const std::string& /*title*/,
+                           const std::string& /*text*/, int /*flag*/) {}
   virtual void HideInfoTip() {}
 };

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <istream>
 #include <map>
+#include <memory>
 #include <ostream>
 
 #include "foundation/Exceptions.h"
+#include "platform/core/Archive.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/YADrawRectangle.h"
 
@@ -86,8 +88,17 @@ bool DrawObject::HitTest(DrawPoint p, int) const { return bounds.Contains(p); }
 
 std::string DrawObject::BoundsPrefix() const {
   char text[96];
-  std::snprintf(text, sizeof text, "B(%d, %d, %d, %d) - ", bounds.left, bounds.top, bounds.right, bounds.bottom);
+  std::snprintf(text, sizeof text, "B(%d, %d, %d, %d) - ", bounds.left, bounds.top, bounds.right,
+                bounds.bottom);
   return text;
+}
+
+DrawObject* ReadDrawObject(platform::Archive& ar, DocDelegate* doc) {
+  const short code = ar.ReadInt16();
+  std::unique_ptr<DrawObject> object(DrawObject::CreateByType(code, doc));
+  if (!object) ar.Fail("drawing object of unknown type code " + std::to_string(code));
+  object->Serialize(ar);
+  return object.release();
 }
 
 std::string ConditionMarker(const std::string& control, const std::string& name) {

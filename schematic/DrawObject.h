@@ -131,6 +131,12 @@ class DrawObject {
   DrawObject* next = nullptr;
 };
 
+// Reads one object of a container's archive: its 16-bit type code, the
+// object the factory makes for it, and the object's own record. A code the
+// factory does not know, like a record that ends early, throws ArchiveError
+// naming it; nothing is left behind.
+DrawObject* ReadDrawObject(platform::Archive& ar, DocDelegate* doc);
+
 // The marker of condition name `name` in a control string: the two characters
 // before its first occurrence ("S:", "H:", "B:"), or empty when the name does
 // not occur, stands at position 0 or 1, or the string is empty.

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/core/Archive.h"
+#include "platform/core/DrawContext.h"
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/YADrawOptions.h"
@@ -35,11 +36,26 @@ void YADrawRectangle::RecalcBounds() {
   bounds = DrawRect{frame.left, frame.top, frame.right + 1, frame.bottom - 1}.Normalised();
 }
 
+void YADrawRectangle::Draw(platform::DrawContext& dc, bool erase) {
+  if (IsHidden()) return;
+  const int penStyle = style & 0xF;
+  const platform::PenStyle line = penStyle == 1   ? platform::PenStyle::Dash
+                                  : penStyle == 2 ? platform::PenStyle::Dot
+                                                  : platform::PenStyle::Solid;
+  dc.SetPen(
+      platform::Pen{erase ? platform::Rgb(255, 255, 255) : colour, static_cast<double>(PenWidth()), line});
+  dc.MoveTo(frame.left, frame.top);
+  dc.LineTo(frame.right, frame.top);
+  dc.LineTo(frame.right, frame.bottom);
+  dc.LineTo(frame.left, frame.bottom);
+  dc.LineTo(frame.left, frame.top);
+}
+
 bool YADrawRectangle::HitTest(DrawPoint p, int t) const {
   const DrawRect grown{bounds.left - t, bounds.top - t, bounds.right + t, bounds.bottom + t};
   if (!grown.Contains(p)) return false;
-  return std::abs(p.x - bounds.left) <= t || std::abs(p.x - bounds.right) <= t || std::abs(p.y - bounds.top) <= t ||
-         std::abs(p.y - bounds.bottom) <= t;
+  return std::abs(p.x - bounds.left) <= t || std::abs(p.x - bounds.right) <= t ||
+         std::abs(p.y - bounds.top) <= t || std::abs(p.y - bounds.bottom) <= t;
 }
 
 bool YADrawRectangle::IsInsideRect(const DrawRect& r) const {
@@ -182,7 +198,8 @@ bool YADrawRectangle::CopyStateFrom(const DrawObject& edited, DocDelegate* doc) 
   const auto* other = dynamic_cast<const YADrawRectangle*>(&edited);
   if (!other) return false;
   const bool changed = frame != other->frame || colour != other->colour || style != other->style ||
-                       widthFlags != other->widthFlags || control != other->control || caption != other->caption;
+                       widthFlags != other->widthFlags || control != other->control ||
+                       caption != other->caption;
   if (!changed) return false;
   frame = other->frame;
   colour = other->colour;

@@ -36,6 +36,8 @@ class YADrawRectangle : public DrawObject {
   void WriteText(std::ostream& os) const override;
   void ReadText(std::istream& is) override;
   void RecalcBounds() override;
+  // The frame's four sides in its pen; nothing while hidden.
+  void Draw(platform::DrawContext& dc, bool erase) override;
   bool HitTest(DrawPoint p, int tolerance) const override;
   bool IsInsideRect(const DrawRect& r) const override;
   int CreateHandles(YASelectManager* manager, bool newObject) override;

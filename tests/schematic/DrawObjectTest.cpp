@@ -1,12 +1,12 @@
 // The factory by type code, the type-code reader and the condition markers.
-#include "schematic/DrawObject.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 
 #include "foundation/Exceptions.h"
+#include "platform/core/Archive.h"
+#include "schematic/DrawObject.h"
 #include "schematic/YADrawRectangle.h"
 
 TEST(DrawObject, ReadTypeCodeConsumedOrNot) {
@@ -83,4 +83,19 @@ TEST(DrawObject, ConditionMarkers) {
   EXPECT_EQ(ConditionMarker("Fastlock", "Fastlock"), "");                   // no marker before it
   EXPECT_EQ(ConditionMarker("", "Fastlock"), "");
   EXPECT_EQ(ConditionMarker("S:Other", "Fastlock"), "");
+}
+
+TEST(DrawObject, ReaderRefusesUnknownCodesAndShortRecords) {
+  std::vector<std::uint8_t> icon{17, 0, 1, 0};
+  platform::Archive unknown = platform::Archive::FromBytes(icon, "sheet.pll");
+  try {
+    delete ReadDrawObject(unknown, nullptr);
+    ADD_FAILURE();
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(e.Message().find("unknown type code 17"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.File(), "sheet.pll");
+  }
+  std::vector<std::uint8_t> shortRecord{14, 0, 2, 0, 5, 0, 0, 0};
+  platform::Archive truncated = platform::Archive::FromBytes(shortRecord);
+  EXPECT_THROW(delete ReadDrawObject(truncated, nullptr), platform::ArchiveError);
 }

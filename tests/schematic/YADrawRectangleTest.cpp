@@ -1,6 +1,4 @@
 // The rectangle's bounds, border hit test, handles, commands and its two stored forms.
-#include "schematic/YADrawRectangle.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,8 +6,10 @@
 
 #include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
+#include "platform/core/RecordingDrawContext.h"
 #include "schematic/DrawDelegates.h"
 #include "schematic/YADrawOptions.h"
+#include "schematic/YADrawRectangle.h"
 
 namespace {
 
@@ -198,4 +198,23 @@ TEST(YADrawRectangle, TextForm) {
   } catch (const PWS_error& e) {
     EXPECT_EQ(e.what, "cptText");
   }
+}
+
+TEST(YADrawRectangle, DrawsItsFourSidesUnlessHidden) {
+  YADrawRectangle r = Frame({0, 100, 200, 0});
+  r.style = 1;
+  r.widthFlags = 3;
+  r.colour = 0x0000FF;
+  platform::RecordingDrawContext dc;
+  r.Draw(dc, false);
+  EXPECT_EQ(dc.Calls(),
+            (std::vector<std::string>{"SetPen(rgb(255,0,0), 3, Dash)", "MoveTo(0, 100)", "LineTo(200, 100)",
+                                      "LineTo(200, 0)", "LineTo(0, 0)", "LineTo(0, 100)"}));
+  dc.ClearCalls();
+  r.Draw(dc, true);
+  EXPECT_EQ(dc.Calls().front(), "SetPen(rgb(255,255,255), 3, Dash)");
+  dc.ClearCalls();
+  r.widthFlags |= YADrawRectangle::kHidden;
+  r.Draw(dc, false);
+  EXPECT_TRUE(dc.Calls().empty());
 }
