@@ -54,6 +54,8 @@ void AddPhaseCompanion(YARealResult* gain, YAResultsSource* owner, int id) {
   auto* phase = new YARealResult("", owner, id, 0, 0);
   phase->curveLabel = "Phase";
   phase->intValue = kPhaseTraceOption;
+  // The plots put the phase on their second y axis.
+  phase->secondary = 1;
   gain->SetCompanion(phase);
 }
 
@@ -100,6 +102,8 @@ int FillGainAndPhase(const FrequencyResultInputs& in, YARealResult& r, const std
   r.flags &= ~F::kNoData;
   if (phase) {
     UnwrapPhaseDegrees(phase->values);
+    // Filled with its parent, which alone is computed by the owner.
+    phase->computed = 1;
     SetY(*phase, "Phase", "deg");
     phase->flags |= F::kBit0 | F::kFixedY;
     phase->yMin = -180;
@@ -219,6 +223,7 @@ int FillModulationResponseResult(const FrequencyResultInputs& in, YARealResult& 
   r.flags |= F::kTitleSet | F::kBit21;
   r.flags &= ~F::kNoData;
   if (phase) {
+    phase->computed = 1;
     SetY(*phase, "Phase", "deg");
     phase->flags |= F::kBit0;
   }

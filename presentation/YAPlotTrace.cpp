@@ -122,9 +122,12 @@ void YAPlotTrace::Calculate(YARecalcManager*, int) {
       }
       noteChanged = note.empty() != r.thirdText.empty();
       note = r.thirdText;
+      // Every trace is ready once it has data; only the main and the second
+      // trace set the plot's axes up.
+      const bool first = !axesReady;
+      axesReady = 1;
       if (document && (id == TraceId::kMain || id == TraceId::kSecond)) {
-        if (!axesReady) {
-          axesReady = 1;
+        if (first) {
           if (id == TraceId::kMain)
             document->SetupFromMainTrace(this);
           else

@@ -96,6 +96,7 @@ TEST_F(ResultsFixture, FlagsLimitsAndLinks) {
   EXPECT_EQ(gain->nextCompanion->curveLabel, "Phase");
   EXPECT_EQ(gain->nextCompanion->GetName(), "");
   EXPECT_EQ(static_cast<YARealResult*>(gain->nextCompanion)->intValue, 1);
+  EXPECT_EQ(gain->nextCompanion->secondary, 1);  // plotted on the second y axis
   EXPECT_EQ(gain->GetXRange()->IsLogarithmic(), 1);
   EXPECT_EQ(gain->GetXRange()->GetCount(), 31);
 
@@ -178,6 +179,7 @@ TEST_F(FillFixture, LoopGainAndUnwrappedPhase) {
   EXPECT_EQ(phase.yUnits, "deg");
   EXPECT_EQ(phase.flags & F::kFixedY, F::kFixedY);
   EXPECT_EQ(phase.yMin, -180);
+  EXPECT_EQ(phase.computed, 1);  // valid with its parent, so its plot trace takes the data
 }
 
 // Which result reads which transfer function: the closed loop here differs from the loop gain.
@@ -217,6 +219,7 @@ TEST_P(TransferFill, ReadsItsOwnTransferFunction) {
     }
   }
   EXPECT_EQ(p.yTitle, "Phase");
+  EXPECT_EQ(p.computed, 1);
   EXPECT_EQ(p.flags & (F::kBit0 | F::kFixedY), F::kBit0 | F::kFixedY);
   EXPECT_EQ(p.yMax, 0);
 }

@@ -265,3 +265,26 @@ TEST(PlotDocument, ComputedResultKeepsItsLegendShown) {
   w.total->flags &= ~TraceFlag::kLegend;
   EXPECT_FALSE(w.Plot()->LegendShown());
 }
+
+// A plot bound before anything was computed: its component traces take their
+// first data later and are drawn like the main trace.
+TEST(PlotDocument, ComponentTracesBecomeReadyWithTheirFirstData) {
+  TotalWorld w(2);
+  w.total->computed = 0;
+  for (YAResult* c = w.total->NextCompanion(w.total); c; c = w.total->NextCompanion(c)) c->computed = 0;
+  PlotDocument* p = w.Plot();
+  YAPlotTrace* part = p->FindTrace(2);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->axesReady, 0);
+  w.total->computed = 1;
+  for (YAResult* c = w.total->NextCompanion(w.total); c; c = w.total->NextCompanion(c)) c->computed = 1;
+  for (YAPlotTrace* t : p->Traces()) t->Calculate(nullptr, 0);
+  EXPECT_EQ(part->axesReady, 1);
+  platform::RecordingDrawContext dc;
+  p->Layout(dc, 0, 0, 2000, 1200);
+  dc.ClearCalls();
+  p->Draw(dc);
+  int greenPens = 0;
+  for (const std::string& c : dc.Calls()) greenPens += c == "SetPen(rgb(0,255,0), 0, Solid)";
+  EXPECT_GE(greenPens, 1);  // palette 2: the second part's curve
+}
