@@ -179,7 +179,9 @@ int PLLTimeSimulation::CheckUpdate(int id) {
   return 1;
 }
 
-int PLLTimeSimulation::ValidateInputs(int mask) { return settings_.ValidateInputs(mask); }
+// The settings are a source of their own, which the manager checks in the same pass: checking them here
+// as well wrote every failure to the log twice. Edits reach them through CheckUpdate.
+int PLLTimeSimulation::ValidateInputs(int) { return 1; }
 
 void PLLTimeSimulation::Warn(std::uint32_t bit, bool on, YARecalcManager* run) {
   if (!on) {
@@ -193,11 +195,13 @@ void PLLTimeSimulation::Warn(std::uint32_t bit, bool on, YARecalcManager* run) {
 int PLLTimeSimulation::ReportWarnings() {
   YARecalcManager* m = GetManager();
   if (!m) return warnings_ != 0;
-  if (warnings_ & kWarnFrequencyStep) m->AddWarning(kMessageCode, "Frequency Step exceeds limit for no VCO Autocal", 0);
+  if (warnings_ & kWarnFrequencyStep)
+    m->AddWarning(kMessageCode, "Frequency Step exceeds limit for no VCO Autocal", 0);
   if (warnings_ & kWarnBandSelectDivider) {
     VCO* vco = system_ ? system_->GetVCO() : nullptr;
     char text[160];
-    std::snprintf(text, sizeof text, "For this PD frequency the Band Select Clock divider cannot be less than %i",
+    std::snprintf(text, sizeof text,
+                  "For this PD frequency the Band Select Clock divider cannot be less than %i",
                   vco ? vco->GetMinBandSelectClockDivider() : 0);
     m->AddWarning(kMessageCode, text, 0);
   }
@@ -252,8 +256,9 @@ void PLLTimeSimulation::ApplyAutocalDefaults(YARecalcManager* run) {
   LoopFilterManager* filters = system_->GetLoopFilterManager();
   LoopFilter* filter = filters ? filters->GetFilter() : nullptr;
   const double ratio = d.GetVCOToOutputRatio();
-  const int w = ApplyAutocalTimingDefaults(settings_, *vco, settings_.pdFrequency,
-                                           filter ? filter->GetLargestCapacitor() : 0, ratio != 0 ? ratio : 1);
+  const int w =
+      ApplyAutocalTimingDefaults(settings_, *vco, settings_.pdFrequency,
+                                 filter ? filter->GetLargestCapacitor() : 0, ratio != 0 ? ratio : 1);
   Warn(kWarnFrequencyStep, (w & AutocalWarning::kFrequencyStep) != 0, run);
   Warn(kWarnBandSelectDivider, (w & AutocalWarning::kBandSelectDivider) != 0, run);
 }
@@ -292,7 +297,8 @@ bool PLLTimeSimulation::BuildAutocalRecord(double* step) {
     vco->SelectBand(d.vcoFrequency, preference > 0 ? preference : 0);
     if ((f & kBandOverlap) && s.bandChoiceCount > 0 && report) {
       char text[200];
-      std::snprintf(text, sizeof text, "  New Freq in VCO band overlap: %s used", vco->GetBandName(100).c_str());
+      std::snprintf(text, sizeof text, "  New Freq in VCO band overlap: %s used",
+                    vco->GetBandName(100).c_str());
       report->AppendTransientNotes(text);
     }
   }
@@ -347,7 +353,8 @@ void PLLTimeSimulation::ApplyStopTimeDefault(bool autocalStep, double autocalSte
   }
   // With a band search the loop only has to pull in across one band.
   if (autocalStep) fOld = fNew - autocalStepHz;
-  const double T = TimeDomainSettings::DefaultStepStopTime(filters->GetLoopBandwidth(), filters->GetPhaseMargin(),
-                                                          fPD, fNew, fOld, autocal_.active ? autocal_.time : 0);
+  const double T =
+      TimeDomainSettings::DefaultStepStopTime(filters->GetLoopBandwidth(), filters->GetPhaseMargin(), fPD,
+                                              fNew, fOld, autocal_.active ? autocal_.time : 0);
   s.stopTime.SetValue(T, 1);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/RampProgram.h"
+#include "analysis/TransientStepCount.h"
 #include "design/RecordVersion.h"
 #include "foundation/CStringWithID.h"
 #include "foundation/SimpleIniFile.h"
@@ -131,14 +132,17 @@ int TimeDomainSettings::ValidateInputs(int mask) {
   r = Check(mask, 3, !(stopTime.Value() >= (fPD > 0 ? 1 / fPD : 0.001)),
             "Stop Time must be at least one phase detector cycle", r);
   r = Check(mask, 2, !(maxTimeStep.Value() > 0), "Max Time Step must be > 0", r);
+  // Held against whichever of the two times is being edited.
+  const std::string steps = TransientStepCountError(stopTime.Value(), maxTimeStep.Value());
+  r = Check(mask, mask == 3 ? 3 : 2, !steps.empty(), steps.c_str(), r);
   auto used = [](const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::NotUsed) == 0; };
   r = Check(mask, 7, used(deviationPP) && !(deviationPP.Value() > 0), "Deviation must be >= 0", r);
   r = Check(mask, 8, used(dataRate) && !(dataRate.Value() > 0), "DataRate must be > 0", r);
   const double c1 = clk1.Value(), c2 = clk2.Value();
-  r = Check(mask, 14, used(clk1) && !(c1 > 0 && c1 <= 4095), Format("CLK1 must be > 0 and < %d", 4095).c_str(),
-            r);
-  r = Check(mask, 15, used(clk2) && !(c2 >= 1 && c2 <= 4095), Format("CLK2 must be > 0 and < %d", 4095).c_str(),
-            r);
+  r = Check(mask, 14, used(clk1) && !(c1 > 0 && c1 <= 4095),
+            Format("CLK1 must be > 0 and < %d", 4095).c_str(), r);
+  r = Check(mask, 15, used(clk2) && !(c2 >= 1 && c2 <= 4095),
+            Format("CLK2 must be > 0 and < %d", 4095).c_str(), r);
   r = Check(mask, 15, used(clk2) && c2 == 1 && c1 == 1, "at least one of CLK1 and CLK2 must be > 1", r);
   const double n = nSteps.Value();
   r = Check(mask, 16, used(nSteps) && !(n > 0 && n <= 1048575),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/TransientStepCount.h"
 #include "foundation/Exceptions.h"
 #include "loopfilter/LoopFilter.h"
 #include "models/LockDetectCircuit.h"
@@ -448,7 +449,11 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
   // values that are not: with them the time would never advance or the run would end before it began,
   // and the sample spacing would not be a number.
   if (!(in.maxStep > 0)) throw XRecalc(kErrorSimulation, "Max Time Step must be > 0");
-  if (!(in.stopTime > 0)) throw XRecalc(kErrorSimulation, "Stop Time must be at least one phase detector cycle");
+  if (!(in.stopTime > 0))
+    throw XRecalc(kErrorSimulation, "Stop Time must be at least one phase detector cycle");
+  // The stop time can be a default worked out after the settings were checked.
+  const std::string steps = TransientStepCountError(in.stopTime, in.maxStep);
+  if (!steps.empty()) throw XRecalc(kErrorSimulation, steps.c_str());
   PrepareRun(in);
   const Sizing z = ComputeSizing(fPD_, T_, maxStep_);
   minMaxMode = UsesMinMax(in, z) ? 1 : 0;

@@ -242,7 +242,8 @@ TEST_P(ModulationChoices, ComeFromTheChipsRampOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Families, ModulationChoices,
     ::testing::Values(
-        FamilyCase{0, {"FSK", "PSK", "Single Ramp", "Single Sawtooth", "Sawtooth", "Triangle"}, {"Fpd", "CLK1"}},
+        FamilyCase{
+            0, {"FSK", "PSK", "Single Ramp", "Single Sawtooth", "Sawtooth", "Triangle"}, {"Fpd", "CLK1"}},
         FamilyCase{PLLChipData::KSX5394_MODULATION | PLLChipData::FAST_RAMP,
                    {"FSK", "PSK", "Single Ramp", "Single Sawtooth", "Sawtooth", "Triangle", "Fast Ramp"},
                    {"Fpd", "CLK1"}},
@@ -591,14 +592,17 @@ class ModulationSystem : public TimeDomainSystem {
   }
   std::vector<std::string> Listed() {
     TimeDomainSettings& s = S();
-    ELVariable* all[] = {&s.typeChoice, &s.startFrequency, &s.newFrequency, &s.stopTime, &s.maxTimeStep,
-                         &s.modulation, &s.deviationPP, &s.dataRate, &s.phaseValue, &s.phaseDeviation,
-                         &s.rampDev, &s.rampTime, &s.modPeriod, &s.modFreq, &s.clk1, &s.clk2, &s.nSteps,
-                         &s.dev, &s.devOffset, &s.clk2B, &s.rampDelay, &s.triangleDelay, &s.clockSource,
-                         &s.delayStartWord, &s.delay, &s.rampAnalysis, &s.rampNo};
+    ELVariable* all[] = {
+        &s.typeChoice,   &s.startFrequency, &s.newFrequency, &s.stopTime,       &s.maxTimeStep,
+        &s.modulation,   &s.deviationPP,    &s.dataRate,     &s.phaseValue,     &s.phaseDeviation,
+        &s.rampDev,      &s.rampTime,       &s.modPeriod,    &s.modFreq,        &s.clk1,
+        &s.clk2,         &s.nSteps,         &s.dev,          &s.devOffset,      &s.clk2B,
+        &s.rampDelay,    &s.triangleDelay,  &s.clockSource,  &s.delayStartWord, &s.delay,
+        &s.rampAnalysis, &s.rampNo};
     std::vector<std::string> out;
     for (ELVariable* p : all)
-      if (p->GetRow() && rows.IsShown(p->GetRow()->id)) out.push_back(p->GetName() + (p == &s.clk2B ? " 2" : ""));
+      if (p->GetRow() && rows.IsShown(p->GetRow()->id))
+        out.push_back(p->GetName() + (p == &s.clk2B ? " 2" : ""));
     return out;
   }
   std::unique_ptr<PLLContext> modulated;
@@ -612,23 +616,26 @@ TEST_F(ModulationSystem, RowsFollowTheTypeAndTheModulationKind) {
   Choose(S().typeChoice, "Freq Change", 5);
   EXPECT_EQ((V{"Type", "Start Frequency", "New Frequency", "Stop Time", "Max Time Step"}), Listed());
   Choose(S().typeChoice, "Modulation", 5);
-  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Deviation (p-p)", "Data Rate"}),
-            Listed());
+  EXPECT_EQ(
+      (V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Deviation (p-p)", "Data Rate"}),
+      Listed());
   Choose(S().modulation, "PSK", 6);
   EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Data Rate", "Phase Value",
                "Phase Deviation"}),
             Listed());
   Choose(S().modulation, "Single Ramp", 6);
-  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Ramp Dev", "Ramp Time", "CLK1",
-               "CLK2", "N steps", "DEV", "DEV_OFFSET", "Ramp Analysis"}),
+  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Ramp Dev", "Ramp Time",
+               "CLK1", "CLK2", "N steps", "DEV", "DEV_OFFSET", "Ramp Analysis"}),
             Listed());
   Choose(S().modulation, "Triangle", 6);
   Choose(S().rampDelay, "enable", 31);
   Choose(S().rampAnalysis, "ON", 43);
-  EXPECT_EQ((V{"Type", "Frequency", "Stop Time", "Max Time Step", "Modulation", "Ramp Dev", "Mod. Period",
-               "Mod. Freq.", "CLK1", "CLK2", "N steps", "DEV", "DEV_OFFSET", "Ramp Delay", "Triangle Delay",
-               "Clock Source", "Delay Start Word", "Delay", "Ramp Analysis", "  Ramp No."}),
-            Listed());
+  EXPECT_EQ(
+      (V{"Type",          "Frequency",  "Stop Time",      "Max Time Step", "Modulation",       "Ramp Dev",
+         "Mod. Period",   "Mod. Freq.", "CLK1",           "CLK2",          "N steps",          "DEV",
+         "DEV_OFFSET",    "Ramp Delay", "Triangle Delay", "Clock Source",  "Delay Start Word", "Delay",
+         "Ramp Analysis", "  Ramp No."}),
+      Listed());
   Choose(S().modulation, "Fast Ramp", 6);
   const V fast = Listed();
   EXPECT_NE(fast.end(), std::find(fast.begin(), fast.end(), "CLK2 2"));
@@ -652,7 +659,8 @@ TEST_F(ModulationSystem, AFastRampWithUnequalExcursionsRunsAndWarns) {
   EXPECT_NEAR(2 * S().modPeriod.Value(), S().stopTime.Value(), 1e-15);
   EXPECT_TRUE(td->GetWarnings() & PLLTimeSimulation::kWarnFastRamp);
   EXPECT_EQ(1, td->ReportWarnings());
-  EXPECT_NE(std::string::npos, world.Log().find("Fast Ramp - Up Ramp deviation not equal to Down Ramp deviation"))
+  EXPECT_NE(std::string::npos,
+            world.Log().find("Fast Ramp - Up Ramp deviation not equal to Down Ramp deviation"))
       << world.Log();
   // The ideal frequency follows the generator: it leaves the start and comes back.
   const TimeSimulationRun& run = td->Run();
@@ -719,7 +727,8 @@ TEST_F(ModulationSystem, FrequencyDefaultsFollowTheType) {
     const char* type;
     double start, fresh;  // expected "Start Frequency" and "New Freqency"
   };
-  const Case cases[] = {{"Power On", 111e6, 130e6}, {"Freq Change", 100e6, 130e6}, {"Modulation", 111e6, 100e6}};
+  const Case cases[] = {
+      {"Power On", 111e6, 130e6}, {"Freq Change", 100e6, 130e6}, {"Modulation", 111e6, 100e6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     S().startFrequency.SetValue(111e6, 0);
@@ -782,10 +791,10 @@ TEST_P(FixedStart, ModelFourStartsAtItsCalibrationVoltageOnlyWithAutomaticBands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, FixedStart,
-                         ::testing::Values(FixedStartCase{VCO::MBO_AUTO_VCOSEL, true}, FixedStartCase{0, false}));
+                         ::testing::Values(FixedStartCase{VCO::MBO_AUTO_VCOSEL, true},
+                                           FixedStartCase{0, false}));
 
 }  // namespace
-
 
 namespace {
 
@@ -806,6 +815,54 @@ TEST_F(TimeDomainSystem, AnAcceptedEditRecalculatesTheTransient) {
 }  // namespace
 
 namespace {
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// A typed step so small that the run would take more than 1e8 of them is refused before anything runs,
+// naming both times; the design keeps its step, and the recalculation AutoRecalc makes runs nothing.
+TEST_F(TimeDomainSystem, AStepCountPastAHundredMillionIsRefusedBeforeTheRun) {
+  CancelAtOnce cancel;  // a run that starts anyway ends at its first look at the clock
+  td->SetProgress(&cancel);
+  world.doc.GetRecalcManager()->autoRecalc = 1;
+  const double step = S().maxTimeStep.Value();
+  const double stop = S().stopTime.Value();
+  ASSERT_GT(step, 0);
+  EXPECT_EQ(0, S().maxTimeStep.SetValueChecked(1e-12, 1, 1));
+  EXPECT_EQ(step, S().maxTimeStep.Value());
+  EXPECT_EQ(
+      1u, Count(world.Log(), "Max Time Step 1e-12 s is too small for Stop Time 0.002 s: more than 1e8 steps"))
+      << world.Log();
+  EXPECT_EQ(stop, S().stopTime.Value());
+  EXPECT_EQ(0, td->Run().time.n);
+  EXPECT_FALSE(cancel.opened);
+  td->SetProgress(nullptr);
+}
+
+// A damaged file's step: the recalculation refuses it once in the log, and runs nothing.
+TEST_F(TimeDomainSystem, ABadStoredStepIsReportedOnceAndNothingRuns) {
+  CancelAtOnce cancel;
+  td->SetProgress(&cancel);
+  struct Case {
+    double step;
+    const char* message;
+  };
+  for (Case c :
+       {Case{0, "Max Time Step must be > 0"},
+        Case{1e-300, "Max Time Step 1e-300 s is too small for Stop Time 0.002 s: more than 1e8 steps"}}) {
+    SCOPED_TRACE(c.step);
+    world.log.Clear();
+    S().maxTimeStep.SetValue(c.step, 0);
+    world.doc.GetRecalcManager()->Recalc(1);
+    EXPECT_EQ(1u, Count(world.Log(), c.message)) << world.Log();
+    EXPECT_EQ(0, td->Run().time.n);
+    EXPECT_FALSE(cancel.opened);
+  }
+  td->SetProgress(nullptr);
+}
 
 TEST_F(TimeDomainSystem, TheStopTimeCheckUsesTheSystemsPDFrequency) {
   // 0.5 ms is twelve cycles at 25 kHz, but below the 1 ms asked for when no PD frequency is known.

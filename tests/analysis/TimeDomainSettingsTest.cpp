@@ -35,6 +35,12 @@ const CheckCase kChecks[] = {
     {1, 0, 1, 0, "FNew must be > 0"},
     {3, 0.99e-6, 3, 0, "Stop Time must be at least one phase detector cycle"},
     {2, 0, 2, 0, "Max Time Step must be > 0"},
+    // More than 1e8 steps of "Max Time Step" to "Stop Time" (0.01 s unless set): refused against the edited one.
+    {2, 1e-12, 2, 0, "Max Time Step 1e-12 s is too small for Stop Time 0.01 s: more than 1e8 steps"},
+    {2, 1e-300, 2, 0, "Max Time Step 1e-300 s is too small for Stop Time 0.01 s: more than 1e8 steps"},
+    {2, 1e-12, 0, 1, "Max Time Step 1e-12 s is too small for Stop Time 0.01 s: more than 1e8 steps"},
+    {3, 1e9, 3, 0, "Max Time Step 1 s is too small for Stop Time 1e+09 s: more than 1e8 steps"},
+    {2, 1e-10, 2, 1, nullptr},                      // exactly 1e8 steps
     {7, 0, 7, 0, "Deviation must be >= 0"},         // the text says >= 0; the check refuses 0
     {8, 0, 8, 0, "DataRate must be > 0"},
     {14, 4096, 14, 0, "CLK1 must be > 0 and < 4095"},

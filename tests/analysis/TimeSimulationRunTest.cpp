@@ -248,6 +248,11 @@ TEST_P(BadTimes, AreRefusedAndKeepThePreviousResults) {
   const double last = run.frequency.data[points - 1];
   in.maxStep = GetParam().maxStep;
   in.stopTime = GetParam().stopTime;
+  // A run that starts in spite of the times is cancelled at its first look at the clock, so a missing
+  // refusal fails here instead of running for ever.
+  FakeProgress progress;
+  progress.cancelAt = 1;
+  run.SetProgress(&progress);
   try {
     run.Run(in);
     FAIL() << "no error";
@@ -265,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(Transient, BadTimes, ::testing::Values(
     BadTimeCase{-1e-7, 400 / kFpd, "Max Time Step must be > 0"},
     BadTimeCase{std::nan(""), 400 / kFpd, "Max Time Step must be > 0"},
     BadTimeCase{1, 0.0, "Stop Time must be at least one phase detector cycle"},
-    BadTimeCase{1, std::nan(""), "Stop Time must be at least one phase detector cycle"}));
+    BadTimeCase{1, std::nan(""), "Stop Time must be at least one phase detector cycle"},
+    // Steps of 1e-300 s no longer move the time: without the refusal the run never ends.
+    BadTimeCase{1e-300, 400 / kFpd, "Max Time Step 1e-300 s is too small for Stop Time 0.0004 s: more than 1e8 steps"},
+    BadTimeCase{1e-13, 400 / kFpd, "Max Time Step 1e-13 s is too small for Stop Time 0.0004 s: more than 1e8 steps"}));
 // clang-format on
 
 // A sawtooth analysed over its second ramp, with the longest ramp the words allow (1048575 steps of
