@@ -12,6 +12,7 @@
 #include "design/DividerSettings.h"
 #include "design/PLLContext.h"
 #include "design/RecordVersion.h"
+#include "foundation/CheckedInt.h"
 #include "models/PLLSynthChipI.h"
 #include "platform/core/Archive.h"
 
@@ -126,7 +127,7 @@ int AuxiliaryOutputs::CheckUpdate(int id) {
   if (!ValidateInputs(id)) return 0;
   if (id == kDividerN && kind == 8) {
     for (Path& p : paths)
-      if (&p == CurrentPath()) p.storedRatio = static_cast<int>(dividerN.Value());
+      if (&p == CurrentPath()) p.storedRatio = CheckedInt(dividerN.Value());
   }
   if (id == kOutput) {
     RefreshRows();
@@ -262,7 +263,7 @@ int AuxiliaryOutputs::GetOutputDividerN() const {
     case 4:
     case 5:
     case 9:
-      return static_cast<int>(dividerN.Value());
+      return CheckedInt(dividerN.Value());
     default:
       return 0;
   }
@@ -325,7 +326,7 @@ void AuxiliaryOutputs::AddOutputPhaseNoise(YARealResult& result, double level, d
 void AuxiliaryOutputs::PathNoise(YARealResult& result, double level, double f) {
   const Path* p = CurrentPath();
   if (!p) return;
-  const int n = static_cast<int>(dividerN.Value());
+  const int n = CheckedInt(dividerN.Value());
   for (int stage : p->stages) {
     SimpleDivider* d = nullptr;
     int ratio = 1;

@@ -11,6 +11,7 @@
 #include "design/ParamValueBinding.h"
 #include "design/PrescalerData.h"
 #include "design/VCOContext.h"
+#include "foundation/CheckedInt.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ void AuxiliaryOutputs::ApplyContext(const PLLContext& ctx) {
       TakeNoise(outputDivider, vco->dDivJitter);
       if (vco->options & kVCODoublerAlways) flags |= kDoubledVCO;
     }
-    outputDivider.SetRatio(static_cast<int>(dividerN.Value()));
+    outputDivider.SetRatio(CheckedInt(dividerN.Value()));
   } else if (kind == 5 && vco) {
     TakeDividerValues(vco->DividerN);
     outputDividerValues.CopyFrom(vco->DividerN);
@@ -290,12 +291,12 @@ void AuxiliaryOutputs::ApplyCurrentPath() {
     case 2:
       TakeDividerValues(vcoDividerValues);
       if (p->storedRatio > 0) dividerN.SetValue(p->storedRatio, 0);
-      vcoDivider.SetRatio(static_cast<int>(dividerN.Value()));
+      vcoDivider.SetRatio(CheckedInt(dividerN.Value()));
       break;
     case 4:
       TakeDividerValues(outputDividerValues);
       if (p->storedRatio > 0) dividerN.SetValue(p->storedRatio, 0);
-      outputDivider.SetRatio(static_cast<int>(dividerN.Value()));
+      outputDivider.SetRatio(CheckedInt(dividerN.Value()));
       break;
     default:
       break;

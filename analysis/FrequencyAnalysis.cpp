@@ -8,6 +8,7 @@
 #include "analysis/FrequencyAnalysisHost.h"
 #include "analysis/FrequencyResults.h"
 #include "design/PLLSpecifications.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/Exceptions.h"
 #include "platform/core/MessageSink.h"
 
@@ -137,8 +138,8 @@ int FrequencyAnalysis::SyncDividerParameters(int id, std::string& message) {
     }
   } else if (id == kInt || ((id == kFrac || id == kFrac2) && modulus_ > 0)) {
     const ELDouble& edited = id == kInt ? intN : id == kFrac ? fracF : frac2;
-    const double f = s.GetOutputFrequency(static_cast<int>(intN.Value()), static_cast<int>(fracF.Value()),
-                                          static_cast<int>(frac2.Value()));
+    const double f =
+        s.GetOutputFrequency(CheckedInt(intN.Value()), CheckedInt(fracF.Value()), CheckedInt(frac2.Value()));
     if (!spec->IsInOutputRange(f)) {
       message = id == kInt ? "Invalid N value - PLL Frequency out of range"
                            : "Invalid FRAC value - PLL Frequency out of range";

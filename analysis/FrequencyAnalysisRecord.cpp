@@ -138,9 +138,9 @@ void FrequencyAnalysis::SerializePart(platform::Archive& ar) {
 void FrequencyAnalysis::WriteProgramSettings(SimpleIniFile& ini) const {
   ini.SelectSection("FreqDomain", true);
   ini.SetDouble("Frequency", analysisAt.Value(), true);
-  ini.SetInt("INT", static_cast<int>(intN.Value()), true);
-  if (modulus_ > 0) ini.SetInt("FRAC", static_cast<int>(fracF.Value()), true);
-  if (modulus2_ > 0) ini.SetInt("FRAC2", static_cast<int>(frac2.Value()), true);
+  ini.SetInt("INT", CheckedInt(intN.Value()), true);
+  if (modulus_ > 0) ini.SetInt("FRAC", CheckedInt(fracF.Value()), true);
+  if (modulus2_ > 0) ini.SetInt("FRAC2", CheckedInt(frac2.Value()), true);
   ini.SelectSection(nullptr, false);
 }
 

@@ -18,6 +18,7 @@
 #include "design/PLLSpecifications.h"
 #include "design/TranslationLoopConfig.h"
 #include "design/VCOContext.h"
+#include "foundation/CheckedInt.h"
 #include "library/ChipLibraryIndex.h"
 #include "library/EncChipLibManager.h"
 #include "library/OpAmpLibManager.h"
@@ -292,8 +293,8 @@ void PLLManager::ShowProgrammingAssistant() {
   v.translationLoop = spec.translationLoop != nullptr;
   v.fractionalN = spec.IsFractionalN();
   if (v.fractionalN) {
-    v.modulus = static_cast<int>(spec.modulus.Value());
-    v.modulus2 = static_cast<int>(spec.modulus2.Value());
+    v.modulus = CheckedInt(spec.modulus.Value());
+    v.modulus2 = CheckedInt(spec.modulus2.Value());
     v.secondModulus = (spec.frequencyOptions & PLLSpecifications::kSecondModulus) != 0;
   }
   v.prescalerP = fullChip_->GetPrescalerP();

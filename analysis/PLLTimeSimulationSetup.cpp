@@ -12,6 +12,7 @@
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "foundation/CStringWithID.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/Rounding.h"
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
@@ -306,7 +307,7 @@ void PLLTimeSimulation::UpdateModulationRows() {
 
 RampWords PLLTimeSimulation::ReadRampWords() const {
   const TimeDomainSettings& s = settings_;
-  auto word = [](const ELDouble& p) { return static_cast<int>(p.Value()); };
+  auto word = [](const ELDouble& p) { return CheckedInt(p.Value()); };
   RampWords w;
   w.clk1 = word(s.clk1);
   w.clk2 = word(s.clk2);
@@ -443,9 +444,9 @@ TimeSimulationInputs PLLTimeSimulation::PrepareInputs() {
   in.ramp = ReadRampWords();
   in.prescalerFactor = d.fixedPrescaler * (d.dividerPlacement == DividerSettings::kDividerInsideLoop ? d.vcoDivider : 1);
   in.rampAnalysis = s.rampAnalysis.GetOptionIndex() == 1;
-  in.rampNumber = static_cast<int>(s.rampNo.Value());
-  in.skipStart = static_cast<int>(s.skipStart.Value());
-  in.skipEnd = static_cast<int>(s.skipEnd.Value());
+  in.rampNumber = CheckedInt(s.rampNo.Value());
+  in.skipStart = CheckedInt(s.skipStart.Value());
+  in.skipEnd = CheckedInt(s.skipEnd.Value());
   return in;
 }
 

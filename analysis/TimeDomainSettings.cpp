@@ -10,6 +10,7 @@
 #include "analysis/TransientStepCount.h"
 #include "design/RecordVersion.h"
 #include "foundation/CStringWithID.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/SimpleIniFile.h"
 #include "models/LoadOrKeep.h"
 #include "platform/core/Archive.h"
@@ -32,7 +33,7 @@ std::string Format(const char* pattern, int a) {
   return text;
 }
 
-int Word(const ELDouble& p) { return static_cast<int>(p.Value()); }
+int Word(const ELDouble& p) { return CheckedInt(p.Value()); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "analysis/TimeDomainSettings.h"
 #include "analysis/TimeSimulationRun.h"
 #include "foundation/CStringWithID.h"
+#include "foundation/CheckedInt.h"
 #include "models/VCO.h"
 
 namespace {
@@ -23,7 +24,7 @@ void Default(ELDouble& p, double v) {
   if (!Overridden(p)) p.SetValue(v, 1);
 }
 
-int Int(const ELDouble& p) { return static_cast<int>(p.Value()); }
+int Int(const ELDouble& p) { return CheckedInt(p.Value()); }
 
 void Allowed(ELDouble& p, std::initializer_list<double> values) {
   Vector<double> v;

@@ -9,6 +9,7 @@
 #include "design/RecordVersion.h"
 #include "design/SpecificationsHost.h"
 #include "design/TranslationLoopConfig.h"
+#include "foundation/CheckedInt.h"
 #include "platform/core/Archive.h"
 
 void PLLSpecifications::ApplyContext(const PLLContext& ctx) {
@@ -94,8 +95,8 @@ void PLLSpecifications::FillContext(PLLContext& ctx) const {
   ctx.minOutputFrequency = GetMinFrequency();
   ctx.channelSpacing = GetChannelSpacing();
   ctx.pdFrequency = GetPDFrequency();
-  ctx.modulus = static_cast<int>(modulus.Value());
-  ctx.modulus2 = (frequencyOptions & kSecondModulus) ? static_cast<int>(modulus2.Value()) : 0;
+  ctx.modulus = CheckedInt(modulus.Value());
+  ctx.modulus2 = (frequencyOptions & kSecondModulus) ? CheckedInt(modulus2.Value()) : 0;
   ctx.pllType = pllType;
   ctx.SetFlagWord(flags);
   ctx.enteredSpacing = enteredSpacing;

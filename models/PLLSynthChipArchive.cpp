@@ -6,6 +6,7 @@
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "design/RecordVersion.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/SimpleIniFile.h"
 #include "models/ArchiveTrial.h"
 #include "models/ChipModelHost.h"
@@ -263,9 +264,9 @@ void PLLSynthChip::WriteProgramSettings(SimpleIniFile& ini) {
 
   if (PLLSpecifications* specs = owner ? owner->GetSpecifications() : nullptr;
       specs && specs->IsFractionalN()) {
-    setInt("Modulus", static_cast<int>(specs->modulus.Value()));
+    setInt("Modulus", CheckedInt(specs->modulus.Value()));
     if (specs->frequencyOptions & PLLSpecifications::kSecondModulus)
-      setInt("Modulus2", static_cast<int>(specs->modulus2.Value()));
+      setInt("Modulus2", CheckedInt(specs->modulus2.Value()));
   }
   if (rec.vcoDividerMode & (ChipProgrammingRecord::kDividerInside | ChipProgrammingRecord::kDividerOutside)) {
     if (rec.outsideDivider > 1) {

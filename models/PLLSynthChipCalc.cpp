@@ -5,6 +5,7 @@
 #include "dataflow/YARecalcManager.h"
 #include "design/DividerSettings.h"
 #include "design/PLLSpecifications.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
 #include "foundation/MathConstants.h"
@@ -31,7 +32,7 @@ std::string Prefixed(double x) {
 
 double PLLSynthChip::GetFixedPrescaler() { return Unused(fixedPS) ? 1.0 : fixedPS.Value(); }
 
-int PLLSynthChip::GetPrescalerP() { return static_cast<int>(prescalerP.Value()); }
+int PLLSynthChip::GetPrescalerP() { return CheckedInt(prescalerP.Value()); }
 
 double PLLSynthChip::HiKCurrent() {
   if (!(chipFlags & kHiKAvailable) || !hiKMode.IsSelection("ON")) return 0;
@@ -96,7 +97,7 @@ int PLLSynthChip::GetABPulse(double* width) {
 
 double PLLSynthChip::GetRLoad() { return Unused(rLoad) ? 0 : rLoad.Value(); }
 
-int PLLSynthChip::GetSDMOrder() { return Unused(sdmOrder) ? 0 : static_cast<int>(sdmOrder.Value()); }
+int PLLSynthChip::GetSDMOrder() { return Unused(sdmOrder) ? 0 : CheckedInt(sdmOrder.Value()); }
 
 int PLLSynthChip::GetSDMNoiseShape() { return chipType.IsKPWPart() ? 2 : 1; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "design/PLLSpecifications.h"
+#include "foundation/CheckedInt.h"
 #include "models/ChipModelHost.h"
 #include "models/FastlockContext.h"
 #include "models/IntegrationContext.h"
@@ -11,7 +12,7 @@
 namespace {
 
 bool Unused(const ELDouble& p) { return (p.GetStateFlags() & ELDoubleFlags::NotUsed) != 0; }
-int Whole(const ELDouble& p) { return static_cast<int>(p.Value()); }
+int Whole(const ELDouble& p) { return CheckedInt(p.Value()); }
 
 // The run may fix the loop sign (the divider settings); 0 leaves it to the chip.
 double RunSign(const IntegrationContext& ic, int chipPolarity) {
@@ -56,7 +57,7 @@ FastlockContext& PLLSynthChip::SetupFastlock(FastlockContext& context, int start
       if (timeoutKind == kExtTimer) {
         PLLSpecifications* specs = owner ? owner->GetSpecifications() : nullptr;
         const double fPD = specs ? specs->GetPDFrequency() : 0;
-        n = static_cast<int>(std::ceil(fPD * timeoutPeriod.Value()));
+        n = CheckedInt(std::ceil(fPD * timeoutPeriod.Value()));
       }
       f.firstCycle = f.stepStart = f.endCycle = n;
       f.stepPeriod = 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dataflow/YAInterpolatingTable.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/TableInterpolation.h"
 #include "models/VCO.h"
 
@@ -256,7 +257,7 @@ void VCO::AppendSelectionText(std::string& text, bool withDivider) const {
     appended = true;
   }
   if (withDivider) {
-    std::snprintf(buffer, sizeof buffer, "  VCO divider set to %d   ", static_cast<int>(dividerN.Value()));
+    std::snprintf(buffer, sizeof buffer, "  VCO divider set to %d   ", CheckedInt(dividerN.Value()));
     text += buffer;
     appended = true;
   }

@@ -6,6 +6,7 @@
 #include "dataflow/YAInterpolatingTable.h"
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/FormatValue.h"
 #include "models/ModelHost.h"
 #include "models/VCO.h"
@@ -216,7 +217,7 @@ int VCO::CalculatePhaseNoise(YARealResult& r) {
   std::string at;
   FormatValue(at, GetNoiseTitleFrequency(), 3, "Hz", FormatValueFlags::SIPrefix);
   char title[160];
-  const int N = static_cast<int>(dividerN.Value());
+  const int N = CheckedInt(dividerN.Value());
   if (dividerPresent && N > 1) {
     std::snprintf(title, sizeof title, "VCO (div by %d) Phase Noise at %s", N, at.c_str());
   } else if (multiplier < 2) {

@@ -186,6 +186,21 @@ TEST_F(Analysis, EditingNMovesTheAnalysisFrequencyOrIsRefusedOutsideTheRange) {
   EXPECT_EQ("Invalid N value - PLL Frequency out of range", boxes.Texts()[0]);
 }
 
+// An N no counter holds is refused like any N outside the range, not cast to a garbage word first.
+TEST_F(Analysis, AnNNoCounterHoldsIsRefusedAsOutOfRange) {
+  fa.RefreshDividerLimits();
+  ASSERT_EQ(1, fa.intN.SetValueChecked(4601, 1, 1));
+  for (double n : {1e300, -1e300, 4294967296.0 + 4601}) {
+    SCOPED_TRACE(n);
+    boxes.Clear();
+    EXPECT_EQ(0, fa.intN.SetValueChecked(n, 1, 1));
+    EXPECT_EQ(4601, fa.intN.Value());
+    EXPECT_DOUBLE_EQ(115.025e6, fa.analysisAt.Value());
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_EQ("Invalid N value - PLL Frequency out of range", boxes.Texts()[0]);
+  }
+}
+
 TEST_F(Analysis, AnNOffTheChannelGridSnapsToTheNearestChannel) {
   spec.pdFreq.SetValue(12.5e3, 0);
   fa.RefreshDividerLimits();

@@ -38,6 +38,13 @@ TEST(CheckedInt, TruncatesInsideTheRangeAndHoldsEverythingElseToItsEnds) {
     EXPECT_EQ(c.expected, CheckedInt(c.x, c.low, c.high));
     EXPECT_EQ(c.fits, FitsIntRange(c.x, c.low, c.high));
   }
+  // Without a range: the whole of int.
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(kMax, CheckedInt(1e300));
+  EXPECT_EQ(kMin, CheckedInt(-1e300));
+  EXPECT_EQ(kMin, CheckedInt(std::nan("")));
+  EXPECT_EQ(kMax, CheckedInt(2147483647.9));
+  EXPECT_EQ(-7, CheckedInt(-7.9));
 }
 
 }  // namespace
