@@ -104,7 +104,6 @@ void FrequencyAnalysis::Load(platform::Archive& ar) {
   if (v == 3 && legacyWord_ != 0) flags_ = AnalysisFlags::kBandKvNote;
   if (v >= 4) flags_ = ar.ReadUInt32();
   for (ELDouble* p : {&minFreq, &maxFreq, &pointsPerDecade, &analysisAt}) p->Serialize(ar);
-  CheckLoadedCount(ar, "FreqDomain", pointsPerDecade, kMinPointsPerDecade, kMaxPointsPerDecade);
   YALogarithmicRange grid = pass_.Grid();
   grid.Serialize(ar);
   pass_.SetGrid(grid);
@@ -117,6 +116,8 @@ void FrequencyAnalysis::Load(platform::Archive& ar) {
     bandSel.Serialize(ar);
     TakeStoredBandChoice();
   }
+  // Checked last, so that putting back a kept section whose count came from elsewhere restores all of it.
+  CheckLoadedCount(ar, "FreqDomain", pointsPerDecade, kMinPointsPerDecade, kMaxPointsPerDecade);
 }
 
 // The band update after loading rebuilds the list and would select the default side: the side the
