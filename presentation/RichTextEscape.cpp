@@ -10,7 +10,8 @@ std::string EscapeRichText(std::string_view text) {
     if (c == '\\' || c == '{' || c == '}') {
       out += '\\';
       out += c;
-    } else if (byte >= 0x80) {
+    } else if (byte >= 0x80 || (byte < 0x20 && c != '\t' && c != '\n')) {
+      // A literal control byte is no text to a reader, which drops it.
       out += "\\'";
       out += kHex[byte >> 4];
       out += kHex[byte & 0xF];

@@ -87,6 +87,20 @@ TEST(RichTextReader, AnEscapedDataTextComesOutInert) {
   EXPECT_EQ(doc.paragraphs[2].Text(), "next ");
 }
 
+TEST(RichTextReader, ControlBytesOfADataTextReadBack) {
+  std::string note = "a";
+  for (char c = 1; c < 0x20; ++c)
+    if (c != '\t' && c != '\n') note += c;
+  note += "z";
+  RichTextReport report(4096);
+  report.WriteHeader();
+  report.WriteLine(EscapeRichText(note).c_str());
+  report.WriteEnd();
+  const RichTextDocument doc = ReadOk(report.Text());
+  ASSERT_EQ(doc.paragraphs.size(), 2u);
+  EXPECT_EQ(doc.paragraphs[1].Text(), note + " ");
+}
+
 TEST(RichTextReader, UnescapedTextWouldInject) {
   // The reason for the escape helper: the same note unescaped closes the document.
   RichTextReport report(4096);
