@@ -116,7 +116,10 @@ std::string PlotMask::PolylineText(const PlotMaskItem& item) {
   std::string out;
   for (int i = 0; i < item.values.n; ++i) {
     std::string number;
-    FormatValue(number, item.values.data[i], 3, nullptr, FormatValueFlags::SIPrefix);
+    // At least 3 digits, and as many as the value needs to read back as itself: with 3 alone, 9999
+    // rounds up to 10.00k, which reads back as 10000.
+    FormatValue(number, item.values.data[i], kMinDigits | (kMaxDigits << 4), nullptr,
+                FormatValueFlags::SIPrefix | FormatValueFlags::AutoDigits);
     // The formatter pads for column alignment; the text keeps only the number.
     const std::size_t first = number.find_first_not_of(' ');
     const std::size_t last = number.find_last_not_of(' ');

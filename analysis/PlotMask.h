@@ -49,8 +49,11 @@ class PlotMask {
   void FillResult(YAMaskResult& result) const;
   void Serialize(platform::Archive& ar);
 
-  // One polyline as the texts show it: 3 significant digits with an SI letter, ", " between.
+  // One polyline as the texts show it: numbers with an SI letter, ", " between, each with at least
+  // kMinDigits significant digits and up to kMaxDigits where the value has them, so that the text
+  // reads back as the same numbers.
   static std::string PolylineText(const PlotMaskItem& item);
+  static constexpr int kMinDigits = 3, kMaxDigits = 15;
 
   int mode = 1;  // 0 from a library, 1 custom
   std::int32_t reserved = 0;

@@ -101,6 +101,22 @@ TEST(PlotMask, PolylineTextUsesThreeDigitsAndPrefixes) {
   EXPECT_EQ("10.0k, -90.0, 1.00M, -130\r\n1.50, -80.4, 2.00k, 0\r\n", lines);
 }
 
+// A point that needs more than 3 digits keeps them, so that a save stores the point it read: with 3,
+// 9999 was written 10.00k, read back as 10000 and written 10.0k by the next save.
+TEST(PlotMask, PolylineTextKeepsTheDigitsAPointNeeds) {
+  PlotMask mask;
+  std::string errors;
+  ASSERT_TRUE(mask.ParseText("9999 1 1234.5 -80.25 999.96e3 -0.5", errors));
+  const std::string text = PlotMask::PolylineText(mask.items[0]);
+  EXPECT_EQ("9.999k, 1.00, 1.2345k, -80.25, 999.96k, -500m", text);
+  PlotMask again;
+  ASSERT_TRUE(again.ParseText(text, errors));
+  ASSERT_EQ(6, again.items[0].values.n);
+  const double expected[] = {9999, 1, 1234.5, -80.25, 999.96e3, -0.5};
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(expected[i], again.items[0].values[i]) << i;
+  EXPECT_EQ(text, PlotMask::PolylineText(again.items[0]));
+}
+
 TEST(PlotMask, LibraryTextInAndOut) {
   PlotMask mask;
   std::string errors;
@@ -133,7 +149,8 @@ TEST(PlotMask, ALongLibraryLineKeepsEveryNumber) {
   ASSERT_GT(line.size(), 560u);
   PlotMask mask;
   std::string errors;
-  ASSERT_TRUE(mask.LoadFromModelText(".mask Long\r\n255\r\n1\r\n" + line + "\r\n.endmask\r\n", errors)) << errors;
+  ASSERT_TRUE(mask.LoadFromModelText(".mask Long\r\n255\r\n1\r\n" + line + "\r\n.endmask\r\n", errors))
+      << errors;
   ASSERT_EQ(1u, mask.items.size());
   const Vector<double>& v = mask.items[0].values;
   ASSERT_EQ(38, v.n);
