@@ -1,8 +1,8 @@
 // Tests of multi-band VCOs: decoding, band and core choice per model, transitions and calibration values.
 #include <cmath>
 
-#include "dataflow/YARealResult.h"
 #include "VCOTestSupport.h"
+#include "dataflow/YARealResult.h"
 
 namespace {
 
@@ -134,6 +134,7 @@ TEST_F(Bands, ABandWithoutARealInverseFallsBack) {
   YARealResult* law = dynamic_cast<YARealResult*>(vco.FindResult("TuningLaw", 0));
   ASSERT_NE(nullptr, law);
   vco.CalculateResult(law, 0);
+  ASSERT_EQ(20, law->values.n);  // ten voltages of each band
   for (int i = 0; i < law->values.n; ++i) EXPECT_TRUE(std::isfinite(law->values[i])) << i;
 }
 

@@ -1,5 +1,6 @@
 // Tests of the VCO's output phase noise, its noise switch, the published results and the time-domain state.
 #include <cmath>
+#include <string>
 
 #include "VCOTestSupport.h"
 #include "dataflow/YARealResult.h"
@@ -143,6 +144,7 @@ TEST_F(VCONoise, TuningResultsOfTheIdealLine) {
   EXPECT_EQ(0x1000003u, law.flags & 0x1000003u);
   YARealResult& kv = Result(vco, "TuningSensitivity");
   EXPECT_EQ(1, vco.CalculateResult(&kv, 0));
+  ASSERT_EQ(60, kv.values.n);
   for (int i = 0; i < kv.values.n; ++i) EXPECT_EQ(10e6, kv.values[i]);
   EXPECT_EQ("Kv", kv.yTitle);
   EXPECT_EQ("Hz/V", kv.yUnits);
@@ -172,10 +174,12 @@ TEST_F(VCONoise, SynthesizedBandModelsDrawNoTuningCurve) {
   m = Values({0, 0, 0, 50e6, 1e9, 1.5});
   vco.record.MultibandModel.SetTable(Values({5, 0, 1e6}));
   Multiband();
+  // Zeros over each result's range: the ten voltages of the one band, the 60 points from 0 to 30 V.
   for (const char* name : {"TuningLaw", "TuningSensitivity"}) {
     YARealResult& r = Result(vco, name);
     EXPECT_EQ(0, vco.CalculateResult(&r, 0)) << name;
     EXPECT_TRUE(r.flags & 0x2000000) << name;
+    ASSERT_EQ(std::string(name) == "TuningLaw" ? 10 : 60, r.values.n) << name;
     for (int i = 0; i < r.values.n; ++i) EXPECT_EQ(0, r.values[i]);
   }
 }
