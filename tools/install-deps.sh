@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when something is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev qt6-svg-dev
-          libqt6widgets6 libqt6test6 libqt6svg6
+          libqt6widgets6 libqt6test6 libqt6svg6 libqt6printsupport6
           libgtest-dev libgmock-dev libbenchmark-dev python3 locales
           fonts-liberation2)
 missing=()

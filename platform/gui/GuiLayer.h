@@ -26,6 +26,10 @@
 //   RenderTargets.h  a drawing rendered into a QImage (PNG), SVG text or a PDF
 //                    page. Tests of drawing code use platform/core's
 //                    RecordingDrawContext instead.
+//   Printing.h       a platform/core PageSource printed page by page at the
+//                    printer's resolution inside its margins: the print
+//                    dialog with a page range, the preview, and PDF files
+//                    written whole with no printer (Qt PrintSupport).
 //   MessageBoxes.h   the MessageSink on QMessageBox, with the Help button
 //                    that opens the box's help context (string id + 0x30000).
 //   InfoTip.h        the message tip above an edit box.
