@@ -48,6 +48,7 @@
 //   DesktopWebLinks.h  the WebLinkSink that hands checked http(s) addresses to the browser.
 //   CommandBars.h    menu bar with view pop-ups, tool bar, status panes, accelerators from one table.
 //   KeyChords.h      accelerator keys; in-place editors keep Return, Escape, Delete, F2 and Ctrl keys.
+//   FeedbackLayer.h  rubber bands, outlines and handles of a core FeedbackOverlay over any view, no XOR.
 //
 // To come, each with the issue that first needs it, in these shapes:
 //   Application      an application object owning the document templates,
