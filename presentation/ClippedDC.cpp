@@ -19,6 +19,24 @@ std::int64_t RoundDiv(std::int64_t num, std::int64_t den) {
 
 }  // namespace
 
+// Room for a long curve, so that drawing one allocates nothing more.
+ClippedDC::ClippedDC(platform::DrawContext& dc) : dc_(dc) { run_.reserve(1024); }
+
+ClippedDC::~ClippedDC() { Flush(); }
+
+void ClippedDC::Flush() {
+  if (run_.size() >= 2) {
+    dc_.Polyline(run_);
+    run_.erase(run_.begin(), run_.end() - 1);
+  }
+}
+
+void ClippedDC::StartRun(int x, int y) {
+  Flush();
+  run_.clear();
+  Extend(x, y);
+}
+
 void ClippedDC::SetClipRect(int left, int top, int right, int bottom) {
   left_ = std::min(left, right);
   right_ = std::max(left, right);
@@ -51,7 +69,7 @@ void ClippedDC::MoveTo(int x, int y) {
   x_ = x;
   y_ = y;
   outcode_ = Outcode(x, y);
-  if (outcode_ == 0) dc_.MoveTo(x, y);
+  if (outcode_ == 0) StartRun(x, y);
 }
 
 void ClippedDC::LineTo(int x1, int y1) {
@@ -80,10 +98,10 @@ void ClippedDC::LineTo(int x1, int y1) {
     }
     if (c1 == 0) {
       if (found) {
-        dc_.MoveTo(ex, ey);
-        dc_.LineTo(x1, y1);
+        StartRun(ex, ey);
+        Extend(x1, y1);
       } else {
-        dc_.MoveTo(x1, y1);
+        StartRun(x1, y1);
       }
       x_ = x1;
       y_ = y1;
@@ -96,13 +114,14 @@ void ClippedDC::LineTo(int x1, int y1) {
       outcode_ = c1;
       return;
     }
-    dc_.MoveTo(ex, ey);
+    StartRun(ex, ey);
     x_ = ex;
     y_ = ey;
     outcode_ = 0;
   }
   if (c1 == 0) {
-    dc_.LineTo(x1, y1);
+    if (run_.empty()) Extend(x_, y_);
+    Extend(x1, y1);
     x_ = x1;
     y_ = y1;
     return;
@@ -128,13 +147,19 @@ void ClippedDC::LineTo(int x1, int y1) {
       xy = e;
     }
   }
-  if (found) dc_.LineTo(xx, xy);
+  if (found) {
+    if (run_.empty()) Extend(x_, y_);
+    Extend(xx, xy);
+  }
+  Flush();
+  run_.clear();
   x_ = x1;
   y_ = y1;
   outcode_ = c1;
 }
 
 void ClippedDC::Rectangle(int left, int top, int right, int bottom) {
+  Flush();
   const int l = std::max(std::min(left, right), left_);
   const int r = std::min(std::max(left, right), right_);
   const int t = std::max(std::min(top, bottom), top_);

@@ -45,9 +45,10 @@ void YAPlotTrace::Draw(ClippedDC& cdc, const RectPlotAxis& x, const RectPlotAxis
       cdc.MoveTo(px(it.x), py(values.data[it.index]));
       const bool withHighlight = hasHighlight && highlight;
       for (range->Next(it); it.more && it.index < n; range->Next(it)) {
-        if (withHighlight) {
-          if (it.index == highlight->first) SolidPen(dc, highlight->colour, 0);
-          if (it.index == highlight->last) SolidPen(dc, colour, width);
+        if (withHighlight && (it.index == highlight->first || it.index == highlight->last)) {
+          cdc.Flush();
+          SolidPen(dc, it.index == highlight->last ? colour : highlight->colour,
+                   it.index == highlight->last ? width : 0);
         }
         cdc.LineTo(px(it.x), py(values.data[it.index]));
       }
@@ -63,6 +64,7 @@ void YAPlotTrace::Draw(ClippedDC& cdc, const RectPlotAxis& x, const RectPlotAxis
     }
   }
 
+  cdc.Flush();
   if (drawPoints && range) {
     YAPlotMarker marker(dc, YAPlotMarker::kFilledCircle, Rgb(0, 255, 0));
     marker.SetSize(2);
@@ -147,6 +149,7 @@ void YAPlotTrace::Draw(ClippedDC& cdc, const RectPlotAxis& x, const RectPlotAxis
     }
   }
 
+  cdc.Flush();
   if (overlayStyle != 0) {
     const double* v = values.data;
     if (overlayStyle == 1 && n >= 3) {
@@ -183,4 +186,5 @@ void YAPlotTrace::Draw(ClippedDC& cdc, const RectPlotAxis& x, const RectPlotAxis
       dc.SetBrush(oldBrush);
     }
   }
+  cdc.Flush();
 }

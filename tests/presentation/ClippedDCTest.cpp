@@ -1,4 +1,5 @@
-// Lines clipped at the plot frame: crossing points computed by hand from the segment equations.
+// Lines clipped at the plot frame, drawn as one polyline per run inside it: crossing points computed by hand
+// from the segment equations.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,24 +36,25 @@ TEST_P(Clipping, DrawsOnlyInsideTheFrame) {
     else
       clip.LineTo(s.x, s.y);
   }
+  clip.Flush();
   EXPECT_EQ(dc.Calls(), GetParam().calls) << GetParam().what;
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Clipping, ::testing::Values(
-  ClipCase{"inside", {{true, 10, 10}, {false, 90, 40}}, {"MoveTo(10, 10)", "LineTo(90, 40)"}},
+  ClipCase{"inside", {{true, 10, 10}, {false, 90, 40}}, {"Polyline(10, 10, 90, 40)"}},
   // (50, 25) to (150, 25) leaves at x = 100; back from (150, 75) to (50, 25) enters at
   // x = 100, y = 75 - 50 x 50 / 100 = 50.
   ClipCase{"out and back", {{true, 50, 25}, {false, 150, 25}, {false, 150, 75}, {false, 50, 25}},
-           {"MoveTo(50, 25)", "LineTo(100, 25)", "MoveTo(100, 50)", "LineTo(50, 25)"}},
+           {"Polyline(50, 25, 100, 25)", "Polyline(100, 50, 50, 25)"}},
   // (-50, 0) to (150, 50): y = (x + 50) / 4, enters at x = 0 (y 12.5 -> 13), leaves at x = 100 (y 37.5 -> 38).
-  ClipCase{"through", {{true, -50, 0}, {false, 150, 50}}, {"MoveTo(0, 13)", "LineTo(100, 38)"}},
+  ClipCase{"through", {{true, -50, 0}, {false, 150, 50}}, {"Polyline(0, 13, 100, 38)"}},
   ClipCase{"outside, vertical and horizontal", {{true, -10, -10}, {false, -10, 80}, {false, 120, 80}}, {}},
   // The first point outside: drawing starts where the polyline enters, at y = 0: x = 20.
   ClipCase{"polyline entering", {{true, 20, -20}, {false, 20, 20}, {false, 40, 20}},
-           {"MoveTo(20, 0)", "LineTo(20, 20)", "LineTo(40, 20)"}},
+           {"Polyline(20, 0, 20, 20, 40, 20)"}},
   // A corner point counts as inside.
-  ClipCase{"on the frame", {{true, 0, 0}, {false, 100, 50}}, {"MoveTo(0, 0)", "LineTo(100, 50)"}}
+  ClipCase{"on the frame", {{true, 0, 0}, {false, 100, 50}}, {"Polyline(0, 0, 100, 50)"}}
 ));
 // clang-format on
 
@@ -72,6 +74,5 @@ TEST(ClippedDC, FarPointsKeepExactCrossings) {
   // Pixels clamped by the axes reach 1e9; the crossing products need 64 bits.
   clip.MoveTo(500, 500);
   clip.LineTo(1000000000, 500 + 1000000000 / 2);
-  ASSERT_EQ(dc.Calls().size(), 2u);
-  EXPECT_EQ(dc.Calls()[1], "LineTo(1000, 750)");
+  EXPECT_EQ(dc.Calls(), (std::vector<std::string>{"Polyline(500, 500, 1000, 750)"}));
 }

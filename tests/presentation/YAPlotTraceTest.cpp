@@ -167,9 +167,9 @@ TEST(YAPlotTrace, HighlightAtZeroChangesNothing) {
   calls = DrawCalls(*t);
   const auto at = std::find(calls.begin(), calls.end(), "SetPen(rgb(0,200,0), 0, Solid)");
   ASSERT_NE(at, calls.end());
-  EXPECT_EQ(*(at + 1), "LineTo(100, 300)");
+  EXPECT_EQ(*(at + 1), "Polyline(0, 100, 100, 300)");
   EXPECT_EQ(*(at + 2), "SetPen(rgb(255,0,0), 0, Solid)");
-  EXPECT_EQ(*(at + 3), "LineTo(200, 200)");
+  EXPECT_EQ(*(at + 3), "Polyline(100, 300, 200, 200, 300, 500, 400, 400)");
 }
 
 TEST(YAPlotTrace, BarsOnlyOverALinearRange) {
@@ -191,16 +191,15 @@ TEST(YAPlotTrace, StemsAndSteps) {
   w.curve->flags = 3 | TraceFlag::kNoLine | TraceFlag::kStems;
   YAPlotTrace* t = w.Bind();
   std::vector<std::string> calls = DrawCalls(*t);
-  EXPECT_EQ(Count(calls, "MoveTo("), 5);
-  EXPECT_EQ(calls[2], "LineTo(0, 100)");
+  EXPECT_EQ(Count(calls, "Polyline("), 5);
+  EXPECT_EQ(calls[1], "Polyline(0, 0, 0, 100)");
 
   w.curve->flags = 3 | TraceFlag::kNoLine | TraceFlag::kSteps;
   t->Calculate(nullptr, 0);
   calls = DrawCalls(*t);
-  ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(calls[1], "MoveTo(0, 100)");
-  EXPECT_EQ(calls[2], "LineTo(100, 100)");  // along the previous value
-  EXPECT_EQ(calls[3], "LineTo(100, 300)");  // then up to the next
+  ASSERT_GE(calls.size(), 2u);
+  // Along the previous value, then up to the next.
+  EXPECT_EQ(calls[1].rfind("Polyline(0, 100, 100, 100, 100, 300, 200, 300, 200, 200, ", 0), 0u) << calls[1];
 }
 
 TEST(YAPlotTrace, ClockWaveformsFirstOnTopOneAndAHalfApart) {
@@ -243,11 +242,10 @@ TEST(YAPlotTrace, ClockWaveformsFirstOnTopOneAndAHalfApart) {
   clip.SetClipRect(-10, -10, 2000, 2000);
   t->Draw(clip, x, y, y);
   const std::vector<std::string>& calls = dc.Calls();
-  // Ref starts high at 0 (level 1 + 2 = 3), falls at 0.5 us.
-  EXPECT_EQ(calls[1], "MoveTo(0, 300)");
-  EXPECT_EQ(calls[2], "LineTo(500, 300)");
-  EXPECT_EQ(calls[3], "LineTo(500, 200)");
-  EXPECT_EQ(Count(calls, "MoveTo(0, 150)"), 1);  // Div: 1 + 0.5
+  // Ref starts high at 0 (level 1 + 2 = 3), falls at 0.5 us and rises at 1 us; Div the same 1.5 lower.
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1], "Polyline(0, 300, 500, 300, 500, 200, 1000, 200, 1000, 300)");
+  EXPECT_EQ(calls[2], "Polyline(0, 150, 500, 150, 500, 50, 1000, 50, 1000, 150)");
 }
 
 TEST(YAPlotTrace, ExplicitDataAndReadouts) {
