@@ -5,12 +5,59 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
 
 namespace platform::gui {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The sort mark is a small chevron centred in the top margin of the sorted
+// section, pointing up for ascending: the style's own indicator would narrow
+// the title, and the columns are sized to their titles. The header grows by
+// the mark's height so that the mark stays clear of the title.
+class SortMarkHeader : public QHeaderView {
+ public:
+  explicit SortMarkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  QSize sizeHint() const override { return QHeaderView::sizeHint() + QSize(0, MarkHeight()); }
+
+  void SetMark(int section, bool ascending) {
+    if (section == section_ && ascending == ascending_) return;
+    section_ = section;
+    ascending_ = ascending;
+    viewport()->update();
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    // The style's header drawing leaves an empty clip behind when it found none.
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logical);
+    painter->restore();
+    if (logical != section_) return;
+    const int h = MarkHeight();
+    const double x = rect.center().x() + 0.5, top = rect.top() + 1, bottom = top + h - 1;
+    const QPointF apex(x, ascending_ ? top : bottom);
+    const double base = ascending_ ? bottom : top;
+    const QPointF chevron[3] = {apex, QPointF(x - h, base), QPointF(x + h, base)};
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->drawPolygon(chevron, 3);
+    painter->restore();
+  }
+
+ private:
+  int MarkHeight() const { return std::max(style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this), 3); }
+
+  int section_ = -1;
+  bool ascending_ = true;
+};
 
 }  // namespace
 
@@ -21,12 +68,18 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTreeWidget(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setMouseTracking(true);
+  auto* head = new SortMarkHeader(this);
+  head->setSectionsMovable(true);
+  setHeader(head);
   header()->setStretchLastSection(false);
   header()->setSectionsClickable(true);
-  // Columns are sized to their titles; an indicator would cover the title's end.
   header()->setSortIndicatorShown(false);
   table_.SetMeasure([this](const std::string& s) { return fontMetrics().horizontalAdvance(Q(s)); });
   connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { SortOnColumn(column); });
+  // A width the user drags is the table's from then on, so the next refresh keeps it.
+  connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+    if (!refreshing_) table_.SetColumnWidth(column, size);
+  });
   connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (refreshing_) return;
     const QList<QTreeWidgetItem*> items = selectedItems();
@@ -56,6 +109,18 @@ void CListCtrlEx::AutoSizeColumns(int option) {
 
 void CListCtrlEx::WidenColumn(int column, int pixels) {
   table_.WidenColumn(column, pixels);
+  Refresh();
+}
+
+std::vector<int> CListCtrlEx::GetColumnWidths() const {
+  std::vector<int> widths;
+  for (int c = 0; c < table_.ColumnCount(); ++c) widths.push_back(table_.GetColumn(c).width);
+  return widths;
+}
+
+void CListCtrlEx::SetColumnWidths(const std::vector<int>& widths) {
+  const int n = std::min(static_cast<int>(widths.size()), table_.ColumnCount());
+  for (int c = 0; c < n; ++c) table_.SetColumnWidth(c, widths[c]);
   Refresh();
 }
 
@@ -94,6 +159,7 @@ void CListCtrlEx::Refresh() {
   }
   addTopLevelItems(items);
   for (int c = 0; c < columns; ++c) setColumnWidth(c, table_.GetColumn(c).width);
+  static_cast<SortMarkHeader*>(header())->SetMark(table_.SortColumn(), table_.SortAscending());
   const int selected = table_.SelectionMark();
   if (selected >= 0) {
     QTreeWidgetItem* item = topLevelItem(selected);

@@ -10,9 +10,10 @@ class QLabel;
 
 namespace platform::gui {
 
-// Sorts on a header click (a repeat reverses), sizes columns to contents,
-// shows two-line headers, links cells: a hand cursor and the link text in the
-// status window over them, the link opened on a double click.
+// Sorts on a header click (a repeat reverses) and marks the sorted column and
+// its direction, sizes columns to contents and keeps the widths the user
+// drags, shows two-line headers, links cells: a hand cursor and the link text
+// in the status window over them, the link opened on a double click.
 class CListCtrlEx : public QTreeWidget {
  public:
   explicit CListCtrlEx(QWidget* parent = nullptr);
@@ -27,6 +28,10 @@ class CListCtrlEx : public QTreeWidget {
   void SortOnColumn(int column);
   void SetStatusWindow(QLabel* status) { status_ = status; }
   int GetTotalColumnWidth() const { return table_.GetTotalColumnWidth(); }
+  // The widths as shown, the user's drags included, for the caller to save and set back.
+  std::vector<int> GetColumnWidths() const;
+  // Widths of the first columns: entries beyond the columns are ignored, a negative width is 0.
+  void SetColumnWidths(const std::vector<int>& widths);
 
   // Shows the table as it stands: rows, cells, widths and the selected row.
   void Refresh();
