@@ -141,17 +141,19 @@ int ListTable::GetTotalColumnWidth() const {
   return total;
 }
 
-DialogSpan WidenDialogForList(int left, int width, int listWidth, int neededWidth, int screenWidth) {
+DialogSpan WidenDialogForList(int left, int width, int listWidth, int neededWidth, int screenLeft,
+                              int screenWidth) {
   DialogSpan span{left, width};
   if (listWidth >= neededWidth) return span;
   const int target = std::min(width + (neededWidth - listWidth), screenWidth * 9 / 10);
   const int half = (target - width) / 2;
   if (half <= 0) return span;
+  const int screenRight = screenLeft + screenWidth;
   int right = left + width;
   auto moveRight = [&] {
-    if (right + half < screenWidth) right += half;
+    if (right + half < screenRight) right += half;
   };
-  if (left > half)
+  if (left - screenLeft > half)
     span.left = left - half;
   else
     moveRight();

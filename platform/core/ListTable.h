@@ -116,9 +116,12 @@ struct DialogSpan {
   int left;
   int width;
 };
-// The widening of a dialog whose list (listWidth wide) needs `neededWidth`:
-// at most to 9/10 of `screenWidth`, half the growth on each side, the right
-// edge staying below the screen width.
-DialogSpan WidenDialogForList(int left, int width, int listWidth, int neededWidth, int screenWidth);
+// The widening of a dialog whose list (listWidth wide) needs `neededWidth`,
+// on a screen from `screenLeft` to `screenLeft + screenWidth` (a screen
+// beside the first does not start at 0): at most to 9/10 of the screen's
+// width, half the growth on each side, the left edge moving only while it
+// stays on the screen and the right edge staying left of the screen's right.
+DialogSpan WidenDialogForList(int left, int width, int listWidth, int neededWidth, int screenLeft,
+                              int screenWidth);
 
 }  // namespace platform

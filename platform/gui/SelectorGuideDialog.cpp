@@ -53,11 +53,13 @@ void SelectorGuideDialog::Initialise() {
   list_->Refresh();
   list_->SetStatusWindow(status_);
   const int needed = list_->GetTotalColumnWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-  int screen = screenWidth_;
-  if (screen <= 0)
-    screen =
-        (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry().width();
-  const DialogSpan span = WidenDialogForList(x(), width(), list_->width(), needed, screen);
+  QRect area = screenArea_;
+  if (area.isEmpty()) {
+    const QScreen* on = QGuiApplication::screenAt(geometry().center());
+    if (!on) on = screen();
+    if (on) area = on->availableGeometry();
+  }
+  const DialogSpan span = WidenDialogForList(x(), width(), list_->width(), needed, area.left(), area.width());
   if (span.left != x() || span.width != width()) setGeometry(span.left, y(), span.width, height());
   if (!guide_.caption.empty()) setWindowTitle(QString::fromStdString(guide_.caption));
   status_->clear();

@@ -21,8 +21,9 @@ class SelectorGuideDialog : public QDialog {
 
   // Fills the list, sets the status window and widens the dialog for its columns. Runs once.
   void Initialise();
-  // The width the screen offers a dialog (its available geometry); tests set their own.
-  void SetScreenWidth(int pixels) { screenWidth_ = pixels; }
+  // The area the dialog may widen into; by default the available geometry of
+  // the screen it stands on. Tests set their own.
+  void SetScreenArea(const QRect& area) { screenArea_ = area; }
 
   CListCtrlEx* List() const { return list_; }
   QLabel* StatusLine() const { return status_; }
@@ -47,7 +48,7 @@ class SelectorGuideDialog : public QDialog {
   QPushButton* cancel_;
   QPushButton* help_;
   bool initialised_ = false;
-  int screenWidth_ = 0;
+  QRect screenArea_;
 };
 
 }  // namespace platform::gui

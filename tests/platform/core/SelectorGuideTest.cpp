@@ -166,7 +166,7 @@ TEST(ListTableSize, AutoSizeTakesTheWiderOfCellsAndHeaderLines) {
 }
 
 struct WidenCase {
-  int left, width, listWidth, needed, screen;
+  int left, width, listWidth, needed, screenLeft, screen;
   int newLeft, newWidth;
 };
 
@@ -175,20 +175,25 @@ class DialogWidening : public testing::TestWithParam<WidenCase> {};
 TEST_P(DialogWidening, GrowsBothWaysUpToNineTenthsOfTheScreen) {
   const WidenCase& c = GetParam();
   const platform::DialogSpan span =
-      platform::WidenDialogForList(c.left, c.width, c.listWidth, c.needed, c.screen);
+      platform::WidenDialogForList(c.left, c.width, c.listWidth, c.needed, c.screenLeft, c.screen);
   EXPECT_EQ(span.left, c.newLeft);
   EXPECT_EQ(span.width, c.newWidth);
 }
 
-// Worked by hand: target = min(width + needed - list, screen * 9 / 10), half = (target - width) / 2.
+// Worked by hand: target = min(width + needed - list, screen * 9 / 10), half = (target - width) / 2;
+// the edges are measured from the screen's own left edge and its right edge, screenLeft + screen.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DialogWidening, testing::Values(
-    WidenCase{500, 400, 380, 480, 2000, 450, 500},       // half 50 each side
-    WidenCase{20, 400, 380, 480, 2000, 20, 500},         // too near the left edge: right moves twice
-    WidenCase{2000, 300, 280, 99999, 4000, 350, 3600},   // capped at 3600, the list then scrolls
-    WidenCase{500, 400, 500, 480, 2000, 500, 400},       // wide enough: nothing moves
-    WidenCase{500, 400, 380, 381, 2000, 500, 400},       // half 0: nothing moves
-    WidenCase{100, 300, 280, 9999, 450, 48, 352}));      // the right edge would leave the screen: it stays
+    WidenCase{500, 400, 380, 480, 0, 2000, 450, 500},         // half 50 each side
+    WidenCase{20, 400, 380, 480, 0, 2000, 20, 500},           // too near the left edge: right moves twice
+    WidenCase{2000, 300, 280, 99999, 0, 4000, 350, 3600},     // capped at 3600, the list then scrolls
+    WidenCase{500, 400, 500, 480, 0, 2000, 500, 400},         // wide enough: nothing moves
+    WidenCase{500, 400, 380, 381, 0, 2000, 500, 400},         // half 0: nothing moves
+    WidenCase{100, 300, 280, 9999, 0, 450, 48, 352},          // the right edge would leave the screen: it stays
+    // A second screen right of the first, 1920 to 4480: 10 from its edge, the right moves twice by 852.
+    WidenCase{1930, 600, 580, 99999, 1920, 2560, 1930, 2304},
+    // A screen left of the first, -2560 to 0: the left moves by 852, the right would pass 0 and stays.
+    WidenCase{-700, 600, 580, 99999, -2560, 2560, -1552, 1452}));
 // clang-format on
 
 struct LinkCase {

@@ -155,10 +155,27 @@ TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
   guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
   dialog.move(1700, 100);
-  dialog.SetScreenWidth(4000);
+  dialog.SetScreenArea(QRect(0, 0, 4000, 2000));
   dialog.Initialise();
   EXPECT_GT(dialog.List()->GetTotalColumnWidth(), 3600);
   EXPECT_EQ(dialog.width(), 3600);
+}
+
+// A dialog on a second screen, 1920 to 4480, 10 pixels from its left edge: it widens to the right and
+// stays on that screen (9/10 of 2560 is 2304).
+TEST(SelectorGuideDialog, WideningKeepsToTheScreenTheDialogStandsOn) {
+  platform::SelectorGuide guide;
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::string wide(60, 'W');
+  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
+  SelectorGuideDialog dialog(guide);
+  dialog.setGeometry(1930, 100, 600, 400);
+  dialog.SetScreenArea(QRect(1920, 0, 2560, 1440));
+  dialog.Initialise();
+  EXPECT_EQ(dialog.x(), 1930);
+  EXPECT_EQ(dialog.width(), 2304);
 }
 
 TEST(SelectorGuideDialog, TooSmallAWindowLeavesTheControlsWhereTheyWere) {
