@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "dataflow/LoadedCount.h"
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "design/RecordVersion.h"
@@ -117,6 +118,8 @@ void PLLSynthChip::LoadRecord(platform::Archive& ar) {
   }
   if (!hasNoiseModel) noiseModel.reset();
   SerializeParameters(ar, v, hasNoiseModel != 0);
+  // The modulator order is a whole count from 0 (none) to 19; the noise shaping is raised to it.
+  if (!(sdmOrder.GetStateFlags() & ELDoubleFlags::NotUsed)) CheckLoadedCount(ar, "chip", sdmOrder, 0, 19);
   // The model choices follow the texts just read.
   fastlockActive = mode == 2 ? 1 : 0;
   appliedModel_ = chipChoice.GetText();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "FakeChipHost.h"
@@ -225,6 +226,49 @@ TEST_F(ChipArchive, TruncatedRecordIsRefusedWithNothingChanged) {
   EXPECT_EQ(6e-3, other.icp.Value());
   EXPECT_EQ(17, other.libraryStamp);
   EXPECT_EQ(nullptr, other.noiseModel);
+}
+
+// The modulator order is cast to int for the noise shaping: a stored one that is no order from 0 to 19 is
+// refused, naming it, and the chip keeps what it had.
+TEST_F(ChipArchive, AStoredModulatorOrderThatIsNoOrderIsRefusedWithNothingChanged) {
+  struct Case {
+    double order;
+    const char* message;  // null: refused, by whichever check meets it first
+  };
+  const Case cases[] = {
+      {1e300, "chip record holds \"SDM Order\" = 1e+300, which must be from 0 to 19"},
+      {-1, "chip record holds \"SDM Order\" = -1, which must be from 0 to 19"},
+      {20, "chip record holds \"SDM Order\" = 20, which must be from 0 to 19"},
+      {std::nan(""), nullptr},
+  };
+  Configure(other);
+  const std::vector<std::uint8_t> before = Stored(other);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    PLLSynthChip damaged{"Synth Chip", &host, &doc};
+    Configure(damaged);
+    damaged.notes = "damaged";
+    damaged.sdmOrder.SetRawValue(c.order);
+    try {
+      LoadInto(other, Stored(damaged));
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::ArchiveError& e) {
+      if (c.message)
+        EXPECT_EQ(0u, e.Message().find(c.message)) << e.Message();
+      else
+        EXPECT_FALSE(e.Message().empty());
+    }
+    EXPECT_EQ(before, Stored(other));
+  }
+  // The ends load; an unused order is not looked at.
+  for (double order : {0.0, 19.0}) {
+    chip.sdmOrder.SetValue(order, 0);
+    EXPECT_NO_THROW(LoadInto(other, Stored(chip))) << order;
+    EXPECT_EQ(order, other.sdmOrder.Value());
+  }
+  chip.sdmOrder.SetRawValue(-1);
+  chip.sdmOrder.SetUnused(1, 0, 0);
+  EXPECT_NO_THROW(LoadInto(other, Stored(chip)));
 }
 
 TEST_F(ChipArchive, NewerVersionIsRefused) {
