@@ -1,16 +1,33 @@
-// Laying out and painting the message tip.
+// Laying out and painting the message tip, both through the drawing interface so that they agree.
 #include "platform/gui/InfoTip.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
+#include <cmath>
+
+#include "platform/gui/QPainterDrawContext.h"
 
 namespace platform::gui {
 
 namespace {
 
 constexpr int kMargin = 6;
-constexpr int kArrow = 8;  // height of the arrow under the box
+constexpr int kArrow = 8;      // height of the arrow under the box
+constexpr double kWrap = 400;  // lines longer than this break at spaces
+constexpr double kCorner = 8;  // size of the corner ellipses
+
+// The widget's font with its cell height in pixels.
+Font TipFont(const QFont& font) {
+  const QFontMetricsF m(font);
+  Font f;
+  f.family = font.family().toStdString();
+  f.height = m.ascent() + m.descent();
+  f.bold = font.bold();
+  f.italic = font.italic();
+  return f;
+}
 
 }  // namespace
 
@@ -21,8 +38,15 @@ InfoTip::InfoTip(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWin
 }
 
 QRect InfoTip::TextRect() const {
-  const QRect r = fontMetrics().boundingRect(QRect(0, 0, 400, 2000), Qt::TextWordWrap, text_);
-  return QRect(kMargin, kMargin, r.width(), r.height());
+  // Measured on a scratch image in pixels, as the painting will draw it.
+  QImage scratch(1, 1, QImage::Format_ARGB32);
+  QPainter painter(&scratch);
+  QPainterDrawContext dc(painter);
+  dc.SetMapping({0, 0, 1, 1}, {0, 0, 1, 1});
+  dc.SetFont(TipFont(font()));
+  const LogicalPoint extent = dc.TextBlockExtent(text_.toStdString(), kWrap);
+  return QRect(kMargin, kMargin, static_cast<int>(std::ceil(extent.x)),
+               static_cast<int>(std::ceil(extent.y)));
 }
 
 QSize InfoTip::sizeHint() const {
@@ -40,23 +64,22 @@ void InfoTip::ShowAt(const QString& text, const QPoint& screenPoint) {
 }
 
 void InfoTip::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box(0.5, 0.5, width() - 1.0, height() - 1.0 - kArrow);
-  QPainterPath path;
-  path.addRoundedRect(box, 4, 4);
-  const double mid = width() / 2.0;
-  QPainterPath arrow;
-  arrow.moveTo(mid - kArrow, box.bottom() - 1);
-  arrow.lineTo(mid, box.bottom() + kArrow);
-  arrow.lineTo(mid + kArrow, box.bottom() - 1);
-  arrow.closeSubpath();
-  path = path.united(arrow);
-  p.setPen(palette().color(QPalette::ToolTipText));
-  p.setBrush(palette().color(QPalette::ToolTipBase));
-  p.drawPath(path);
-  p.setPen(palette().color(QPalette::ToolTipText));
-  p.drawText(TextRect(), Qt::TextWordWrap, text_);
+  QPainter painter(this);
+  QPainterDrawContext dc(painter);
+  // Pixels with y up from the bottom edge, where the arrow's tip is.
+  const double w = width(), h = height();
+  dc.SetMapping({0, 0, w, h}, {0, 0, w, h});
+  const double boxBottom = kArrow + 0.5, mid = w / 2;
+  Region balloon;
+  balloon.AddRoundRect({0.5, boxBottom, w - 0.5, h - 0.5}, kCorner, kCorner);
+  balloon.AddPolygon({{mid - kArrow, boxBottom + 1}, {mid, 0.5}, {mid + kArrow, boxBottom + 1}});
+  dc.FillRegion(balloon, FromQColor(palette().color(QPalette::ToolTipBase)));
+  dc.FrameRegion(balloon, FromQColor(palette().color(QPalette::ToolTipText)));
+  dc.SetFont(TipFont(font()));
+  dc.SetTextColour(FromQColor(palette().color(QPalette::ToolTipText)));
+  const QRect t = TextRect();
+  dc.DrawTextInRect({double(t.left()), h - t.top() - t.height(), double(t.left() + t.width()), h - t.top()},
+                    text_.toStdString(), TextAlign::Left | TextAlign::Top | TextAlign::WordWrap);
 }
 
 }  // namespace platform::gui

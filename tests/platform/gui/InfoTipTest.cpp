@@ -26,4 +26,17 @@ TEST(InfoTip, ArrowTipStandsOnThePointAndTheTextFits) {
   EXPECT_TRUE(guitest::SaveRenders(&tip, "info-tip"));
 }
 
+TEST(InfoTip, LongLineBreaksAtSpacesWithinTheWrapWidth) {
+  QWidget owner;
+  platform::gui::InfoTip tip(&owner);
+  QString text;
+  for (int i = 0; i < 30; ++i) text += QStringLiteral("value ");
+  tip.ShowAt(text.trimmed(), QPoint(400, 300));
+  const QFontMetrics m(tip.font());
+  ASSERT_GT(m.horizontalAdvance(text), 2 * 400);
+  EXPECT_LE(tip.width(), 400 + 2 * 6 + 1);  // the wrap width and the margins
+  EXPECT_GT(tip.height(), 2 * m.lineSpacing());
+  EXPECT_TRUE(guitest::SaveRenders(&tip, "info-tip-wrapped"));
+}
+
 }  // namespace
