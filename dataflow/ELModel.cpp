@@ -48,7 +48,7 @@ void ELModel::RebuildOptions(const std::vector<std::string>* options, int notify
       return;
     }
   index_ = 0;
-  SetText(list_.empty() ? "" : list_[0].c_str());
+  TakeText(list_.empty() ? std::string() : list_[0]);
   if (notify) UpdateViews();
 }
 
@@ -84,7 +84,7 @@ void ELModel::SetArrayOption(int i, const char* text) {
 
 void ELModel::SelectChoiceAt(int i) {
   index_ = i;
-  SetText(choices_.empty() ? "" : choices_[static_cast<std::size_t>(i)].text.c_str());
+  TakeText(choices_.empty() ? std::string() : choices_[static_cast<std::size_t>(i)].text);
   UpdateViews();
   SetEditable(choices_.size() > 1 ? 1 : 0);
 }
@@ -120,9 +120,11 @@ void ELModel::SetOnOffChoices(int type, int selectId) {
   SelectChoiceAt(chosen);
 }
 
-int ELModel::SetSelectionText(const char* text, int notify) {
+int ELModel::SetSelectionText(const char* text, int notify) { return SelectText(text ? text : "", notify); }
+
+// Whole strings: a stored text may hold a NUL, and one cut short there would name no option (or another).
+int ELModel::SelectText(const std::string& t, int notify) {
   SetFlag(UserChoice, false);
-  const std::string t = text ? text : "";
   if (Has(Modes)) {
     const std::vector<std::string> options = GetOptionTexts();
     int found = -1;
@@ -131,9 +133,14 @@ int ELModel::SetSelectionText(const char* text, int notify) {
     if (found < 0) return 0;
     index_ = found;
   }
-  SetText(t.c_str());
+  TakeText(t);
   if (notify) UpdateViews();
   return 1;
+}
+
+void ELModel::TakeText(const std::string& text) {
+  StoreText(text);
+  UpdateViews();
 }
 
 int ELModel::SelectIndex(int index, int notify) {
@@ -141,7 +148,7 @@ int ELModel::SelectIndex(int index, int notify) {
   const std::vector<std::string> options = GetOptionTexts();
   if (!Has(Modes) || index < 0 || index >= static_cast<int>(options.size())) return 0;
   index_ = index;
-  SetText(options[static_cast<std::size_t>(index)].c_str());
+  TakeText(options[static_cast<std::size_t>(index)]);
   if (notify) UpdateViews();
   return 1;
 }
@@ -420,7 +427,7 @@ void ELModel::Serialize(platform::Archive& ar) {
   if (version >= 4) choices_ = std::move(choices);
   const std::uint32_t keep = flags_ & NotUsed;
   if (!Has(NotUsed)) {
-    if (!SetSelectionText(text.c_str(), 0)) FallBackToDefaultChoice("\"" + text + "\"");
+    if (!SelectText(text, 0)) FallBackToDefaultChoice("\"" + text + "\"");
   } else {
     StoreText(text);
     // The text is "Not Used"; the index is the choice shown again on leaving it.

@@ -142,6 +142,9 @@ class ELModel : public ELVariable, public YAStringSource, public YAContextMenuHa
   bool Has(std::uint32_t bits) const { return (flags_ & bits) != 0; }
   void SetFlag(std::uint32_t bits, bool on) { flags_ = on ? (flags_ | bits) : (flags_ & ~bits); }
   void SelectChoiceAt(int i);
+  int SelectText(const std::string& text, int notify);
+  // Sets the text and shows it.
+  void TakeText(const std::string& text);
   // Template members: choices of options and selector members, and a text
   // member's default text.
   void TakeMemberChoices(const ELMemberSettings& settings);

@@ -371,6 +371,34 @@ INSTANTIATE_TEST_SUITE_P(Sides, StoredBandChoice, ::testing::Values(
 ));
 // clang-format on
 
+// Band names with a NUL inside: the reopened document keeps the chosen side, and its next save is the
+// same bytes.
+TEST_F(Analysis, BandNamesWithANulKeepTheChosenSideAcrossSaveAndReopen) {
+  host.vcoOptions = 0x200;
+  host.nominal = true;
+  host.transition = true;
+  host.lowerBand = std::string("Lo\0w", 4);
+  host.upperBand = std::string("Hi\0gh", 5);
+  PLLContext ctx;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115e6;
+  fa.ApplyContext(ctx);
+  fa.bandSel.SelectIndex(2, 0);  // the upper side; "Nominal" is the default
+  ASSERT_EQ(2, fa.GetBandChoiceId());
+  platform::Archive out = platform::Archive::ForStoring();
+  fa.Serialize(out, 0, 0);
+
+  FrequencyAnalysis back("FreqDomain", &host.doc, &host);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes());
+  back.Serialize(in, 0, 0);
+  EXPECT_EQ(2, back.GetBandChoiceId());
+  EXPECT_EQ(host.upperBand, back.bandSel.GetCurrentText());
+  EXPECT_TRUE(boxes.Shown().empty());
+  platform::Archive again = platform::Archive::ForStoring();
+  back.Serialize(again, 0, 0);
+  EXPECT_EQ(out.Bytes(), again.Bytes());
+}
+
 struct GridCase {
   double fmin, fmax, p;
   bool accepted;

@@ -182,6 +182,34 @@ INSTANTIATE_TEST_SUITE_P(Records, ELModelLoad, testing::Values(
     StoredChoiceCase{"no options, a text left over", ELModelFlags::StringArray, "OFF", 0, "", 0, ""}));
 // clang-format on
 
+// Texts with a NUL inside (a damaged record, or one written from such a text) are whole texts: the stored
+// text names the option equal to it, not the first option, and the next save keeps every byte.
+TEST(ELModel, StoredTextsWithANulAreComparedWhole) {
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped(boxes);
+  const std::string low("Lo\0w", 4), high("Hi\0gh", 5), cut("Hi", 2);
+  const std::vector<CStringWithID> choices = {{0, "Nominal"}, {1, low}, {2, high}};
+  const std::vector<std::uint8_t> bytes = StoredChoice(kId, high, 2, {}, choices);
+  ELModel m;
+  platform::Archive in = platform::Archive::FromBytes(bytes);
+  m.Serialize(in);
+  EXPECT_EQ(high, m.GetText());
+  EXPECT_EQ(2, m.GetOptionIndex());
+  EXPECT_TRUE(boxes.Shown().empty());
+  platform::Archive out = platform::Archive::ForStoring("t.pll");
+  m.Serialize(out);
+  EXPECT_EQ(bytes, out.Bytes());
+  // Selecting by index keeps the whole text too.
+  m.SelectIndex(1, 0);
+  EXPECT_EQ(low, m.GetText());
+  // A text that is only the part before the NUL is no option.
+  ELModel n;
+  platform::Archive cutIn = platform::Archive::FromBytes(StoredChoice(kId, cut, 2, {}, choices));
+  n.Serialize(cutIn);
+  EXPECT_EQ(0, n.GetOptionIndex());
+  EXPECT_EQ(1u, boxes.Shown().size());
+}
+
 TEST(ELModel, NotUsedLoadedLeavesItForTheStoredChoice) {
   ELModel m;
   platform::Archive in =
