@@ -13,6 +13,7 @@
 #include "design/PLLContext.h"
 #include "design/RecordVersion.h"
 #include "foundation/CheckedInt.h"
+#include "models/LoadOrKeep.h"
 #include "models/PLLSynthChipI.h"
 #include "platform/core/Archive.h"
 
@@ -393,22 +394,32 @@ void AuxiliaryOutputs::SerializeParameters(platform::Archive& ar) {
 
 void AuxiliaryOutputs::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
-    ar.WriteInt16(kArchiveVersion);
-    for (int v : {available, kind}) ar.WriteInt32(v);
-    ar.WriteString(output2Name);
-    ar.WriteString(output1Name);
-    for (int v : {divideBy2Present, vcoDividerRatio, flags, chipType}) ar.WriteInt32(v);
-    ar.WriteInt32(static_cast<std::int32_t>(paths.size()));
-    for (Path& p : paths) p.Serialize(ar);
-    SerializeParameters(ar);
-    outputDivider.Serialize(ar);
-    selectOutput.Serialize(ar);
-    vcoDivider.Serialize(ar);
-    prescaler.Serialize(ar);
-    outputDividerValues.Serialize(ar);
-    vcoDividerValues.Serialize(ar);
+    Store(ar);
     return;
   }
+  // The record is read field by field into the component: one refused half-way is undone.
+  LoadOrKeep(
+      ar, [this](platform::Archive& a) { Store(a); }, [this](platform::Archive& a) { Load(a); });
+}
+
+void AuxiliaryOutputs::Store(platform::Archive& ar) {
+  ar.WriteInt16(kArchiveVersion);
+  for (int v : {available, kind}) ar.WriteInt32(v);
+  ar.WriteString(output2Name);
+  ar.WriteString(output1Name);
+  for (int v : {divideBy2Present, vcoDividerRatio, flags, chipType}) ar.WriteInt32(v);
+  ar.WriteInt32(static_cast<std::int32_t>(paths.size()));
+  for (Path& p : paths) p.Serialize(ar);
+  SerializeParameters(ar);
+  outputDivider.Serialize(ar);
+  selectOutput.Serialize(ar);
+  vcoDivider.Serialize(ar);
+  prescaler.Serialize(ar);
+  outputDividerValues.Serialize(ar);
+  vcoDividerValues.Serialize(ar);
+}
+
+void AuxiliaryOutputs::Load(platform::Archive& ar) {
   const int v = ReadRecordVersion(ar, "AuxOutputs", kArchiveVersion);
   available = ar.ReadInt32();
   kind = ar.ReadInt32();

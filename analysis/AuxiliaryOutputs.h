@@ -152,6 +152,8 @@ class AuxiliaryOutputs : public YAWorkbookDocObject, public YAResultsSource, pub
   void TitleWorksheet();
   void PathNoise(YARealResult& result, double level, double f);
   void SerializeParameters(platform::Archive& ar);
+  void Store(platform::Archive& ar);
+  void Load(platform::Archive& ar);
 
   PLLManager* system_ = nullptr;  // not owned
   EdListRows* view_ = nullptr;    // not owned

@@ -11,11 +11,17 @@
 #include "loopfilter/LoopFilterA_DPFD.h"
 #include "loopfilter/LoopFilterSystem.h"
 #include "loopfilter/PassiveLoopFilters.h"
+#include "models/LoadOrKeep.h"
 #include "platform/core/Archive.h"
 
 bool HasLoopFilterClass(int family) {
   switch (family) {
-    case 1: case 2: case 3: case 4: case 5: case 8:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
       return true;
     default:
       return false;
@@ -84,14 +90,25 @@ void LoopFilterManager::FillContext(PLLContext& record) {
 
 void LoopFilterManager::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
-    inputs_.Serialize(ar);
-    ar.WriteInt32(static_cast<std::int32_t>(state_));
-    // The name announces a filter section; a type that built no filter gets
-    // none, so it is stored nameless or the reader would take what follows for it.
-    ar.WriteString(filter_ ? type_.name : std::string());
-    if (filter_) filter_->Serialize(ar);
+    Store(ar);
     return;
   }
+  // The filter is rebuilt before its section is read: a section refused half-way is undone by building
+  // the filter of the kept record again.
+  LoadOrKeep(
+      ar, [this](platform::Archive& a) { Store(a); }, [this](platform::Archive& a) { Load(a); });
+}
+
+void LoopFilterManager::Store(platform::Archive& ar) {
+  inputs_.Serialize(ar);
+  ar.WriteInt32(static_cast<std::int32_t>(state_));
+  // The name announces a filter section; a type that built no filter gets
+  // none, so it is stored nameless or the reader would take what follows for it.
+  ar.WriteString(filter_ ? type_.name : std::string());
+  if (filter_) filter_->Serialize(ar);
+}
+
+void LoopFilterManager::Load(platform::Archive& ar) {
   LoopFilterContext inputs = inputs_;
   inputs.Serialize(ar);
   const std::uint32_t state = static_cast<std::uint32_t>(ar.ReadInt32());

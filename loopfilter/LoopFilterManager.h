@@ -53,7 +53,8 @@ class LoopFilterManager : public YAWorkbookDocObject, public YAResultsSource {
   void ApplyContext(PLLContext& record, std::string& messages);
   void FillContext(PLLContext& record);
   // A stored type this program cannot build fails the load: the filter's
-  // section that follows could not be read past.
+  // section that follows could not be read past. A refused record leaves the
+  // manager and its filter as they were.
   void Serialize(platform::Archive& ar);
   void ConnectDataSources();
 
@@ -106,6 +107,8 @@ class LoopFilterManager : public YAWorkbookDocObject, public YAResultsSource {
 
   // Hands (code, arg) to the filter with AutoRecalc held off, then recalculates once.
   void SnapWithRecalcHeld(int code, int arg);
+  void Store(platform::Archive& ar);
+  void Load(platform::Archive& ar);
   void SetNoiseImage(int redraw);
 
   EdListRows* tree_ = nullptr;  // not owned

@@ -14,6 +14,7 @@
 #include "dataflow/YATextMessageLog.h"
 #include "design/PLLChipData.h"
 #include "platform/core/Archive.h"
+#include "tests/design/TestBytes.h"
 
 namespace {
 
@@ -262,6 +263,32 @@ TEST(AuxiliaryOutputs, TheStoredBodyComesBack) {
   ASSERT_EQ(2u, back.paths.size());
   EXPECT_EQ((std::vector<int>{1, 3, 4}), back.paths[1].stages);
   EXPECT_EQ(6, back.dividerN.Value());
+}
+
+// The body is read field by field into the component: cut anywhere, it keeps its own.
+TEST(AuxiliaryOutputs, EveryCutOfTheBodyLeavesTheOutputsAsTheyWere) {
+  CYAWorkbookDoc doc;
+  AuxiliaryOutputs source("AuxOutputs", &doc);
+  source.available = 1;
+  source.kind = 8;
+  source.output2Name = "AUX";
+  source.flags = 2;
+  source.chipType = 74;
+  source.paths.resize(2);
+  source.paths[1].stages = {1, 3, 4};
+  source.paths[1].name = "Div";
+  source.dividerN.SetValue(6, 0);
+  AuxiliaryOutputs open("AuxOutputs", &doc);
+  open.output1Name = "OUT";
+  open.paths.resize(1);
+  open.paths[0].stages = {2};
+  auto stored = [](AuxiliaryOutputs& part) {
+    platform::Archive out = platform::Archive::ForStoring();
+    part.Serialize(out);
+    return out.Bytes();
+  };
+  ExpectEveryCutRefusedWithNothingChanged(
+      stored(source), [&] { return stored(open); }, [&](platform::Archive& in) { open.Serialize(in); });
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/RecordingSinks.h"
+#include "tests/design/TestBytes.h"
 
 namespace {
 
@@ -397,6 +398,31 @@ TEST_F(Analysis, BandNamesWithANulKeepTheChosenSideAcrossSaveAndReopen) {
   platform::Archive again = platform::Archive::ForStoring();
   back.Serialize(again, 0, 0);
   EXPECT_EQ(out.Bytes(), again.Bytes());
+}
+
+// The record is read field by field into the parameters, the grid, the mask and the band choice: cut
+// anywhere, the component keeps its own.
+TEST_F(Analysis, EveryCutOfTheRecordLeavesTheAnalysisAsItWas) {
+  host.vcoOptions = 0x200;
+  host.nominal = true;
+  host.transition = true;
+  PLLContext ctx;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115e6;
+  ctx.freqDomainMinFrequency = 100;
+  ctx.freqDomainMaxFrequency = 1e7;
+  ctx.freqDomainPointsPerDecade = 20;
+  fa.ApplyContext(ctx);
+  fa.bandSel.SelectIndex(2, 0);
+  fa.Calculate(nullptr, 1);
+  auto stored = [](FrequencyAnalysis& part) {
+    platform::Archive out = platform::Archive::ForStoring();
+    part.Serialize(out, 0, 0);
+    return out.Bytes();
+  };
+  FrequencyAnalysis open("FreqDomain", &host.doc, &host);
+  ExpectEveryCutRefusedWithNothingChanged(
+      stored(fa), [&] { return stored(open); }, [&](platform::Archive& in) { open.Serialize(in, 0, 0); });
 }
 
 struct GridCase {

@@ -17,6 +17,7 @@
 #include "loopfilter/LoopFilterSystem.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/Archive.h"
+#include "tests/design/TestBytes.h"
 #include "tests/loopfilter/LoopFilterFakes.h"
 
 namespace {
@@ -365,6 +366,27 @@ TEST_F(Manager, EveryPassiveFamilyIsBuiltAndItsSectionReloads) {
     EXPECT_EQ(name, loaded.GetType().name);
     EXPECT_EQ(3210, loaded.GetFilter()->loopBandwidth.Value());
   }
+}
+
+// The filter of the stored type is built before its section is read: cut anywhere, the manager keeps its
+// own type, inputs, state and filter.
+TEST_F(Manager, EveryCutOfTheSectionLeavesTheManagerAsItWas) {
+  MakeFilter("CPA_PPFil");
+  manager.Notify(2, 2, 0);
+  manager.GetFilter()->loopBandwidth.SetValue(2750, 0);
+  auto stored = [](LoopFilterManager& part) {
+    platform::Archive out = platform::Archive::ForStoring("doc.pll");
+    part.Serialize(out);
+    return out.Bytes();
+  };
+  const std::vector<std::uint8_t> record = stored(manager);
+  Reloaded open;
+  ASSERT_EQ(1, open.manager.SetFilterType(Type("CPP_3C"), 1));
+  open.manager.GetFilter()->loopBandwidth.SetValue(1800, 0);
+  ExpectEveryCutRefusedWithNothingChanged(
+      record, [&] { return stored(open.manager); },
+      [&](platform::Archive& in) { open.manager.Serialize(in); });
+  EXPECT_EQ("CPP_3C", open.manager.GetType().name);
 }
 
 TEST_F(Manager, AStoredTypeThisProgramCannotBuildFailsTheLoadAndChangesNothing) {

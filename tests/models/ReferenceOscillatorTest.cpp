@@ -13,10 +13,12 @@
 #include "dataflow/YATextMessageLog.h"
 #include "design/OscillatorData.h"
 #include "design/PLLContext.h"
+#include "design/PhaseNoiseData.h"
 #include "foundation/SimpleIniFile.h"
 #include "models/ModelHost.h"
 #include "models/ReferenceOscillator.h"
 #include "platform/core/Archive.h"
+#include "tests/design/TestBytes.h"
 #include "tests/models/RecordingEditorHost.h"
 
 namespace {
@@ -249,6 +251,25 @@ TEST_F(Oscillator, ArchiveLayoutOlderFormAndUnreadableRecords) {
     EXPECT_EQ(lo.notes, "ok");
     EXPECT_EQ(lo.libraryName, "Crystals");
   }
+}
+
+// A record holding a noise table, cut anywhere: the reference keeps its own record, with no "Table"
+// option (nor segments) left over from the refused one.
+TEST_F(Oscillator, EveryCutOfTheRecordLeavesTheOscillatorAsItWas) {
+  ReferenceOscillator source("Reference", &host, &doc, ReferenceOscillator::kReference);
+  source.notes = "from the file";
+  source.frequency.SetValue(19.2e6, 0);
+  PhaseNoiseData table;
+  table.kind = PhaseNoiseData::kTable;
+  table.pointTable.Assign(6, std::vector<double>{1e2, -120, 1e3, -140, 1e4, -155}.data());
+  source.phaseNoise.ApplyData(table);
+  ASSERT_EQ(2, source.phaseNoise.GetSegmentCount());
+  ref.frequency.SetValue(10e6, 0);
+  ref.notes = "open";
+  ExpectEveryCutRefusedWithNothingChanged(
+      Stored(source), [&] { return Stored(ref); }, [&](platform::Archive& in) { ref.Serialize(in); });
+  EXPECT_EQ(0, ref.phaseNoise.GetSegmentCount());
+  EXPECT_EQ(4u, ref.phaseNoise.model.GetOptionTexts().size());
 }
 
 }  // namespace

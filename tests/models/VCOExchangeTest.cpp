@@ -7,8 +7,10 @@
 
 #include "dataflow/EdListRows.h"
 #include "design/PLLContext.h"
+#include "design/PhaseNoiseData.h"
 #include "foundation/SimpleIniFile.h"
 #include "platform/core/Archive.h"
+#include "tests/design/TestBytes.h"
 #include "tests/models/RecordingEditorHost.h"
 #include "tests/models/VCOTestSupport.h"
 
@@ -326,6 +328,24 @@ TEST_F(VCOTest, ArchiveCurrentAndOlderFormsAndUnreadableRecords) {
     EXPECT_EQ(back.GetTuningLaw(), VCO::kMultiband);
     EXPECT_EQ(back.mbArg1, 5);
   }
+}
+
+// A record holding a noise table, cut anywhere: the VCO keeps its own record, with no "Table" option
+// (nor segments) left over from the refused one.
+TEST_F(VCOTest, EveryCutOfTheRecordLeavesTheVCOAsItWas) {
+  VCO source("VCO", &host, &doc);
+  source.notes = "from the file";
+  PhaseNoiseData table;
+  table.kind = PhaseNoiseData::kTable;
+  table.pointTable = Values({1e3, -90, 1e4, -115, 1e5, -135});
+  source.phaseNoise.ApplyData(table);
+  ASSERT_EQ(2, source.phaseNoise.GetSegmentCount());
+  Ideal(40e6, 2, 1.4e9);
+  vco.notes = "open";
+  ExpectEveryCutRefusedWithNothingChanged(
+      Stored(source), [&] { return Stored(vco); }, [&](platform::Archive& in) { vco.Serialize(in); });
+  EXPECT_EQ(0, vco.phaseNoise.GetSegmentCount());
+  EXPECT_EQ(4u, vco.phaseNoise.model.GetOptionTexts().size());
 }
 
 TEST_F(VCOTest, EditorReloadsOnlyWhenTheLibraryChanged) {
