@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -218,7 +220,8 @@ class SystemBody : public ::testing::Test {
   }
   std::unique_ptr<PLLManager> Load(const std::vector<std::uint8_t>& body, std::string* error = nullptr) {
     std::string ignored;
-    return ReadSystemBody(body, "design.pll", [this] { return world.MakeSystem(); }, error ? error : &ignored);
+    return ReadSystemBody(
+        body, "design.pll", [this] { return world.MakeSystem(); }, error ? error : &ignored);
   }
   World world;
   std::unique_ptr<PLLManager> system;
@@ -230,8 +233,8 @@ TEST_F(SystemBody, ApplyServesThePartsInTheirOrderAndShowsNoBoxWithoutANotice) {
   world.boxes.Clear();
   PLLContext again = TutorialDesign();
   system->ApplyContext(&again);
-  EXPECT_EQ((std::vector<std::string>{"apply AuxOutputs", "apply FreqDomain", "apply TimeDomain", "apply Sweep",
-                                      "apply Report"}),
+  EXPECT_EQ((std::vector<std::string>{"apply AuxOutputs", "apply FreqDomain", "apply TimeDomain",
+                                      "apply Sweep", "apply Report"}),
             world.calls);
   EXPECT_TRUE(world.boxes.Shown().empty());
   EXPECT_EQ((std::vector<std::string>{"101 hidden"}), world.sheets);
@@ -411,6 +414,33 @@ TEST_F(SystemBody, ANewerBodyAndEveryTruncationAreRefusedAndTheOpenSystemStays) 
   EXPECT_NE(nullptr, Load(body));
 }
 
+// A NaN or an infinity put over a stored parameter's value (the first record of that name): the body is
+// refused with a message naming the parameter, and the open system is not touched.
+TEST_F(SystemBody, ANonFiniteStoredValueIsRefusedNamingItsParameter) {
+  const std::vector<std::uint8_t> body = SaveBody(*system);
+  world.lookup = [](const std::string&) { return std::string("Veltronic"); };
+  ASSERT_NE(nullptr, Load(body));
+  for (const std::string name : {"Kv", "PN Floor", "CP Current", "Frequency"}) {
+    // A numeric parameter's record: version word (3), the name with its length byte, the format word,
+    // then the value.
+    std::vector<std::uint8_t> key = {3, 1, static_cast<std::uint8_t>(name.size())};
+    key.insert(key.end(), name.begin(), name.end());
+    const auto at = std::search(body.begin(), body.end(), key.begin(), key.end());
+    ASSERT_NE(body.end(), at) << name;
+    const std::size_t value = static_cast<std::size_t>(at - body.begin()) + key.size() + 4;
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      std::vector<std::uint8_t> damaged = body;
+      std::memcpy(&damaged[value], &bad, sizeof bad);
+      std::string error;
+      EXPECT_EQ(nullptr, Load(damaged, &error)) << name << " = " << bad;
+      EXPECT_NE(std::string::npos,
+                error.find("numeric parameter \"" + name + "\": a stored number is not finite"))
+          << error;
+    }
+  }
+  EXPECT_EQ(body, SaveBody(*system));
+}
+
 // The chip library decision of a loaded body: (stored restricted flag, what
 // the lookup answers) -> the restricted flag afterwards.
 struct LibraryCase {
@@ -437,12 +467,12 @@ TEST_P(ChipLibraryOnLoad, DecidesTheRestrictedFlag) {
   EXPECT_EQ(c.restrictedAfter, (loaded->GetFlags() & PLLManager::kRestrictedChip) != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ChipLibraryOnLoad, ::testing::Values(
-    LibraryCase{true, "#", true},
-    LibraryCase{true, "Veltronic", false},
-    LibraryCase{false, "#", true},
-    LibraryCase{false, "Veltronic", false},
-    LibraryCase{false, "", false}));
+INSTANTIATE_TEST_SUITE_P(Answers, ChipLibraryOnLoad,
+                         ::testing::Values(LibraryCase{true, "#", true},
+                                           LibraryCase{true, "Veltronic", false},
+                                           LibraryCase{false, "#", true},
+                                           LibraryCase{false, "Veltronic", false},
+                                           LibraryCase{false, "", false}));
 
 TEST_F(SystemBody, MissingRestrictedLibraryIsShownAndFailsTheLoad) {
   system->SetFlags(PLLManager::kRestrictedChip);
