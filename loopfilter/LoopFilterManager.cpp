@@ -16,12 +16,7 @@
 
 bool HasLoopFilterClass(int family) {
   switch (family) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 8:
+    case 1: case 2: case 3: case 4: case 5: case 8:
       return true;
     default:
       return false;

@@ -191,7 +191,7 @@ TEST_F(Pass, AVCOToOutputRatioOfTwoKeepsTheLoopGainAndHalvesTheInBandGain) {
 }
 
 TEST_F(Pass, TheSpurPathIsTheFilterTimesTheOutputVCOGainAtEachHarmonic) {
-  Run(200e3, 500, 50, 2);              // Kvout = Kv / 2
+  Run(200e3, 500, 50, 2);  // Kvout = Kv / 2
   ASSERT_EQ(3, pass.spurFrequency.n);  // the smallest spur count: fPD, 2 fPD, 3 fPD
   for (int k = 0; k < 3; ++k) {
     const double fk = (k + 1) * 200e3;

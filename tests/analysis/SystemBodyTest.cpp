@@ -220,8 +220,7 @@ class SystemBody : public ::testing::Test {
   }
   std::unique_ptr<PLLManager> Load(const std::vector<std::uint8_t>& body, std::string* error = nullptr) {
     std::string ignored;
-    return ReadSystemBody(
-        body, "design.pll", [this] { return world.MakeSystem(); }, error ? error : &ignored);
+    return ReadSystemBody(body, "design.pll", [this] { return world.MakeSystem(); }, error ? error : &ignored);
   }
   World world;
   std::unique_ptr<PLLManager> system;
@@ -233,8 +232,8 @@ TEST_F(SystemBody, ApplyServesThePartsInTheirOrderAndShowsNoBoxWithoutANotice) {
   world.boxes.Clear();
   PLLContext again = TutorialDesign();
   system->ApplyContext(&again);
-  EXPECT_EQ((std::vector<std::string>{"apply AuxOutputs", "apply FreqDomain", "apply TimeDomain",
-                                      "apply Sweep", "apply Report"}),
+  EXPECT_EQ((std::vector<std::string>{"apply AuxOutputs", "apply FreqDomain", "apply TimeDomain", "apply Sweep",
+                                      "apply Report"}),
             world.calls);
   EXPECT_TRUE(world.boxes.Shown().empty());
   EXPECT_EQ((std::vector<std::string>{"101 hidden"}), world.sheets);
@@ -467,12 +466,12 @@ TEST_P(ChipLibraryOnLoad, DecidesTheRestrictedFlag) {
   EXPECT_EQ(c.restrictedAfter, (loaded->GetFlags() & PLLManager::kRestrictedChip) != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ChipLibraryOnLoad,
-                         ::testing::Values(LibraryCase{true, "#", true},
-                                           LibraryCase{true, "Veltronic", false},
-                                           LibraryCase{false, "#", true},
-                                           LibraryCase{false, "Veltronic", false},
-                                           LibraryCase{false, "", false}));
+INSTANTIATE_TEST_SUITE_P(Answers, ChipLibraryOnLoad, ::testing::Values(
+    LibraryCase{true, "#", true},
+    LibraryCase{true, "Veltronic", false},
+    LibraryCase{false, "#", true},
+    LibraryCase{false, "Veltronic", false},
+    LibraryCase{false, "", false}));
 
 TEST_F(SystemBody, MissingRestrictedLibraryIsShownAndFailsTheLoad) {
   system->SetFlags(PLLManager::kRestrictedChip);
