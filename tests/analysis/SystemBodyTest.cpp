@@ -419,7 +419,7 @@ TEST_F(SystemBody, ANonFiniteStoredValueIsRefusedNamingItsParameter) {
   const std::vector<std::uint8_t> body = SaveBody(*system);
   world.lookup = [](const std::string&) { return std::string("Veltronic"); };
   ASSERT_NE(nullptr, Load(body));
-  for (const std::string name : {"Kv", "PN Floor", "CP Current", "Frequency"}) {
+  for (const std::string name : {"Kv", "PN Floor", "CP Current", "1/f PN@10kHz", "Frequency"}) {
     // A numeric parameter's record: version word (3), the name with its length byte, the format word,
     // then the value.
     std::vector<std::uint8_t> key = {3, 1, static_cast<std::uint8_t>(name.size())};
