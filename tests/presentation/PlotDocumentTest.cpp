@@ -288,3 +288,26 @@ TEST(PlotDocument, ComponentTracesBecomeReadyWithTheirFirstData) {
   for (const std::string& c : dc.Calls()) greenPens += c == "SetPen(rgb(0,255,0), 0, Solid)";
   EXPECT_GE(greenPens, 1);  // palette 2: the second part's curve
 }
+
+// Flag bit 1 re-scales after every recalculation while the axis auto-scales;
+// a range set by hand stays. Bit 24 makes the result's title the plot's.
+TEST(PlotDocument, RecalculationRescalesAndRetitles) {
+  TotalWorld w(0);
+  PlotDocument* p = w.Plot("Own");
+  YAPlotTrace* main = p->FindTrace(TraceId::kMain);
+  EXPECT_DOUBLE_EQ(p->yAxis.xMin, -130);
+  for (int i = 0; i < 4; ++i) w.total->values[i] -= 100;
+  w.total->flags |= TraceFlag::kTitleIsPlotTitle;
+  main->Calculate(nullptr, 0);
+  EXPECT_DOUBLE_EQ(p->yAxis.xMin, -230);
+  EXPECT_DOUBLE_EQ(p->yAxis.xMax, -200);
+  EXPECT_EQ(p->title, "Output Phase Noise");
+
+  p->yAxis.SetLinearRange(-300, 0, 0, 10, 0);
+  main->Calculate(nullptr, 0);
+  EXPECT_DOUBLE_EQ(p->yAxis.xMin, -300);  // not auto-scaling any more
+  w.total->flags &= ~TraceFlag::kAutoScaleAlways;
+  p->yAxis.autoScale = 1;
+  main->Calculate(nullptr, 0);
+  EXPECT_DOUBLE_EQ(p->yAxis.xMin, -300);  // the result does not ask for it
+}
