@@ -2,8 +2,9 @@
 #include "presentation/RectPlotAxis.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "foundation/FormatValue.h"
 #include "presentation/AxisSettings.h"
@@ -22,11 +23,13 @@ int ToPixel(double v) {
 // Decimal places that show a step of q: the place of the second significant
 // digit when it or the third is not zero, else the place of the first; 0..4.
 int DecimalsOfStep(double q) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%12.6f", q);
+  // Six decimals as "%12.6f" writes them, in the C locale whatever the process's.
+  char text[400];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, q, std::chars_format::fixed, 6);
+  if (end.ec != std::errc()) return 4;
   std::string digits;
   int pointAt = -1;
-  for (const char* c = text; *c; ++c) {
+  for (const char* c = text; c != end.ptr; ++c) {
     if (*c == '.') {
       pointAt = static_cast<int>(digits.size());
     } else if (*c >= '0' && *c <= '9') {

@@ -6,6 +6,7 @@
 
 #include "presentation/AxisSettings.h"
 #include "presentation/RectPlotAxis.h"
+#include "tests/platform/core/CommaLocale.h"
 
 namespace {
 
@@ -323,3 +324,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsValidate, ::testing::Values(
   ValidateCase{Settings(1, 0, 1, 100, 0, 2, 1), true, 1, 100, 2, 1}
 ));
 // clang-format on
+
+// The tic decimals do not depend on the process's decimal point.
+TEST(RectPlotAxis, TicDecimalsUnderACommaLocale) {
+  if (!testing_locale::UseCommaDecimalLocale()) GTEST_SKIP() << "no comma locale";
+  RectPlotAxis a;
+  a.SetLinearRange(0, 2.5, 0, 10, 0);  // step 0.25
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(a.tickDigits, 2);
+  EXPECT_EQ(a.FormatTicValue(0.75), "0.75");
+}
