@@ -47,7 +47,7 @@ int ELDouble::OnContextCommand(unsigned number, int code, platform::CommandState
       if (execute && helpId_ != 0) {
         YAHelpContext help;
         help.SetHelpId(helpId_);
-        help.ShowHelp(1);
+        help.ShowHelp(true);
       }
       return 1;
     case Cmd::OverrideLibrary:

@@ -23,7 +23,7 @@ int ELModel::OnContextCommand(unsigned number, int code, platform::CommandState*
   if (code == platform::CommandCode::Execute && !handlerInfo && helpId_ != 0) {
     YAHelpContext help;
     help.SetHelpId(helpId_);
-    help.ShowHelp(1);
+    help.ShowHelp(true);
   }
   return 1;
 }

@@ -12,6 +12,13 @@ struct IdText {
 
 // The number printed in a text is not the id: the id is the text's place in the string table.
 constexpr IdText kMessageTexts[] = {
+    {134, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
+    {1111, "Error 111: Can't find file %s\nReinstall Vanto Tarvis."},
+    {1112, "Fatal error: "},
+    {1113, "Corrupted or missing schdat.lib"},
+    {1114, "Corrupted or missing schchipdat.lib"},
+    {1217, "No file viewer for .pdf files.   Install Adobe Acrobat."},
+    {1218, "Unable to find internet browser.   "},
     {1200, "Error 200: System Specifications - "},
     {1400, "Error 400: Synthesizer Chip - "},
     {1404, "Error 404: PLL Chip Phase Detector does not support appropriate polarity "},

@@ -41,6 +41,14 @@ void ShowTextMessage(const std::string& text) {
   platform::ShowMessageBox(text, platform::MessageButtons::Ok, 0);
 }
 
+void ShowErrorAndAbort(int id) {
+  platform::MessageBox box;
+  box.text = StringTableText(kFatalErrorId) + StringTableText(id);
+  box.icon = platform::MessageIcon::Error;
+  box.helpId = kFatalErrorId + kMessageHelpOffset;
+  platform::ShowMessageBox(box);
+}
+
 std::string GetAppPath(int kind) { return GetShell().GetAppPath(kind); }
 
 void ShowHelpKeyword(const char* keyword) {
@@ -49,6 +57,19 @@ void ShowHelpKeyword(const char* keyword) {
 
 YAHelpContext::~YAHelpContext() = default;
 
-void YAHelpContext::ShowHelp(int) {
-  if (helpId_ != 0) platform::CurrentHelpSink().ShowHelp(helpId_);
+bool YAHelpContext::ShowHelp(bool force) {
+  if (idSet_) {
+    if (helpId_ == 0) return false;
+    platform::CurrentHelpSink().ShowHelp(helpId_);
+    return true;
+  }
+  if (!force) return false;
+  platform::CurrentHelpSink().ShowHelp(0);
+  return true;
+}
+
+bool YAHelpContext::ShowHelpIfSet() {
+  if (!idSet_ || helpId_ == 0) return false;
+  platform::CurrentHelpSink().ShowHelp(helpId_);
+  return true;
 }

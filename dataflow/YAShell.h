@@ -32,19 +32,36 @@ void ShowTextMessage(const std::string& text);
 std::string GetAppPath(int kind);
 // Help at the topic indexed under keyword.
 void ShowHelpKeyword(const char* keyword);
+// "Fatal error: " and the string-table text of id, with help for the fatal
+// error. It returns: the caller goes on without what is missing, and every
+// open design can still be saved.
+void ShowErrorAndAbort(int id);
+
+// String-table ids of the application's messages.
+constexpr int kFatalErrorId = 1112;
+constexpr int kMissingSchematicLibId = 1113;
+constexpr int kMissingChipSchematicLibId = 1114;
 
 // Help-topic lookup for a parameter or dialog.
 class YAHelpContext {
  public:
   YAHelpContext() = default;
   virtual ~YAHelpContext();
-  void SetHelpId(int id) { helpId_ = id; }
+  // A nonzero id marks the context set; a later 0 does not unmark it.
+  void SetHelpId(int id) {
+    helpId_ = id;
+    if (id != 0) idSet_ = true;
+  }
   int GetHelpId() const { return helpId_; }
-  // Opens help at the stored id; nothing when none is set.
-  void ShowHelp(int how);
+  // With an id set, opens help at it (false when it is 0); without one,
+  // opens the contents when forced, else nothing (false).
+  bool ShowHelp(bool force);
+  // Opens help at the id only when one is set and it is not 0.
+  bool ShowHelpIfSet();
 
  private:
   int helpId_ = 0;
+  bool idSet_ = false;
 };
 
 // Shows the busy cursor for the life of the object.

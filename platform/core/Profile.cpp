@@ -67,6 +67,12 @@ std::string UserConfigFolder() {
   return QDir::home().filePath(".config").toStdString();
 }
 
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  return QDir::home().filePath(".local/share").toStdString();
+}
+
 Profile::Profile(const std::string& key, const std::string& profileName)
     : path_(UserConfigFolder() + "/" + key + "/" + profileName + ".ini") {
   store_ = std::make_unique<Store>(QString::fromStdString(path_));

@@ -54,5 +54,9 @@ class Profile {
 // The per-user configuration folder: XDG_CONFIG_HOME when it is set to an
 // absolute path, else ~/.config.
 std::string UserConfigFolder();
+// The per-user data folder, for files a program writes for its user (logs,
+// dumps, results): XDG_DATA_HOME when it is set to an absolute path, else
+// ~/.local/share.
+std::string UserDataFolder();
 
 }  // namespace platform

@@ -63,20 +63,39 @@ TEST(ShellServices, HelpBoxesAndFoldersGoWhereTheApplicationSays) {
     platform::ScopedHelpSink scopedHelp(help);
     platform::ScopedMessageSink scopedBoxes(boxes);
     YAHelpContext context;
-    context.ShowHelp(1);  // no id set: nothing
+    EXPECT_FALSE(context.ShowHelp(false));  // no id set, not forced: nothing
+    EXPECT_FALSE(context.ShowHelpIfSet());
+    EXPECT_TRUE(context.ShowHelp(true));    // no id set, forced: the contents
     context.SetHelpId(0x30000 + 288);
-    context.ShowHelp(1);
+    EXPECT_TRUE(context.ShowHelp(true));
+    EXPECT_TRUE(context.ShowHelpIfSet());
+    context.SetHelpId(0);                   // still set, but to no topic
+    EXPECT_FALSE(context.ShowHelp(true));
+    EXPECT_FALSE(context.ShowHelpIfSet());
     ShowHelpKeyword("Library_Update_Errors");
     ShowMessageWithHelp(1500, "Tuning range too small");
     EXPECT_EQ(GetAppPath(10), "/opt/ostrel/rsr/");
     EXPECT_EQ(GetAppPath(11), "");
   }
-  EXPECT_EQ(help.Contexts(), (std::vector<int>{0x30000 + 288}));
+  EXPECT_EQ(help.Contexts(), (std::vector<int>{0, 0x30000 + 288, 0x30000 + 288}));
   EXPECT_EQ(help.Keywords(), (std::vector<std::string>{"Library_Update_Errors"}));
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].text, "Error 500: VCO - Tuning range too small");
   EXPECT_EQ(boxes.Shown()[0].helpId, 1500 + 0x30000);
   EXPECT_EQ(GetAppPath(10), "");  // the headless shell again
+}
+
+// A missing symbol is told and the program goes on: ending the process would lose every open design.
+TEST(ShellServices, ShowErrorAndAbortShowsTheFatalErrorAndReturns) {
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scopedBoxes(boxes);
+  ShowErrorAndAbort(kMissingSchematicLibId);
+  ShowErrorAndAbort(kMissingChipSchematicLibId);
+  ASSERT_EQ(boxes.Shown().size(), 2u);
+  EXPECT_EQ(boxes.Shown()[0].text, "Fatal error: Corrupted or missing schdat.lib");
+  EXPECT_EQ(boxes.Shown()[1].text, "Fatal error: Corrupted or missing schchipdat.lib");
+  EXPECT_EQ(boxes.Shown()[0].helpId, 1112 + 0x30000);
+  EXPECT_EQ(boxes.Shown()[1].helpId, 1112 + 0x30000);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(DefaultLibraryHost, LibraryEditorOnlyForItsOwnFoldersWithModeAndModelAsOn
   EXPECT_TRUE(host.RunLibraryEditor(vcoLib, "-m", "VX 100; rm"));
   EXPECT_TRUE(host.RunLibraryEditor(refLib, "-r", "T1"));
   ASSERT_EQ(host.runs.size(), 2u);
-  const std::string editor = root_.string() + "/bin/Kestrane";
+  const std::string editor = root_.string() + "/bin/kestrane";
   EXPECT_EQ(host.runs[0], std::vector<std::string>({editor, vcoLib, "-mVX 100; rm"}));
   EXPECT_EQ(host.runs[1], std::vector<std::string>({editor, refLib, "-rT1"}));
   // The other family's folder, a way out of the folder, and no folder at all start nothing.

@@ -169,6 +169,18 @@ TEST_F(ProfileTest, RelativeOrMissingXdgConfigHomeFallsBackToHomeConfig) {
   }
 }
 
+TEST_F(ProfileTest, UserDataFolderIsAnAbsoluteXdgDataHomeElseHomeLocalShare) {
+  ScopedEnv home("HOME", Config().c_str());
+  {
+    ScopedEnv env("XDG_DATA_HOME", "/var/data/u");
+    EXPECT_EQ(platform::UserDataFolder(), "/var/data/u");
+  }
+  for (const char* xdg : {static_cast<const char*>(nullptr), "relative/share", ""}) {
+    ScopedEnv env("XDG_DATA_HOME", xdg);
+    EXPECT_EQ(platform::UserDataFolder(), Config() + "/.local/share");
+  }
+}
+
 TEST(InstallDir, IsTheFolderAboveTheExecutableUnlessOverridden) {
   {
     ScopedEnv env("OSTREL_INSTALL_DIR", nullptr);

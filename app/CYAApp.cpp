@@ -1,0 +1,184 @@
+// The application object: its start-up order, the shared objects it owns and its settings.
+#include "app/CYAApp.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+#include <filesystem>
+
+#include "app/StartupHooks.h"
+#include "design/DesignApplication.h"
+#include "design/PLLContext.h"
+#include "design/PLLDefaults.h"
+#include "library/ChipLibraryIndex.h"
+#include "library/ELObjTemplate.h"
+#include "library/ObjectTemplates.h"
+#include "library/VCOShortformSelList.h"
+#include "loopfilter/LoopFilterTypeRegistration.h"
+#include "platform/core/Archive.h"
+#include "platform/core/InstallDir.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/Profile.h"
+
+namespace {
+
+CYAApp* g_app = nullptr;
+
+bool FolderExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+CYAApp* GetApp() { return g_app; }
+YAFontManager* GetFontManager() { return g_app ? &g_app->GetFontManager() : nullptr; }
+
+CYAApp::CYAApp(StartupHooks* hooks)
+    : hooks_(hooks), host_(folders_), templates_(std::make_unique<ELObjTemplateManager>()) {
+  if (!hooks_) {
+    ownHooks_ = std::make_unique<StartupHooks>();
+    hooks_ = ownHooks_.get();
+  }
+  g_app = this;
+}
+
+CYAApp::~CYAApp() {
+  host_.SetMainWindow(nullptr);
+  mainWindow_.reset();
+  if (started_) {
+    SetShell(nullptr);
+    SetLibraryHost(nullptr);
+    SetObjectTemplates(nullptr);
+    DesignApplication::Running().defaults = nullptr;
+  }
+  if (g_app == this) g_app = nullptr;
+}
+
+void CYAApp::Step(const char* name) {
+  if (observer_) observer_(name);
+}
+
+bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
+  // The one thing the command line says: a design to open, or none and the start-up flow.
+  Step("command line");
+  std::string file;
+  for (const std::string& a : arguments)
+    if (!a.empty() && a[0] != '-' && file.empty()) file = a;
+  startupFlowWanted_ = file.empty();
+
+  started_ = true;
+  SetShell(this);
+  SetLibraryHost(&host_);
+
+  Step("profile key");
+  profile_ = std::make_unique<platform::Profile>(AppSettings::kProfileKey, AppSettings::kProfileName);
+
+  Step("install folder");
+  folders_.SetInstallFolder(platform::InstallDir());
+  folders_.SetUserDataFolder(platform::UserDataFolder() + "/" + AppSettings::kProfileKey + "/" + kTitle);
+
+  Step("recent files");
+  ReadRecentFiles();
+
+  Step("settings");
+  settings_.Load(*profile_, folders_, FolderExists);
+
+  Step("templates.dat");
+  SetObjectTemplates(templates_.get());
+  try {
+    templates_->Load("templates.dat");
+  } catch (const platform::ArchiveError& e) {
+    platform::ShowMessageBox("The object templates " + e.File() + " are damaged: " + e.Message());
+  }
+
+  Step("document template");
+  hooks_->RegisterDocumentTemplate(*this);
+
+  Step("schematic libraries");
+  hooks_->LoadSchematicLibraries(*this);
+
+  Step("restricted chip index");
+  restricted_ = std::make_unique<ChipLibraryIndex>();
+  restricted_->BuildNDAIndex();
+  Step("standard chip index");
+  standard_ = std::make_unique<ChipLibraryIndex>();
+  standard_->BuildStandardIndex();
+
+  Step("main frame");
+  mainWindow_.reset(hooks_->CreateMainFrame(*this));
+  if (!mainWindow_) return false;
+  host_.SetMainWindow(mainWindow_.get());
+
+  // No empty document is ever made at start: without a file there is nothing to open.
+  Step("no empty document");
+
+  Step("loop-filter topologies");
+  RegisterLoopFilterTypes();
+
+  Step("plldef.dat");
+  defaults_ = std::make_unique<PLLDefaults>();
+  defaults_->Load(GetAppPathFile(AppFolders::kResource, "plldef.dat").c_str());
+  DesignApplication::Running().defaults = defaults_.get();
+
+  if (folders_.LibraryFolderValid()) {
+    Step("VCO short-form lists");
+    BuildVCOShortformCaches();
+  }
+
+  Step("open file");
+  if (!file.empty() && !hooks_->OpenDocumentFile(*this, file)) return false;
+  mainWindow_->show();
+  return true;
+}
+
+void CYAApp::RunStartupFlowIfWanted() {
+  if (startupFlowWanted_) hooks_->RunStartupFlow(*this);
+}
+
+void CYAApp::ReadRecentFiles() {
+  recentFiles_.clear();
+  const std::string section = AppSettings::Section("Recent File List");
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    const std::string f = profile_->GetString(section, "File" + std::to_string(i));
+    if (!f.empty()) recentFiles_.push_back(f);
+  }
+}
+
+void CYAApp::BuildVCOShortformCaches() {
+  PLLContext design;
+  VCOShortformSelList list(&design, false, false, 1);
+  list.SetLibraryKind(1, false);
+  list.SetLibraryKind(2, false);
+}
+
+void CYAApp::ExitInstance() {
+  if (profile_ && !settings_.Save(*profile_, folders_))
+    platform::ShowMessageBox("The settings could not be written to " + profile_->FilePath() + ".");
+}
+
+void CYAApp::BeginWaitCursor() {
+  if (waitCursors_++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CYAApp::EndWaitCursor() {
+  if (waitCursors_ > 0 && --waitCursors_ == 0 && qApp) QApplication::restoreOverrideCursor();
+}
+
+bool CYAApp::IsRestrictedChip(const std::string& name) const {
+  return restricted_ && restricted_->Contains(name);
+}
+
+std::string CYAApp::GetTutorialListPath() const {
+  return tutorial_ ? GetAppPathFile(AppFolders::kResource, "tutlist.txt") : std::string();
+}
+
+int CYAApp::NextTipIndex(int count) {
+  const std::string section = AppSettings::Section("Settings");
+  int index = profile_->GetInt(section, "index", 0) + 1;
+  if (index >= count) index = 0;
+  profile_->WriteInt(section, "index", index);
+  return index;
+}
+
+void CYAApp::SetTipIndex(int index) { profile_->WriteInt(AppSettings::Section("Settings"), "index", index); }

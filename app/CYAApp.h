@@ -1,0 +1,169 @@
+// CYAApp: the application object of Ostrel: start-up in its fixed order, shared objects, folders, settings.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AppFolders.h"
+#include "app/AppLibraryHost.h"
+#include "app/AppSettings.h"
+#include "app/YAFontManager.h"
+#include "dataflow/YAShell.h"
+
+class ChipLibraryIndex;
+class ELObjTemplateManager;
+class PLLContext;
+class PLLDefaults;
+class QWidget;
+class StartupHooks;
+
+namespace platform {
+class Profile;
+}
+
+// One object for the life of the process. It installs itself as the shell
+// and its library host and object templates as the engine's at start-up;
+// the desktop's message, help and web-link sinks are installed by the
+// program before it starts (tests install recording ones).
+class CYAApp : public YAShell {
+ public:
+  static constexpr const char* kVersionString = "5.80.01";
+  static constexpr const char* kTitle = "Corvelle";
+  static constexpr int kRecentFileCount = 4;
+
+  // `hooks` (not owned) supplies what later parts of the program bring; null takes the defaults.
+  explicit CYAApp(StartupHooks* hooks = nullptr);
+  ~CYAApp() override;
+  CYAApp(const CYAApp&) = delete;
+  CYAApp& operator=(const CYAApp&) = delete;
+
+  // Start-up in its fixed order from the program's arguments (without the
+  // program's own name); false when the program must end.
+  bool InitInstance(const std::vector<std::string>& arguments);
+  // Writes the settings back.
+  void ExitInstance();
+
+  // Called with the name of each start-up step as it begins.
+  void SetStepObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
+
+  // Exactly when no file was named: the start-up flow runs after the splash.
+  bool StartupFlowWanted() const { return startupFlowWanted_; }
+  // Runs the start-up flow when it is wanted (the splash closing calls it).
+  void RunStartupFlowIfWanted();
+
+  // YAShell
+  std::string GetAppPath(int kind) override { return folders_.GetPath(kind); }
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+
+  std::string GetAppPathFile(int kind, const std::string& file) const { return folders_.GetPath(kind) + file; }
+  void SetLibraryFolder(const std::string* path) { folders_.SetLibraryFolder(path); }
+  AppFolders& Folders() { return folders_; }
+  AppSettings& Settings() { return settings_; }
+  platform::Profile& Profile() { return *profile_; }
+  YAFontManager& GetFontManager() { return fonts_; }
+  ELObjTemplateManager& Templates() { return *templates_; }
+  const ChipLibraryIndex* RestrictedChipIndex() const { return restricted_.get(); }
+  const ChipLibraryIndex* StandardChipIndex() const { return standard_.get(); }
+  const PLLDefaults* ChipDefaults() const { return defaults_.get(); }
+  AppLibraryHost& LibraryHost() { return host_; }
+  const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+  QWidget* MainWindow() const { return mainWindow_.get(); }
+
+  bool IsRestrictedChip(const std::string& name) const;
+  std::string GetVersionString() const { return kVersionString; }
+  void SetLastFile(const std::string& path) { settings_.lastFile = path; }
+  std::string GetTutorialListPath() const;
+  int NextTipIndex(int count);
+  void SetTipIndex(int index);
+  PLLContext* PendingDesign() const { return pendingDesign_.get(); }
+  bool TutorialRunning() const { return tutorial_; }
+
+  // The application's commands; false for a command it does not handle.
+  bool OnCommand(unsigned id);
+
+  // Help: 0 opens the contents.
+  void ShowHelpContext(int contextId);
+
+  // Child programs (argument vectors, never a command line) and the desktop.
+  bool EditReferenceInEditor(const std::string& library, const std::string& model, bool wait);
+  bool EditVCOInEditor(const std::string& library, const std::string& model, bool wait);
+  void OpenTextEditorAtLine(const std::string& path, int line) { host_.OpenTextEditorAtLine(path, line); }
+  // The tool is shown and confirmed before its first run in this session.
+  bool RunChipProgrammingTool(const std::string& program, const std::string& settingsFile, bool wait);
+  // An address without scheme; only web addresses are opened.
+  bool OpenWebLink(const std::string& address);
+  // Opens an existing local file with the desktop's viewer; false after a message otherwise.
+  bool OpenWithShell(const std::string& path);
+  // Last-write stamps of a library of the VCO or reference folder; 0 when it does not exist.
+  std::int64_t GetLibraryFileTime(const std::string& library) const;
+  std::int64_t GetReferenceLibraryFileTime(const std::string& library) const;
+
+  // Replaces the starting of detached programs (tests record them).
+  void SetDetachedStarter(std::function<bool(const std::vector<std::string>&)> starter) {
+    startDetached_ = std::move(starter);
+  }
+  // Replaces the desktop's opener of files, folders and web pages (tests record them).
+  void SetDesktopOpener(std::function<bool(const std::string&)> opener) { openOnDesktop_ = std::move(opener); }
+
+ private:
+  void Step(const char* name);
+  void ReadRecentFiles();
+  void BuildVCOShortformCaches();
+  void FileNew();
+  void OpenFileFrom(const std::string& folder);
+  void ExploreLibraryFolder();
+  void ShowAbout();
+  bool StartDetached(const std::vector<std::string>& argv);
+
+  StartupHooks* hooks_;
+  std::unique_ptr<StartupHooks> ownHooks_;
+  std::function<void(const std::string&)> observer_;
+  std::function<bool(const std::vector<std::string>&)> startDetached_;
+  std::function<bool(const std::string&)> openOnDesktop_;
+  AppFolders folders_;
+  AppSettings settings_;
+  AppLibraryHost host_;
+  std::unique_ptr<platform::Profile> profile_;
+  YAFontManager fonts_;
+  std::unique_ptr<ELObjTemplateManager> templates_;
+  std::unique_ptr<ChipLibraryIndex> restricted_;
+  std::unique_ptr<ChipLibraryIndex> standard_;
+  std::unique_ptr<PLLDefaults> defaults_;
+  std::unique_ptr<PLLContext> pendingDesign_;
+  std::vector<std::string> recentFiles_;
+  std::set<std::string> confirmedTools_;
+  std::unique_ptr<QWidget> mainWindow_;
+  bool startupFlowWanted_ = false;
+  bool tutorial_ = false;
+  bool started_ = false;
+  int waitCursors_ = 0;
+};
+
+// The running application; null outside its life.
+CYAApp* GetApp();
+// The running application's font manager; null without one.
+YAFontManager* GetFontManager();
+
+// The application's commands.
+namespace AppCommand {
+constexpr unsigned FileNew = 57600;
+constexpr unsigned FileOpen = 57601;
+constexpr unsigned OpenRefDesign = 33029;
+constexpr unsigned About = 57664;
+constexpr unsigned Help = 57670;
+constexpr unsigned RunTutorial = 32853;
+constexpr unsigned Support = 33013;
+constexpr unsigned UsersForum = 33014;
+constexpr unsigned VendorPllPage = 33009;
+constexpr unsigned MakerWebSite = 33010;
+constexpr unsigned WelcomePages = 33017;
+constexpr unsigned Options = 33008;
+constexpr unsigned ExploreLibraries = 33055;
+constexpr unsigned VCOLibraryEditor = 33058;
+constexpr unsigned ReferenceLibraryEditor = 33059;
+constexpr unsigned StartupFlow = 32891;
+}  // namespace AppCommand
