@@ -38,35 +38,60 @@ bool IsRegularFile(const std::string& path) {
 
 bool CYAApp::OnCommand(unsigned id) {
   switch (id) {
-    case AppCommand::FileNew: FileNew(); return true;
-    case AppCommand::FileOpen: OpenFileFrom({}); return true;
+    case AppCommand::FileNew:
+      FileNew();
+      return true;
+    case AppCommand::FileOpen:
+      OpenFileFrom({});
+      return true;
     case AppCommand::OpenRefDesign: {
       const std::string folder = folders_.LibraryFolder() + "ReferenceDesigns/";
       if (std::filesystem::is_directory(folder)) OpenFileFrom(folder);
       return true;
     }
-    case AppCommand::About: ShowAbout(); return true;
-    case AppCommand::Help: ShowHelpContext(0); return true;
+    case AppCommand::About:
+      ShowAbout();
+      return true;
+    case AppCommand::Help:
+      ShowHelpContext(0);
+      return true;
     case AppCommand::RunTutorial:
       tutorial_ = true;
       FileNew();
       tutorial_ = false;
       return true;
-    case AppCommand::Support: ShowHelpContext(20007); return true;
-    case AppCommand::UsersForum: OpenWebLink(kUsersForum); return true;
-    case AppCommand::VendorPllPage: OpenWebLink(kVendorPllPage); return true;
-    case AppCommand::MakerWebSite: OpenWebLink(kMakerWebSite); return true;
-    case AppCommand::WelcomePages: hooks_->ShowWelcomePages(*this); return true;
-    case AppCommand::Options: hooks_->ShowOptions(*this); return true;
-    case AppCommand::ExploreLibraries: ExploreLibraryFolder(); return true;
+    case AppCommand::Support:
+      ShowHelpContext(20007);
+      return true;
+    case AppCommand::UsersForum:
+      OpenWebLink(kUsersForum);
+      return true;
+    case AppCommand::VendorPllPage:
+      OpenWebLink(kVendorPllPage);
+      return true;
+    case AppCommand::MakerWebSite:
+      OpenWebLink(kMakerWebSite);
+      return true;
+    case AppCommand::WelcomePages:
+      hooks_->ShowWelcomePages(*this);
+      return true;
+    case AppCommand::Options:
+      hooks_->ShowOptions(*this);
+      return true;
+    case AppCommand::ExploreLibraries:
+      ExploreLibraryFolder();
+      return true;
     case AppCommand::VCOLibraryEditor:
       if (!StartDetached(VCOEditorCommand(folders_))) ShowTextMessage(kCreateProcessFailed);
       return true;
     case AppCommand::ReferenceLibraryEditor:
       if (!StartDetached(ReferenceEditorCommand(folders_))) ShowTextMessage(kCreateProcessFailed);
       return true;
-    case AppCommand::StartupFlow: RunStartupFlowIfWanted(); return true;
-    default: return false;
+    case AppCommand::StartupFlow:
+      RunStartupFlowIfWanted();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -77,9 +102,9 @@ void CYAApp::FileNew() {
 }
 
 void CYAApp::OpenFileFrom(const std::string& folder) {
-  const QString path = QFileDialog::getOpenFileName(mainWindow_.get(), QStringLiteral("Open"),
-                                                    QString::fromStdString(folder),
-                                                    QStringLiteral("Tarvis Files (*.pll)"));
+  const QString path =
+      QFileDialog::getOpenFileName(mainWindow_.get(), QStringLiteral("Open"), QString::fromStdString(folder),
+                                   QStringLiteral("Tarvis Files (*.pll)"));
   if (!path.isEmpty()) hooks_->OpenDocumentFile(*this, path.toStdString());
 }
 
@@ -123,7 +148,8 @@ bool CYAApp::EditVCOInEditor(const std::string& library, const std::string& mode
 bool CYAApp::RunChipProgrammingTool(const std::string& program, const std::string& settingsFile, bool wait) {
   if (!confirmedTools_.count(program)) {
     platform::MessageBox box;
-    box.text = "Start the chip-programming tool\n" + program + "\nwith the settings file\n" + settingsFile + "?";
+    box.text =
+        "Start the chip-programming tool\n" + program + "\nwith the settings file\n" + settingsFile + "?";
     box.buttons = platform::MessageButtons::YesNo;
     box.icon = platform::MessageIcon::Question;
     if (platform::ShowMessageBox(box) != platform::MessageAnswer::Yes) return false;
@@ -149,8 +175,9 @@ bool CYAApp::OpenWithShell(const std::string& path) {
                              platform::MessageButtons::Ok, 1111 + kMessageHelpOffset);
     return false;
   }
-  const bool opened = openOnDesktop_ ? openOnDesktop_(path)
-                                     : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  const bool opened = openOnDesktop_
+                          ? openOnDesktop_(path)
+                          : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
   if (!opened) ShowStringMessage(1217);
   return opened;
 }

@@ -40,18 +40,31 @@ std::string AppFolders::GetPath(int kind) const {
     return base.empty() ? std::string() : base + sub;
   };
   switch (kind) {
-    case kInstall: return install_;
-    case kChip: return chip_;
-    case kVCO: return vco_;
-    case kReference: return reference_;
-    case kPrescaler: return prescaler_;
-    case kOpAmp: return opAmp_;
-    case kVCOText: return under(library_, "VCOTxt/");
-    case kMask: return mask_;
-    case kRestrictedChip: return under(library_, "ChipX/");
-    case kResource: return under(install_, "data/");
-    case kShippedLibraries: return under(install_, "data/libraries/");
-    case kLogs: return under(userData_, "logs/");
-    default: return {};
+    case kInstall:
+      return install_;
+    case kChip:
+      return chip_;
+    case kVCO:
+      return vco_;
+    case kReference:
+      return reference_;
+    case kPrescaler:
+      return prescaler_;
+    case kOpAmp:
+      return opAmp_;
+    case kVCOText:
+      return under(library_, "VCOTxt/");
+    case kMask:
+      return mask_;
+    case kRestrictedChip:
+      return under(library_, "ChipX/");
+    case kResource:
+      return under(install_, "data/");
+    case kShippedLibraries:
+      return under(install_, "data/libraries/");
+    case kLogs:
+      return under(userData_, "logs/");
+    default:
+      return {};
   }
 }

@@ -23,4 +23,6 @@ void AppLibraryHost::OpenTextEditorAtLine(const std::string& path, int position)
   viewer.exec();
 }
 
-bool AppLibraryHost::RunProgram(const std::vector<std::string>& argv) { return RunChildAndWait(argv, window_); }
+bool AppLibraryHost::RunProgram(const std::vector<std::string>& argv) {
+  return RunChildAndWait(argv, window_);
+}

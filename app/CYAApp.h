@@ -59,7 +59,9 @@ class CYAApp : public YAShell {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
 
-  std::string GetAppPathFile(int kind, const std::string& file) const { return folders_.GetPath(kind) + file; }
+  std::string GetAppPathFile(int kind, const std::string& file) const {
+    return folders_.GetPath(kind) + file;
+  }
   void SetLibraryFolder(const std::string* path) { folders_.SetLibraryFolder(path); }
   AppFolders& Folders() { return folders_; }
   AppSettings& Settings() { return settings_; }
@@ -107,7 +109,9 @@ class CYAApp : public YAShell {
     startDetached_ = std::move(starter);
   }
   // Replaces the desktop's opener of files, folders and web pages (tests record them).
-  void SetDesktopOpener(std::function<bool(const std::string&)> opener) { openOnDesktop_ = std::move(opener); }
+  void SetDesktopOpener(std::function<bool(const std::string&)> opener) {
+    openOnDesktop_ = std::move(opener);
+  }
 
  private:
   void Step(const char* name);

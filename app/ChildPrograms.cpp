@@ -16,7 +16,9 @@ std::vector<std::string> ReferenceEditorCommand(const AppFolders& folders) {
   return {LibraryEditorProgram(folders), "-r"};
 }
 
-std::vector<std::string> VCOEditorCommand(const AppFolders& folders) { return {LibraryEditorProgram(folders)}; }
+std::vector<std::string> VCOEditorCommand(const AppFolders& folders) {
+  return {LibraryEditorProgram(folders)};
+}
 
 std::vector<std::string> LibraryEditorOnModel(const AppFolders& folders, const std::string& library,
                                               const std::string& mode, const std::string& model) {

@@ -2,15 +2,15 @@
 #include "app/DialogEditText.h"
 
 #include <QDialogButtonBox>
-#include <cmath>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
-#include "platform/core/NumberText.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/NumberText.h"
 #include "platform/gui/DialogUnits.h"
 
 namespace {

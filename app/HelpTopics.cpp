@@ -27,16 +27,16 @@ bool ReadTable(const std::string& path, Add add) {
 bool HelpTopics::Load(const std::string& folder) {
   contexts_.clear();
   keywords_.clear();
-  const bool contexts = ReadTable(folder + "contexts.txt", [this](const std::string& id, const std::string& page) {
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(id.c_str(), &end, 0);
-    if (errno == 0 && *end == '\0' && v > 0 && v <= 0x7fffffff) contexts_[static_cast<int>(v)] = page;
-  });
-  const bool keywords = ReadTable(folder + "keywords.txt", [this](const std::string& keyword,
-                                                                 const std::string& page) {
-    keywords_[keyword] = page;
-  });
+  const bool contexts =
+      ReadTable(folder + "contexts.txt", [this](const std::string& id, const std::string& page) {
+        errno = 0;
+        char* end = nullptr;
+        const long v = std::strtol(id.c_str(), &end, 0);
+        if (errno == 0 && *end == '\0' && v > 0 && v <= 0x7fffffff) contexts_[static_cast<int>(v)] = page;
+      });
+  const bool keywords =
+      ReadTable(folder + "keywords.txt",
+                [this](const std::string& keyword, const std::string& page) { keywords_[keyword] = page; });
   return contexts && keywords;
 }
 

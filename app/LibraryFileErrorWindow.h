@@ -12,7 +12,8 @@ class LibraryFileErrorWindow : public QDialog {
   static constexpr int kOk = 1;
   static constexpr int kEditFile = 2;
 
-  LibraryFileErrorWindow(const std::string& fileName, const std::string& errorText, QWidget* parent = nullptr);
+  LibraryFileErrorWindow(const std::string& fileName, const std::string& errorText,
+                         QWidget* parent = nullptr);
 
   QPushButton* OkButton() const { return ok_; }
   QPushButton* EditButton() const { return edit_; }

@@ -104,7 +104,8 @@ void ProgressDialog::reject() { cancelled_ = true; }
 // The window's own close button cancels like the Cancel button; the owner's close() still closes.
 void ProgressDialog::closeEvent(QCloseEvent* event) {
   if (!event->spontaneous()) {
-    QDialog::closeEvent(event);
+    // Not QDialog's: that would reject, which here only cancels and keeps the window open.
+    event->accept();
     return;
   }
   cancelled_ = true;

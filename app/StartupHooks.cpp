@@ -7,9 +7,8 @@
 #include <QMenuBar>
 
 #include "app/CYAApp.h"
-#include "platform/gui/DialogUnits.h"
-
 #include "platform/core/MessageSink.h"
+#include "platform/gui/DialogUnits.h"
 
 StartupHooks::~StartupHooks() = default;
 

@@ -43,7 +43,7 @@ int PixelsToLogical(int pixels, int pixelsPerInch) { return std::abs(MulDiv(pixe
 platform::Font FontDescription::ToFont() const {
   platform::Font f;
   f.family = faceName == "Segoe UI" || faceName == "Arial" || faceName.empty() ? YAFontManager::kDefaultFace
-                                                                                : faceName;
+                                                                               : faceName;
   f.height = std::abs(height);
   f.bold = weight >= 600;
   f.italic = italic != 0;
@@ -71,8 +71,8 @@ bool FontDescription::SameLook(const FontDescription& o) const {
 void FontDescription::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     for (std::int32_t v : {height, width, escapement, orientation, weight}) ar.WriteInt32(v);
-    for (std::uint8_t v : {italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality,
-                           pitchAndFamily})
+    for (std::uint8_t v :
+         {italic, underline, strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily})
       ar.WriteUInt8(v);
     char face[kFaceSize] = {};
     std::memcpy(face, faceName.data(), std::min(faceName.size(), kFaceSize - 1));
@@ -88,7 +88,8 @@ void FontDescription::Serialize(platform::Archive& ar) {
   ar.ReadRaw(face, kFaceSize);
   const void* end = std::memchr(face, 0, kFaceSize);
   if (!end) ar.Fail("a font's face name has no end");
-  if (d.height == 0 || d.height < -kMaxHeight || d.height > kMaxHeight) ar.Fail("a font's height is out of range");
+  if (d.height == 0 || d.height < -kMaxHeight || d.height > kMaxHeight)
+    ar.Fail("a font's height is out of range");
   if (d.weight < 0 || d.weight > 1000) ar.Fail("a font's weight is out of range");
   d.faceName.assign(face, static_cast<std::size_t>(static_cast<const char*>(end) - face));
   *this = d;

@@ -16,7 +16,8 @@ namespace {
 void PutEntry(std::vector<std::uint8_t>& b, int role, const std::string& name, int height, int weight,
               bool italic, const std::string& face) {
   const auto put32 = [&b](std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
   };
   put32(role);
   b.push_back(static_cast<std::uint8_t>(name.size()));
@@ -30,9 +31,7 @@ void PutEntry(std::vector<std::uint8_t>& b, int role, const std::string& name, i
   b.insert(b.end(), faceBytes, faceBytes + 32);
 }
 
-std::vector<std::uint8_t> Count(std::int32_t n) {
-  return {static_cast<std::uint8_t>(n), 0, 0, 0};
-}
+std::vector<std::uint8_t> Count(std::int32_t n) { return {static_cast<std::uint8_t>(n), 0, 0, 0}; }
 
 std::vector<int> Roles(const YAFontManager& m) {
   std::vector<int> roles;
@@ -88,17 +87,26 @@ TEST(YAFontManager, TenRolesAreStoredInListOrderAsTheyAreRead) {
   platform::Archive out = platform::Archive::ForStoring();
   fonts.Serialize(out);
   std::vector<std::uint8_t> expected = Count(10);
-  const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Component RefDes", "Cpt Value / Part No",
-                         "Chip Pin Label", "Chip Pin Number", "Watermark"};
+  const char* names[] = {"Text1",
+                         "Text2",
+                         "Text3",
+                         "Text4",
+                         "Text5",
+                         "Component RefDes",
+                         "Cpt Value / Part No",
+                         "Chip Pin Label",
+                         "Chip Pin Number",
+                         "Watermark"};
   const int heights[] = {20, 25, 30, 40, 50, 30, 30, 30, 30, 200};
   for (int role = 9; role >= 0; --role)
     PutEntry(expected, role, names[role], heights[role], 400, false, "Liberation Sans");
   EXPECT_EQ(out.Bytes(), expected);
-  EXPECT_EQ(expected.size(), 4u + 10u * 4u + 10u * 60u + [&] {
-    std::size_t n = 0;
-    for (const char* s : names) n += 1 + std::strlen(s);
-    return n;
-  }());
+  EXPECT_EQ(
+      expected.size(), 4u + 10u * 4u + 10u * 60u + [&] {
+        std::size_t n = 0;
+        for (const char* s : names) n += 1 + std::strlen(s);
+        return n;
+      }());
 }
 
 TEST(YAFontManager, ADamagedFileIsReportedOnceAndTheDefaultsAreUsed) {
@@ -113,12 +121,11 @@ TEST(YAFontManager, ADamagedFileIsReportedOnceAndTheDefaultsAreUsed) {
   PutEntry(hugeCount, 0, "Text1", 21, 400, false, "Liberation Sans");
   const std::vector<std::uint8_t> truncated(good.begin(), good.end() - 7);
 
-  for (const auto& [name, bytes] :
-       std::vector<std::pair<std::string, std::vector<std::uint8_t>>>{
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::vector<std::uint8_t>>>{
            {"truncated", truncated}, {"face", noFaceEnd}, {"height", zeroHeight}, {"count", hugeCount}}) {
     const std::string path = dirs.Path(name + "-fonts.sav");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     platform::RecordingMessageSink boxes;
     platform::ScopedMessageSink scoped(boxes);
     YAFontManager fonts;
@@ -137,8 +144,8 @@ TEST(YAFontManager, ADamagedFileIsReportedOnceAndTheDefaultsAreUsed) {
   YAFontManager fonts;
   EXPECT_FALSE(fonts.LoadFile(dirs.Path("none/fonts.sav")));
   const std::string path = dirs.Path("fonts.sav");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(good.data()),
-                                              static_cast<std::streamsize>(good.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
   EXPECT_TRUE(fonts.LoadFile(path));
   EXPECT_EQ(fonts.GetFont(0)->faceName, "Liberation Mono");
   EXPECT_EQ(fonts.Entries().size(), 10u);

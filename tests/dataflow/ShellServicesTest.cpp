@@ -65,11 +65,11 @@ TEST(ShellServices, HelpBoxesAndFoldersGoWhereTheApplicationSays) {
     YAHelpContext context;
     EXPECT_FALSE(context.ShowHelp(false));  // no id set, not forced: nothing
     EXPECT_FALSE(context.ShowHelpIfSet());
-    EXPECT_TRUE(context.ShowHelp(true));    // no id set, forced: the contents
+    EXPECT_TRUE(context.ShowHelp(true));  // no id set, forced: the contents
     context.SetHelpId(0x30000 + 288);
     EXPECT_TRUE(context.ShowHelp(true));
     EXPECT_TRUE(context.ShowHelpIfSet());
-    context.SetHelpId(0);                   // still set, but to no topic
+    context.SetHelpId(0);  // still set, but to no topic
     EXPECT_FALSE(context.ShowHelp(true));
     EXPECT_FALSE(context.ShowHelpIfSet());
     ShowHelpKeyword("Library_Update_Errors");

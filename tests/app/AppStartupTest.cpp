@@ -1,0 +1,145 @@
+// Start-up in its fixed order: a spy records each step and each hook; no empty document; the start-up
+// flow only without a file; the settings written at exit.
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+
+#include "app/CYAApp.h"
+#include "app/StartupHooks.h"
+#include "dataflow/YAShell.h"
+#include "library/LibraryHost.h"
+#include "library/ObjectTemplates.h"
+#include "platform/core/Profile.h"
+#include "platform/core/RecordingSinks.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+class SpyHooks : public StartupHooks {
+ public:
+  explicit SpyHooks(std::vector<std::string>& log) : log_(log) {}
+  void RegisterDocumentTemplate(CYAApp&) override { log_.push_back("hook: document template"); }
+  void LoadSchematicLibraries(CYAApp&) override { log_.push_back("hook: schematic libraries"); }
+  QWidget* CreateMainFrame(CYAApp&) override {
+    log_.push_back("hook: main frame");
+    return new QMainWindow;
+  }
+  bool OpenDocumentFile(CYAApp&, const std::string& path) override {
+    log_.push_back("hook: open " + path);
+    return openSucceeds;
+  }
+  void RunStartupFlow(CYAApp&) override { log_.push_back("hook: start-up flow"); }
+
+  bool openSucceeds = true;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+struct StartupFixture : ::testing::Test {
+  apptest::IsolatedFolders dirs;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scopedBoxes{boxes};
+  std::vector<std::string> log;
+  SpyHooks hooks{log};
+
+  void Start(CYAApp& app, const std::vector<std::string>& args, bool expected = true) {
+    app.SetStepObserver([this](const std::string& step) { log.push_back(step); });
+    EXPECT_EQ(app.InitInstance(args), expected);
+  }
+};
+
+const std::vector<std::string> kStepsBeforeTheFile = {"command line",
+                                                      "profile key",
+                                                      "install folder",
+                                                      "recent files",
+                                                      "settings",
+                                                      "templates.dat",
+                                                      "document template",
+                                                      "hook: document template",
+                                                      "schematic libraries",
+                                                      "hook: schematic libraries",
+                                                      "restricted chip index",
+                                                      "standard chip index",
+                                                      "main frame",
+                                                      "hook: main frame",
+                                                      "no empty document",
+                                                      "loop-filter topologies",
+                                                      "plldef.dat"};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(StartupFixture, WithoutAFileNoDocumentIsMadeAndTheStartupFlowRuns) {
+  CYAApp app(&hooks);
+  Start(app, {});
+  // The shipped copy is the library folder: no short-form caches are built in it.
+  EXPECT_EQ(log, Join(kStepsBeforeTheFile, {"open file"}));
+  EXPECT_TRUE(app.StartupFlowWanted());
+  EXPECT_TRUE(app.MainWindow()->isVisible());
+  app.RunStartupFlowIfWanted();
+  EXPECT_EQ(log.back(), "hook: start-up flow");
+  // The shell, the library host and the templates are the application's.
+  EXPECT_EQ(&GetShell(), &app);
+  EXPECT_EQ(&GetLibraryHost(), &app.LibraryHost());
+  EXPECT_EQ(GetObjectTemplates(), &app.Templates());
+  EXPECT_EQ(GetApp(), &app);
+  EXPECT_EQ(GetFontManager(), &app.GetFontManager());
+  EXPECT_EQ(GetAppPath(10), OSTREL_BINARY_DIR "/data/");
+  EXPECT_NE(FindObjectTemplate("VCO"), nullptr) << "templates.dat from the build's data folder";
+}
+
+TEST_F(StartupFixture, AFileNamedOpensAfterEveryStepAndTheFlowDoesNotRun) {
+  const std::string library = dirs.Path("mylib");
+  std::filesystem::create_directories(library + "/VCO");
+  platform::Profile("Brenhold", "Corvelle").WriteString("5.80 FileInfo", "lib dir", library);
+  CYAApp app(&hooks);
+  Start(app, {"/designs/loop.pll"});
+  EXPECT_EQ(log,
+            Join(kStepsBeforeTheFile, {"VCO short-form lists", "open file", "hook: open /designs/loop.pll"}));
+  EXPECT_FALSE(app.StartupFlowWanted());
+  app.RunStartupFlowIfWanted();
+  EXPECT_EQ(log.back(), "hook: open /designs/loop.pll");
+}
+
+TEST_F(StartupFixture, AFileThatCannotBeOpenedFailsStartup) {
+  hooks.openSucceeds = false;
+  CYAApp app(&hooks);
+  Start(app, {"/designs/missing.pll"}, false);
+  EXPECT_FALSE(app.MainWindow()->isVisible());
+}
+
+TEST_F(StartupFixture, ExitWritesTheSettingsAndTheRecentFilesAreRead) {
+  {
+    platform::Profile profile("Brenhold", "Corvelle");
+    profile.WriteString("5.80 Recent File List", "File1", "/d/a.pll");
+    profile.WriteString("5.80 Recent File List", "File3", "/d/c.pll");
+    profile.WriteString("Recent File List", "File2", "/other/version.pll");
+  }
+  CYAApp app(&hooks);
+  Start(app, {});
+  EXPECT_EQ(app.RecentFiles(), (std::vector<std::string>{"/d/a.pll", "/d/c.pll"}));
+  app.SetLastFile("/d/new.pll");
+  app.ExitInstance();
+  platform::Profile profile("Brenhold", "Corvelle");
+  EXPECT_EQ(profile.GetString("5.80 FileInfo", "LastFile"), "/d/new.pll");
+  EXPECT_EQ(profile.GetInt("5.80 FileInfo", "nMaxVersion", 0), 58001);
+  EXPECT_EQ(profile.GetString("5.80 FileInfo", "lib dir"), OSTREL_BINARY_DIR "/data/libraries/");
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(StartupFixture, TipIndexWrapsAndTheTutorialListOnlyWhileTheTutorialRuns) {
+  CYAApp app(&hooks);
+  Start(app, {});
+  EXPECT_EQ(app.NextTipIndex(3), 1);
+  EXPECT_EQ(app.NextTipIndex(3), 2);
+  EXPECT_EQ(app.NextTipIndex(3), 0);
+  app.SetTipIndex(7);
+  EXPECT_EQ(app.NextTipIndex(3), 0);
+  EXPECT_EQ(app.GetTutorialListPath(), "");
+  EXPECT_EQ(app.GetVersionString(), "5.80.01");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The progress dialog: Cancel only sets its flag, Pump lets its own input through and drops every other
+// window's, and its renders.
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/ProgressDialog.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+// Posts a full click (press and release) to a widget, as the window system queues one.
+void PostClick(QWidget* w) {
+  const QPointF at = QRectF(w->rect()).center();
+  const QPointF global = w->mapToGlobal(at);
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                 Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                 Qt::NoButton, Qt::NoModifier));
+}
+
+QPushButton* CancelButton(ProgressDialog& d) {
+  return d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+}
+
+TEST(ProgressDialog, CancelOnlySetsTheFlagAndTheNextPumpAnswersIt) {
+  ProgressDialog dialog;
+  dialog.show();
+  EXPECT_FALSE(dialog.Pump());
+  PostClick(CancelButton(dialog));
+  EXPECT_TRUE(dialog.Pump());  // the click reaches the dialog inside the pump
+  EXPECT_TRUE(dialog.Cancelled());
+  EXPECT_TRUE(dialog.isVisible());  // the owner closes it
+  EXPECT_TRUE(dialog.Pump());
+
+  ProgressDialog escaped;
+  escaped.show();
+  QTest::keyClick(&escaped, Qt::Key_Escape);
+  EXPECT_TRUE(escaped.Cancelled());
+  EXPECT_TRUE(escaped.isVisible());
+  escaped.close();  // the owner's close still closes
+  EXPECT_FALSE(escaped.isVisible());
+}
+
+// The computation calls Pump between its steps: a click on another window's
+// button then must not run that button's command inside the computation, nor later.
+TEST(ProgressDialog, NoOtherCommandRunsDuringAPumpedComputation) {
+  QWidget mainWindow;
+  auto* recalc = new QPushButton(QStringLiteral("Recalculate"), &mainWindow);
+  int commands = 0;
+  QObject::connect(recalc, &QPushButton::clicked, [&commands] { ++commands; });
+  mainWindow.show();
+  ProgressDialog dialog(&mainWindow);
+  dialog.show();
+  for (int step = 0; step <= 100; step += 25) {
+    PostClick(recalc);
+    dialog.SetPos(step);
+    EXPECT_FALSE(dialog.Pump());
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(commands, 0);
+  EXPECT_EQ(dialog.Pos(), 100);
+  dialog.close();
+  PostClick(recalc);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(commands, 1);  // once the computation is done, the window answers again
+}
+
+TEST(ProgressDialog, ShowsItsTwoTextsAndBarAndRenders) {
+  ProgressDialog dialog;
+  EXPECT_EQ(dialog.windowTitle(), "Progress meter");
+  EXPECT_EQ(dialog.FirstText()->text(), "Time simulation in progress ");
+  dialog.SetTexts("Time simulation in progress ", "Step 3 of 8: lock time");
+  dialog.SetPos(40);
+  dialog.SetPos(140);
+  EXPECT_EQ(dialog.Pos(), 100);
+  dialog.SetPos(40);
+  dialog.show();
+  dialog.Pump();
+  EXPECT_EQ(dialog.SecondText()->text(), "Step 3 of 8: lock time");
+  EXPECT_TRUE(guitest::SaveRenders(&dialog, "progress-dialog"));
+}
+
+}  // namespace
