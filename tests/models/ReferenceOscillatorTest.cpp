@@ -190,7 +190,7 @@ TEST_F(Oscillator, EditorReloadsOnlyWhenTheLibraryChanged) {
   EXPECT_EQ(ref.EditInLibraryEditor(), 0);
   ASSERT_EQ(libs.runs.size(), 1u);
   EXPECT_EQ(libs.runs[0], std::vector<std::string>({libs.runs[0][0], path, "-rFIXED"}));
-  EXPECT_EQ(libs.runs[0][0].substr(libs.runs[0][0].size() - 12), "bin/Kestrane");
+  EXPECT_EQ(libs.runs[0][0].substr(libs.runs[0][0].size() - 12), "bin/kestrane");
   EXPECT_EQ(ref.GetFrequency(), 12e6);
   libs.saveAs = Model("FIXED", "Frequency = 13M\n" + kTable);
   EXPECT_EQ(ref.EditInLibraryEditor(), 1);

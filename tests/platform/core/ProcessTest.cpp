@@ -72,7 +72,7 @@ TEST_F(ProcessTest, ReportsExitCodesAndTheWorkingFolder) {
 }
 
 TEST_F(ProcessTest, FailureToStartIsReported) {
-  const std::string missing = Path("bin/Kestrane");
+  const std::string missing = Path("bin/kestrane");
   for (const auto& run : {platform::RunAndWait, platform::StartDetached}) {
     const ProcessResult r = run({missing, "library.lib"}, {});
     EXPECT_FALSE(r.started);
