@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/RecordingDrawContext.h"
@@ -29,13 +30,17 @@ QRegion FeedbackLayer::Areas() const {
   // Only the mapping is wanted: a recording context takes it without a device.
   RecordingDrawContext probe;
   prepare_(probe);
+  // Only what lies on the layer is repainted; held to it before the conversion, a shape far off the view
+  // (an object stored far out, a band dragged past the edges) gives no coordinate that int cannot hold.
+  const double w = width(), h = height();
   QRegion areas;
   for (const DeviceRect& r : overlay_.DeviceAreas(probe.GetMapping())) {
-    if (r.width <= 0 || r.height <= 0) continue;
-    const QPoint topLeft(static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)));
-    const QPoint bottomRight(static_cast<int>(std::ceil(r.x + r.width)),
-                             static_cast<int>(std::ceil(r.y + r.height)));
-    areas += QRect(topLeft, bottomRight);
+    const double left = std::max(r.x, 0.0), top = std::max(r.y, 0.0);
+    const double right = std::min(r.x + r.width, w), bottom = std::min(r.y + r.height, h);
+    if (!(right > left && bottom > top)) continue;
+    const QPoint topLeft(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)));
+    const QPoint bottomRight(static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom)));
+    areas += QRect(topLeft, bottomRight) & rect();
   }
   return areas;
 }

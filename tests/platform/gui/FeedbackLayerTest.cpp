@@ -118,6 +118,22 @@ TEST_F(Feedback, ShownMovedAndClearedLeavesThePixelsAsBefore) {
   EXPECT_EQ(Changed(Screen(), before, whole), 0);
 }
 
+// Shapes may lie far beyond the view (an object stored far out, a band dragged past the edges): only the part
+// on the view is repainted, and coordinates no int holds are never converted to one.
+TEST_F(Feedback, ShapesFarBeyondTheViewRepaintOnlyWhatLiesOnIt) {
+  const QImage before = Screen();
+  ASSERT_FALSE(before.isNull());
+  overlay.Set({FeedbackShape::Handle({4e10, 1000}), FeedbackShape::RubberBand({-1e12, 300, 1e12, 1200})});
+  Settle();
+  // The band's top edge runs across the whole view at y 80; the handle is some 4e9 pixels to the right.
+  EXPECT_TRUE(layer.ShownArea().contains(QRect(0, 80, 400, 90)));
+  EXPECT_TRUE(layer.rect().contains(layer.ShownArea().boundingRect()));
+  EXPECT_GT(Changed(Screen(), before, QRect(0, 79, 400, 3)), 100);
+  overlay.Clear();
+  Settle();
+  EXPECT_EQ(Changed(Screen(), before, before.rect()), 0);
+}
+
 TEST_F(Feedback, TheLayerTakesNoInputAndFollowsTheViewsSize) {
   EXPECT_TRUE(layer.testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_EQ(layer.focusPolicy(), Qt::NoFocus);
