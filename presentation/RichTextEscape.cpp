@@ -10,6 +10,9 @@ std::string EscapeRichText(std::string_view text) {
     if (c == '\\' || c == '{' || c == '}') {
       out += '\\';
       out += c;
+    } else if (c == '\r') {
+      // Half of a line end: the line feed alone makes the break, and a kept carriage return would
+      // break the paragraph a second time where it is shown.
     } else if (byte >= 0x80 || (byte < 0x20 && c != '\t' && c != '\n')) {
       // A literal control byte is no text to a reader, which drops it.
       out += "\\'";

@@ -237,6 +237,21 @@ TEST_F(ReportText, DataTextsCannotBreakOutOfTheirLines) {
   EXPECT_EQ("VCO is " + shown + " ", texts[5]);
 }
 
+// Notes typed with carriage-return line ends give one paragraph a line, with no carriage return left
+// in them to break the shown paragraph again.
+TEST_F(ReportText, NotesWithCarriageReturnLineEndsGiveOneParagraphALine) {
+  world.system.GetFullChip()->notes = "first\r\nsecond";
+  world.system.GetFullChip()->prescalerSettingText.clear();
+  const std::string text = Text();
+  EXPECT_NE(std::string::npos, text.find(Line("Notes: first") + Line("second"))) << text;
+  RichTextDocument document;
+  ASSERT_TRUE(RichTextReader().Read(text, document));
+  ASSERT_GE(document.paragraphs.size(), 6u);
+  EXPECT_EQ("PLL Chip is KSX5331 ", document.paragraphs[3].Text());
+  EXPECT_EQ("Notes: first ", document.paragraphs[4].Text());
+  EXPECT_EQ("second ", document.paragraphs[5].Text());
+}
+
 TEST_F(ReportText, NotesOfEachPartAndTheLocalOscillatorLine) {
   PLLManager& s = world.system;
   s.GetFullChip()->notes = "first";

@@ -90,7 +90,7 @@ TEST(RichTextReader, AnEscapedDataTextComesOutInert) {
 TEST(RichTextReader, ControlBytesOfADataTextReadBack) {
   std::string note = "a";
   for (char c = 1; c < 0x20; ++c)
-    if (c != '\t' && c != '\n') note += c;
+    if (c != '\t' && c != '\n' && c != '\r') note += c;
   note += "z";
   RichTextReport report(4096);
   report.WriteHeader();

@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EscapeRichTextTest, ::testing::Values(
     EscapeCase{"}{\\par", "\\}\\{\\\\par"},
     EscapeCase{"\xB5" "A \xE9", "\\'b5A \\'e9"},
     EscapeCase{"a\tb", "a\tb"},
-    EscapeCase{"a\x01" "b\x1f\r", "a\\'01b\\'1f\\'0d"},
+    EscapeCase{"a\x01" "b\x1f\r", "a\\'01b\\'1f"},
+    EscapeCase{"a\r\nb", "a\nb"},
     EscapeCase{"", ""}));
 // clang-format on
 
