@@ -11,6 +11,7 @@
 #include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
 #include "library/ChipLibraryIndex.h"
+#include "library/ChipSelectorGuide.h"
 #include "library/ELObjTemplate.h"
 #include "library/ObjectTemplates.h"
 #include "library/VCOShortformSelList.h"
@@ -167,6 +168,14 @@ void CYAApp::EndWaitCursor() {
 
 bool CYAApp::IsRestrictedChip(const std::string& name) const {
   return restricted_ && restricted_->Contains(name);
+}
+
+std::string CYAApp::GetChipLibraryName(const std::string& name) const {
+  PLLContext design;
+  ChipSelectorGuide guide(&design, 0);
+  std::string file = guide.GetLibraryFile(name);
+  if (file.empty() && IsRestrictedChip(name)) file = "#";
+  return file;
 }
 
 std::string CYAApp::GetTutorialListPath() const {

@@ -76,6 +76,9 @@ class CYAApp : public YAShell {
   QWidget* MainWindow() const { return mainWindow_.get(); }
 
   bool IsRestrictedChip(const std::string& name) const;
+  // The title of the chip library that holds the chip; "#" for a chip only
+  // the restricted libraries hold; empty when none holds it.
+  std::string GetChipLibraryName(const std::string& name) const;
   std::string GetVersionString() const { return kVersionString; }
   void SetLastFile(const std::string& path) { settings_.lastFile = path; }
   std::string GetTutorialListPath() const;

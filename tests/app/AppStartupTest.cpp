@@ -130,6 +130,17 @@ TEST_F(StartupFixture, ExitWritesTheSettingsAndTheRecentFilesAreRead) {
   EXPECT_TRUE(boxes.Shown().empty());
 }
 
+// The shipped libraries: "TPL-2208" is in the ordinary chip library, "TPL-9840E" only in the restricted one.
+TEST_F(StartupFixture, TheChipIndexesTellWhichLibraryHoldsAChip) {
+  CYAApp app(&hooks);
+  Start(app, {});
+  EXPECT_TRUE(app.IsRestrictedChip("TPL-9840E"));
+  EXPECT_FALSE(app.IsRestrictedChip("TPL-2208"));
+  EXPECT_EQ(app.GetChipLibraryName("TPL-2208"), "Veltronic");
+  EXPECT_EQ(app.GetChipLibraryName("TPL-9840E"), "#");
+  EXPECT_EQ(app.GetChipLibraryName("NO-SUCH-CHIP"), "");
+}
+
 TEST_F(StartupFixture, TipIndexWrapsAndTheTutorialListOnlyWhileTheTutorialRuns) {
   CYAApp app(&hooks);
   Start(app, {});
