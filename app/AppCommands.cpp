@@ -164,9 +164,16 @@ bool CYAApp::RunChipProgrammingTool(const std::string& program, const std::strin
 bool CYAApp::OpenWebLink(const std::string& address) {
   const std::optional<std::string> url = platform::WebLinkAddress(address);
   if (!url) return false;
-  if (openOnDesktop_) return openOnDesktop_(*url);
-  platform::CurrentWebLinkSink().OpenUrl(*url);
-  return true;
+  bool opened = false;
+  if (openOnDesktop_) {
+    opened = openOnDesktop_(*url);
+  } else {
+    // Strict parsing, as for every web link: the address reaches the browser as one URL or not at all.
+    const QUrl parsed(QString::fromStdString(*url), QUrl::StrictMode);
+    opened = parsed.isValid() && QDesktopServices::openUrl(parsed);
+  }
+  if (!opened) ShowStringMessage(1218);
+  return opened;
 }
 
 bool CYAApp::OpenWithShell(const std::string& path) {

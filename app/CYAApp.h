@@ -99,7 +99,8 @@ class CYAApp : public YAShell {
   void OpenTextEditorAtLine(const std::string& path, int line) { host_.OpenTextEditorAtLine(path, line); }
   // The tool is shown and confirmed before its first run in this session.
   bool RunChipProgrammingTool(const std::string& program, const std::string& settingsFile, bool wait);
-  // An address without scheme; only web addresses are opened.
+  // An address without scheme; only web addresses are opened. When the
+  // desktop has no browser for it, says so.
   bool OpenWebLink(const std::string& address);
   // Opens an existing local file with the desktop's viewer; false after a message otherwise.
   bool OpenWithShell(const std::string& path);

@@ -186,8 +186,11 @@ TEST_F(AppChildFixture, TheDesktopOpensOnlyExistingLocalFilesFoldersAndWebAddres
   app->SetDesktopOpener([](const std::string&) { return false; });
   boxes.Clear();
   EXPECT_FALSE(app->OpenWithShell(library + "/VCO/Mine.lib"));
+  EXPECT_TRUE(app->OnCommand(AppCommand::VendorPllPage));  // no browser answers
   EXPECT_EQ(boxes.Texts(),
-            (std::vector<std::string>{"No file viewer for .pdf files.   Install Adobe Acrobat."}));
+            (std::vector<std::string>{"No file viewer for .pdf files.   Install Adobe Acrobat.",
+                                      "Unable to find internet browser.   "}));
+  EXPECT_EQ(boxes.Shown()[1].helpId, 0x30000 + 1218);
 }
 
 }  // namespace
