@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "app/FileDropOpener.h"
 #include "app/StartupHooks.h"
 #include "design/DesignApplication.h"
 #include "design/PLLContext.h"
@@ -110,6 +111,8 @@ bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
   mainWindow_.reset(hooks_->CreateMainFrame(*this));
   if (!mainWindow_) return false;
   host_.SetMainWindow(mainWindow_.get());
+  new FileDropOpener(mainWindow_.get(),
+                     [this](const std::string& path) { hooks_->OpenDocumentFile(*this, path); });
 
   // No empty document is ever made at start: without a file there is nothing to open.
   Step("no empty document");

@@ -2,7 +2,10 @@
 // flow only without a file; the settings written at exit.
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
 #include <QMainWindow>
+#include <QMimeData>
+#include <QUrl>
 
 #include "app/CYAApp.h"
 #include "app/StartupHooks.h"
@@ -102,6 +105,23 @@ TEST_F(StartupFixture, AFileNamedOpensAfterEveryStepAndTheFlowDoesNotRun) {
   EXPECT_FALSE(app.StartupFlowWanted());
   app.RunStartupFlowIfWanted();
   EXPECT_EQ(log.back(), "hook: open /designs/loop.pll");
+}
+
+TEST_F(StartupFixture, FilesDroppedOnTheMainWindowAreOpenedEachInTurn) {
+  CYAApp app(&hooks);
+  Start(app, {});
+  log.clear();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/designs/a.pll"), QUrl(QStringLiteral("https://x.example/b.pll")),
+                QUrl::fromLocalFile("/designs/c d.pll")});
+  QWidget* window = app.MainWindow();
+  const QPointF at(10, 10);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &drop);
+  EXPECT_EQ(log, (std::vector<std::string>{"hook: open /designs/a.pll", "hook: open /designs/c d.pll"}));
 }
 
 TEST_F(StartupFixture, AFileThatCannotBeOpenedFailsStartup) {
