@@ -7,6 +7,7 @@
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
 #include "platform/core/Profile.h"
+#include "platform/core/RecordingSinks.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -55,6 +56,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, LibDir, ::testing::Values(
     LibDirRow{"old shipped copy",  "<root>/libBackup",        true,  "/opt/ostrel/data/libraries/", false},
     LibDirRow{"empty",             "",                        false, "/opt/ostrel/data/libraries/", false}));
 // clang-format on
+
+TEST_F(SettingsFixture, DamagedValuesAreReportedOnceAndTheirDefaultsUsed) {
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped(boxes);
+  ASSERT_TRUE(profile.WriteString("5.80 Settings", "Welcome", "yes please"));
+  ASSERT_TRUE(profile.WriteString("5.80 FileInfo", "nMaxVersion", "5.80"));
+  ASSERT_TRUE(profile.WriteInt("5.80 Settings", "STQ", 0));
+  Load();
+  EXPECT_EQ(settings.welcome, 1);
+  EXPECT_EQ(settings.highestVersionSeen, 0);
+  EXPECT_EQ(settings.tutorialQuestion, 0);  // a good value is kept
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_NE(boxes.Texts()[0].find("\"Welcome\" in [5.80 Settings]"), std::string::npos) << boxes.Texts()[0];
+  EXPECT_NE(boxes.Texts()[0].find("\"nMaxVersion\" in [5.80 FileInfo]"), std::string::npos);
+  EXPECT_NE(boxes.Texts()[0].find(profile.FilePath()), std::string::npos);
+  boxes.Clear();
+  ASSERT_TRUE(profile.Remove("5.80 Settings", "Welcome"));
+  ASSERT_TRUE(profile.Remove("5.80 FileInfo", "nMaxVersion"));
+  Load();
+  EXPECT_TRUE(boxes.Texts().empty());
+}
 
 TEST_F(SettingsFixture, AnotherVersionsSectionsAreIgnored) {
   ASSERT_TRUE(profile.WriteInt("5.70 Settings", "Use popup help", 0));
