@@ -62,6 +62,9 @@ class CYAApp : public YAShell {
   std::string GetAppPathFile(int kind, const std::string& file) const {
     return folders_.GetPath(kind) + file;
   }
+  // A file the program writes for its user ("fonts.sav", "results.txt", "diag.txt"): in the per-user data
+  // folder.
+  std::string UserDataFile(const std::string& name) const { return folders_.UserDataFolder() + name; }
   void SetLibraryFolder(const std::string* path) { folders_.SetLibraryFolder(path); }
   AppFolders& Folders() { return folders_; }
   AppSettings& Settings() { return settings_; }
