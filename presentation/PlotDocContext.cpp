@@ -6,6 +6,7 @@
 
 #include "dataflow/CYAWorkbookDoc.h"
 #include "platform/core/Archive.h"
+#include "platform/core/Commands.h"
 #include "platform/core/DrawContext.h"
 #include "presentation/PlotDocument.h"
 #include "presentation/YADocContextMenuHandler.h"
@@ -206,6 +207,17 @@ void PlotDocContext::SetHandlePosition(int handle, DrawPoint* p) {
 
 void PlotDocContext::GetHandlePosition(int handle, void* out, int mode) const {
   if (handle < 20) YADrawRectangle::GetHandlePosition(handle, out, mode);
+}
+
+int PlotDocContext::OnRightClick(DrawPoint* p, ViewDelegate& view) {
+  if (!IsPlotShown() || !p) return 0;
+  platform::MenuHost* host = view.GetMenuHost();
+  if (!host) return 0;
+  platform::PopupMenu menu;
+  if (!plotDoc->BuildContextMenu(menu)) return 0;
+  YADocContextMenuHandler handler(plotDoc, &view);
+  host->TrackPopupMenu(menu, p->x, p->y, &handler);
+  return 1;
 }
 
 YAContextMenuHandler* PlotDocContext::CreateContextMenuHandler(ViewDelegate* view) {

@@ -44,6 +44,8 @@ class PlotDocContext : public YADrawRectangle {
   void DragHandle(int handle, DrawPoint* p, ViewDelegate* view) override;
   void SetHandlePosition(int handle, DrawPoint* p) override;
   void GetHandlePosition(int handle, void* out, int mode) const override;
+  // Tracks the plot's menu at the point (screen coordinates) over the view.
+  int OnRightClick(DrawPoint* p, ViewDelegate& view) override;
   YAContextMenuHandler* CreateContextMenuHandler(ViewDelegate* view) override;
   void RecalcBounds() override;
 

@@ -341,6 +341,34 @@ void PlotDocument::Serialize(platform::Archive& ar) {
   }
 }
 
+bool PlotDocument::BuildContextMenu(platform::PopupMenu& menu) const {
+  using namespace PlotCommand;
+  auto popup = [](std::initializer_list<std::pair<unsigned, const char*>> items) {
+    platform::PopupMenu sub;
+    for (const auto& [id, text] : items) sub.AddItem(id, text);
+    return sub;
+  };
+  menu.AddItem(kWhatsThis, "What's This");
+  menu.AddSubMenu("&Format", popup({{kSolidGrid, "&Solid Grid"}, {kBlackAndWhite, "&B/W"}}));
+  menu.AddSubMenu("&Scale", popup({{kScaleLast, "&Last"}, {kScaleAxes, "&Axes"}}));
+  menu.AddSubMenu("&AutoScale", popup({{kAutoScaleAll, "&All"},
+                                       {kAutoScaleX, "&X Axis"},
+                                       {kAutoScaleY, "&Y Axis"},
+                                       {kAutoScaleY2, "Y&2 Axis"}}));
+  menu.AddItem(kCopy, "&Copy");
+  menu.AddItem(kSaveTrace, "&SaveTrace");
+  menu.AddSubMenu(
+      "&Marker",
+      popup({{kMarkerEnable, "&Enable"}, {kMarkerDisable, "&Disable"}, {kMarkerPosition, "&Position"}}));
+  if (hasMask) menu.AddSubMenu("Mask", popup({{kMaskEdit, "Select / Edit"}, {kMaskShow, "Show"}}));
+  menu.AddSubMenu("&View", popup({{kViewSavedTrace, "&Saved Trace"},
+                                  {kViewComponents, "Components"},
+                                  {kViewLegend, "Legend"},
+                                  {kViewFileTrace, "File Trace"}}));
+  menu.AddSubMenu("File", popup({{kSaveCsv, "Save to .csv"}, {kLoadTrace, "Load Trace"}}));
+  return true;
+}
+
 void PlotDocument::UpdateState(unsigned id, platform::CommandState* s) const {
   using namespace PlotCommand;
   switch (id) {

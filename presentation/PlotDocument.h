@@ -96,6 +96,10 @@ class PlotDocument : public platform::CommandTarget, public YADataUser {
   // Lays the plot out at once when a view shows the worksheet.
   void LayoutNow();
 
+  // Menu 200's "plot" pop-up, with the "Mask" pop-up before "&View" when the
+  // plot has a mask; true when it was built.
+  bool BuildContextMenu(platform::PopupMenu& menu) const;
+
   int OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
 
   void SetOptions(std::uint32_t word);

@@ -13,7 +13,8 @@ class YAContextMenuHandler;
 
 namespace platform {
 class DrawContext;
-}
+class MenuHost;
+}  // namespace platform
 
 // The container (a worksheet, a stand-alone drawing) that owns objects.
 class DocDelegate {
@@ -63,6 +64,8 @@ class ViewDelegate {
   // Remembers the handler that owns the current context menu, releasing the previous one.
   virtual void SetContextMenuHandler(YAContextMenuHandler*) {}
   virtual int IsFormHost() { return 0; }
+  // Shows context menus over the window; null when it cannot.
+  virtual platform::MenuHost* GetMenuHost() { return nullptr; }
   virtual void ShowInfoTip(const DrawRect& /*logical*/, const std::string& /*title*/,
                            const std::string& /*text*/, int /*flag*/) {}
   virtual void HideInfoTip() {}

@@ -235,3 +235,83 @@ TEST(PlotDocContext, ViewHelpersReachTheView) {
   EXPECT_EQ(w.view.selected, p.get());
   EXPECT_EQ(w.view.invalidatedAll, 1);
 }
+
+namespace {
+
+// Shows nothing: keeps the menu, asks the target for its states and "chooses" one command.
+class ChoosingHost : public platform::MenuHost {
+ public:
+  bool TrackPopupMenu(const platform::PopupMenu& m, int px, int py, platform::CommandTarget* t) override {
+    menu = m;
+    x = px;
+    y = py;
+    for (const platform::MenuItem& item : m.Items())
+      if (item.IsSubMenu() && item.text == "&View") viewStates = platform::QueryMenuStates(*item.subMenu, t);
+    if (choice) t->OnCommand(choice, platform::CommandCode::Execute, nullptr, nullptr);
+    return true;
+  }
+  platform::PopupMenu menu;
+  std::vector<platform::CommandState> viewStates;
+  unsigned choice = 0;
+  int x = 0, y = 0;
+};
+
+class MenuView : public RecordingView {
+ public:
+  platform::MenuHost* GetMenuHost() override { return &host; }
+  ChoosingHost host;
+};
+
+std::vector<std::string> Captions(const platform::PopupMenu& m) {
+  std::vector<std::string> texts;
+  for (const platform::MenuItem& item : m.Items()) texts.push_back(item.text);
+  return texts;
+}
+
+}  // namespace
+
+TEST(PlotDocContext, RightClickTracksMenu200AndRunsTheChoice) {
+  SheetWorld w;
+  auto p = w.Make();
+  MenuView view;
+  view.host.choice = PlotCommand::kSolidGrid;
+  DrawPoint at{300, 200};
+  EXPECT_EQ(p->OnRightClick(&at, view), 1);
+  EXPECT_EQ(view.host.x, 300);
+  EXPECT_EQ(p->plotDoc->solidGrid, 1);
+  EXPECT_EQ(Captions(view.host.menu),
+            (std::vector<std::string>{"What's This", "&Format", "&Scale", "&AutoScale", "&Copy", "&SaveTrace",
+                                      "&Marker", "&View", "File"}));
+  // Every command of the menu lies in the context-menu block but the view's copy.
+  std::vector<unsigned> ids;
+  for (const platform::MenuItem& item : view.host.menu.Items()) {
+    if (item.IsSubMenu()) {
+      for (unsigned id : item.subMenu->Ids()) ids.push_back(id);
+    } else {
+      ids.push_back(item.id);
+    }
+  }
+  EXPECT_EQ(ids.size(), 20u);  // 1 + 2 + 2 + 4 + 1 + 1 + 3 + 4 + 2
+  for (unsigned id : ids)
+    if (id != PlotCommand::kCopy) EXPECT_TRUE(id >= 32900 && id <= 32999) << id;
+  // "&View": saved traces disabled until some are saved; the legend needs more than the one trace.
+  ASSERT_EQ(view.host.viewStates.size(), 4u);
+  EXPECT_FALSE(view.host.viewStates[0].IsEnabled());
+  EXPECT_FALSE(view.host.viewStates[2].IsEnabled());
+
+  p->plotDoc->SetPlotEnabled(false);
+  EXPECT_EQ(p->OnRightClick(&at, view), 0);
+}
+
+TEST(PlotDocContext, MaskMenuComesBeforeView) {
+  SheetWorld w;
+  w.gain->AddCompanion(new YAMaskResult("Mask", w.system, 77, 0, 0));
+  auto p = w.Make();
+  ASSERT_EQ(p->plotDoc->hasMask, 1);
+  platform::PopupMenu menu;
+  ASSERT_TRUE(p->plotDoc->BuildContextMenu(menu));
+  const std::vector<std::string> texts = Captions(menu);
+  ASSERT_EQ(texts.size(), 10u);
+  EXPECT_EQ(texts[texts.size() - 3], "Mask");  // at the item count - 2 of the menu without it
+  EXPECT_EQ(texts[texts.size() - 2], "&View");
+}
