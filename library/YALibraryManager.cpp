@@ -38,8 +38,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  return platform::SaveFileAtomically(path, std::string_view(bytes)).ok;
+// Empty when written; else the reason, naming the file.
+std::string WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  return platform::SaveFileAtomically(path, std::string_view(bytes)).message;
 }
 
 // Line feeds as the library's text form stores them.
@@ -270,8 +271,12 @@ bool YALibraryManager::WriteBackup() {
   // The library keeps its place; the backup is a copy, so that no step
   // leaves the library existing only as its backup.
   std::string bytes;
-  if (!ReadWholeFile(libraryPath_, bytes) || !WriteFileReplacing(backup, bytes)) {
+  if (!ReadWholeFile(libraryPath_, bytes)) {
     GetLibraryHost().ShowMessage(Quoted("Unable to rename lib file: \n\"%s\"", libraryPath_));
+    return false;
+  }
+  if (const std::string reason = WriteFileReplacing(backup, bytes); !reason.empty()) {
+    GetLibraryHost().ShowMessage(Quoted("Unable to rename lib file: \n\"%s\"", libraryPath_) + "\n" + reason);
     return false;
   }
   return true;
@@ -313,8 +318,9 @@ bool YALibraryManager::RewriteWithout(const std::string& name, const std::string
   }
   kept.append(bytes, from, std::string::npos);
   kept += appended;
-  if (!WriteFileReplacing(libraryPath_, kept)) {
-    GetLibraryHost().ShowMessage(Quoted("Unable to write library file: \n\"%s\"", libraryPath_));
+  if (const std::string reason = WriteFileReplacing(libraryPath_, kept); !reason.empty()) {
+    GetLibraryHost().ShowMessage(Quoted("Unable to write library file: \n\"%s\"", libraryPath_) + "\n" +
+                                 reason);
     return false;
   }
   Reindex();
@@ -360,8 +366,9 @@ bool YALibraryManager::AppendModel(const std::string& name, const std::string& b
     ShowReadFailure();
     return false;
   }
-  if (!WriteFileReplacing(libraryPath_, bytes + text)) {
-    GetLibraryHost().ShowMessage(Quoted("Unable to write library file: \n\"%s\"", libraryPath_));
+  if (const std::string reason = WriteFileReplacing(libraryPath_, bytes + text); !reason.empty()) {
+    GetLibraryHost().ShowMessage(Quoted("Unable to write library file: \n\"%s\"", libraryPath_) + "\n" +
+                                 reason);
     return false;
   }
   Reindex();
