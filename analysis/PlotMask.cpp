@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "analysis/InstalledHook.h"
+#include "dataflow/YADataSource.h"
 #include "dataflow/YAMaskResult.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
@@ -204,4 +206,15 @@ void PlotMask::Serialize(platform::Archive& ar) {
   thickness = t;
   colour = c;
   items = std::move(read);
+}
+
+PlotMask::EditRunner PlotMask::SetEditRunner(EditRunner runner) {
+  return InstalledHook<PlotMask, EditRunner>::Set(std::move(runner));
+}
+
+bool PlotMask::EditMask() {
+  const EditRunner& runner = InstalledHook<PlotMask, EditRunner>::Get();
+  if (!runner || !runner(*this)) return false;
+  if (owner) owner->Changed(1);
+  return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ class PlotMask {
   bool ValueAt(double x, double* y) const;
   void FillResult(YAMaskResult& result) const;
   void Serialize(platform::Archive& ar);
+
+  // Runs the mask editor on this mask; on OK the owner recalculates and true is returned. Without an
+  // installed editor nothing is shown and the answer is false.
+  bool EditMask();
+  using EditRunner = std::function<bool(PlotMask&)>;
+  static EditRunner SetEditRunner(EditRunner runner);
 
   // One polyline as the texts show it: numbers with an SI letter, ", " between, each with at least
   // kMinDigits significant digits and up to kMaxDigits where the value has them, so that the text
