@@ -10,6 +10,7 @@
 #include "dataflow/YAShell.h"
 #include "platform/core/Archive.h"
 #include "presentation/PlotDocContext.h"
+#include "presentation/PlotPeripheryCommands.h"
 
 namespace {
 
@@ -510,7 +511,7 @@ bool IsCoreCommand(unsigned id) {
 }  // namespace
 
 int PlotDocument::OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) {
-  if (!IsCoreCommand(id)) return 0;
+  if (!IsCoreCommand(id)) return PlotPeripheryCommand(*this, id, code, state, handlerInfo);
   if (code == platform::CommandCode::UpdateState) {
     if (!state) return 0;
     UpdateState(id, state);
