@@ -4,7 +4,11 @@
 #include "analysis/InstalledHook.h"
 #include "analysis/PlotMask.h"
 #include "dataflow/YAMaskResult.h"
+#include "dataflow/YARange.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/SaveFile.h"
 #include "presentation/PlotDocument.h"
+#include "presentation/TraceFiles.h"
 
 namespace {
 
@@ -48,7 +52,64 @@ void EditMask(PlotDocument& plot) {
   plot.Refresh();
 }
 
+bool CanExchangeTraces(const PlotDocument& plot) {
+  const YAPlotTrace* first = plot.traces.head;
+  return first && plot.plotEnabled && first->CanExport();
+}
+
+void LoadTrace(PlotDocument& plot) {
+  const LoadTraceRunner& runner = InstalledHook<TraceLoadChoices, LoadTraceRunner>::Get();
+  TraceLoadChoices choices{plot.loadFileName, plot.loadSeparator, plot.loadFirstLine};
+  if (!runner || !runner(choices)) return;
+  plot.loadFileName = choices.fileName;
+  plot.loadSeparator = choices.separator;
+  plot.loadFirstLine = choices.firstLine;
+  const TraceImport read = ReadTraceFile(choices.fileName, choices.separator, choices.firstLine);
+  if (!read.ok) {
+    platform::ShowMessageBox(read.message, platform::MessageButtons::Ok);
+    return;
+  }
+  Vector<double> x(static_cast<int>(read.x.size())), y(static_cast<int>(read.y.size()));
+  for (int i = 0; i < x.n; ++i) {
+    x[i] = read.x[i];
+    y[i] = read.y[i];
+  }
+  if (!plot.fileTrace) {
+    plot.fileTrace = std::make_unique<YAPlotTrace>();
+    plot.fileTrace->SetDocument(&plot, 0);
+  }
+  plot.fileTrace->SetData(x, y, true);
+  plot.fileTrace->hasData = 1;
+  plot.fileTraceLoaded = 1;
+  plot.fileTraceShown = 1;
+  plot.Refresh();
+}
+
+void SaveCsv(PlotDocument& plot) {
+  const SaveTraceRunner& runner = InstalledHook<TraceSaveChoices, SaveTraceRunner>::Get();
+  TraceSaveChoices choices{plot.csvFileName, plot.csvSeparator, plot.csvIncludeComponents != 0,
+                           plot.csvFirstRowTitles != 0, plot.hasComponents != 0};
+  if (!runner || !runner(choices)) return;
+  plot.csvFileName = choices.fileName;
+  plot.csvSeparator = choices.separator;
+  plot.csvIncludeComponents = choices.includeComponents;
+  plot.csvFirstRowTitles = choices.firstRowTitles;
+  const std::string table =
+      WriteTraceTable(plot, choices.separator, choices.includeComponents, choices.firstRowTitles);
+  // Written whole or not at all: a failed save keeps the old file and says why.
+  const platform::SaveResult saved = platform::SaveFileAtomically(choices.fileName, table);
+  if (!saved) platform::ShowMessageBox(saved.message, platform::MessageButtons::Ok);
+}
+
 }  // namespace
+
+LoadTraceRunner SetLoadTraceRunner(LoadTraceRunner runner) {
+  return InstalledHook<TraceLoadChoices, LoadTraceRunner>::Set(std::move(runner));
+}
+
+SaveTraceRunner SetSaveTraceRunner(SaveTraceRunner runner) {
+  return InstalledHook<TraceSaveChoices, SaveTraceRunner>::Set(std::move(runner));
+}
 
 AxesSheetRunner SetAxesSheetRunner(AxesSheetRunner runner) {
   return InstalledHook<PlotDocument, AxesSheetRunner>::Set(std::move(runner));
@@ -57,16 +118,31 @@ AxesSheetRunner SetAxesSheetRunner(AxesSheetRunner runner) {
 int PlotPeripheryCommand(PlotDocument& plot, unsigned id, int code, platform::CommandState* state,
                          void* handlerInfo) {
   using namespace PlotCommand;
-  if (id != kScaleAxes && id != kMaskEdit) return 0;
+  if (id != kScaleAxes && id != kMaskEdit && id != kLoadTrace && id != kSaveCsv) return 0;
   if (code == platform::CommandCode::UpdateState) {
     if (!state) return 0;
-    state->Enable(id == kScaleAxes || plot.hasMask != 0);
+    if (id == kScaleAxes)
+      state->Enable(true);
+    else if (id == kMaskEdit)
+      state->Enable(plot.hasMask != 0);
+    else
+      state->Enable(CanExchangeTraces(plot));
     return 1;
   }
   if (code != platform::CommandCode::Execute || handlerInfo) return 1;
-  if (id == kScaleAxes)
-    EditAxes(plot);
-  else
-    EditMask(plot);
+  switch (id) {
+    case kScaleAxes:
+      EditAxes(plot);
+      break;
+    case kMaskEdit:
+      EditMask(plot);
+      break;
+    case kLoadTrace:
+      if (CanExchangeTraces(plot)) LoadTrace(plot);
+      break;
+    default:
+      if (CanExchangeTraces(plot)) SaveCsv(plot);
+      break;
+  }
   return 1;
 }

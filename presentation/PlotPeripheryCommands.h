@@ -1,4 +1,4 @@
-// The plot menu's commands beyond the plot's own: the axes sheet and the mask editor.
+// The plot menu's commands beyond the plot's own: the axes sheet, the mask editor, trace files.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,24 @@ struct AxisSettings;
 // it; without one the sheet answers Cancel.
 using AxesSheetRunner = std::function<bool(const std::vector<std::pair<std::string, AxisSettings*>>&)>;
 AxesSheetRunner SetAxesSheetRunner(AxesSheetRunner runner);
+
+// The choices of the trace dialogs; the runners show them and answer true for OK.
+struct TraceLoadChoices {
+  std::string fileName;
+  int separator = 0;
+  int firstLine = 1;
+};
+struct TraceSaveChoices {
+  std::string fileName;
+  int separator = 0;
+  bool includeComponents = false;
+  bool firstRowTitles = true;
+  bool hasComponents = false;
+};
+using LoadTraceRunner = std::function<bool(TraceLoadChoices&)>;
+using SaveTraceRunner = std::function<bool(TraceSaveChoices&)>;
+LoadTraceRunner SetLoadTraceRunner(LoadTraceRunner runner);
+SaveTraceRunner SetSaveTraceRunner(SaveTraceRunner runner);
 
 // Answers the command when it is one of these (1), else 0, with the plot
 // document's OnCommand conventions.

@@ -230,7 +230,8 @@ TEST(PlotDocument, CommandsOutsideTheBlockAreNotAnswered) {
   EXPECT_EQ(handler.OnCommand(PlotCommand::kCopy, platform::CommandCode::Execute, nullptr, nullptr), 0);
   EXPECT_EQ(handler.OnCommand(33036, platform::CommandCode::Execute, nullptr, nullptr), 0);
   // Axes, marker, trace files and masks belong to the plot's periphery.
-  EXPECT_EQ(handler.OnCommand(PlotCommand::kLoadTrace, platform::CommandCode::Execute, nullptr, nullptr), 0);
+  EXPECT_EQ(handler.OnCommand(PlotCommand::kMarkerPosition, platform::CommandCode::Execute, nullptr, nullptr),
+            0);
   platform::CommandState state(PlotCommand::kViewComponents);
   EXPECT_EQ(
       handler.OnCommand(PlotCommand::kViewComponents, platform::CommandCode::UpdateState, &state, nullptr),
