@@ -383,7 +383,7 @@ int ELModel::Notify(int tag, int kind, int arg) {
   return 0;
 }
 
-void ELModel::Serialize(platform::Archive& ar) {
+void ELModel::Serialize(platform::Archive& ar, std::string* stray) {
   if (ar.IsStoring()) {
     ar.WriteUInt16(kArchiveVersion);
     ar.WriteUInt32(flags_);
@@ -400,6 +400,7 @@ void ELModel::Serialize(platform::Archive& ar) {
     }
     return;
   }
+  if (stray) stray->clear();
   const int version = ar.ReadUInt16();
   const std::uint32_t flags = ar.ReadUInt32();
   std::string text = ar.ReadString();
@@ -427,13 +428,13 @@ void ELModel::Serialize(platform::Archive& ar) {
   if (version >= 4) choices_ = std::move(choices);
   const std::uint32_t keep = flags_ & NotUsed;
   if (!Has(NotUsed)) {
-    if (!SelectText(text, 0)) FallBackToDefaultChoice("\"" + text + "\"");
+    if (!SelectText(text, 0)) FallBackToDefaultChoice("\"" + text + "\"", stray);
   } else {
     StoreText(text);
     // The text is "Not Used"; the index is the choice shown again on leaving it.
     const int count = CountOptions();
     if (Has(Modes) && count > 0 && (index_ < 0 || index_ >= count))
-      FallBackToDefaultChoice("number " + std::to_string(index_));
+      FallBackToDefaultChoice("number " + std::to_string(index_), stray);
   }
   flags_ = (flags_ & ~NotUsed) | keep;
 }
@@ -442,7 +443,16 @@ void ELModel::Serialize(platform::Archive& ar) {
 // leave index and text naming different choices, and the next save and reopen
 // would flip the setting: the first option, the one a fresh parameter shows,
 // is taken instead, and the user is told.
-void ELModel::FallBackToDefaultChoice(const std::string& stored) {
+namespace {
+
+std::string StrayChoiceText(const std::string& stored, const std::string& name, const std::string& used) {
+  return "The stored choice " + stored + " of \"" + name + "\" is not one of its options; \"" + used +
+         "\" is used instead.";
+}
+
+}  // namespace
+
+void ELModel::FallBackToDefaultChoice(const std::string& stored, std::string* stray) {
   const std::vector<std::string> options = GetOptionTexts();
   const std::string fallback = options.empty() ? std::string() : options.front();
   index_ = 0;
@@ -451,6 +461,12 @@ void ELModel::FallBackToDefaultChoice(const std::string& stored) {
   // The options come from the same record: with none there was nothing to
   // choose, and a text left over from an earlier option list says nothing.
   if (options.empty()) return;
-  ShowTextMessage("The stored choice " + stored + " of \"" + GetName() + "\" is not one of its options; \"" +
-                  fallback + "\" is used instead.");
+  if (stray)
+    *stray = stored;
+  else
+    ShowTextMessage(StrayChoiceText(stored, GetName(), fallback));
+}
+
+void ELModel::ReportStrayChoice(const std::string& stray) const {
+  ShowTextMessage(StrayChoiceText(stray, GetName(), GetText()));
 }

@@ -131,7 +131,12 @@ class ELModel : public ELVariable, public YAStringSource, public YAContextMenuHa
   int CheckUpdate(int tag) override;
   int Notify(int tag, int kind, int arg) override;
 
-  void Serialize(platform::Archive& ar);
+  // A stored choice that is no option gives way to the first option, and the user is told. An owner that
+  // chooses again after loading passes `stray`: it receives the refused choice instead of the box (empty
+  // when there was none), for ReportStrayChoice once the owner has chosen.
+  void Serialize(platform::Archive& ar, std::string* stray = nullptr);
+  // The box of a stored choice that was no option, naming the choice shown now.
+  void ReportStrayChoice(const std::string& stray) const;
 
   // Menu face: "What's this" only.
   platform::PopupMenu BuildContextMenu() const;
@@ -148,7 +153,7 @@ class ELModel : public ELVariable, public YAStringSource, public YAContextMenuHa
   // Template members: choices of options and selector members, and a text
   // member's default text.
   void TakeMemberChoices(const ELMemberSettings& settings);
-  void FallBackToDefaultChoice(const std::string& stored);
+  void FallBackToDefaultChoice(const std::string& stored, std::string* stray);
 
   std::uint32_t flags_ = 0;
   int helpId_ = 0;

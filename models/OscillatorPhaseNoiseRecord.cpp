@@ -152,7 +152,9 @@ void OscillatorPhaseNoise::Load(platform::Archive& ar) {
                                  ar.Name());
   kind_ = kind;
   D_ = version >= 2 ? ar.ReadDouble() : 0;
-  model.Serialize(ar);
+  // The kind decides the choice below: a stored text that is no option is reported naming that choice.
+  std::string stray;
+  model.Serialize(ar, &stray);
   for (ELDouble* p : StoredOrder(*this)) p->Serialize(ar);
   PhaseNoiseData::SerializeTables(ar, version, pointTable, carrierFrequencies, tableFloors);
   if (pointTable.n > 0) {
@@ -167,4 +169,5 @@ void OscillatorPhaseNoise::Load(platform::Archive& ar) {
     intercept_.dimension(0);
   }
   RebuildModelOptions();
+  if (!stray.empty()) model.ReportStrayChoice(stray);
 }

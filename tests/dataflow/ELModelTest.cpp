@@ -210,6 +210,29 @@ TEST(ELModel, StoredTextsWithANulAreComparedWhole) {
   EXPECT_EQ(1u, boxes.Shown().size());
 }
 
+// An owner that chooses again after loading takes the stray choice instead of the box, and reports it
+// once it has chosen, naming what it chose.
+TEST(ELModel, AnOwnerThatChoosesAgainReportsTheStrayChoiceItself) {
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped(boxes);
+  const std::vector<CStringWithID> onOff = {{0, "disabled"}, {1, "enabled"}};
+  ELModel m;
+  std::string stray = "left over";
+  platform::Archive good = platform::Archive::FromBytes(StoredChoice(kId, "enabled", 1, {}, onOff));
+  m.Serialize(good, &stray);
+  EXPECT_EQ("", stray);
+  platform::Archive in = platform::Archive::FromBytes(StoredChoice(kId, "maybe", 1, {}, onOff));
+  m.Serialize(in, &stray);
+  EXPECT_EQ("\"maybe\"", stray);
+  EXPECT_TRUE(boxes.Shown().empty());
+  m.SelectIndex(1, 0);
+  m.ReportStrayChoice(stray);
+  EXPECT_EQ(
+      (std::vector<std::string>{"The stored choice \"maybe\" of \"Ref Doubler\" is not one of its options; "
+                                "\"enabled\" is used instead."}),
+      boxes.Texts());
+}
+
 TEST(ELModel, NotUsedLoadedLeavesItForTheStoredChoice) {
   ELModel m;
   platform::Archive in =

@@ -18,6 +18,7 @@
 #include "models/ModelHost.h"
 #include "models/OscillatorPhaseNoise.h"
 #include "platform/core/Archive.h"
+#include "platform/core/RecordingSinks.h"
 
 namespace {
 
@@ -460,6 +461,29 @@ TEST_F(Noise, ADamagedStoredTextGivesWayToTheKindsText) {
     EXPECT_EQ(kind, loaded.model.GetCurrentIndex());
     EXPECT_EQ(Store(source), Store(loaded));
   }
+}
+
+// Only the stored text damaged, the list whole: the kind chooses, and the one box says what is shown.
+TEST_F(Noise, AStoredTextThatIsNoOptionIsReportedNamingTheKindsText) {
+  OscillatorPhaseNoise source(&doc, "VCO", nullptr);
+  source.SetModel(2);
+  std::vector<std::uint8_t> bytes = Store(source);
+  // The choice's text comes before its name and list: the first "Point / Floor" is the text.
+  const std::string good = "Point / Floor";
+  const auto at = std::search(bytes.begin(), bytes.end(), good.begin(), good.end());
+  ASSERT_NE(bytes.end(), at);
+  at[good.size() - 1] = 0xfe;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped(boxes);
+  OscillatorPhaseNoise loaded(&doc, "VCO", nullptr);
+  Load(loaded, bytes);
+  EXPECT_EQ(2, loaded.GetKind());
+  EXPECT_EQ("Point / Floor", loaded.model.GetText());
+  EXPECT_EQ(
+      (std::vector<std::string>{"The stored choice \"Point / Floo\xfe\" of \"Phase Noise\" is not one of "
+                                "its options; \"Point / Floor\" is used instead."}),
+      boxes.Texts());
+  EXPECT_EQ(Store(source), Store(loaded));
 }
 
 }  // namespace
