@@ -2,6 +2,7 @@
 #include "dataflow/LoadedCount.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "dataflow/ELDouble.h"
@@ -19,8 +20,12 @@ std::string NumberText(double x) {
 
 }  // namespace
 
-void CheckLoadedCount(const platform::Archive& ar, const char* record, const ELDouble& p, int low, int high) {
-  if (FitsIntRange(p.Value(), low, high)) return;
-  ar.Fail(std::string(record) + " record holds \"" + p.GetName() + "\" = " + NumberText(p.Value()) +
-          ", which must be from " + std::to_string(low) + " to " + std::to_string(high));
+void CheckLoadedCount(const platform::Archive& ar, const char* record, const ELDouble& p, int low, int high,
+                      CountKind kind) {
+  const double x = p.Value();
+  const bool whole = kind == CountKind::Whole;
+  if (FitsIntRange(x, low, high) && (!whole || x == std::trunc(x))) return;
+  ar.Fail(std::string(record) + " record holds \"" + p.GetName() + "\" = " + NumberText(x) +
+          ", which must be " + (whole ? "a whole number " : "") + "from " + std::to_string(low) + " to " +
+          std::to_string(high));
 }

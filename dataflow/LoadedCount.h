@@ -7,6 +7,11 @@ namespace platform {
 class Archive;
 }
 
-// Fails the load (Archive::Fail) unless the parameter just read holds a number from low to high, naming the
-// record, the parameter, the stored value and the range.
-void CheckLoadedCount(const platform::Archive& ar, const char* record, const ELDouble& p, int low, int high);
+// Whether the count may be typed with a fraction (points per decade, whose integer part is taken) or is
+// whole wherever it comes from (a modulator order).
+enum class CountKind { Truncated, Whole };
+
+// Fails the load (Archive::Fail) unless the parameter just read holds a number from low to high, and a whole
+// one for a Whole count, naming the record, the parameter, the stored value and the range.
+void CheckLoadedCount(const platform::Archive& ar, const char* record, const ELDouble& p, int low, int high,
+                      CountKind kind = CountKind::Truncated);

@@ -119,7 +119,8 @@ void PLLSynthChip::LoadRecord(platform::Archive& ar) {
   if (!hasNoiseModel) noiseModel.reset();
   SerializeParameters(ar, v, hasNoiseModel != 0);
   // The modulator order is a whole count from 0 (none) to 19; the noise shaping is raised to it.
-  if (!(sdmOrder.GetStateFlags() & ELDoubleFlags::NotUsed)) CheckLoadedCount(ar, "chip", sdmOrder, 0, 19);
+  if (!(sdmOrder.GetStateFlags() & ELDoubleFlags::NotUsed))
+    CheckLoadedCount(ar, "chip", sdmOrder, 0, 19, CountKind::Whole);
   // The model choices follow the texts just read.
   fastlockActive = mode == 2 ? 1 : 0;
   appliedModel_ = chipChoice.GetText();

@@ -236,9 +236,13 @@ TEST_F(ChipArchive, AStoredModulatorOrderThatIsNoOrderIsRefusedWithNothingChange
     const char* message;  // null: refused, by whichever check meets it first
   };
   const Case cases[] = {
-      {1e300, "chip record holds \"SDM Order\" = 1e+300, which must be from 0 to 19"},
-      {-1, "chip record holds \"SDM Order\" = -1, which must be from 0 to 19"},
-      {20, "chip record holds \"SDM Order\" = 20, which must be from 0 to 19"},
+      {1e300, "chip record holds \"SDM Order\" = 1e+300, which must be a whole number from 0 to 19"},
+      {-1, "chip record holds \"SDM Order\" = -1, which must be a whole number from 0 to 19"},
+      {20, "chip record holds \"SDM Order\" = 20, which must be a whole number from 0 to 19"},
+      // Inside the range but no order: read as 0 it would be no modulator in a chip that counts as
+      // fractional-N.
+      {0.5, "chip record holds \"SDM Order\" = 0.5, which must be a whole number from 0 to 19"},
+      {2.5, "chip record holds \"SDM Order\" = 2.5, which must be a whole number from 0 to 19"},
       {std::nan(""), nullptr},
   };
   Configure(other);
