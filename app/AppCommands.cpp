@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QUrl>
 #include <filesystem>
 
@@ -49,6 +51,9 @@ bool CYAApp::OnCommand(unsigned id) {
       if (std::filesystem::is_directory(folder)) OpenFileFrom(folder);
       return true;
     }
+    case AppCommand::PrintSetup:
+      PrintSetup();
+      return true;
     case AppCommand::About:
       ShowAbout();
       return true;
@@ -120,6 +125,18 @@ void CYAApp::ExploreLibraryFolder() {
 void CYAApp::ShowAbout() {
   AboutDialog about(mainWindow_.get());
   about.exec();
+}
+
+QPrinter& CYAApp::Printer() {
+  // At the printer's own resolution, as every print run wants it.
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+// The dialog changes the printer only on OK.
+void CYAApp::PrintSetup() {
+  QPageSetupDialog dialog(&Printer(), mainWindow_.get());
+  dialog.exec();
 }
 
 void CYAApp::ShowHelpContext(int contextId) { platform::CurrentHelpSink().ShowHelp(contextId); }

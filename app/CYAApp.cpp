@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPrinter>
 #include <QWidget>
 #include <filesystem>
 

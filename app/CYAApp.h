@@ -17,6 +17,7 @@ class ChipLibraryIndex;
 class ELObjTemplateManager;
 class PLLContext;
 class PLLDefaults;
+class QPrinter;
 class QWidget;
 class StartupHooks;
 
@@ -77,6 +78,9 @@ class CYAApp : public YAShell {
   AppLibraryHost& LibraryHost() { return host_; }
   const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
   QWidget* MainWindow() const { return mainWindow_.get(); }
+  // The printer every print run starts from; Print Setup chooses its paper,
+  // orientation and margins for the whole session.
+  QPrinter& Printer();
 
   bool IsRestrictedChip(const std::string& name) const;
   // The title of the chip library that holds the chip; "#" for a chip only
@@ -128,6 +132,7 @@ class CYAApp : public YAShell {
   void OpenFileFrom(const std::string& folder);
   void ExploreLibraryFolder();
   void ShowAbout();
+  void PrintSetup();
   bool StartDetached(const std::vector<std::string>& argv);
 
   StartupHooks* hooks_;
@@ -148,6 +153,7 @@ class CYAApp : public YAShell {
   std::vector<std::string> recentFiles_;
   std::set<std::string> confirmedTools_;
   std::unique_ptr<QWidget> mainWindow_;
+  std::unique_ptr<QPrinter> printer_;
   bool startupFlowWanted_ = false;
   bool tutorial_ = false;
   bool started_ = false;
@@ -164,6 +170,7 @@ namespace AppCommand {
 constexpr unsigned FileNew = 57600;
 constexpr unsigned FileOpen = 57601;
 constexpr unsigned OpenRefDesign = 33029;
+constexpr unsigned PrintSetup = 57606;
 constexpr unsigned About = 57664;
 constexpr unsigned Help = 57670;
 constexpr unsigned RunTutorial = 32853;

@@ -42,7 +42,9 @@ QWidget* StartupHooks::CreateMainFrame(CYAApp& app) {
   };
   QMenu* file = menu("&File", {{"&New", AppCommand::FileNew, QKeySequence(QStringLiteral("Ctrl+N"))},
                                {"&Open...", AppCommand::FileOpen, QKeySequence(QStringLiteral("Ctrl+O"))},
-                               {"Open Ref. &Design", AppCommand::OpenRefDesign, {}}});
+                               {"Open Ref. &Design", AppCommand::OpenRefDesign, {}},
+                               {nullptr, 0, {}},
+                               {"P&rint Setup...", AppCommand::PrintSetup, {}}});
   file->addSeparator();
   QObject::connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, frame, &QWidget::close);
   menu("&Tools", {{"VCO Library Editor", AppCommand::VCOLibraryEditor, {}},
