@@ -32,6 +32,8 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
     case QEvent::TabletMove:
+    // A drop on the main window opens the files.
+    case QEvent::Drop:
       return true;
     default:
       return false;

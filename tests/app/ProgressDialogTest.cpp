@@ -4,9 +4,11 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/FileDropOpener.h"
 #include "app/ProgressDialog.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -67,6 +69,31 @@ TEST(ProgressDialog, NoOtherCommandRunsDuringAPumpedComputation) {
   PostClick(recalc);
   QCoreApplication::processEvents();
   EXPECT_EQ(commands, 1);  // once the computation is done, the window answers again
+}
+
+// A file dropped on the main window would open a design inside the computation.
+TEST(ProgressDialog, NoFileDroppedOnAnotherWindowOpensDuringAPumpedComputation) {
+  QWidget mainWindow;
+  std::vector<std::string> opened;
+  new FileDropOpener(&mainWindow, [&opened](const std::string& path) { opened.push_back(path); });
+  mainWindow.show();
+  ProgressDialog dialog(&mainWindow);
+  dialog.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/designs/a.pll"))});
+  const QPointF at(10, 10);
+  QCoreApplication::postEvent(
+      &mainWindow, new QDragEnterEvent(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(&mainWindow,
+                              new QDropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+  EXPECT_FALSE(dialog.Pump());
+  EXPECT_TRUE(opened.empty());
+  dialog.close();
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&mainWindow, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&mainWindow, &drop);
+  EXPECT_EQ(opened, (std::vector<std::string>{"/designs/a.pll"}));  // the window takes drops again
 }
 
 TEST(ProgressDialog, ShowsItsTwoTextsAndBarAndRenders) {
