@@ -33,7 +33,11 @@ void SwapWithLast(RectPlotAxis& axis, AxisSettings& last) {
 
 std::uint32_t PlotPaletteColour(int i) { return kPalette[((i % 10) + 10) % 10]; }
 
-PlotDocument::PlotDocument(const std::string& plotTitle) { SetTitle(plotTitle); }
+PlotDocument::PlotDocument(const std::string& plotTitle) {
+  SetTitle(plotTitle);
+  marker.Setup(PlotMarker::kVertical | PlotMarker::kLine | PlotMarker::kBoxes | PlotMarker::kInterpolate,
+               &xAxis, &yAxis, &y2Axis, {});
+}
 
 PlotDocument::~PlotDocument() = default;
 
@@ -133,6 +137,7 @@ void PlotDocument::BindResult(YAResult* r) {
 
 void PlotDocument::SetupFromMainTrace(YAPlotTrace* t) {
   needsLayout = 1;
+  marker.SetMainTrace(t);
   const YAResult* r = t->result;
   if (r) {
     if (!r->GetXTitle().empty()) xAxis.SetTitle(r->GetXTitle());
@@ -169,6 +174,7 @@ void PlotDocument::SetupFromMainTrace(YAPlotTrace* t) {
 
 void PlotDocument::SetupFromSecondTrace(YAPlotTrace* t) {
   needsLayout = 1;
+  marker.SetSecondTrace(t);
   const YAResult* r = t->result;
   if (r) {
     if (!r->GetYTitle().empty()) y2Axis.SetTitle(r->GetYTitle());
@@ -228,6 +234,7 @@ void PlotDocument::UpdateFromSecondTrace(YAPlotTrace* t) {
 }
 
 void PlotDocument::Refresh() {
+  if (markerEnabled) marker.UpdateText();
   if (context) context->InvalidateSelf();
 }
 

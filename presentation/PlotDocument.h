@@ -10,6 +10,7 @@
 #include "foundation/Slist.h"
 #include "platform/core/Commands.h"
 #include "presentation/AxisSettings.h"
+#include "presentation/PlotMarker.h"
 #include "presentation/RectPlotAxis.h"
 #include "presentation/YAPlotTrace.h"
 
@@ -185,6 +186,7 @@ class PlotDocument : public platform::CommandTarget, public YADataUser {
   CYAWorkbookDoc* pendingWorkbook = nullptr;
   std::unique_ptr<std::vector<std::string>> pendingPaths;
   int markerEnabled = 0;
+  PlotMarker marker;
   int hasMask = 0;
   int maskShown = 0;
   int csvSeparator = 0;

@@ -95,6 +95,8 @@ void PlotDocument::Layout(platform::DrawContext& dc, int left, int top, int righ
   yAxis.SetPixelRange(plotBottom, plotTop);
   y2Axis.SetPixelRange(plotBottom, plotTop);
   plotArea = {plotLeft, plotBottom, plotRight, plotTop};
+  marker.font = LabelFont();
+  marker.SetLabelPosition(plotLeft, plotBottom - th / 4 - lh - th / 4);
   needsLayout = 0;
 }
 
@@ -275,4 +277,5 @@ void PlotDocument::Draw(platform::DrawContext& dc) {
     dc.DrawText(titleX, titleY, title, platform::TextAlign::Centre | platform::TextAlign::Bottom);
   }
   DrawLegend(dc);
+  if (markerEnabled) marker.Draw(dc);
 }

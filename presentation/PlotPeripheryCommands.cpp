@@ -8,6 +8,7 @@
 #include "platform/core/MessageSink.h"
 #include "platform/core/SaveFile.h"
 #include "presentation/PlotDocument.h"
+#include "presentation/PlotMarker.h"
 #include "presentation/TraceFiles.h"
 
 namespace {
@@ -101,7 +102,19 @@ void SaveCsv(PlotDocument& plot) {
   if (!saved) platform::ShowMessageBox(saved.message, platform::MessageButtons::Ok);
 }
 
+void PositionMarker(PlotDocument& plot) {
+  const MarkerPositionRunner& runner = InstalledHook<PlotMarker, MarkerPositionRunner>::Get();
+  double value = plot.marker.position;
+  if (!runner || !runner("Marker Location", "Edit marker location", plot.xAxis.units, value)) return;
+  plot.marker.SetPosition(value);
+  plot.Refresh();
+}
+
 }  // namespace
+
+MarkerPositionRunner SetMarkerPositionRunner(MarkerPositionRunner runner) {
+  return InstalledHook<PlotMarker, MarkerPositionRunner>::Set(std::move(runner));
+}
 
 LoadTraceRunner SetLoadTraceRunner(LoadTraceRunner runner) {
   return InstalledHook<TraceLoadChoices, LoadTraceRunner>::Set(std::move(runner));
@@ -118,10 +131,21 @@ AxesSheetRunner SetAxesSheetRunner(AxesSheetRunner runner) {
 int PlotPeripheryCommand(PlotDocument& plot, unsigned id, int code, platform::CommandState* state,
                          void* handlerInfo) {
   using namespace PlotCommand;
-  if (id != kScaleAxes && id != kMaskEdit && id != kLoadTrace && id != kSaveCsv) return 0;
+  switch (id) {
+    case kScaleAxes:
+    case kMaskEdit:
+    case kLoadTrace:
+    case kSaveCsv:
+    case kMarkerEnable:
+    case kMarkerDisable:
+    case kMarkerPosition:
+      break;
+    default:
+      return 0;
+  }
   if (code == platform::CommandCode::UpdateState) {
     if (!state) return 0;
-    if (id == kScaleAxes)
+    if (id == kScaleAxes || id == kMarkerEnable || id == kMarkerDisable || id == kMarkerPosition)
       state->Enable(true);
     else if (id == kMaskEdit)
       state->Enable(plot.hasMask != 0);
@@ -139,6 +163,18 @@ int PlotPeripheryCommand(PlotDocument& plot, unsigned id, int code, platform::Co
       break;
     case kLoadTrace:
       if (CanExchangeTraces(plot)) LoadTrace(plot);
+      break;
+    case kMarkerEnable:
+      plot.markerEnabled = 1;
+      plot.marker.SetPosition(plot.xAxis.GetCentre());
+      plot.Refresh();
+      break;
+    case kMarkerDisable:
+      plot.markerEnabled = 0;
+      plot.Refresh();
+      break;
+    case kMarkerPosition:
+      PositionMarker(plot);
       break;
     default:
       if (CanExchangeTraces(plot)) SaveCsv(plot);

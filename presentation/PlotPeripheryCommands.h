@@ -1,4 +1,4 @@
-// The plot menu's commands beyond the plot's own: the axes sheet, the mask editor, trace files.
+// The plot menu's commands beyond the plot's own: the axes sheet, the mask editor, trace files, the marker.
 #pragma once
 
 #include <functional>
@@ -33,6 +33,11 @@ using LoadTraceRunner = std::function<bool(TraceLoadChoices&)>;
 using SaveTraceRunner = std::function<bool(TraceSaveChoices&)>;
 LoadTraceRunner SetLoadTraceRunner(LoadTraceRunner runner);
 SaveTraceRunner SetSaveTraceRunner(SaveTraceRunner runner);
+
+// The one-value dialog of "Marker" > "Position": caption, prompt, units and the value it edits; true for OK.
+using MarkerPositionRunner = std::function<bool(const std::string& caption, const std::string& prompt,
+                                                const std::string& units, double& value)>;
+MarkerPositionRunner SetMarkerPositionRunner(MarkerPositionRunner runner);
 
 // Answers the command when it is one of these (1), else 0, with the plot
 // document's OnCommand conventions.

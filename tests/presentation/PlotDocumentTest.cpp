@@ -229,9 +229,9 @@ TEST(PlotDocument, CommandsOutsideTheBlockAreNotAnswered) {
   YADocContextMenuHandler handler(p, &w.view);
   EXPECT_EQ(handler.OnCommand(PlotCommand::kCopy, platform::CommandCode::Execute, nullptr, nullptr), 0);
   EXPECT_EQ(handler.OnCommand(33036, platform::CommandCode::Execute, nullptr, nullptr), 0);
-  // Axes, marker, trace files and masks belong to the plot's periphery.
-  EXPECT_EQ(handler.OnCommand(PlotCommand::kMarkerPosition, platform::CommandCode::Execute, nullptr, nullptr),
-            0);
+  // Axes, marker, trace files and masks go on to the plot's periphery, which answers them.
+  EXPECT_EQ(handler.OnCommand(PlotCommand::kMarkerDisable, platform::CommandCode::Execute, nullptr, nullptr),
+            1);
   platform::CommandState state(PlotCommand::kViewComponents);
   EXPECT_EQ(
       handler.OnCommand(PlotCommand::kViewComponents, platform::CommandCode::UpdateState, &state, nullptr),
