@@ -232,4 +232,7 @@ void RunJitterSweep(PLLSweepAnalysis& sweep, PLLManager& manager, const std::fun
   recalc();
   if (!timeDomainOff) manager.EnableTimeDomain(1);
   runner.Finish();
+  // With nothing prepared there was no results source for Finish to wake: left posted, the sweep would wait
+  // for ever for a run nobody posted and never prepare one again.
+  if (sweep.requestState == PLLSweepAnalysis::kRunPosted) sweep.requestState = PLLSweepAnalysis::kIdle;
 }

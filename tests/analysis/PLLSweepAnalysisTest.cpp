@@ -393,6 +393,20 @@ TEST_F(SweepWorld, ARunningSweepIsNotPreparedAgain) {
   EXPECT_EQ(before, filter->loopBandwidth.Value());
 }
 
+// A run asked for while nothing is prepared (the sweep unavailable) records nothing and leaves the sweep free
+// to prepare and post a run once it can.
+TEST_F(SweepWorld, ARunWithNothingPreparedLeavesTheSweepFreeToRunLater) {
+  filter->SetDesignMode(LoopFilter::kComponents);
+  sweep->Calculate(nullptr, 1);
+  ASSERT_TRUE(doc.posts.empty());
+  RunJitterSweep(*sweep, *system, [] {});
+  EXPECT_EQ(0, sweep->GetPointCount());
+  filter->SetDesignMode(LoopFilter::kPhaseMargin);
+  sweep->Calculate(nullptr, 1);
+  EXPECT_EQ(1u, doc.posts.size());
+  EXPECT_EQ(PLLSweepAnalysis::kRunPosted, sweep->requestState);
+}
+
 // A sweep stopped by a failing recalculation leaves the design as a finished one does.
 TEST_F(SweepWorld, AStoppedSweepPutsTheBandwidthAndAutoRecalcBack) {
   const double before = filter->loopBandwidth.Value();
