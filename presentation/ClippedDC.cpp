@@ -74,6 +74,14 @@ void ClippedDC::MoveTo(int x, int y) {
 
 void ClippedDC::LineTo(int x1, int y1) {
   const int c1 = Outcode(x1, y1);
+  if (outcode_ & c1) {
+    // Both ends beyond the same side: the segment cannot reach the frame,
+    // though the line through it may.
+    x_ = x1;
+    y_ = y1;
+    outcode_ = c1;
+    return;
+  }
   if (outcode_ != 0) {
     // Where the segment enters the rectangle, if it does.
     bool found = false;

@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Clipping, ::testing::Values(
   // The first point outside: drawing starts where the polyline enters, at y = 0: x = 20.
   ClipCase{"polyline entering", {{true, 20, -20}, {false, 20, 20}, {false, 40, 20}},
            {"Polyline(20, 0, 20, 20, 40, 20)"}},
+  // Both ends beyond one side: the lines through them reach the frame, at (0, 30), (100, 40) and
+  // (45, 50), but the segments do not.
+  ClipCase{"outside on one side", {{true, -20, 10}, {false, -10, 20}, {true, 120, 20}, {false, 110, 30},
+                                   {true, 50, 60}, {false, 55, 70}}, {}},
   // A corner point counts as inside.
   ClipCase{"on the frame", {{true, 0, 0}, {false, 100, 50}}, {"Polyline(0, 0, 100, 50)"}}
 ));
