@@ -148,6 +148,8 @@ const BlockCase kBlocks[] = {
     {"a word longer than the width keeps its own line", "a extraordinarily b", TextAlign::WordWrap,
      {"DrawText(0, 100, \"a\", 0x10)", "DrawText(0, 90, \"extraordinarily\", 0x10)",
       "DrawText(0, 80, \"b\", 0x10)"}},
+    {"a first word wider than the width starts no empty line", "extraordinarily b", TextAlign::WordWrap,
+     {"DrawText(0, 100, \"extraordinarily\", 0x10)", "DrawText(0, 90, \"b\", 0x10)"}},
     {"exactly the width still fits", "aaaa bbbbb c", TextAlign::WordWrap,
      {"DrawText(0, 100, \"aaaa bbbbb\", 0x10)", "DrawText(0, 90, \"c\", 0x10)"}},
     {"centred and at the bottom", "ab\ncd", TextAlign::Centre | TextAlign::Bottom,

@@ -157,6 +157,37 @@ INSTANTIATE_TEST_SUITE_P(Scales, TextHeight, ::testing::Values(
     HeightCase{1, 23.3}, HeightCase{10, 233}, HeightCase{0.1, 2.33}));
 // clang-format on
 
+// "HH" 40 high on the logical point (20, 100) of a 200 x 200 image, y up, so
+// the point is on device row 100. The baseline row each flag gives follows
+// from the family's ascent and descent, read from Qt at a large size: the
+// cell's top, its middle or its bottom on the point.
+class VerticalAlign : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(VerticalAlign, PutsTheBaselineWhereTheFlagSays) {
+  const unsigned align = GetParam();
+  constexpr double kCell = 40;
+  const QImage image = RenderToImage(200, 200, kWhite, [align](DrawContext& dc) {
+    dc.SetFont({"", kCell});
+    dc.DrawText(20, 100, "HH", align);
+  });
+  QFont reference = QGuiApplication::font();
+  reference.setPixelSize(1000);
+  const QFontMetricsF rm(reference);
+  const double ascent = rm.ascent() / (rm.ascent() + rm.descent()) * kCell, descent = kCell - ascent;
+  const double baseline = align == TextAlign::Top      ? 100 + ascent
+                          : align == TextAlign::Bottom ? 100 - descent
+                          : align == TextAlign::Middle ? 100 + (ascent - descent) / 2
+                                                       : 100;
+  const Ink ink = InkOf(image);
+  ASSERT_GE(ink.bottom, 0) << "no text drawn";
+  // "H" has no descender: its last row of ink is the one above the baseline.
+  EXPECT_NEAR(ink.bottom + 1, baseline, 1.5) << "align 0x" << std::hex << align;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, VerticalAlign,
+                         ::testing::Values(TextAlign::Baseline, TextAlign::Top, TextAlign::Middle,
+                                           TextAlign::Bottom));
+
 TEST(QPainterDrawContext, PdfPageIsWritten) {
   const std::string path = guitest::RenderDir() + "draw-figure.pdf";
   double ppi = 0;
