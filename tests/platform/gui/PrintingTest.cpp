@@ -105,6 +105,15 @@ TEST(Printing, LandscapePagesGiveALandscapeSheet) {
   EXPECT_NEAR(box.width(), 297 / 25.4 * 72, 1);
   EXPECT_NEAR(box.height(), 210 / 25.4 * 72, 1);
   EXPECT_NEAR(pages.area.right, 2870, kPointUnits);
+  // On a printer the portrait paper is turned.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(guitest::RenderDir() + "print-landscape-printer.pdf"));
+  NotedPages turned(1, {297, 210});
+  PreparePrinter(printer, turned, 5);
+  ASSERT_TRUE(PrintPages(printer, turned));
+  EXPECT_NEAR(turned.area.right, 2870, 2 * kPointUnits);
+  EXPECT_NEAR(turned.area.top, 2000, 2 * kPointUnits);
 }
 
 TEST(Printing, NothingToPrintWritesNoFileAndKeepsTheOldOne) {
