@@ -42,6 +42,23 @@ function(ostrel_tests label)
     NO_PRETTY_VALUES
     PROPERTIES LABELS ${label}
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The widget renders at 200 %: the tests named for their renders run again,
+  # each in a process of its own started with the application's scale factor
+  # at 2, which Qt reads only when the application object is made. Its screen
+  # has twice the pixels of the offscreen default, so that both passes lay
+  # their windows out on the same 800 x 800 units.
+  if(label STREQUAL "platform_gui" OR label IN_LIST OSTREL_GUI_LAYERS)
+    set(screen "${PROJECT_BINARY_DIR}/offscreen-200.json")
+    file(WRITE "${screen}" [=[{"screens": [{"name": "Screen200", "x": 0, "y": 0, "width": 1600, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}]=])
+    gtest_discover_tests(${label}_tests
+      DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
+      TEST_FILTER "*Render*"
+      TEST_SUFFIX "@200"
+      PROPERTIES LABELS ${label}
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${screen}"
+                 ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:2")
+  endif()
 endfunction()
 
 # ostrel_bench(<name> <sources>... DEPS <targets>...)

@@ -42,7 +42,7 @@ class AddLibraryDialog : public ::testing::Test {
   AddLibraryFileDlg dlg;
 };
 
-TEST_F(AddLibraryDialog, ShowsItsTextsInTheDialogUnitLayout) {
+TEST_F(AddLibraryDialog, ShowsItsTextsInTheDialogUnitLayoutAndRenders) {
   Open("", 1);
   EXPECT_EQ(dlg.windowTitle(), "Add Library File");
   EXPECT_EQ(dlg.OkButton()->text(), "OK");

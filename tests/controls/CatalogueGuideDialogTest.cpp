@@ -53,7 +53,7 @@ void WriteCache(TestLibraryHost& host, const std::string& title, std::vector<PLL
   fs::last_write_time(library, fs::last_write_time(cache) - std::chrono::seconds(10));
 }
 
-TEST(ChipGuideDialog, ListsTheCatalogueSortedWithTheDesignsChipSelected) {
+TEST(ChipGuideDialog, ListsTheCatalogueSortedWithTheDesignsChipSelectedAndRenders) {
   TestLibraryHost host;
   std::vector<PLLChipShortform> maker;
   maker.push_back(Chip("QX2470", "Single loop", 100e6, 2700e6, -221, 3.0));

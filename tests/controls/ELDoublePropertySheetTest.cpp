@@ -41,7 +41,7 @@ class Sheet : public ::testing::Test {
   std::unique_ptr<ELDoublePropertySheet> sheet;
 };
 
-TEST_F(Sheet, PagesShowTheParameter) {
+TEST_F(Sheet, PagesShowTheParameterAndRenders) {
   EXPECT_EQ(sheet->Tabs()->tabText(0), "Edit");
   EXPECT_EQ(sheet->Tabs()->tabText(1), "Format");
   EXPECT_EQ(sheet->Buttons()->buttons().size(), 2);  // OK and Cancel, no Apply

@@ -37,7 +37,7 @@ class DropDown : public ::testing::Test {
   QLineEdit* other = nullptr;
 };
 
-TEST_F(DropDown, ListsIdealCustomThenTheOptions) {
+TEST_F(DropDown, ListsIdealCustomThenTheOptionsAndRenders) {
   ASSERT_EQ(combo->count(), 4);
   EXPECT_EQ(combo->itemText(0), "ideal");
   EXPECT_EQ(combo->itemText(1), "custom");

@@ -34,7 +34,7 @@ class OneValueDialog : public ::testing::Test {
   ELDblEdit* edit = nullptr;
 };
 
-TEST_F(OneValueDialog, OpensWithTheValueSelectedAndTheFocusInTheBox) {
+TEST_F(OneValueDialog, OpensWithTheValueSelectedAndTheFocusInTheBoxAndRenders) {
   EXPECT_EQ(dlg.windowTitle(), "Reference");
   EXPECT_TRUE(edit->hasFocus());
   EXPECT_EQ(edit->text(), "1.00kHz");
@@ -75,7 +75,7 @@ TEST_F(OneValueDialog, ReturnCommitsAndClosesWithTheValue) {
   EXPECT_EQ(dlg.Value(), 5e6);
 }
 
-TEST_F(OneValueDialog, RefusedReturnKeepsTheDialogOpenWithItsMessage) {
+TEST_F(OneValueDialog, RefusedReturnKeepsTheDialogOpenWithItsMessageAndRenders) {
   QTest::keyClicks(edit, "12x");
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_TRUE(dlg.isVisible());

@@ -20,7 +20,7 @@ namespace {
 using namespace ELDoubleFlags;
 using platform::Rgb;
 
-TEST(ParameterMenu, DesktopMenuShowsTheStateAndRunsTheChoice) {
+TEST(ParameterMenu, DesktopMenuShowsTheStateAndRunsTheChoiceAndRenders) {
   QWidget window;
   platform::gui::WidgetMenuHost host(&window);
   ELDouble p;

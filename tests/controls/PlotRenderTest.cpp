@@ -32,7 +32,7 @@ QImage Render(PlotDocContext& plot, int w, int h, double ratio) {
 
 }  // namespace
 
-TEST(PlotViewer, PlaceholderIsAFramedCross) {
+TEST(PlotViewer, PlaceholderIsAFramedCrossAndRenders) {
   PlotViewer viewer;
   viewer.resize(240, 160);
   ASSERT_TRUE(guitest::SaveRenders(&viewer, "plot-viewer"));

@@ -44,7 +44,7 @@ std::string PreviewOf(const char* f1, const char* f2, const char* f3) {
          "  1.250     " + f2 + "\n" + "  2.000     " + f3 + "\n";
 }
 
-TEST_F(PasteDialog, OpensInMegahertzWithThePreviewInHertz) {
+TEST_F(PasteDialog, OpensInMegahertzWithThePreviewInHertzAndRenders) {
   EXPECT_EQ(dlg.windowTitle(), "Paste to Tuning Table");
   EXPECT_TRUE(dlg.UnitButton(TuningTableUnits::kMHz)->isChecked());
   EXPECT_EQ(Preview(), PreviewOf("1.20000GHz", "1.50000GHz", "1.80000GHz"));
@@ -115,7 +115,7 @@ class PropsDialog : public ::testing::Test {
   DialogTuningTableProps dlg;
 };
 
-TEST_F(PropsDialog, ChangeRowsEnablesTheEditAndShowsTheResizeChoices) {
+TEST_F(PropsDialog, ChangeRowsEnablesTheEditAndShowsTheResizeChoicesAndRenders) {
   EXPECT_EQ(dlg.windowTitle(), "Tuning Table Properties");
   EXPECT_TRUE(dlg.UnitButton(TuningTableUnits::kMHz)->isChecked());
   EXPECT_FALSE(dlg.ChangeRowsBox()->isChecked());

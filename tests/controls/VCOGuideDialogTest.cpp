@@ -67,7 +67,7 @@ int ColumnOf(platform::gui::CListCtrlEx* list, const std::string& header) {
   return -1;
 }
 
-TEST_P(VCOGuideDialog, ListsTheShippedVCOsThatSuitTheDesign) {
+TEST_P(VCOGuideDialog, ListsTheShippedVCOsThatSuitTheDesignAndRenders) {
   const GuideCase& c = GetParam();
   PLLContext design;
   design.minOutputFrequency = c.minOutput;

@@ -198,7 +198,7 @@ QToolButton* ButtonOf(QToolBar* bar, unsigned id) {
   return nullptr;
 }
 
-TEST(CommandBars, ToolBarButtonsAndStatusPanesShowTheCommandStates) {
+TEST(CommandBars, ToolBarButtonsAndStatusPanesShowTheCommandStatesAndRenders) {
   Frame f;
   QToolBar* bar = f.bars.SetToolBar({Id::New, Id::Open, Id::Save, 0, Id::AutoRecalc, Id::ManualRecalc});
   f.bars.SetStatusBar({{0, ""}, {Id::Caps, "CAP"}, {Id::Num, "NUM"}, {Id::Line, "Ln 000"}},

@@ -111,7 +111,6 @@ TEST_F(Feedback, ShownMovedAndClearedLeavesThePixelsAsBefore) {
   // Nothing is left where the band and the handle were.
   EXPECT_EQ(Changed(moved, before, QRect(0, 0, 195, 200)), 0);
   EXPECT_EQ(QColor(moved.pixel(250, 100)), QColor(before.pixel(250, 100)));
-  EXPECT_TRUE(guitest::SaveRenders(&view, "feedback-overlay"));
 
   overlay.Clear();
   Settle();
@@ -132,6 +131,21 @@ TEST_F(Feedback, ShapesFarBeyondTheViewRepaintOnlyWhatLiesOnIt) {
   overlay.Clear();
   Settle();
   EXPECT_EQ(Changed(Screen(), before, before.rect()), 0);
+}
+
+// The tests above count screen pixels at 100 %; this one writes the renders of both passes.
+TEST_F(Feedback, RendersABandAnOutlineAndHandles) {
+  Path triangle;
+  triangle.MoveTo(3200, 300);
+  triangle.LineTo(3800, 300);
+  triangle.LineTo(3500, 1500);
+  triangle.Close();
+  overlay.Set({FeedbackShape::RubberBand({2000, 300, 3000, 1200}),
+               FeedbackShape::Outline(triangle, Pen{Rgb(0, 0, 255), 0, PenStyle::Dash}),
+               FeedbackShape::Handle({3200, 300}), FeedbackShape::Handle({3800, 300}),
+               FeedbackShape::Handle({3500, 1500})});
+  Settle();
+  EXPECT_TRUE(guitest::SaveRenders(&view, "feedback-overlay"));
 }
 
 TEST_F(Feedback, TheLayerTakesNoInputAndFollowsTheViewsSize) {

@@ -1,5 +1,5 @@
-// What the widget tests share: one application object on the offscreen platform, and PNG renders at 100 % and
-// 200 %.
+// What the widget tests share: one application object on the offscreen platform, and PNG renders at the
+// application's scale factor, 100 % or 200 %.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ class AppEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "gui_tests";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // An offscreen platform with options (the 200 % pass names its screen) is kept.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<QApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }
@@ -51,11 +52,20 @@ inline QImage Grab(QWidget* w, double ratio) {
   return image;
 }
 
-// Writes <name>-100.png and <name>-200.png; true when both were written.
+// Writes the widget as this test process shows it: <name>-100.png, or
+// <name>-200.png in the 200 % pass; true when written. Qt reads its scale
+// factor only when the application object is made, so the 200 % renders come
+// from a process of their own: ctest runs every test with "Render" in its name
+// a second time (suffix "@200") with QT_SCALE_FACTOR=2, where the widgets are
+// laid out at that factor, not merely drawn at twice the pixels.
 inline bool SaveRenders(QWidget* w, const std::string& name) {
-  const std::string base = RenderDir() + name;
-  return Grab(w, 1.0).save(QString::fromStdString(base + "-100.png")) &&
-         Grab(w, 2.0).save(QString::fromStdString(base + "-200.png"));
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string full = test ? std::string(test->test_suite_name()) + "." + test->name() : name;
+  EXPECT_NE(full.find("Render"), std::string::npos)
+      << full << " writes renders but has no \"Render\" in its name, so no 200 % pass runs it";
+  const double ratio = w->devicePixelRatioF();
+  const std::string file = RenderDir() + name + "-" + std::to_string(qRound(ratio * 100)) + ".png";
+  return Grab(w, ratio).save(QString::fromStdString(file));
 }
 
 }  // namespace guitest

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(InfoTip, ArrowTipStandsOnThePointAndTheTextFits) {
+TEST(InfoTip, ArrowTipStandsOnThePointAndTheTextFitsAndRenders) {
   QWidget owner;
   owner.resize(300, 200);
   owner.show();

@@ -20,7 +20,7 @@ QAbstractButton* ButtonWithRole(QMessageBox& box, QMessageBox::ButtonRole role) 
   return nullptr;
 }
 
-TEST(DesktopMessageSink, HelpOpensTheContextAndLeavesTheBoxOpen) {
+TEST(DesktopMessageSink, HelpOpensTheContextAndLeavesTheBoxOpenAndRenders) {
   platform::RecordingHelpSink help;
   platform::ScopedHelpSink scopedHelp(help);
   platform::gui::DesktopMessageSink sink;

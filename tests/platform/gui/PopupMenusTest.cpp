@@ -43,7 +43,7 @@ QAction* ActionNamed(QMenu& menu, const QString& text) {
   return nullptr;
 }
 
-TEST(WidgetMenuHost, StatesComeFirstAndTheChoiceIsExecuted) {
+TEST(WidgetMenuHost, StatesComeFirstAndTheChoiceIsExecutedAndRenders) {
   QWidget window;
   window.resize(200, 100);
   Target target;
@@ -108,7 +108,7 @@ PopupMenu UnitMenu() {
   return m;
 }
 
-TEST(WidgetMenuHost, ASubMenuAsksForItsRadioStatesWhenItOpens) {
+TEST(WidgetMenuHost, ASubMenuAsksForItsRadioStatesWhenItOpensAndRenders) {
   QWidget window;
   UnitTarget target;
   gui::WidgetMenuHost host(&window);

@@ -191,7 +191,7 @@ TEST(Printing, PrinterRangeResolutionAndMarginsAreThePrinters) {
   EXPECT_EQ(PdfPages(ReadAll(path)), 2);
 }
 
-TEST(Printing, PrintDialogPrintsEveryPageOnTheChosenPrinter) {
+TEST(Printing, PrintDialogPrintsEveryPageOnTheChosenPrinterAndRenders) {
   const std::string path = guitest::RenderDir() + "print-dialog.pdf";
   QFile::remove(QString::fromStdString(path));
   QPrinter printer(QPrinter::HighResolution);
@@ -229,7 +229,7 @@ TEST(Printing, CancelledDialogPrintsNothing) {
   EXPECT_FALSE(result.message.empty());
 }
 
-TEST(Printing, PreviewShowsEveryPage) {
+TEST(Printing, PreviewShowsEveryPageAndRenders) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   NotedPages pages(2, kA4);

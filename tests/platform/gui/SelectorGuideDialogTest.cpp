@@ -81,7 +81,7 @@ int RowOf(CListCtrlEx* list, const QString& first) {
   return -1;
 }
 
-TEST(SelectorGuideDialog, PreselectsTheRowAndAClickedRowIsReturnedAfterSorting) {
+TEST(SelectorGuideDialog, PreselectsTheRowAndAClickedRowIsReturnedAfterSortingAndRenders) {
   platform::SelectorGuide guide;
   guide.SetColumnCount(2);
   guide.SetColumnTitles("Config\t$DivN");

@@ -59,7 +59,7 @@ TEST(ColourBox, CancelLeavesTheColourUnchanged) {
   EXPECT_EQ(swatch.color, QColor(10, 20, 30));
 }
 
-TEST(ChooseName, OffersTheNamesSortedAndGivesBackTheChosenOne) {
+TEST(ChooseName, OffersTheNamesSortedAndGivesBackTheChosenOneAndRenders) {
   CChooseName dialog;
   dialog.names = {"Text5", "Component RefDes", "Text1", "Watermark"};
   QTimer::singleShot(0, &dialog, [&dialog] {
@@ -95,7 +95,7 @@ TEST(ChooseName, OkWithNothingSelectedGivesAnEmptyChoiceAndCancelKeepsIt) {
   EXPECT_EQ(cancelled.choice, "b");
 }
 
-TEST(EditNameDialog, ReplacesLabelAndTitleAndGivesBackTheTypedName) {
+TEST(EditNameDialog, ReplacesLabelAndTitleAndGivesBackTheTypedNameAndRenders) {
   EditNameDialog dialog;
   dialog.name = "Mask 1";
   dialog.label = "Mask Name";
