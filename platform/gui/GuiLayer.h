@@ -42,7 +42,12 @@
 //   ImageList.h      a list of images by index (SVG or PNG files), drawn into cells.
 //   ListCtrlEx.h     the sortable report list over platform/core's ListTable
 //                    (number columns by value, sizing to contents, two-line
-//                    headers, link cells with a hand cursor and status text).
+//                    headers, link cells with a hand cursor and status text,
+//                    the sort mark, widths the user drags kept and offered to
+//                    save).
+//   PendingPaint.h   painting and timers during long work on the GUI thread,
+//                    user input left queued: the status box uses it, the
+//                    progress dialog and the busy cursor are to.
 //   StatusBoxDialog.h  the modeless progress window of catalogue fills.
 //   SelectorGuideDialog.h  the "Select Device" dialog over a plain SelectorGuide.
 //   DesktopWebLinks.h  the WebLinkSink that hands checked http(s) addresses to the browser.
@@ -80,7 +85,8 @@
 //   Rich text        a view fed by the document model of the rich-text reader.
 //   Clipboard        text, and pictures as SVG and PNG rendered by DrawContext.
 //   Events           timers and posted messages (queued calls on the GUI
-//                    thread), cursors (busy cursor behind YAWaitCursor), mouse
+//                    thread), cursors (busy cursor behind YAWaitCursor,
+//                    painting through PendingPaint.h), mouse
 //                    capture, tooltips; rubber-band feedback repaints in place.
 //   Help             a HelpSink that looks a context id or keyword up in the
 //                    installed help and opens the topic.
