@@ -57,7 +57,7 @@ struct InfoFixture : ::testing::Test {
   }
 };
 
-TEST_F(InfoFixture, ReplacesEveryPlaceholderOnceAndVisitsTheWebsiteWithoutClosing) {
+TEST_F(InfoFixture, ReplacesEveryPlaceholderOnceAndVisitsTheWebsiteWithoutClosingAndRenders) {
   InformationBox box;
   box.title = "NDA Restricted Data";
   box.fileName = "NDA.rtf";
@@ -88,7 +88,7 @@ TEST_F(InfoFixture, AMissingPageLeavesTheBoxEmptyAndNoAddressHidesVisit) {
   EXPECT_EQ(box.OkButton()->text(), "OK");
 }
 
-TEST(TemplateChooserDialog, ListsNamesShowsDescriptionsAndGivesBackTheChoice) {
+TEST(TemplateChooserDialog, ListsNamesShowsDescriptionsAndGivesBackTheChoiceAndRenders) {
   TemplateChooserDialog dialog;
   dialog.title = "Choose a Design Template";
   dialog.entries = {"Clock 122.88|Converter clock at 122.88 MHz", "\x01hidden|never offered", "Bare",
@@ -114,7 +114,7 @@ TEST(TemplateChooserDialog, ListsNamesShowsDescriptionsAndGivesBackTheChoice) {
   EXPECT_EQ(none.chosen, "");
 }
 
-TEST(YATutorialDialogue, TheFileListIsEditableOnlyForATutorial) {
+TEST(YATutorialDialogue, TheFileListIsEditableOnlyForATutorialAndRenders) {
   YATutorialDialogue dialog;
   dialog.show();
   EXPECT_FALSE(dialog.TutorialCheck()->isChecked());

@@ -34,7 +34,7 @@ std::string WriteLibrary(const apptest::IsolatedFolders& dirs) {
   return path;
 }
 
-TEST(LibraryFileError, EditFileOpensTheViewerAtTheLineAndOkOpensNothing) {
+TEST(LibraryFileError, EditFileOpensTheViewerAtTheLineAndOkOpensNothingAndRenders) {
   apptest::IsolatedFolders dirs;
   const std::string path = WriteLibrary(dirs);
   AppFolders folders;
@@ -81,7 +81,7 @@ TEST(TextFileViewer, ALineBeyondTheEndShowsTheLastAndAMissingFileSaysWhy) {
   EXPECT_TRUE(viewer.findChild<QLabel*>()->text().contains("none.lib"));
 }
 
-TEST(DialogEditText, AddsEachLineWithCarriageReturnAndLineFeedReadOnly) {
+TEST(DialogEditText, AddsEachLineWithCarriageReturnAndLineFeedReadOnlyAndRenders) {
   DialogEditText dialog;
   dialog.text = "Translation loop\r\n";
   dialog.lines = {"IF  = 70 MHz", "LO  = 1.8 GHz"};
@@ -98,7 +98,7 @@ TEST(DialogEditText, AddsEachLineWithCarriageReturnAndLineFeedReadOnly) {
   EXPECT_TRUE(guitest::SaveRenders(&dialog, "text-dialog"));
 }
 
-TEST(YAEditParamDlg, TakesANumberAndRefusesText) {
+TEST(YAEditParamDlg, TakesANumberAndRefusesTextAndRenders) {
   platform::RecordingMessageSink boxes;
   platform::ScopedMessageSink scoped(boxes);
   YAEditParamDlg dialog;
@@ -129,7 +129,7 @@ TEST(AboutDialog, StatesVersionAndBuildAndRenders) {
   EXPECT_TRUE(guitest::SaveRenders(&about, "about-box"));
 }
 
-TEST(MainWindow, TheBareFrameOffersTheApplicationsCommands) {
+TEST(MainWindow, TheBareFrameOffersTheApplicationsCommandsAndRenders) {
   apptest::IsolatedFolders dirs;
   StartupHooks hooks;
   CYAApp app(&hooks);

@@ -26,7 +26,7 @@ TEST(InfoTip, ArrowTipStandsOnThePointAndTheTextFitsAndRenders) {
   EXPECT_TRUE(guitest::SaveRenders(&tip, "info-tip"));
 }
 
-TEST(InfoTip, LongLineBreaksAtSpacesWithinTheWrapWidth) {
+TEST(InfoTip, LongLineBreaksAtSpacesWithinTheWrapWidthAndRenders) {
   QWidget owner;
   platform::gui::InfoTip tip(&owner);
   QString text;
