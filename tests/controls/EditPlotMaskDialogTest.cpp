@@ -59,7 +59,7 @@ class MaskDialog : public ::testing::Test {
   std::unique_ptr<EditPlotMaskDialog> dialog;
 };
 
-TEST_F(MaskDialog, LibraryModeEnablesTheListsAndCopyOnly) {
+TEST_F(MaskDialog, LibraryModeEnablesTheListsAndCopyOnlyAndRenders) {
   mask.mode = EditPlotMaskData::kLibraryMode;
   Open();
   EXPECT_EQ(dialog->windowTitle(), "Select / Edit Mask");
@@ -74,7 +74,7 @@ TEST_F(MaskDialog, LibraryModeEnablesTheListsAndCopyOnly) {
   for (int id : {3519, 100, 3510, 3516, 3517, 3518}) EXPECT_TRUE(dialog->Control(id)->isEnabled()) << id;
 }
 
-TEST_F(MaskDialog, CopyFillsTheCustomControlsFromTheLibraryMask) {
+TEST_F(MaskDialog, CopyFillsTheCustomControlsFromTheLibraryMaskAndRenders) {
   mask.mode = EditPlotMaskData::kLibraryMode;
   Open();
   Masks()->setCurrentIndex(0);

@@ -42,7 +42,7 @@ class TraceDialogs : public ::testing::Test {
   platform::ScopedMessageSink scoped{messages};
 };
 
-TEST_F(TraceDialogs, TabForACsvNameIsQuestionedAndCancelPutsCommaBack) {
+TEST_F(TraceDialogs, TabForACsvNameIsQuestionedAndCancelPutsCommaBackAndRenders) {
   TraceSaveChoices choices;
   choices.fileName = "result.csv";
   PlotSaveTraceDialog dialog(choices);
@@ -102,7 +102,7 @@ TEST_F(TraceDialogs, OnlyATypedNameOfAnExistingFileIsAskedAbout) {
   EXPECT_EQ(choices.fileName, existing);
 }
 
-TEST_F(TraceDialogs, LoadDialogBrowsesForAnExistingFileAndTakesItsChoices) {
+TEST_F(TraceDialogs, LoadDialogBrowsesForAnExistingFileAndTakesItsChoicesAndRenders) {
   TraceLoadChoices choices;
   choices.separator = 1;
   choices.firstLine = 2;
