@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/PendingPaint.h"
@@ -49,6 +50,13 @@ class InputOutsideDropped : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!IsUserInput(event->type())) return false;
+    // The window system gives input to the dialog's window first, which
+    // passes it on to the widget under the pointer or with the focus.
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+      for (QWindow* w = window; w; w = w->transientParent())
+        if (w == dialog_->windowHandle()) return false;
+      return true;
+    }
     for (QObject* o = watched; o; o = o->parent())
       if (o == dialog_) return false;
     return true;

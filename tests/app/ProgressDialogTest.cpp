@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/FileDropOpener.h"
 #include "app/ProgressDialog.h"
@@ -47,6 +49,29 @@ TEST(ProgressDialog, CancelOnlySetsTheFlagAndTheNextPumpAnswersIt) {
   EXPECT_FALSE(escaped.isVisible());
 }
 
+// The window system hands a click or a key to the dialog's window first, and
+// the window passes it on to the button: both must get through the pump.
+TEST(ProgressDialog, CancelClickedOrEscapeTypedThroughTheWindowSystemReachesItInsideAPump) {
+  QWidget mainWindow;
+  mainWindow.show();
+  for (const bool byKey : {false, true}) {
+    ProgressDialog dialog(&mainWindow);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QWindow* window = dialog.windowHandle();
+    QPushButton* cancel = CancelButton(dialog);
+    const QPoint at = cancel->mapTo(&dialog, cancel->rect().center());
+    QTimer::singleShot(0, &dialog, [=] {
+      if (byKey)
+        QTest::keyClick(window, Qt::Key_Escape);
+      else
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    });
+    EXPECT_TRUE(dialog.Pump()) << (byKey ? "Escape" : "click");
+  }
+}
+
 // The computation calls Pump between its steps: a click on another window's
 // button then must not run that button's command inside the computation, nor later.
 TEST(ProgressDialog, NoOtherCommandRunsDuringAPumpedComputation) {
@@ -62,6 +87,13 @@ TEST(ProgressDialog, NoOtherCommandRunsDuringAPumpedComputation) {
     dialog.SetPos(step);
     EXPECT_FALSE(dialog.Pump());
   }
+  // The same click as the window system hands it to the main window.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  QTimer::singleShot(0, &dialog, [&] {
+    QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      recalc->mapTo(&mainWindow, recalc->rect().center()));
+  });
+  EXPECT_FALSE(dialog.Pump());
   QCoreApplication::processEvents();
   EXPECT_EQ(commands, 0);
   EXPECT_EQ(dialog.Pos(), 100);
