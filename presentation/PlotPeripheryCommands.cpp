@@ -7,9 +7,11 @@
 #include "dataflow/YARange.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/SaveFile.h"
+#include "presentation/PlotDocContext.h"
 #include "presentation/PlotDocument.h"
 #include "presentation/PlotMarker.h"
 #include "presentation/TraceFiles.h"
+#include "schematic/DrawDelegates.h"
 
 namespace {
 
@@ -102,6 +104,29 @@ void SaveCsv(PlotDocument& plot) {
   if (!saved) platform::ShowMessageBox(saved.message, platform::MessageButtons::Ok);
 }
 
+// A moving marker repaints only the strips it leaves and enters, through the worksheet the plot stands on.
+void HookMarkerRepaint(PlotDocument& plot) {
+  plot.marker.invalidate = [&plot](const platform::LogicalRect& r) {
+    DocDelegate* sheet = plot.context ? plot.context->docDelegate : nullptr;
+    if (!sheet) return;
+    sheet->InvalidateLogicalRect(DrawRect{static_cast<int>(r.left), static_cast<int>(r.bottom),
+                                          static_cast<int>(r.right) + 1, static_cast<int>(r.top) + 1});
+  };
+}
+
+// The worksheet object takes its selection handles away while the marker
+// switches, and gives them back with the marker's drag handle among them.
+void SwitchMarker(PlotDocument& plot, bool on) {
+  if (plot.context) plot.context->ClearViewSelection();
+  plot.markerEnabled = on ? 1 : 0;
+  if (on) {
+    HookMarkerRepaint(plot);
+    plot.marker.SetPosition(plot.xAxis.GetCentre());
+  }
+  if (plot.context) plot.context->ReselectInView();
+  plot.Refresh();
+}
+
 void PositionMarker(PlotDocument& plot) {
   const MarkerPositionRunner& runner = InstalledHook<PlotMarker, MarkerPositionRunner>::Get();
   double value = plot.marker.position;
@@ -165,13 +190,10 @@ int PlotPeripheryCommand(PlotDocument& plot, unsigned id, int code, platform::Co
       if (CanExchangeTraces(plot)) LoadTrace(plot);
       break;
     case kMarkerEnable:
-      plot.markerEnabled = 1;
-      plot.marker.SetPosition(plot.xAxis.GetCentre());
-      plot.Refresh();
+      SwitchMarker(plot, true);
       break;
     case kMarkerDisable:
-      plot.markerEnabled = 0;
-      plot.Refresh();
+      SwitchMarker(plot, false);
       break;
     case kMarkerPosition:
       PositionMarker(plot);

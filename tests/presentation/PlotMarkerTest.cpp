@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/core/RecordingDrawContext.h"
+#include "presentation/PlotDocContext.h"
 #include "presentation/PlotDocument.h"
 #include "presentation/PlotMarker.h"
 #include "presentation/PlotPeripheryCommands.h"
+#include "schematic/YADrawOptions.h"
 #include "tests/presentation/PlotWorld.h"
 
 namespace {
@@ -159,6 +161,36 @@ TEST(MarkerCommands, EnableCentresDisableHidesPositionTakesTheTypedValue) {
   EXPECT_TRUE(state.IsEnabled());
   EXPECT_EQ(run(PlotCommand::kMarkerDisable), 1);
   EXPECT_EQ(w.plot->markerEnabled, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MarkerCommands, EnableTakesTheHandlesAwayAndBackAndADragRepaintsOnlyItsStrips) {
+  PlotWorld w;
+  RegisterPlotObjectMakers();
+  YARealResult* total = w.system->Add("Total");
+  FillCurve(total, new YALogarithmicRange(1e3, 1e6, 4, 0), {-80, -90, -100, -110});
+  YADrawOptions options;
+  options.docDelegate = &w.sheet;
+  PlotDocContext plot(options, "System.Total", "Noise", 0);
+  plot.SetFrameRect({0, 600, 800, 0});
+  platform::RecordingDrawContext dc;
+  plot.Draw(dc, false);  // lays the plot out
+  PlotDocument& doc = *plot.plotDoc;
+  ASSERT_EQ(doc.OnCommand(PlotCommand::kMarkerEnable, platform::CommandCode::Execute, nullptr, nullptr), 1);
+  EXPECT_EQ(w.view.selectionsEnded, 1);
+  EXPECT_EQ(w.view.selected, &plot);
+  w.view.invalidated.clear();
+  const int allBefore = w.view.invalidatedAll;
+  doc.marker.DragTo(doc.xAxis.start + 10, 0);
+  ASSERT_EQ(w.view.invalidated.size(), 3u);
+  EXPECT_EQ(w.view.invalidatedAll, allBefore);
+  // The strip the cursor left is a few units wide, not the plot.
+  EXPECT_LT(w.view.invalidated[0].right - w.view.invalidated[0].left, 12);
+  EXPECT_EQ(doc.OnCommand(PlotCommand::kMarkerDisable, platform::CommandCode::Execute, nullptr, nullptr), 1);
+  EXPECT_EQ(w.view.selectionsEnded, 2);
 }
 
 }  // namespace
