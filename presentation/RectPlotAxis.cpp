@@ -92,6 +92,8 @@ void RectPlotAxis::SetDecades(int low, int high) {
 }
 
 bool RectPlotAxis::AutoScale(double low, double high, double minTic) {
+  // Limits that are not finite numbers have no tics to divide into: the axis keeps its range.
+  if (!std::isfinite(low) || !std::isfinite(high)) return false;
   if (logScale) {
     if (high <= 0) {
       low = 1;
@@ -106,7 +108,6 @@ bool RectPlotAxis::AutoScale(double low, double high, double minTic) {
     autoScale = 1;
     return true;
   }
-  centreSpan = 0;
   double d = (high - low) / 10;
   if (d == 0 || d < (std::fabs(low) + std::fabs(high)) * 1e-11) {
     d = 0.1 * std::fabs(high);
@@ -125,10 +126,17 @@ bool RectPlotAxis::AutoScale(double low, double high, double minTic) {
     high = c + 2 * minTic;
     step = minTic;
   }
+  const double lowLimit = std::floor(low / step) * step;
+  const double highLimit = std::ceil(high / step) * step;
+  const double divisions = std::floor((highLimit - lowLimit) / step + 0.5);
+  // A span beyond the largest double, or a step below the smallest, divides
+  // into no countable number of tics.
+  if (!(step > 0) || !(divisions >= 1 && divisions <= kMaxMajorTics)) return false;
+  centreSpan = 0;
   xMajorTic = step;
-  xMin = std::floor(low / step) * step;
-  xMax = std::ceil(high / step) * step;
-  numDivs = static_cast<int>(std::floor((xMax - xMin) / step + 0.5));
+  xMin = lowLimit;
+  xMax = highLimit;
+  numDivs = static_cast<int>(divisions);
   numMinorTics = 0;
   Recalc();
   autoScale = 1;
@@ -136,8 +144,11 @@ bool RectPlotAxis::AutoScale(double low, double high, double minTic) {
 }
 
 int RectPlotAxis::SetLinearRange(double a, double b, int centreSpanGiven, int divisions, int minorTicCount) {
-  if (centreSpanGiven && b == 0) return kZeroSpan;
-  if (!centreSpanGiven && a == b) return kEqualLimits;
+  // Limits that are not finite numbers, or too far apart for a double, span
+  // nothing that can be divided.
+  const bool spans = std::isfinite(centreSpanGiven ? (a + b / 2) - (a - b / 2) : b - a);
+  if (centreSpanGiven && (b == 0 || !spans)) return kZeroSpan;
+  if (!centreSpanGiven && (a == b || !spans)) return kEqualLimits;
   // No divisions would make the major step infinite.
   if (divisions > 50 || divisions < 1) return kBadDivisions;
   if (minorTicCount > 10) return kBadMinorTics;
@@ -162,8 +173,9 @@ int RectPlotAxis::SetLinearRange(double a, double b, int centreSpanGiven, int di
 }
 
 int RectPlotAxis::SetLogRange(double low, double high, int minorPerDecade) {
-  if (high <= 0) return kHighNotPositive;
-  if (low <= 0) return kLowNotPositive;
+  // Limits that are not finite numbers have no decade.
+  if (!(high > 0) || !std::isfinite(high)) return kHighNotPositive;
+  if (!(low > 0) || !std::isfinite(low)) return kLowNotPositive;
   if (low >= high) return kLowNotBelowHigh;
   if (minorPerDecade != 0 && minorPerDecade != 3 && minorPerDecade != 9) return kBadMinorPerDecade;
   logScale = 1;
@@ -294,8 +306,10 @@ void RectPlotAxis::UpdateLinearLabel() {
     tickDigits = DecimalsOfStep(q);
     tickFormat |= FormatValueFlags::FixedDecimals;
   } else {
-    const double ratio = std::max(std::fabs(xMin), std::fabs(xMax)) / xMajorTic;
-    tickDigits = std::min(8, static_cast<int>(std::floor(std::log10(ratio) + 0.5)) + 1);
+    const double ratio = std::max(std::fabs(xMin), std::fabs(xMax)) / std::fabs(xMajorTic);
+    const double digits = std::floor(std::log10(ratio) + 0.5) + 1;
+    // A step that is not a finite number leaves nothing to count digits by.
+    tickDigits = std::isfinite(digits) ? static_cast<int>(std::clamp(digits, 1.0, 8.0)) : 1;
   }
 }
 

@@ -30,6 +30,7 @@ class RectPlotAxis {
 
   void SetTitle(const std::string& text);
   void SetPixelRange(int startPixel, int stopPixel);
+  // False, the axis unchanged, for limits that no step divides (not finite, or too far apart).
   bool AutoScale(double low, double high, double minTic);
   int SetLinearRange(double a, double b, int centreSpanGiven, int divisions, int minorTicCount);
   int SetLogRange(double low, double high, int minorPerDecade);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "presentation/AxisSettings.h"
@@ -206,9 +207,43 @@ INSTANTIATE_TEST_SUITE_P(Codes, RangeCodes, ::testing::Values(
   CodeCase{true, 1, 0, 0, 0, 3, 2},
   CodeCase{true, 10, 1, 0, 0, 3, 3},
   CodeCase{true, 1, 10, 0, 0, 4, 4},
-  CodeCase{false, 5, 2, 1, 4, 0, 0}
+  CodeCase{false, 5, 2, 1, 4, 0, 0},
+  // Limits that are not finite numbers, or too far apart for a double, span nothing.
+  CodeCase{false, std::nan(""), 1, 0, 10, 0, 6},
+  CodeCase{false, -1e308, 1e308, 0, 10, 0, 6},
+  CodeCase{false, 5, std::numeric_limits<double>::infinity(), 1, 10, 0, 5},
+  CodeCase{false, 1.5e308, 1e308, 1, 10, 0, 5},  // the stop, centre + span / 2, is beyond a double
+  CodeCase{true, 1, std::numeric_limits<double>::infinity(), 0, 0, 0, 2},
+  CodeCase{true, std::nan(""), 10, 0, 0, 0, 1}
 ));
 // clang-format on
+
+// Data limits that no step divides leave the axis as it was.
+TEST(RectPlotAxis, AutoScaleRefusesLimitsItCannotDivide) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int log;
+    double low, high;
+  };
+  for (const Case& c : {Case{0, -inf, 5}, Case{0, 0, std::nan("")}, Case{0, -1e308, 1e308},
+                        Case{0, 0, 5e-323}, Case{1, 1, inf}, Case{1, std::nan(""), 10}}) {
+    RectPlotAxis a;
+    a.logScale = c.log;
+    a.autoScale = 0;
+    EXPECT_FALSE(a.AutoScale(c.low, c.high, 0)) << c.low << " .. " << c.high;
+    EXPECT_DOUBLE_EQ(a.xMin, 1);
+    EXPECT_DOUBLE_EQ(a.xMax, 10);
+    EXPECT_EQ(a.autoScale, 0);
+  }
+}
+
+// A range given from high to low: the digits follow the size of the step,
+// here floor(log10(1e6 / 1e5) + 0.5) + 1.
+TEST(RectPlotAxis, RangeFromHighToLowCountsTicDigits) {
+  RectPlotAxis a;
+  ASSERT_EQ(a.SetLinearRange(1e6, 0, 0, 10, 0), 0);
+  EXPECT_EQ(a.tickDigits, 2);
+}
 
 TEST(RectPlotAxis, MappingBothWays) {
   RectPlotAxis a;
