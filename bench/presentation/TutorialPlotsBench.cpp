@@ -62,7 +62,6 @@ void BM_TutorialPlotsRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_TutorialPlotsRedraw)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 // Fonts need an application object; the offscreen platform needs no display.

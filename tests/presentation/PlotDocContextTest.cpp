@@ -292,8 +292,11 @@ TEST(PlotDocContext, RightClickTracksMenu200AndRunsTheChoice) {
     }
   }
   EXPECT_EQ(ids.size(), 20u);  // 1 + 2 + 2 + 4 + 1 + 1 + 3 + 4 + 2
-  for (unsigned id : ids)
-    if (id != PlotCommand::kCopy) EXPECT_TRUE(id >= 32900 && id <= 32999) << id;
+  for (unsigned id : ids) {
+    if (id != PlotCommand::kCopy) {
+      EXPECT_TRUE(id >= 32900 && id <= 32999) << id;
+    }
+  }
   // "&View": saved traces disabled until some are saved; the legend needs more than the one trace.
   ASSERT_EQ(view.host.viewStates.size(), 4u);
   EXPECT_FALSE(view.host.viewStates[0].IsEnabled());
