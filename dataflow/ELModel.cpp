@@ -468,5 +468,8 @@ void ELModel::FallBackToDefaultChoice(const std::string& stored, std::string* st
 }
 
 void ELModel::ReportStrayChoice(const std::string& stray) const {
+  // The owner's own options may hold the stored text after all (only the stored list was damaged): the
+  // choice is then the one stored, and there is nothing to tell.
+  if (stray == "\"" + GetText() + "\"") return;
   ShowTextMessage(StrayChoiceText(stray, GetName(), GetText()));
 }

@@ -135,7 +135,8 @@ class ELModel : public ELVariable, public YAStringSource, public YAContextMenuHa
   // chooses again after loading passes `stray`: it receives the refused choice instead of the box (empty
   // when there was none), for ReportStrayChoice once the owner has chosen.
   void Serialize(platform::Archive& ar, std::string* stray = nullptr);
-  // The box of a stored choice that was no option, naming the choice shown now.
+  // The box of a stored choice that was no option, naming the choice shown now; none when the choice
+  // shown now is the stored one.
   void ReportStrayChoice(const std::string& stray) const;
 
   // Menu face: "What's this" only.

@@ -486,4 +486,27 @@ TEST_F(Noise, AStoredTextThatIsNoOptionIsReportedNamingTheKindsText) {
   EXPECT_EQ(Store(source), Store(loaded));
 }
 
+// Only the stored option list damaged, the text whole: the rebuilt list holds the text the kind gives, so
+// nothing stored was lost and no box tells of a choice that is now in force.
+TEST_F(Noise, ADamagedStoredListWithAWholeTextShowsNoBox) {
+  OscillatorPhaseNoise source(&doc, "VCO", nullptr);
+  source.SetModel(2);
+  std::vector<std::uint8_t> bytes = Store(source);
+  // The text comes first, then the list: the second "Point / Floor" is the list's entry.
+  const std::string good = "Point / Floor";
+  auto at = std::search(bytes.begin(), bytes.end(), good.begin(), good.end());
+  ASSERT_NE(bytes.end(), at);
+  at = std::search(at + 1, bytes.end(), good.begin(), good.end());
+  ASSERT_NE(bytes.end(), at);
+  at[good.size() - 1] = 0xfe;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped(boxes);
+  OscillatorPhaseNoise loaded(&doc, "VCO", nullptr);
+  Load(loaded, bytes);
+  EXPECT_EQ(2, loaded.GetKind());
+  EXPECT_EQ("Point / Floor", loaded.model.GetText());
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+  EXPECT_EQ(Store(source), Store(loaded));
+}
+
 }  // namespace
