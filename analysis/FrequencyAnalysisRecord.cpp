@@ -86,10 +86,17 @@ void FrequencyAnalysis::Serialize(platform::Archive& ar, int modulus, int modulu
     bandSel.Serialize(ar);
     return;
   }
-  // A section that cannot be taken puts back the one written just before, so the analysis is as it was.
-  LoadOrKeep(
-      ar, [this](platform::Archive& a) { Serialize(a, modulus_, modulus2_); },
-      [this](platform::Archive& a) { Load(a); });
+  // A section that cannot be taken puts back the one written just before, so the analysis is as it was;
+  // the side remembered while the list says "N/A" is in no section and is put back by hand.
+  const int rememberedSide = storedBandChoice_;
+  try {
+    LoadOrKeep(
+        ar, [this](platform::Archive& a) { Serialize(a, modulus_, modulus2_); },
+        [this](platform::Archive& a) { Load(a); });
+  } catch (...) {
+    storedBandChoice_ = rememberedSide;
+    throw;
+  }
   modulus_ = modulus == 1 ? 0 : std::max(0, modulus);
   modulus2_ = std::max(0, modulus2);
   std::string ignored;

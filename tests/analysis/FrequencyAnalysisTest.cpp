@@ -425,6 +425,36 @@ TEST_F(Analysis, EveryCutOfTheRecordLeavesTheAnalysisAsItWas) {
       stored(fa), [&] { return stored(open); }, [&](platform::Archive& in) { open.Serialize(in, 0, 0); });
 }
 
+// The side remembered while the list says "N/A" is no part of the record: a refused record that names
+// another side (its count read last) leaves the remembered one, which the next overlap shows.
+TEST_F(Analysis, ARefusedRecordLeavesTheRememberedBandSide) {
+  host.vcoOptions = 0x200;
+  host.nominal = false;
+  host.upperBand = "Band 2";
+  host.transition = true;
+  PLLContext ctx;
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115e6;
+  FrequencyAnalysis source("FreqDomain", &host.doc, &host);
+  source.ApplyContext(ctx);
+  source.bandSel.SelectIndex(0, 0);  // "LF VCO"
+  source.pointsPerDecade.SetValue(1e300, 0);
+  platform::Archive out = platform::Archive::ForStoring();
+  source.Serialize(out, 0, 0);
+
+  fa.ApplyContext(ctx);
+  ASSERT_EQ("Band 2", fa.bandSel.GetCurrentText());
+  host.transition = false;
+  fa.UpdateVCOBandChoice(0);
+  ASSERT_EQ(2, fa.GetStoredBandChoice());
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes());
+  EXPECT_THROW(fa.Serialize(in, 0, 0), platform::ArchiveError);
+  EXPECT_EQ(2, fa.GetStoredBandChoice());
+  host.transition = true;
+  fa.UpdateVCOBandChoice(0);
+  EXPECT_EQ("Band 2", fa.bandSel.GetCurrentText());
+}
+
 struct GridCase {
   double fmin, fmax, p;
   bool accepted;
