@@ -463,50 +463,37 @@ TEST_F(Noise, ADamagedStoredTextGivesWayToTheKindsText) {
   }
 }
 
-// Only the stored text damaged, the list whole: the kind chooses, and the one box says what is shown.
-TEST_F(Noise, AStoredTextThatIsNoOptionIsReportedNamingTheKindsText) {
+// One of the two stored "Point / Floor" damaged: the kind chooses either way. A damaged text is told in
+// one box naming what is shown; a damaged list entry beside a whole text loses nothing (the rebuilt list
+// holds that text) and shows no box.
+TEST_F(Noise, ADamagedStoredTextOrListEntryIsToldOnlyWhenTheTextIsLost) {
+  const struct {
+    int occurrence;  // the text comes before its name and list: 0 is the text, 1 the list's entry
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {0,
+       {"The stored choice \"Point / Floo\xfe\" of \"Phase Noise\" is not one of its options; \"Point / "
+        "Floor\" is used instead."}},
+      {1, {}}};
   OscillatorPhaseNoise source(&doc, "VCO", nullptr);
   source.SetModel(2);
-  std::vector<std::uint8_t> bytes = Store(source);
-  // The choice's text comes before its name and list: the first "Point / Floor" is the text.
   const std::string good = "Point / Floor";
-  const auto at = std::search(bytes.begin(), bytes.end(), good.begin(), good.end());
-  ASSERT_NE(bytes.end(), at);
-  at[good.size() - 1] = 0xfe;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scoped(boxes);
-  OscillatorPhaseNoise loaded(&doc, "VCO", nullptr);
-  Load(loaded, bytes);
-  EXPECT_EQ(2, loaded.GetKind());
-  EXPECT_EQ("Point / Floor", loaded.model.GetText());
-  EXPECT_EQ(
-      (std::vector<std::string>{"The stored choice \"Point / Floo\xfe\" of \"Phase Noise\" is not one of "
-                                "its options; \"Point / Floor\" is used instead."}),
-      boxes.Texts());
-  EXPECT_EQ(Store(source), Store(loaded));
-}
-
-// Only the stored option list damaged, the text whole: the rebuilt list holds the text the kind gives, so
-// nothing stored was lost and no box tells of a choice that is now in force.
-TEST_F(Noise, ADamagedStoredListWithAWholeTextShowsNoBox) {
-  OscillatorPhaseNoise source(&doc, "VCO", nullptr);
-  source.SetModel(2);
-  std::vector<std::uint8_t> bytes = Store(source);
-  // The text comes first, then the list: the second "Point / Floor" is the list's entry.
-  const std::string good = "Point / Floor";
-  auto at = std::search(bytes.begin(), bytes.end(), good.begin(), good.end());
-  ASSERT_NE(bytes.end(), at);
-  at = std::search(at + 1, bytes.end(), good.begin(), good.end());
-  ASSERT_NE(bytes.end(), at);
-  at[good.size() - 1] = 0xfe;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scoped(boxes);
-  OscillatorPhaseNoise loaded(&doc, "VCO", nullptr);
-  Load(loaded, bytes);
-  EXPECT_EQ(2, loaded.GetKind());
-  EXPECT_EQ("Point / Floor", loaded.model.GetText());
-  EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
-  EXPECT_EQ(Store(source), Store(loaded));
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes = Store(source);
+    auto at = std::search(bytes.begin(), bytes.end(), good.begin(), good.end());
+    for (int k = 0; k < c.occurrence && at != bytes.end(); ++k)
+      at = std::search(at + 1, bytes.end(), good.begin(), good.end());
+    ASSERT_NE(bytes.end(), at) << c.occurrence;
+    at[good.size() - 1] = 0xfe;
+    platform::RecordingMessageSink boxes;
+    platform::ScopedMessageSink scoped(boxes);
+    OscillatorPhaseNoise loaded(&doc, "VCO", nullptr);
+    Load(loaded, bytes);
+    EXPECT_EQ(2, loaded.GetKind()) << c.occurrence;
+    EXPECT_EQ("Point / Floor", loaded.model.GetText()) << c.occurrence;
+    EXPECT_EQ(c.boxes, boxes.Texts()) << c.occurrence;
+    EXPECT_EQ(Store(source), Store(loaded)) << c.occurrence;
+  }
 }
 
 }  // namespace
