@@ -238,9 +238,8 @@ TEST(AuxiliaryOutputs, APathRecordReadsItsStagesAndRefusesACorruptCount) {
   }
 }
 
-TEST(AuxiliaryOutputs, TheStoredBodyComesBack) {
-  CYAWorkbookDoc doc;
-  AuxiliaryOutputs aux("AuxOutputs", &doc);
+// Outputs of a chip with two paths, the second with its own stages and name.
+void FillTwoPathOutputs(AuxiliaryOutputs& aux) {
   aux.available = 1;
   aux.kind = 8;
   aux.output2Name = "AUX";
@@ -250,6 +249,12 @@ TEST(AuxiliaryOutputs, TheStoredBodyComesBack) {
   aux.paths[1].stages = {1, 3, 4};
   aux.paths[1].name = "Div";
   aux.dividerN.SetValue(6, 0);
+}
+
+TEST(AuxiliaryOutputs, TheStoredBodyComesBack) {
+  CYAWorkbookDoc doc;
+  AuxiliaryOutputs aux("AuxOutputs", &doc);
+  FillTwoPathOutputs(aux);
   platform::Archive out = platform::Archive::ForStoring();
   aux.Serialize(out);
   AuxiliaryOutputs back("AuxOutputs", &doc);
@@ -269,15 +274,7 @@ TEST(AuxiliaryOutputs, TheStoredBodyComesBack) {
 TEST(AuxiliaryOutputs, EveryCutOfTheBodyLeavesTheOutputsAsTheyWere) {
   CYAWorkbookDoc doc;
   AuxiliaryOutputs source("AuxOutputs", &doc);
-  source.available = 1;
-  source.kind = 8;
-  source.output2Name = "AUX";
-  source.flags = 2;
-  source.chipType = 74;
-  source.paths.resize(2);
-  source.paths[1].stages = {1, 3, 4};
-  source.paths[1].name = "Div";
-  source.dividerN.SetValue(6, 0);
+  FillTwoPathOutputs(source);
   AuxiliaryOutputs open("AuxOutputs", &doc);
   open.output1Name = "OUT";
   open.paths.resize(1);
