@@ -18,12 +18,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // The sort mark is a small chevron centred in the top margin of the sorted
 // section, pointing up for ascending: the style's own indicator would narrow
 // the title, and the columns are sized to their titles. The header grows by
-// the mark's height so that the mark stays clear of the title.
+// the mark's height and a gap so that the mark stays clear of the title.
 class SortMarkHeader : public QHeaderView {
  public:
   explicit SortMarkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
-  QSize sizeHint() const override { return QHeaderView::sizeHint() + QSize(0, MarkHeight()); }
+  QSize sizeHint() const override { return QHeaderView::sizeHint() + QSize(0, MarkHeight() + 2); }
 
   void SetMark(int section, bool ascending) {
     if (section == section_ && ascending == ascending_) return;

@@ -2,9 +2,11 @@
 // width cap, the status box and renders.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/core/SelectorGuide.h"
@@ -176,6 +178,28 @@ TEST(SelectorGuideDialog, WideningKeepsToTheScreenTheDialogStandsOn) {
   dialog.Initialise();
   EXPECT_EQ(dialog.x(), 1930);
   EXPECT_EQ(dialog.width(), 2304);
+}
+
+// Two screens side by side, the right one from x = 1280 and 1920 wide: the platform's screens in this test's
+// own ctest entry (elsewhere it is skipped). A dialog standing on the right one, 10 pixels from its left
+// edge, widens to 9/10 of 1920 = 1728 to the right and stays on it.
+TEST(SelectorGuideDialogOnTwoScreens, WidensWithinTheScreenItStandsOn) {
+  if (qEnvironmentVariableIsEmpty("OSTREL_TWO_SCREENS")) GTEST_SKIP() << "runs in its two-screen ctest entry";
+  ASSERT_EQ(QGuiApplication::screens().size(), 2);
+  const QScreen* right = QGuiApplication::screenAt(QPoint(1300, 100));
+  ASSERT_NE(right, nullptr);
+  ASSERT_EQ(right->availableGeometry(), QRect(1280, 0, 1920, 1080));
+  platform::SelectorGuide guide;
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::string wide(60, 'W');
+  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
+  SelectorGuideDialog dialog(guide);
+  dialog.setGeometry(1290, 100, 600, 400);
+  dialog.Initialise();
+  EXPECT_EQ(dialog.x(), 1290);
+  EXPECT_EQ(dialog.width(), 1728);
 }
 
 TEST(SelectorGuideDialog, TooSmallAWindowLeavesTheControlsWhereTheyWere) {
