@@ -12,6 +12,7 @@
 
 #include "analysis/AuxiliaryOutputs.h"
 #include "analysis/FrequencyAnalysis.h"
+#include "analysis/PLLSweepAnalysis.h"
 #include "analysis/SystemFrequencyHost.h"
 #include "dataflow/YADataLink.h"
 #include "dataflow/YARange.h"
@@ -19,6 +20,7 @@
 #include "design/PLLContext.h"
 #include "design/PLLSpecifications.h"
 #include "foundation/SimpleIniFile.h"
+#include "models/PLLSimpleSynthChip.h"
 #include "models/VCO.h"
 #include "platform/core/Archive.h"
 #include "platform/core/MessageSink.h"
@@ -272,6 +274,124 @@ TEST_F(SystemParts, OnlyAnOutputTakenFromTheVCOUndoesTheMainOutputsDivider) {
     for (int i = 0; i < r.values.n; ++i) r.values[i] = -60;
     host.CarryToAuxOutput(r, -300, 5e8);
     for (int i = 0; i < r.values.n; ++i) EXPECT_NEAR(-60 + c.shiftDb, r.values[i], 1e-6) << i;
+  }
+}
+
+// The design record at the head of a stored body also names the analysis's and the sweep's points per decade,
+// but the parts' own sections, read after it, are what the parts hold, and the body saved next fills its
+// record from the parts. A record holding counts neither part accepts, with the sweep on or off, or in a body
+// from before the sweep was stored, so leaves both parts as stored, and what is saved from them reopens.
+TEST(StoredPointsPerDecade, ACountInTheDesignRecordNeverReachesThePartsOrTheNextSave) {
+  struct QuietBoxes {
+    QuietBoxes() : previous(platform::SetMessageSink(&boxes)) {}
+    ~QuietBoxes() { platform::SetMessageSink(previous); }
+    platform::RecordingMessageSink boxes;
+    platform::MessageSink* previous;
+  } quiet;
+  PLLManagerParts parts;
+  parts.frequencyAnalysis = MakeSystemFrequencyAnalysis;
+  parts.sweep = [](PLLManager& m) -> YAResultsSource* { return new PLLSweepAnalysis("Sweep", &m, &m); };
+  auto partsOf = [](PLLManager& s) {
+    auto* fa = dynamic_cast<FrequencyAnalysis*>(s.FindChild("FreqDomain"));
+    auto* sweep = dynamic_cast<PLLSweepAnalysis*>(s.FindChild("Sweep"));
+    EXPECT_NE(nullptr, fa);
+    EXPECT_NE(nullptr, sweep);
+    return std::make_pair(fa, sweep);
+  };
+  auto bytesOf = [](auto& item) {
+    platform::Archive ar = platform::Archive::ForStoring("design.pll");
+    item.Serialize(ar);
+    return ar.Bytes();
+  };
+  // After the body's version word and flag word.
+  constexpr std::ptrdiff_t kRecordAt = 6;
+  auto storedRecord = [](const std::vector<std::uint8_t>& body, std::ptrdiff_t at) {
+    platform::Archive in =
+        platform::Archive::FromBytes(std::vector<std::uint8_t>(body.begin() + at, body.end()));
+    PLLContext record;
+    record.Serialize(in);
+    return record;
+  };
+
+  struct Case {
+    int PLLContext::*count;
+    int value;
+  };
+  const Case cases[] = {
+      {&PLLContext::freqDomainPointsPerDecade, 0},  {&PLLContext::freqDomainPointsPerDecade, 1000},
+      {&PLLContext::freqDomainPointsPerDecade, -5}, {&PLLContext::sweepPointsPerDecade, 0},
+      {&PLLContext::sweepPointsPerDecade, 1000},    {&PLLContext::sweepPointsPerDecade, -5},
+  };
+  for (const Case& c : cases) {
+    for (int enabled : {0, 1}) {
+      for (bool withSweepSection : {true, false}) {
+        SCOPED_TRACE(std::to_string(c.value) +
+                     (c.count == &PLLContext::sweepPointsPerDecade ? " sweep" : " analysis") +
+                     (enabled ? " on" : " off") + (withSweepSection ? "" : " version 5"));
+        SystemWorld world{parts};
+        PLLContext design;
+        design.SetTutorialDesign();
+        design.loopFilterType = FindLoopFilterType("CPP_2C");
+        design.SetResetLoopFilter(1);
+        design.SetResetOtherParameters(0);
+        design.freqDomainMinFrequency = 30;
+        design.freqDomainMaxFrequency = 2e7;
+        design.freqDomainPointsPerDecade = 40;
+        design.analysisFrequency = design.minOutputFrequency;
+        design.sweepPointsPerDecade = 8;
+        design.SetSweepEnabled(enabled);
+        world.system.ApplyContext(&design);
+        ASSERT_EQ(40, partsOf(world.system).first->pointsPerDecade.Value());
+        ASSERT_EQ(8, partsOf(world.system).second->pointsPerDecade.Value());
+
+        std::vector<std::uint8_t> body = bytesOf(world.system);
+        PLLContext held;
+        world.system.FillContext(&held);
+        const std::vector<std::uint8_t> record = bytesOf(held);
+        ASSERT_TRUE(std::equal(record.begin(), record.end(), body.begin() + kRecordAt));
+        held.*c.count = c.value;
+        const std::vector<std::uint8_t> damaged = bytesOf(held);
+        ASSERT_EQ(record.size(), damaged.size());
+        std::copy(damaged.begin(), damaged.end(), body.begin() + kRecordAt);
+        std::ptrdiff_t recordAt = kRecordAt;
+        if (!withSweepSection) {
+          // Version 5: no flag word, no simple-chip item, no sweep section.
+          platform::Archive sweepBytes = platform::Archive::ForStoring();
+          partsOf(world.system).second->SerializePart(sweepBytes);
+          const std::vector<std::uint8_t>& tail = sweepBytes.Bytes();
+          ASSERT_TRUE(std::equal(tail.rbegin(), tail.rend(), body.rbegin()));
+          body.resize(body.size() - tail.size());
+          const std::vector<std::uint8_t> simple = bytesOf(*world.system.GetSimpleChip());
+          const auto at = std::search(body.begin() + kRecordAt + static_cast<std::ptrdiff_t>(damaged.size()),
+                                      body.end(), simple.begin(), simple.end());
+          ASSERT_NE(body.end(), at);
+          ASSERT_EQ(body.end(), std::search(at + 1, body.end(), simple.begin(), simple.end()));
+          body.erase(at, at + static_cast<std::ptrdiff_t>(simple.size()));
+          body.erase(body.begin() + 2, body.begin() + kRecordAt);
+          body[0] = 5;
+          body[1] = 0;
+          recordAt = 2;
+        }
+        ASSERT_EQ(c.value, storedRecord(body, recordAt).*c.count);
+
+        auto make = [&] { return std::make_unique<PLLManager>("System", &world.doc, parts); };
+        std::string error;
+        std::unique_ptr<PLLManager> opened = ReadSystemBody(body, "design.pll", make, &error);
+        ASSERT_NE(nullptr, opened) << error;
+        const auto [fa, sweep] = partsOf(*opened);
+        ASSERT_TRUE(fa && sweep);
+        EXPECT_EQ(40, fa->pointsPerDecade.Value());
+        // A body without the sweep's section leaves the sweep off, as it was made.
+        EXPECT_EQ(withSweepSection ? 8 : 20, sweep->pointsPerDecade.Value());
+        EXPECT_EQ(withSweepSection && enabled, sweep->IsEnabled());
+
+        const std::vector<std::uint8_t> saved = bytesOf(*opened);
+        const PLLContext written = storedRecord(saved, kRecordAt);
+        EXPECT_EQ(40, written.freqDomainPointsPerDecade);
+        EXPECT_EQ(withSweepSection ? 8 : 20, written.sweepPointsPerDecade);
+        EXPECT_NE(nullptr, ReadSystemBody(saved, "design.pll", make, &error)) << error;
+      }
+    }
   }
 }
 
