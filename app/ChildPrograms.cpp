@@ -7,9 +7,10 @@
 #include <QWidget>
 
 #include "app/AppFolders.h"
+#include "library/LibraryHost.h"
 
 std::string LibraryEditorProgram(const AppFolders& folders) {
-  return folders.GetPath(AppFolders::kInstall) + "bin/kestrane";
+  return folders.GetPath(AppFolders::kInstall) + LibraryHost::kLibraryEditorProgram;
 }
 
 std::vector<std::string> ReferenceEditorCommand(const AppFolders& folders) {

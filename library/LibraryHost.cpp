@@ -85,7 +85,7 @@ bool LibraryHost::RunLibraryEditor(const std::string& libraryPath, const char* m
   const int folder = m == "-m" ? kVCOLibraryFolder : m == "-r" ? kReferenceLibraryFolder : -1;
   const std::string root = folder < 0 ? std::string() : GetAppPath(folder);
   if (root.empty() || !IsInside(Resolved(libraryPath), Resolved(root))) return false;
-  if (RunProgram({platform::InstallDir() + "bin/kestrane", libraryPath, m + model})) return true;
+  if (RunProgram({platform::InstallDir() + kLibraryEditorProgram, libraryPath, m + model})) return true;
   ShowMessage("CreateProcess failed.");
   return false;
 }

@@ -64,6 +64,8 @@ class LibraryHost {
   // reference folder (mode "-r") and waits for it to end. The mode and the model travel as one argument.
   // False, after a message, when the start fails; false at once for a library outside that folder.
   bool RunLibraryEditor(const std::string& libraryPath, const char* mode, const std::string& model);
+  // The library editor's program, relative to the installation folder.
+  static constexpr const char* kLibraryEditorProgram = "bin/kestrane";
 
   // True when `path` lies inside one of the user's library folders (the
   // chip, restricted chip, VCO, reference, prescaler and op-amp folders): the
