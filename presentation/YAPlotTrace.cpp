@@ -166,12 +166,15 @@ bool YAPlotTrace::GetYExtents(double& min, double& max) const {
   }
   const int n = std::min(xRange ? xRange->GetCount() : pointCount, values.n);
   if (n <= 0) return false;
+  // An infinite value cannot be scaled to; the axis fits the others.
   for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(values.data[i])) continue;
     min = std::min(min, values.data[i]);
     max = std::max(max, values.data[i]);
   }
   if (hasRanges) {
-    for (int k = n; k + 2 < std::min(pointCount, values.n); k += 3) max = std::max(max, values.data[k + 2]);
+    for (int k = n; k + 2 < std::min(pointCount, values.n); k += 3)
+      if (std::isfinite(values.data[k + 2])) max = std::max(max, values.data[k + 2]);
   }
   return true;
 }

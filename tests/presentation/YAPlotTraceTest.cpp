@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "presentation/ClippedDC.h"
@@ -149,6 +150,20 @@ TEST(YAPlotTrace, ExtentsIncludeRangeTriples) {
   ASSERT_TRUE(t->GetXExtents(lo, hi));
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 1);
+}
+
+// Infinite values are left out of the extents, so the axis still fits the rest of the curve.
+TEST(YAPlotTrace, ExtentsLeaveOutInfiniteValues) {
+  TraceWorld w;
+  const double inf = std::numeric_limits<double>::infinity();
+  FillCurve(w.curve, new YALinearRange(0, 1, 4), {-inf, 2, inf, 3, 0, 1, inf}, 3 | TraceFlag::kRanges);
+  YAPlotTrace* t = w.Bind();
+  double lo = 1.5e308, hi = -1.5e308;
+  ASSERT_TRUE(t->GetYExtents(lo, hi));
+  EXPECT_EQ(lo, 2);
+  EXPECT_EQ(hi, 3);
+  EXPECT_DOUBLE_EQ(w.plot.yAxis.xMin, 2);  // auto-scaled in steps of 0.1
+  EXPECT_DOUBLE_EQ(w.plot.yAxis.xMax, 3);
 }
 
 TEST(YAPlotTrace, HighlightAtZeroChangesNothing) {
