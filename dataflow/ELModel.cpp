@@ -159,11 +159,15 @@ int ELModel::SelectById(int id) {
   return 0;
 }
 
-int ELModel::SelectByText(const char* text, int notify) {
+int ELModel::SelectByText(const char* text, int notify) { return SelectWholeText(text ? text : "", notify); }
+
+// Whole strings, as a stored text is compared: an option holding a NUL is reached by stepping and from its
+// view as well.
+int ELModel::SelectWholeText(const std::string& text, int notify) {
   const int oldIndex = index_;
   const std::string oldText = GetText();
   const std::uint32_t oldFlags = flags_;
-  if (!SetSelectionText(text, 0)) {
+  if (!SelectText(text, 0)) {
     index_ = oldIndex;
     StoreText(oldText);
     return 0;
@@ -188,7 +192,7 @@ int ELModel::StepSelection(int next) {
   const int to = index_ + (next ? 1 : -1);
   if (to < 0 || to >= static_cast<int>(options.size())) return 0;
   SetFlag(UserChoice, true);
-  return SelectByText(options[static_cast<std::size_t>(to)].c_str(), 1);
+  return SelectWholeText(options[static_cast<std::size_t>(to)], 1);
 }
 
 int ELModel::GetOptionIndex() const {
@@ -351,7 +355,7 @@ int ELModel::CheckUpdate(int tag) {
   if (text == GetText()) return 1;
   const std::uint32_t before = flags_;
   SetFlag(UserChoice, true);
-  if (SelectByText(text.c_str(), 1)) {
+  if (SelectWholeText(text, 1)) {
     if (GetRow()) GetRow()->SetExpanded(1);
     return 1;
   }

@@ -149,6 +149,8 @@ class ELModel : public ELVariable, public YAStringSource, public YAContextMenuHa
   void SetFlag(std::uint32_t bits, bool on) { flags_ = on ? (flags_ | bits) : (flags_ & ~bits); }
   void SelectChoiceAt(int i);
   int SelectText(const std::string& text, int notify);
+  // SelectByText with the owner's check, for a whole text.
+  int SelectWholeText(const std::string& text, int notify);
   // Sets the text and shows it.
   void TakeText(const std::string& text);
   // Template members: choices of options and selector members, and a text

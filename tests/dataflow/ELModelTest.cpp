@@ -233,6 +233,19 @@ TEST(ELModel, AnOwnerThatChoosesAgainReportsTheStrayChoiceItself) {
       boxes.Texts());
 }
 
+// A user reaches an option holding a NUL as any other: stepping to it names it whole.
+TEST(ELModel, SteppingReachesAnOptionHoldingANul) {
+  const std::vector<std::string> texts = {"Nominal", std::string("Lo\0w", 4), std::string("Hi\0gh", 5)};
+  ELModel m;
+  m.Init("Band", nullptr, 3, &texts, ELModelFlags::TextList, 0);
+  EXPECT_EQ(1, m.StepSelection(1));
+  EXPECT_EQ(texts[1], m.GetText());
+  EXPECT_EQ(1, m.GetCurrentIndex());
+  EXPECT_EQ(1, m.StepSelection(1));
+  EXPECT_EQ(texts[2], m.GetText());
+  EXPECT_EQ(2, m.GetCurrentIndex());
+}
+
 TEST(ELModel, NotUsedLoadedLeavesItForTheStoredChoice) {
   ELModel m;
   platform::Archive in =
