@@ -188,6 +188,31 @@ INSTANTIATE_TEST_SUITE_P(Flags, VerticalAlign,
                          ::testing::Values(TextAlign::Baseline, TextAlign::Top, TextAlign::Middle,
                                            TextAlign::Bottom));
 
+// A cell height whose font falls half-way between two whole pixel sizes: the
+// text is drawn as wide as it measures, not at the nearest whole size (about
+// 5 % narrower or wider). "H" stands on both its edges, so the ink is the
+// measured width but for the small side bearings.
+TEST(QPainterDrawContext, TextBetweenWholePixelSizesIsDrawnAsWideAsItMeasures) {
+  QFont reference = QGuiApplication::font();
+  reference.setPixelSize(1000);
+  const QFontMetricsF rm(reference);
+  const double cell = 10.5 * (rm.ascent() + rm.descent()) / 1000;  // the font at 10.5 pixels
+  const std::string text(20, 'H');
+  double width = 0;
+  const QImage image = RenderToImage(300, 60, kWhite, [&](DrawContext& dc) {
+    dc.SetFont({"", cell});
+    width = dc.TextExtent(text).x;
+    dc.DrawText(10, 20, text);
+  });
+  ASSERT_GT(width, 100);
+  const Ink ink = InkOf(image);
+  ASSERT_GE(ink.left, 0) << "no text drawn";
+  // The bearings take a pixel or two; the nearest whole size would be off by about 7.
+  const int inked = ink.right - ink.left + 1;
+  EXPECT_LE(inked, width + 1) << "cell " << cell;
+  EXPECT_GE(inked, width - 4) << "cell " << cell;
+}
+
 TEST(QPainterDrawContext, PdfPageIsWritten) {
   const std::string path = guitest::RenderDir() + "draw-figure.pdf";
   double ppi = 0;
