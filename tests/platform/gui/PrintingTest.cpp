@@ -192,7 +192,9 @@ TEST(Printing, PrinterRangeResolutionAndMarginsAreThePrinters) {
 }
 
 TEST(Printing, PrintDialogPrintsEveryPageOnTheChosenPrinterAndRenders) {
-  const std::string path = guitest::RenderDir() + "print-dialog.pdf";
+  // The 100 % and 200 % passes run side by side: each prints its own file.
+  const std::string path = guitest::RenderDir() + "print-dialog-" +
+                           std::to_string(qRound(qApp->devicePixelRatio() * 100)) + ".pdf";
   QFile::remove(QString::fromStdString(path));
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
