@@ -2,8 +2,11 @@
 #pragma once
 
 // platform/gui is the one place that knows Qt Widgets. The GUI folders
-// (controls, plots, schematic, wizard, app, libraryeditor) stand on it; the
-// engine folders never include it. The rules every part follows:
+// (controls, app, wizard, libraryeditor) stand on it; the engine folders
+// never include it. schematic/ (drawing objects, the loop schematic) and
+// presentation/ (report, plots) are plain engine folders: their model objects
+// draw only through platform/core's DrawContext, their dialogs go in
+// controls/, their views and windows in app/. The rules every part follows:
 //
 // - Logic lives in plain classes below this layer, tested without widgets:
 //   what a key does to a text, which menu items exist and which are checked,
@@ -12,10 +15,15 @@
 //   small window interface the core talks to (see dataflow/ELDblEditCore.h).
 // - The engine reaches the desktop only through platform/core's interfaces:
 //   MessageSink (message boxes), HelpSink (help), MenuHost and CommandTarget
-//   (pop-up menus and command state, platform/core/Commands.h). This layer
-//   implements them; a test installs the recording fakes instead.
+//   (pop-up menus and command state, platform/core/Commands.h), DrawContext
+//   (drawing), PageSource (printing), FeedbackOverlay (rubber bands and
+//   handles). This layer implements them; a test installs the recording fakes
+//   instead.
 // - Number text is C-locale; dialogs are built in code (no resource files),
-//   sized in dialog units (DialogUnits.h) so they follow the font.
+//   sized in dialog units (DialogUnits.h) so they follow the font, filled on
+//   open and read and range-checked on OK (DialogFields.h); property sheets
+//   are tab pages with OK and Cancel, no Apply; a modeless dialog belongs to
+//   its caller.
 //
 // Built now:
 //   QPainterDrawContext.h  platform/core's DrawContext (logical units, y up;
@@ -30,14 +38,25 @@
 //                    printer's resolution inside its margins: the print
 //                    dialog with a page range, the preview, and PDF files
 //                    written whole with no printer (Qt PrintSupport).
+//   FeedbackLayer.h  rubber bands, outlines and handles of a core FeedbackOverlay over any view, no XOR.
+//   CommandBars.h    menu bar with view pop-ups, tool bar, status panes, accelerators from one table.
+//   KeyChords.h      accelerator keys; in-place editors keep Return, Escape, Delete, F2 and Ctrl keys.
+//   PopupMenus.h     the MenuHost on QMenu: command states asked before the
+//                    menu shows, the chosen command executed through the target.
+//   PendingPaint.h   painting and timers during long work on the GUI thread,
+//                    user input left queued: the status box and the progress
+//                    dialog use it, the busy cursor is to.
 //   MessageBoxes.h   the MessageSink on QMessageBox, with the Help button
 //                    that opens the box's help context (string id + 0x30000).
 //   InfoTip.h        the message tip above an edit box.
-//   PopupMenus.h     the MenuHost on QMenu: command states asked before the
-//                    menu shows, the chosen command executed through the target.
 //   DialogUnits.h    dialog units to pixels for the dialog's font.
 //   DialogFields.h   range-checked dialog fields (the message, then the focus
 //                    back in the field), and the Cancel button by its role.
+//   RadioGroup.h, GroupBoxControls.h  radio-group index exchange; enabling
+//                    and showing the controls inside a group box.
+//   ColourBox.h, ChooseName.h, EditNameDialog.h  the colour swatch, the
+//                    "Choose Name" and "Edit Name" dialogs.
+//   FileDialogs.h    the engine's file chooser on the desktop's open and save dialogs.
 //   VirtualKey.h     Qt keys to the virtual-key codes parameters are sent.
 //   ImageList.h      a list of images by index (SVG or PNG files), drawn into cells.
 //   ListCtrlEx.h     the sortable report list over platform/core's ListTable
@@ -45,48 +64,45 @@
 //                    headers, link cells with a hand cursor and status text,
 //                    the sort mark, widths the user drags kept and offered to
 //                    save).
-//   PendingPaint.h   painting and timers during long work on the GUI thread,
-//                    user input left queued: the status box uses it, the
-//                    progress dialog and the busy cursor are to.
 //   StatusBoxDialog.h  the modeless progress window of catalogue fills.
 //   SelectorGuideDialog.h  the "Select Device" dialog over a plain SelectorGuide.
 //   DesktopWebLinks.h  the WebLinkSink that hands checked http(s) addresses to the browser.
-//   CommandBars.h    menu bar with view pop-ups, tool bar, status panes, accelerators from one table.
-//   KeyChords.h      accelerator keys; in-place editors keep Return, Escape, Delete, F2 and Ctrl keys.
-//   FeedbackLayer.h  rubber bands, outlines and handles of a core FeedbackOverlay over any view, no XOR.
+// In the GUI folders:
+//   controls/        the parameter edit box and drop-down editor (both take
+//                    the shortcut override), the one-value dialog, the
+//                    numeric property sheet, the icon cell, the tuning-table
+//                    dialogs, the rich-text view and pane, the plot viewer,
+//                    the report options, axis-scale, mask, marker-position
+//                    and trace-file dialogs, the add-library-file dialog.
+//   app/             the application object (CYAApp: start-up in its fixed
+//                    order with hooks, folder kinds, per-user settings, font
+//                    roles and "fonts.sav", the busy cursor, the printer and
+//                    Print Setup), the progress dialog, the help viewer (the
+//                    HelpSink), child programs, the information box, template
+//                    chooser, tutorial properties, about box, library error
+//                    window and text-file viewer, dropped files, posted
+//                    actions, and the ostrel program.
 //
-// To come, each with the issue that first needs it, in these shapes:
-//   Application      an application object owning the document templates,
-//                    the settings (platform/core Profile) and the message and
-//                    help sinks; command routing by identifier through a chain
-//                    of CommandTargets (active view, document, frame, app),
-//                    with CommandState updates for menus and toolbars before
-//                    they show (the same protocol as PopupMenus.h).
+// To come, in these shapes:
 //   Documents        a document/view pair: a document with its modified flag,
 //                    the save prompt ("Save changes to ...?" Yes/No/Cancel
 //                    through MessageSink), load and save through
 //                    platform/core Archive and SaveArchive (never a half file);
 //                    document templates naming the file filter and the frame.
-//   Frames           an MDI frame (QMdiArea) with per-document menus, a
-//                    toolbar, status panes and accelerators from one command
-//                    table, and an SDI frame for the library editor; splitters
-//                    with ideal and minimum sizes.
-//   Dialogs          modal QDialogs built in code with a data exchange step
-//                    (fill on open, read and range-check on OK, DialogFields.h)
-//                    and modeless dialogs (status box) owned by their caller;
-//                    property sheets (QTabWidget pages, OK/Cancel, no Apply)
-//                    and a wizard sheet with page identifiers, Back/Next/Finish
-//                    and routes decided by the plain wizard model.
+//                    The worksheet, plot and schematic views go in app/.
+//   Frames           an MDI frame (QMdiArea) whose command bars (CommandBars.h)
+//                    follow the active document, and an SDI frame for the
+//                    library editor (libraryeditor/); command routing by
+//                    identifier through a chain of CommandTargets (active
+//                    view, document, frame, application); splitters with
+//                    ideal and minimum sizes.
+//   Wizard           a wizard sheet (wizard/) with page identifiers,
+//                    Back/Next/Finish and routes decided by the plain wizard
+//                    model.
 //   Lists            the owner-drawn tree list of parameter rows with in-place
 //                    editors (the edit box and drop-down of controls/ serve
 //                    there), drawn through DrawContext from the headless
-//                    EdListRows; a sortable report list (QTreeView over a plain
-//                    table model, numeric columns compared as numbers); a tab strip.
-//   Rich text        a view fed by the document model of the rich-text reader.
+//                    EdListRows; a tab strip.
 //   Clipboard        text, and pictures as SVG and PNG rendered by DrawContext.
-//   Events           timers and posted messages (queued calls on the GUI
-//                    thread), cursors (busy cursor behind YAWaitCursor,
-//                    painting through PendingPaint.h), mouse
-//                    capture, tooltips; rubber-band feedback repaints in place.
-//   Help             a HelpSink that looks a context id or keyword up in the
-//                    installed help and opens the topic.
+//   Events           painting through PendingPaint.h behind the busy cursor,
+//                    mouse capture, the views' tooltips.
