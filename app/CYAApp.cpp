@@ -7,8 +7,15 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "analysis/PlotMask.h"
+#include "analysis/SystemDialogs.h"
 #include "app/FileDropOpener.h"
 #include "app/StartupHooks.h"
+#include "controls/AxisScalePPage.h"
+#include "controls/EditPlotMaskDialog.h"
+#include "controls/MarkerPositionDialog.h"
+#include "controls/ReportOptionsDialog.h"
+#include "controls/TraceFileDialogs.h"
 #include "design/DesignApplication.h"
 #include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
@@ -22,6 +29,10 @@
 #include "platform/core/InstallDir.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/Profile.h"
+#include "presentation/PlotDocContext.h"
+#include "presentation/PlotFormattedText.h"
+#include "presentation/PlotPeripheryCommands.h"
+#include "presentation/PlotSchematic.h"
 
 namespace {
 
@@ -30,6 +41,25 @@ CYAApp* g_app = nullptr;
 bool FolderExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_directory(path, ec);
+}
+
+// The plots' dialogs open over the main window.
+void InstallPlotDialogs(QWidget* mainWindow) {
+  InstallReportOptionsRunner(mainWindow);
+  InstallPlotMaskEditor(mainWindow);
+  InstallAxesSheetRunner(mainWindow);
+  InstallTraceFileDialogs(mainWindow);
+  InstallMarkerPositionDialog(mainWindow);
+}
+
+// The installed dialogs hold the main window, which goes with the application.
+void RemovePlotDialogs() {
+  ReportOptionsSheet::SetRunner(nullptr);
+  PlotMask::SetEditRunner(nullptr);
+  SetAxesSheetRunner(nullptr);
+  SetLoadTraceRunner(nullptr);
+  SetSaveTraceRunner(nullptr);
+  SetMarkerPositionRunner(nullptr);
 }
 
 }  // namespace
@@ -50,6 +80,7 @@ CYAApp::~CYAApp() {
   host_.SetMainWindow(nullptr);
   mainWindow_.reset();
   if (started_) {
+    RemovePlotDialogs();
     SetShell(nullptr);
     SetLibraryHost(nullptr);
     SetObjectTemplates(nullptr);
@@ -96,6 +127,10 @@ bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
   }
 
   Step("document template");
+  // The kinds of drawing object the workbook's documents read from their files.
+  RegisterPlotObjectMakers();
+  RegisterSchematicObjectMaker();
+  RegisterResultsTextMaker();
   hooks_->RegisterDocumentTemplate(*this);
 
   Step("schematic libraries");
@@ -112,6 +147,7 @@ bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
   mainWindow_.reset(hooks_->CreateMainFrame(*this));
   if (!mainWindow_) return false;
   host_.SetMainWindow(mainWindow_.get());
+  InstallPlotDialogs(mainWindow_.get());
   new FileDropOpener(mainWindow_.get(),
                      [this](const std::string& path) { hooks_->OpenDocumentFile(*this, path); });
 

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "analysis/PlotMask.h"
+#include "analysis/SystemDialogs.h"
 #include "app/CYAApp.h"
 #include "app/StartupHooks.h"
 #include "dataflow/YAShell.h"
@@ -14,6 +16,8 @@
 #include "library/ObjectTemplates.h"
 #include "platform/core/Profile.h"
 #include "platform/core/RecordingSinks.h"
+#include "presentation/PlotPeripheryCommands.h"
+#include "schematic/DrawObject.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -171,6 +175,39 @@ TEST_F(StartupFixture, TipIndexWrapsAndTheTutorialListOnlyWhileTheTutorialRuns) 
   EXPECT_EQ(app.NextTipIndex(3), 0);
   EXPECT_EQ(app.GetTutorialListPath(), "");
   EXPECT_EQ(app.GetVersionString(), "5.80.01");
+}
+
+// Which of the plots' dialog slots hold a runner; taking each out to look puts it back.
+std::vector<bool> PlotDialogSlotsFilled() {
+  std::vector<bool> filled;
+  const auto look = [&filled](auto set) {
+    auto runner = set(nullptr);
+    filled.push_back(static_cast<bool>(runner));
+    set(std::move(runner));
+  };
+  look([](ReportOptionsSheet::Runner r) { return ReportOptionsSheet::SetRunner(std::move(r)); });
+  look([](PlotMask::EditRunner r) { return PlotMask::SetEditRunner(std::move(r)); });
+  look([](AxesSheetRunner r) { return SetAxesSheetRunner(std::move(r)); });
+  look([](LoadTraceRunner r) { return SetLoadTraceRunner(std::move(r)); });
+  look([](SaveTraceRunner r) { return SetSaveTraceRunner(std::move(r)); });
+  look([](MarkerPositionRunner r) { return SetMarkerPositionRunner(std::move(r)); });
+  return filled;
+}
+
+// A workbook's file holds plots (5), schematics (11) and results texts (12); each is made by its own kind.
+TEST_F(StartupFixture, StartupRegistersThePlotObjectsAndInstallsThePlotDialogsUntilExit) {
+  {
+    CYAApp app(&hooks);
+    Start(app, {});
+    for (short code : {5, 11, 12}) {
+      std::unique_ptr<DrawObject> object(DrawObject::CreateByType(code, nullptr));
+      ASSERT_NE(object, nullptr) << "type code " << code;
+      EXPECT_EQ(object->GetTypeCode(), code);
+    }
+    EXPECT_EQ(PlotDialogSlotsFilled(), std::vector<bool>(6, true));
+  }
+  // Their parent, the main window, is gone with the application.
+  EXPECT_EQ(PlotDialogSlotsFilled(), std::vector<bool>(6, false));
 }
 
 }  // namespace
