@@ -135,15 +135,20 @@ void PlotDocument::BindResult(YAResult* r) {
   }
 }
 
+// The main trace's result names both axes and their units; an empty text keeps what the axis has.
+void PlotDocument::TakeAxisTexts(const YAResult& r) {
+  if (!r.GetXTitle().empty()) xAxis.SetTitle(r.GetXTitle());
+  if (!r.GetYTitle().empty()) yAxis.SetTitle(r.GetYTitle());
+  if (!r.GetXUnits().empty()) xAxis.units = r.GetXUnits();
+  if (!r.GetYUnits().empty()) yAxis.units = r.GetYUnits();
+}
+
 void PlotDocument::SetupFromMainTrace(YAPlotTrace* t) {
   needsLayout = 1;
   marker.SetMainTrace(t);
   const YAResult* r = t->result;
   if (r) {
-    if (!r->GetXTitle().empty()) xAxis.SetTitle(r->GetXTitle());
-    if (!r->GetYTitle().empty()) yAxis.SetTitle(r->GetYTitle());
-    if (!r->GetXUnits().empty()) xAxis.units = r->GetXUnits();
-    if (!r->GetYUnits().empty()) yAxis.units = r->GetYUnits();
+    TakeAxisTexts(*r);
     const std::uint32_t f = r->flags;
     if (!(f & TraceFlag::kLegend)) {
       legend &= ~PlotLegend::kShown;
@@ -196,10 +201,7 @@ void PlotDocument::SetupFromSecondTrace(YAPlotTrace* t) {
 void PlotDocument::UpdateFromMainTrace(YAPlotTrace* t) {
   const YAResult* r = t->result;
   if (r) {
-    if (!r->GetXTitle().empty()) xAxis.SetTitle(r->GetXTitle());
-    if (!r->GetYTitle().empty()) yAxis.SetTitle(r->GetYTitle());
-    if (!r->GetXUnits().empty()) xAxis.units = r->GetXUnits();
-    if (!r->GetYUnits().empty()) yAxis.units = r->GetYUnits();
+    TakeAxisTexts(*r);
     const std::uint32_t f = r->flags;
     if (xAxis.autoScale && (f & TraceFlag::kAutoScaleAlways)) {
       if (f & TraceFlag::kResultXLimits)

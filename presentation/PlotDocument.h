@@ -108,6 +108,7 @@ class PlotDocument : public platform::CommandTarget, public YADataUser {
   int ForwardToTraces(int code, void* arg);
   YAPlotTrace* FindTrace(int traceId) const;
 
+  void TakeAxisTexts(const YAResult& result);
   void SetupFromMainTrace(YAPlotTrace* trace);
   void SetupFromSecondTrace(YAPlotTrace* trace);
   void UpdateFromMainTrace(YAPlotTrace* trace);
