@@ -179,40 +179,14 @@ void PlotFormattedText::Draw(platform::DrawContext& dc, bool erase) {
   }
 }
 
-void PlotFormattedText::DrawOutline(platform::DrawContext& dc) {
-  const platform::Pen oldPen = dc.GetPen();
-  const platform::Brush oldBrush = dc.GetBrush();
-  dc.SetPen(platform::Pen{platform::Rgb(173, 134, 75), 0, platform::PenStyle::Dot});
-  dc.SetBrush(platform::Brush{0, true});
-  const DrawRect f = frame.Normalised();
-  dc.Rectangle(platform::LogicalRect{static_cast<double>(f.left), static_cast<double>(f.top),
-                                     static_cast<double>(f.right), static_cast<double>(f.bottom)});
-  dc.SetPen(oldPen);
-  dc.SetBrush(oldBrush);
-}
+void PlotFormattedText::DrawOutline(platform::DrawContext& dc) { DrawFrameOutline(dc); }
 
 DrawObject* PlotFormattedText::Clone(bool) const { return new PlotFormattedText(*this); }
 
 bool PlotFormattedText::CopyStateFrom(const DrawObject& edited, DocDelegate*) {
   const auto* other = dynamic_cast<const PlotFormattedText*>(&edited);
   if (!other) return false;
-  bool changed = false;
-  if (!(frame == other->frame)) {
-    frame = other->frame;
-    changed = true;
-  }
-  if (colour != other->colour) {
-    colour = other->colour;
-    changed = true;
-  }
-  if (style != other->style) {
-    style = other->style;
-    changed = true;
-  }
-  if (widthFlags != other->widthFlags) {
-    widthFlags = other->widthFlags;
-    changed = true;
-  }
+  const bool changed = TakeFrameState(*other);
   if (changed) RecalcBounds();
   return changed;
 }
@@ -221,10 +195,7 @@ void PlotFormattedText::DiscardEditFrom(const DrawObject& edited, DocDelegate* d
   const auto* other = dynamic_cast<const PlotFormattedText*>(&edited);
   if (!other || frame == other->frame) return;
   RecalcBounds();
-  if (doc) {
-    doc->InvalidateLogicalRect(frame.Normalised());
-    doc->InvalidateLogicalRect(other->frame.Normalised());
-  }
+  InvalidateFrameMove(doc, other->frame);
 }
 
 bool PlotFormattedText::HitTest(DrawPoint p, int) const { return bounds.Contains(p); }
@@ -235,10 +206,7 @@ void PlotFormattedText::DragHandle(int handle, DrawPoint* p, ViewDelegate*) {
   SetHandlePosition(handle, p);
   if (handle >= 20) return;
   RecalcBounds();
-  if (!(frame == dragStart) && docDelegate) {
-    docDelegate->InvalidateLogicalRect(dragStart.Normalised());
-    docDelegate->InvalidateLogicalRect(frame.Normalised());
-  }
+  InvalidateFrameMove(docDelegate, dragStart);
 }
 
 void PlotFormattedText::SetHandlePosition(int handle, DrawPoint* p) {
@@ -262,15 +230,7 @@ int PlotFormattedText::OnRightClick(DrawPoint* p, ViewDelegate& view) {
 
 void PlotFormattedText::RecalcBounds() {
   YADrawRectangle::RecalcBounds();
-  if (bounds.right - bounds.left < 2) {
-    --bounds.left;
-    ++bounds.right;
-  }
-  if (bounds.bottom - bounds.top < 2) {
-    --bounds.top;
-    ++bounds.bottom;
-  }
-  frame = frame.Normalised();
+  WidenThinBounds();
 }
 
 void PlotFormattedText::Calculate(YARecalcManager*, int) {

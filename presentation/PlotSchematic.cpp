@@ -140,40 +140,14 @@ void PlotSchematic::Draw(platform::DrawContext& dc, bool erase) {
   symbol->Draw(dc);
 }
 
-void PlotSchematic::DrawOutline(platform::DrawContext& dc) {
-  const platform::Pen oldPen = dc.GetPen();
-  const platform::Brush oldBrush = dc.GetBrush();
-  dc.SetPen(platform::Pen{platform::Rgb(173, 134, 75), 0, platform::PenStyle::Dot});
-  dc.SetBrush(platform::Brush{0, true});
-  const DrawRect f = frame.Normalised();
-  dc.Rectangle(platform::LogicalRect{static_cast<double>(f.left), static_cast<double>(f.top),
-                                     static_cast<double>(f.right), static_cast<double>(f.bottom)});
-  dc.SetPen(oldPen);
-  dc.SetBrush(oldBrush);
-}
+void PlotSchematic::DrawOutline(platform::DrawContext& dc) { DrawFrameOutline(dc); }
 
 DrawObject* PlotSchematic::Clone(bool) const { return new PlotSchematic(*this); }
 
 bool PlotSchematic::CopyStateFrom(const DrawObject& edited, DocDelegate*) {
   const auto* other = dynamic_cast<const PlotSchematic*>(&edited);
   if (!other) return false;
-  bool changed = false;
-  if (!(frame == other->frame)) {
-    frame = other->frame;
-    changed = true;
-  }
-  if (colour != other->colour) {
-    colour = other->colour;
-    changed = true;
-  }
-  if (style != other->style) {
-    style = other->style;
-    changed = true;
-  }
-  if (widthFlags != other->widthFlags) {
-    widthFlags = other->widthFlags;
-    changed = true;
-  }
+  const bool changed = TakeFrameState(*other);
   if (changed) RecalcBounds();
   return changed;
 }
@@ -182,10 +156,7 @@ void PlotSchematic::DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) 
   const auto* other = dynamic_cast<const PlotSchematic*>(&edited);
   if (!other || frame == other->frame) return;
   RecalcBounds();
-  if (doc) {
-    doc->InvalidateLogicalRect(frame.Normalised());
-    doc->InvalidateLogicalRect(other->frame.Normalised());
-  }
+  InvalidateFrameMove(doc, other->frame);
 }
 
 bool PlotSchematic::HitTest(DrawPoint p, int) const { return bounds.Contains(p); }
@@ -196,10 +167,7 @@ void PlotSchematic::DragHandle(int handle, DrawPoint* p, ViewDelegate*) {
   SetHandlePosition(handle, p);
   if (handle >= 20) return;
   RecalcBounds();
-  if (!(frame == dragStart) && docDelegate) {
-    docDelegate->InvalidateLogicalRect(dragStart.Normalised());
-    docDelegate->InvalidateLogicalRect(frame.Normalised());
-  }
+  InvalidateFrameMove(docDelegate, dragStart);
 }
 
 void PlotSchematic::SetHandlePosition(int handle, DrawPoint* p) {
@@ -221,15 +189,7 @@ int PlotSchematic::OnRightClick(DrawPoint* p, ViewDelegate& view) {
 
 void PlotSchematic::RecalcBounds() {
   YADrawRectangle::RecalcBounds();
-  if (bounds.right - bounds.left < 2) {
-    --bounds.left;
-    ++bounds.right;
-  }
-  if (bounds.bottom - bounds.top < 2) {
-    --bounds.top;
-    ++bounds.bottom;
-  }
-  frame = frame.Normalised();
+  WidenThinBounds();
   // Centres by integer halving, toward zero, as the symbol's own bounds are kept.
   const int frameX = (frame.left + frame.right) / 2, frameY = (frame.top + frame.bottom) / 2;
   const DrawRect& b = symbol->bounds;

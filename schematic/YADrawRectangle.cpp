@@ -263,3 +263,54 @@ void YADrawRectangle::ReadTextFields(std::istream& is) {
   ExpectTextBrace(is, '}', "cptText");
   RecalcBounds();
 }
+
+void YADrawRectangle::DrawFrameOutline(platform::DrawContext& dc) const {
+  const platform::Pen oldPen = dc.GetPen();
+  const platform::Brush oldBrush = dc.GetBrush();
+  dc.SetPen(platform::Pen{platform::Rgb(173, 134, 75), 0, platform::PenStyle::Dot});
+  dc.SetBrush(platform::Brush{0, true});
+  const DrawRect f = frame.Normalised();
+  dc.Rectangle(platform::LogicalRect{static_cast<double>(f.left), static_cast<double>(f.top),
+                                     static_cast<double>(f.right), static_cast<double>(f.bottom)});
+  dc.SetPen(oldPen);
+  dc.SetBrush(oldBrush);
+}
+
+bool YADrawRectangle::TakeFrameState(const YADrawRectangle& edited) {
+  bool changed = false;
+  if (!(frame == edited.frame)) {
+    frame = edited.frame;
+    changed = true;
+  }
+  if (colour != edited.colour) {
+    colour = edited.colour;
+    changed = true;
+  }
+  if (style != edited.style) {
+    style = edited.style;
+    changed = true;
+  }
+  if (widthFlags != edited.widthFlags) {
+    widthFlags = edited.widthFlags;
+    changed = true;
+  }
+  return changed;
+}
+
+void YADrawRectangle::InvalidateFrameMove(DocDelegate* doc, const DrawRect& before) const {
+  if (frame == before || !doc) return;
+  doc->InvalidateLogicalRect(before.Normalised());
+  doc->InvalidateLogicalRect(frame.Normalised());
+}
+
+void YADrawRectangle::WidenThinBounds() {
+  if (bounds.right - bounds.left < 2) {
+    --bounds.left;
+    ++bounds.right;
+  }
+  if (bounds.bottom - bounds.top < 2) {
+    --bounds.top;
+    ++bounds.bottom;
+  }
+  frame = frame.Normalised();
+}

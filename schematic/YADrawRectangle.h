@@ -65,6 +65,15 @@ class YADrawRectangle : public DrawObject {
   std::string control;
 
  protected:
+  // Edits of the objects framed by a rectangle (results text, schematic
+  // object): the frame's dotted outline while dragged; taking the frame, pen
+  // and colour of an edited copy (true when any differed); repainting where a
+  // frame was and is; bounds at least two units wide and high.
+  void DrawFrameOutline(platform::DrawContext& dc) const;
+  bool TakeFrameState(const YADrawRectangle& edited);
+  void InvalidateFrameMove(DocDelegate* doc, const DrawRect& before) const;
+  void WidenThinBounds();
+
   // The rectangle's part of a record: storing writes code 14, the version and
   // the fields; loading reads from the version on (none for first-version records).
   void SerializeRectangle(platform::Archive& ar);
