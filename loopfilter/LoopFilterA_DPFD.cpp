@@ -3,6 +3,7 @@
 #include "loopfilter/LoopFilterA_DPFD.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,17 @@ struct Label {
 // The schematic's value texts of a subtype, in binding order.
 std::vector<Label> LabelsOf(int subtype, F::Structure s) {
   std::vector<Label> out;
-  if (subtype <= 6) out.insert(out.end(), {{"R1a", F::R1}, {"R1c", F::R1}});
-  out.insert(
-      out.end(),
-      {{"R1b", F::R1}, {"R1d", F::R1}, {"Rxa", F::Rx}, {"Rxb", F::Rx}, {"R2a", F::R2}, {"R2b", F::R2}});
-  if (s == F::kPostFilter) out.push_back({"R3", F::R3});
-  out.insert(out.end(), {{"C1a", F::C1}, {"C1b", F::C1}, {"C2a", F::C2}, {"C2b", F::C2}});
-  if (s == F::kPostFilter) out.push_back({"C3", F::C3});
-  if (s == F::kFeedbackPole) out.insert(out.end(), {{"C3a", F::C3}, {"C3b", F::C3}});
+  out.reserve(16);
+  // One label at a time: g++ 12 at -O2 misreads a range insert into a small vector as an overflow.
+  const auto add = [&out](std::initializer_list<Label> labels) {
+    for (const Label& label : labels) out.push_back(label);
+  };
+  if (subtype <= 6) add({{"R1a", F::R1}, {"R1c", F::R1}});
+  add({{"R1b", F::R1}, {"R1d", F::R1}, {"Rxa", F::Rx}, {"Rxb", F::Rx}, {"R2a", F::R2}, {"R2b", F::R2}});
+  if (s == F::kPostFilter) add({{"R3", F::R3}});
+  add({{"C1a", F::C1}, {"C1b", F::C1}, {"C2a", F::C2}, {"C2b", F::C2}});
+  if (s == F::kPostFilter) add({{"C3", F::C3}});
+  if (s == F::kFeedbackPole) add({{"C3a", F::C3}, {"C3b", F::C3}});
   return out;
 }
 
