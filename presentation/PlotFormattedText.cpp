@@ -37,22 +37,16 @@ void RegisterResultsTextMaker() { DrawObject::RegisterMaker(PlotFormattedText::k
 
 PlotFormattedText::PlotFormattedText(const YADrawOptions& options, const std::string& path,
                                      const std::string& title, int help)
-    : YADrawRectangle(options),
-      docDelegate(options.docDelegate),
-      helpId(help),
-      resultPath(path),
-      boxTitle(title) {
+    : FramedPlotObject(options), helpId(help), resultPath(path), boxTitle(title) {
   BindOrWait(docDelegate ? docDelegate->GetWorkbook() : nullptr);
 }
 
 PlotFormattedText::PlotFormattedText(const PlotFormattedText& other)
     // The copy is an edit copy: it has no input links, so it is never told of a recalculation.
-    : YADrawRectangle(other),
-      docDelegate(other.docDelegate),
+    : FramedPlotObject(other),
       pendingWorkbook(other.pendingWorkbook),
       textResult(other.textResult),
       helpId(other.helpId),
-      dragStart(other.dragStart),
       resultPath(other.resultPath),
       boxTitle(other.boxTitle),
       tabCount(other.tabCount) {
@@ -179,8 +173,6 @@ void PlotFormattedText::Draw(platform::DrawContext& dc, bool erase) {
   }
 }
 
-void PlotFormattedText::DrawOutline(platform::DrawContext& dc) { DrawFrameOutline(dc); }
-
 DrawObject* PlotFormattedText::Clone(bool) const { return new PlotFormattedText(*this); }
 
 bool PlotFormattedText::CopyStateFrom(const DrawObject& edited, DocDelegate*) {
@@ -196,36 +188,6 @@ void PlotFormattedText::DiscardEditFrom(const DrawObject& edited, DocDelegate* d
   if (!other || frame == other->frame) return;
   RecalcBounds();
   InvalidateFrameMove(doc, other->frame);
-}
-
-bool PlotFormattedText::HitTest(DrawPoint p, int) const { return bounds.Contains(p); }
-
-void PlotFormattedText::BeginDrag(int, DrawPoint*) { dragStart = frame; }
-
-void PlotFormattedText::DragHandle(int handle, DrawPoint* p, ViewDelegate*) {
-  SetHandlePosition(handle, p);
-  if (handle >= 20) return;
-  RecalcBounds();
-  InvalidateFrameMove(docDelegate, dragStart);
-}
-
-void PlotFormattedText::SetHandlePosition(int handle, DrawPoint* p) {
-  if (handle < 20) YADrawRectangle::SetHandlePosition(handle, p);
-}
-
-void PlotFormattedText::GetHandlePosition(int handle, void* out, int mode) const {
-  if (handle < 20) YADrawRectangle::GetHandlePosition(handle, out, mode);
-}
-
-int PlotFormattedText::OnRightClick(DrawPoint* p, ViewDelegate& view) {
-  if (!p) return 1;
-  platform::MenuHost* host = view.GetMenuHost();
-  if (!host) return 1;
-  platform::PopupMenu edit;
-  edit.AddItem(kCopyCommand, "Copy");
-  // The command goes on to the view, which copies the selection.
-  host->TrackPopupMenu(edit, p->x, p->y, nullptr);
-  return 1;
 }
 
 void PlotFormattedText::RecalcBounds() {

@@ -5,20 +5,18 @@
 #include <cstdint>
 #include <string>
 
-#include "dataflow/YADataUser.h"
-#include "schematic/YADrawRectangle.h"
+#include "presentation/FramedPlotObject.h"
 
 class CYAWorkbookDoc;
 class YAFormattedTextResult;
 
-class PlotFormattedText : public YADrawRectangle, public YADataUser {
+class PlotFormattedText : public FramedPlotObject {
  public:
   static constexpr short kTypeCode = 12;
   static constexpr std::int16_t kRecordVersion = 2;
   static constexpr std::int16_t kOldRectangleTag = 12;
   static constexpr int kMaxTabs = 10;
   static constexpr unsigned kMenu = 267;
-  static constexpr unsigned kCopyCommand = 57634;
 
   // The factory's: empty until its record is read.
   PlotFormattedText() = default;
@@ -33,37 +31,25 @@ class PlotFormattedText : public YADrawRectangle, public YADataUser {
   void Bind(CYAWorkbookDoc* workbook, const std::string& path);
 
   void AttachDocDelegate(DocDelegate* delegate) override;
-  int GetKind() const override { return 2; }
   void Serialize(platform::Archive& ar) override;
   int GetTypeCode() const override { return kTypeCode; }
-  void InvertColours() override { colour ^= 0xFF00FFu; }
-  int FinishCreation(ViewDelegate*) override { return 1; }
   int GetHelpId() const override { return helpId; }
   int CanCopyAsText() const override { return 1; }
   // Every line followed by "\r\n"; empty without a result.
   std::string CopyAsText() const override;
   void Draw(platform::DrawContext& dc, bool erase) override;
-  void DrawOutline(platform::DrawContext& dc) override;
   bool BeginInPlaceEdit(ViewDelegate&) override { return false; }
   DrawObject* Clone(bool editCopy) const override;
   bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
   void DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) override;
-  bool HitTest(DrawPoint p, int tolerance) const override;
-  void BeginDrag(int handle, DrawPoint* p) override;
-  void DragHandle(int handle, DrawPoint* p, ViewDelegate* view) override;
-  void SetHandlePosition(int handle, DrawPoint* p) override;
-  void GetHandlePosition(int handle, void* out, int mode) const override;
-  int OnRightClick(DrawPoint* p, ViewDelegate& view) override;
   void RecalcBounds() override;
 
   // The result's lines changed: the box repaints.
   void Calculate(YARecalcManager* run, int force) override;
 
-  DocDelegate* docDelegate = nullptr;         // not owned
   CYAWorkbookDoc* pendingWorkbook = nullptr;  // set while the workbook was initialising
   YAFormattedTextResult* textResult = nullptr;
   int helpId = 0;
-  DrawRect dragStart;
   std::string resultPath;
   std::string boxTitle;
   int tabCount = 0;

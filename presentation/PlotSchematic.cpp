@@ -17,8 +17,6 @@ DrawObject* MakeSchematic(DocDelegate* doc) {
   return object;
 }
 
-constexpr unsigned kCopyCommand = 57634;
-
 // Until the schematic layer installs the symbol library, every name gives a stand-in: a body with a pin box.
 bool StandInSymbol(const std::string& name, SchematicSymbol& out) {
   out.name = name;
@@ -58,13 +56,11 @@ PlotSchematic::PlotSchematic() : symbol(std::make_unique<SchematicSymbol>()) {}
 
 // A dragged copy draws its own symbol, so deleting it leaves the original's picture.
 PlotSchematic::PlotSchematic(const PlotSchematic& other)
-    : YADrawRectangle(other),
-      docDelegate(other.docDelegate),
+    : FramedPlotObject(other),
       symbol(std::make_unique<SchematicSymbol>(*other.symbol)),
       pendingWorkbook(other.pendingWorkbook),
       symbolName(other.symbolName),
       nameResult(other.nameResult),
-      dragStart(other.dragStart),
       resultPath(other.resultPath),
       schematicTitle(other.schematicTitle) {}
 
@@ -140,8 +136,6 @@ void PlotSchematic::Draw(platform::DrawContext& dc, bool erase) {
   symbol->Draw(dc);
 }
 
-void PlotSchematic::DrawOutline(platform::DrawContext& dc) { DrawFrameOutline(dc); }
-
 DrawObject* PlotSchematic::Clone(bool) const { return new PlotSchematic(*this); }
 
 bool PlotSchematic::CopyStateFrom(const DrawObject& edited, DocDelegate*) {
@@ -157,34 +151,6 @@ void PlotSchematic::DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) 
   if (!other || frame == other->frame) return;
   RecalcBounds();
   InvalidateFrameMove(doc, other->frame);
-}
-
-bool PlotSchematic::HitTest(DrawPoint p, int) const { return bounds.Contains(p); }
-
-void PlotSchematic::BeginDrag(int, DrawPoint*) { dragStart = frame; }
-
-void PlotSchematic::DragHandle(int handle, DrawPoint* p, ViewDelegate*) {
-  SetHandlePosition(handle, p);
-  if (handle >= 20) return;
-  RecalcBounds();
-  InvalidateFrameMove(docDelegate, dragStart);
-}
-
-void PlotSchematic::SetHandlePosition(int handle, DrawPoint* p) {
-  if (handle < 20) YADrawRectangle::SetHandlePosition(handle, p);
-}
-
-void PlotSchematic::GetHandlePosition(int handle, void* out, int mode) const {
-  if (handle < 20) YADrawRectangle::GetHandlePosition(handle, out, mode);
-}
-
-int PlotSchematic::OnRightClick(DrawPoint* p, ViewDelegate& view) {
-  platform::MenuHost* host = p ? view.GetMenuHost() : nullptr;
-  if (!host) return 1;
-  platform::PopupMenu edit;
-  edit.AddItem(kCopyCommand, "Copy");
-  host->TrackPopupMenu(edit, p->x, p->y, nullptr);
-  return 1;
 }
 
 void PlotSchematic::RecalcBounds() {

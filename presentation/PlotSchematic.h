@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dataflow/YADataUser.h"
-#include "schematic/YADrawRectangle.h"
+#include "presentation/FramedPlotObject.h"
 
 class CYAWorkbookDoc;
 class YAResult;
@@ -30,7 +29,7 @@ struct SchematicSymbol {
 using SchematicSymbolLookup = std::function<bool(const std::string& name, SchematicSymbol& out)>;
 SchematicSymbolLookup SetSchematicSymbolLookup(SchematicSymbolLookup lookup);
 
-class PlotSchematic : public YADrawRectangle, public YADataUser {
+class PlotSchematic : public FramedPlotObject {
  public:
   static constexpr short kTypeCode = 11;
   static constexpr std::int16_t kRecordVersion = 1;
@@ -45,34 +44,22 @@ class PlotSchematic : public YADrawRectangle, public YADataUser {
   void LoadSymbol(const std::string& name);
 
   void AttachDocDelegate(DocDelegate* delegate) override;
-  int GetKind() const override { return 2; }
   void Serialize(platform::Archive& ar) override;
   int GetTypeCode() const override { return kTypeCode; }
-  void InvertColours() override { colour ^= 0xFF00FFu; }
-  int FinishCreation(ViewDelegate*) override { return 1; }
   void Draw(platform::DrawContext& dc, bool erase) override;
-  void DrawOutline(platform::DrawContext& dc) override;
   DrawObject* Clone(bool editCopy) const override;
   bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
   void DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) override;
-  bool HitTest(DrawPoint p, int tolerance) const override;
-  void BeginDrag(int handle, DrawPoint* p) override;
-  void DragHandle(int handle, DrawPoint* p, ViewDelegate* view) override;
-  void SetHandlePosition(int handle, DrawPoint* p) override;
-  void GetHandlePosition(int handle, void* out, int mode) const override;
-  int OnRightClick(DrawPoint* p, ViewDelegate& view) override;
   void RecalcBounds() override;
 
   // No result kind carries a string value, so a bound object has no name
   // result and its recalculation leaves the symbol as it is.
   void Calculate(YARecalcManager* run, int force) override;
 
-  DocDelegate* docDelegate = nullptr;  // not owned
   std::unique_ptr<SchematicSymbol> symbol;
   CYAWorkbookDoc* pendingWorkbook = nullptr;
   std::string symbolName;
   YAResult* nameResult = nullptr;  // not owned
-  DrawRect dragStart;
   std::string resultPath;
   std::string schematicTitle;
 

@@ -1,0 +1,40 @@
+// FramedPlotObject: dragging, handles and the Copy pop-up of the objects framed by a rectangle.
+#include "presentation/FramedPlotObject.h"
+
+#include "platform/core/Commands.h"
+#include "schematic/DrawDelegates.h"
+#include "schematic/YADrawOptions.h"
+
+FramedPlotObject::FramedPlotObject(const YADrawOptions& options)
+    : YADrawRectangle(options), docDelegate(options.docDelegate) {}
+
+FramedPlotObject::FramedPlotObject(const FramedPlotObject& other)
+    : YADrawRectangle(other), YADataUser(), docDelegate(other.docDelegate), dragStart(other.dragStart) {}
+
+bool FramedPlotObject::HitTest(DrawPoint p, int) const { return bounds.Contains(p); }
+
+void FramedPlotObject::BeginDrag(int, DrawPoint*) { dragStart = frame; }
+
+void FramedPlotObject::DragHandle(int handle, DrawPoint* p, ViewDelegate*) {
+  SetHandlePosition(handle, p);
+  if (handle >= 20) return;
+  RecalcBounds();
+  InvalidateFrameMove(docDelegate, dragStart);
+}
+
+void FramedPlotObject::SetHandlePosition(int handle, DrawPoint* p) {
+  if (handle < 20) YADrawRectangle::SetHandlePosition(handle, p);
+}
+
+void FramedPlotObject::GetHandlePosition(int handle, void* out, int mode) const {
+  if (handle < 20) YADrawRectangle::GetHandlePosition(handle, out, mode);
+}
+
+int FramedPlotObject::OnRightClick(DrawPoint* p, ViewDelegate& view) {
+  platform::MenuHost* host = p ? view.GetMenuHost() : nullptr;
+  if (!host) return 1;
+  platform::PopupMenu edit;
+  edit.AddItem(kCopyCommand, "Copy");
+  host->TrackPopupMenu(edit, p->x, p->y, nullptr);
+  return 1;
+}
