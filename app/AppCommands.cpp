@@ -102,9 +102,11 @@ bool CYAApp::OnCommand(unsigned id) {
 
 void CYAApp::FileNew() {
   pendingDesign_ = std::make_unique<PLLContext>();
-  if (hooks_->RunDesignWizard(*this, *pendingDesign_)) hooks_->OpenNewDocument(*this);
+  if (RunDesignWizard(*pendingDesign_)) hooks_->OpenNewDocument(*this);
   pendingDesign_.reset();
 }
+
+bool CYAApp::RunDesignWizard(PLLContext& design) { return wizardRunner_ && wizardRunner_(*this, design); }
 
 void CYAApp::OpenFileFrom(const std::string& folder) {
   const QString path =

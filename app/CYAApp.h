@@ -10,6 +10,7 @@
 #include "app/AppFolders.h"
 #include "app/AppLibraryHost.h"
 #include "app/AppSettings.h"
+#include "app/DesignWizardRunner.h"
 #include "app/YAFontManager.h"
 #include "dataflow/YAShell.h"
 
@@ -94,6 +95,11 @@ class CYAApp : public YAShell {
   PLLContext* PendingDesign() const { return pendingDesign_.get(); }
   bool TutorialRunning() const { return tutorial_; }
 
+  // The new-design wizard on the record (File New, "PLL Configuration"): true
+  // on Finish. Without an installed wizard nothing is shown and it is false.
+  bool RunDesignWizard(PLLContext& design);
+  void SetDesignWizardRunner(DesignWizardRunner runner) { wizardRunner_ = std::move(runner); }
+
   // The application's commands; false for a command it does not handle.
   bool OnCommand(unsigned id);
 
@@ -140,6 +146,7 @@ class CYAApp : public YAShell {
   std::function<void(const std::string&)> observer_;
   std::function<bool(const std::vector<std::string>&)> startDetached_;
   std::function<bool(const std::string&)> openOnDesktop_;
+  DesignWizardRunner wizardRunner_;
   AppFolders folders_;
   AppSettings settings_;
   AppLibraryHost host_;

@@ -67,8 +67,6 @@ bool StartupHooks::OpenDocumentFile(CYAApp&, const std::string& path) {
   return false;
 }
 
-bool StartupHooks::RunDesignWizard(CYAApp&, PLLContext&) { return false; }
-
 void StartupHooks::OpenNewDocument(CYAApp&) {}
 
 void StartupHooks::RunStartupFlow(CYAApp&) {}

@@ -5,13 +5,12 @@
 #include <string>
 
 class CYAApp;
-class PLLContext;
 class QWidget;
 
 // The application calls these at their place in its fixed order. Each
 // default does what the program does while that part is not there: no
 // document template, empty symbol libraries, a bare main window, no file
-// opened, no wizard, no start-up flow.
+// opened, no start-up flow.
 class StartupHooks {
  public:
   virtual ~StartupHooks();
@@ -25,8 +24,6 @@ class StartupHooks {
   virtual QWidget* CreateMainFrame(CYAApp& app);
   // Opens a ".pll" file; false fails start-up (the document has said why).
   virtual bool OpenDocumentFile(CYAApp& app, const std::string& path);
-  // Runs the new-design wizard on the pending design; true on Finish.
-  virtual bool RunDesignWizard(CYAApp& app, PLLContext& design);
   // Makes the new workbook from the finished pending design.
   virtual void OpenNewDocument(CYAApp& app);
   // After the splash: welcome pages or a tip, provisioning, the tutorial question, the start dialog.

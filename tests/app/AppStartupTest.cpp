@@ -12,6 +12,7 @@
 #include "app/CYAApp.h"
 #include "app/StartupHooks.h"
 #include "dataflow/YAShell.h"
+#include "design/PLLContext.h"
 #include "library/LibraryHost.h"
 #include "library/ObjectTemplates.h"
 #include "platform/core/Profile.h"
@@ -36,6 +37,10 @@ class SpyHooks : public StartupHooks {
     return openSucceeds;
   }
   void RunStartupFlow(CYAApp&) override { log_.push_back("hook: start-up flow"); }
+  void OpenNewDocument(CYAApp& app) override {
+    log_.push_back(std::string("hook: new document") +
+                   (app.PendingDesign() ? " from the pending design" : ""));
+  }
 
   bool openSucceeds = true;
 
@@ -175,6 +180,45 @@ TEST_F(StartupFixture, TipIndexWrapsAndTheTutorialListOnlyWhileTheTutorialRuns) 
   EXPECT_EQ(app.NextTipIndex(3), 0);
   EXPECT_EQ(app.GetTutorialListPath(), "");
   EXPECT_EQ(app.GetVersionString(), "5.80.01");
+}
+
+// File New and Run Tutorial reach the wizard only through the runner the program installs; a new
+// document follows only its Finish, and the pending design lives just for the command.
+TEST_F(StartupFixture, FileNewRunsTheInstalledWizardAndMakesADocumentOnlyOnFinish) {
+  CYAApp app(&hooks);
+  Start(app, {});
+  log.clear();
+  PLLContext* seen = nullptr;
+  bool finish = false;
+  std::vector<bool> tutorial, onThePending;
+  ASSERT_TRUE(app.OnCommand(AppCommand::FileNew));
+  EXPECT_TRUE(log.empty()) << "no wizard installed: nothing is made";
+
+  app.SetDesignWizardRunner([&](CYAApp& running, PLLContext& design) {
+    EXPECT_EQ(&running, &app);
+    onThePending.push_back(running.PendingDesign() == &design);
+    seen = &design;
+    tutorial.push_back(running.TutorialRunning());
+    return finish;
+  });
+  app.OnCommand(AppCommand::FileNew);
+  EXPECT_NE(seen, nullptr);
+  EXPECT_TRUE(log.empty()) << "Cancel makes no document";
+  EXPECT_EQ(app.PendingDesign(), nullptr);
+
+  finish = true;
+  app.OnCommand(AppCommand::FileNew);
+  app.OnCommand(AppCommand::RunTutorial);
+  EXPECT_EQ(log, (std::vector<std::string>(2, "hook: new document from the pending design")));
+  EXPECT_EQ(tutorial, (std::vector<bool>{false, false, true}));
+  EXPECT_FALSE(app.TutorialRunning());
+  EXPECT_EQ(app.PendingDesign(), nullptr);
+
+  // A document's "PLL Configuration" runs the same wizard on a record of its own.
+  PLLContext own;
+  EXPECT_TRUE(app.RunDesignWizard(own));
+  EXPECT_EQ(seen, &own);
+  EXPECT_EQ(onThePending, (std::vector<bool>{true, true, true, false}));
 }
 
 // Which of the plots' dialog slots hold a runner; taking each out to look puts it back.
