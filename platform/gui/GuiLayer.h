@@ -59,7 +59,8 @@
 //   FileDialogs.h    the engine's file chooser on the desktop's open and save dialogs.
 //   VirtualKey.h     Qt keys to the virtual-key codes parameters are sent.
 //   ImageList.h      a list of images by index (SVG or PNG files), drawn into cells.
-//   ListCtrlEx.h     the sortable report list over platform/core's ListTable
+//   ListCtrlEx.h     the sortable report list over platform/core's ListTable: every
+//                    sort kind, banded whole rows, two-line headers, column drags
 //                    (number columns by value, sizing to contents, two-line
 //                    headers, link cells with a hand cursor and status text,
 //                    the sort mark, widths the user drags kept and offered to

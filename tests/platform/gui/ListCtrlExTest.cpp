@@ -2,7 +2,9 @@
 // sets back kept through sorting.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QStyleOptionHeader>
 #include <QTest>
 
@@ -161,6 +163,83 @@ TEST_F(SortableList, EveryTitleStaysWholeWhicheverColumnSortsAndRenders) {
   }
   ClickHeader(1);
   EXPECT_TRUE(guitest::SaveRenders(&list, "sortable-list"));
+}
+
+// Rows are banded from the first and the highlight or band reaches the window's right edge.
+TEST_F(SortableList, BandsAndTheHighlightSpanTheWholeRowAndRender) {
+  list.resize(list.GetTotalColumnWidth() + 120, 160);
+  list.clearSelection();
+  list.setCurrentItem(nullptr);
+  QApplication::processEvents();
+  const QImage image = guitest::Grab(list.viewport(), 1.0);
+  auto at = [&](int row, int x) {
+    const QRect r = list.visualItemRect(list.topLevelItem(row));
+    return QColor(image.pixel(x, r.center().y()));
+  };
+  const int pastColumns = list.GetTotalColumnWidth() + 60;
+  EXPECT_EQ(at(0, pastColumns).rgb(), CListCtrlEx::kBandColour);
+  EXPECT_EQ(at(1, pastColumns), list.palette().color(QPalette::Base));
+  EXPECT_EQ(at(2, pastColumns).rgb(), CListCtrlEx::kBandColour);
+  list.topLevelItem(1)->setSelected(true);
+  QApplication::processEvents();
+  const QImage selected = guitest::Grab(list.viewport(), 1.0);
+  const QRect r = list.visualItemRect(list.topLevelItem(1));
+  EXPECT_EQ(QColor(selected.pixel(pastColumns, r.center().y())), list.palette().color(QPalette::Highlight));
+  EXPECT_TRUE(guitest::SaveRenders(&list, "sortable-list-banded"));
+}
+
+TEST_F(SortableList, AStateImageClickTicksAndClearsTheRowsCheckBox) {
+  list.Table().SetStateImage(0, 1);
+  list.Refresh();
+  const QRect box = list.StateImageRect(0);
+  ASSERT_FALSE(box.isEmpty());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+  EXPECT_EQ(list.Table().StateImage(0), 2);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+  EXPECT_EQ(list.Table().StateImage(0), 1);
+  // Clicking the text beside it leaves it.
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center() + QPoint(40, 0));
+  EXPECT_EQ(list.Table().StateImage(0), 1);
+}
+
+TEST_F(SortableList, HeaderDragsMoveColumnsOnlyWhenEnabled) {
+  auto drag = [&](int from, int toX) {
+    const int y = Header()->height() / 2;
+    const QPoint start(Header()->sectionViewportPosition(from) + Header()->sectionSize(from) / 2, y);
+    QTest::mousePress(Header()->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), Header()->viewport()->mapToGlobal(QPointF(toX, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Header()->viewport(), &move);
+    QTest::mouseRelease(Header()->viewport(), Qt::LeftButton, {}, QPoint(toX, y));
+  };
+  auto titles = [&] {
+    QString t;
+    for (int c = 0; c < list.columnCount(); ++c) t += list.headerItem()->text(c).section('\n', 0, 0) + " ";
+    return t.trimmed();
+  };
+  const int pastEnd = list.GetTotalColumnWidth() + 5;
+  drag(0, pastEnd);
+  EXPECT_EQ(titles(), "Part Fmax Maker");  // a fresh set of columns does not drag
+  list.Header()->SetDragEnabled(true);
+  EXPECT_EQ(list.Header()->DropTarget(pastEnd), 3);
+  const QPolygon marker = list.Header()->DropMarker(1);
+  EXPECT_EQ(marker.boundingRect().height() - 1, Header()->height() / 2);
+  drag(0, pastEnd);
+  EXPECT_EQ(titles(), "Fmax Maker Part");
+  EXPECT_EQ(list.topLevelItem(0)->text(2), "QX2");
+  drag(2, Header()->sectionViewportPosition(0) + 3);
+  EXPECT_EQ(titles(), "Part Fmax Maker");
+  std::vector<ColumnData> again = list.Table().GetColumns();
+  list.SetColumns(again);
+  EXPECT_FALSE(list.Header()->DragEnabled());
+}
+
+TEST(ListCtrlExDates, TheUsersLocaleAndIsoFormsAreRead) {
+  const QDateTime when(QDate(2024, 5, 6), QTime(7, 8), Qt::LocalTime);
+  const std::string shortForm = QLocale::system().toString(when, QLocale::ShortFormat).toStdString();
+  EXPECT_EQ(CListCtrlEx::ReadLocaleDateTime(shortForm), static_cast<double>(when.toSecsSinceEpoch()));
+  EXPECT_TRUE(CListCtrlEx::ReadLocaleDateTime("2024-05-06").has_value());
+  EXPECT_FALSE(CListCtrlEx::ReadLocaleDateTime("next Tuesday").has_value());
 }
 
 }  // namespace
