@@ -59,12 +59,12 @@
 //   FileDialogs.h    the engine's file chooser on the desktop's open and save dialogs.
 //   VirtualKey.h     Qt keys to the virtual-key codes parameters are sent.
 //   ImageList.h      a list of images by index (SVG or PNG files), drawn into cells.
-//   ListCtrlEx.h     the sortable report list over platform/core's ListTable: every
-//                    sort kind, banded whole rows, two-line headers, column drags
-//                    (number columns by value, sizing to contents, two-line
+//   ListCtrlEx.h     the sortable report list over platform/core's ListTable
+//                    (every sort kind, dates in the user's locale, banded
+//                    whole-row highlight, sizing to contents, two-line
 //                    headers, link cells with a hand cursor and status text,
 //                    the sort mark, widths the user drags kept and offered to
-//                    save).
+//                    save, row check boxes, column moves by header drag).
 //   StatusBoxDialog.h  the modeless progress window of catalogue fills.
 //   SelectorGuideDialog.h  the "Select Device" dialog over a plain SelectorGuide.
 //   DesktopWebLinks.h  the WebLinkSink that hands checked http(s) addresses to the browser.
