@@ -1,0 +1,145 @@
+// LibraryWBDoc: one library file as a header text and model blocks; reading, writing and model commands.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "library/LibraryModel.h"
+#include "libraryeditor/ModelCombo.h"
+
+// The questions and dialogs the document asks for; the editor's windows
+// answer them, tests script them.
+class LibraryDocPrompts {
+ public:
+  virtual ~LibraryDocPrompts() = default;
+  // A question with OK and Cancel; true for OK.
+  virtual bool Confirm(const std::string& text, const std::string& caption, bool warning) = 0;
+  // The name dialog: `name` in and out; refuses a name of `others` with `duplicateMessage` (one %s).
+  virtual bool EditName(const std::string& caption, std::string& name, const std::string& duplicateMessage,
+                        const std::vector<std::string>& others) = 0;
+  // The multi-line text dialog: `text` in and out.
+  virtual bool EditText(const std::string& title, std::string& text) = 0;
+  // A message with an OK button.
+  virtual void Message(const std::string& text) = 0;
+};
+
+class LibraryWBDoc {
+ public:
+  static constexpr const char* kDuplicateNameMessage =
+      "There is already a model called \"%s\", please choose another name";
+  static constexpr const char* kBackupQuestion =
+      "Library files in the \\libBackup directory ahould not be edited. "
+      "See under Libraries in the Corvelle or Mirelka main menu. Press CANCEL to abort";
+
+  // Navigation bits.
+  static constexpr int kHasPrevious = 1;
+  static constexpr int kHasNext = 2;
+
+  enum Step { kStepPrevious = -1, kStepNext = 1, kStepStart = 100, kStepEnd = 101 };
+
+  explicit LibraryWBDoc(LibraryDocPrompts* prompts);
+  virtual ~LibraryWBDoc();
+  LibraryWBDoc(const LibraryWBDoc&) = delete;
+  LibraryWBDoc& operator=(const LibraryWBDoc&) = delete;
+
+  // What the kind of model decides; the bare document can read and write but not move between models.
+  virtual int GetInitialEditedState() { return 0; }
+  virtual int ValidateCurrentModel() { return 0; }
+  virtual void FlushEdits() {}
+  virtual int EditModelInfo(LibraryModel*) { return 0; }
+  virtual int EditModelName(LibraryModel* model);
+  virtual void LoadCurrentModel() {}
+  virtual int StoreCurrentModel() { return 0; }
+  virtual int ReadLibraryFile(const std::string& path);
+  virtual int WriteLibraryFile(const std::string& path);
+  // After every model load: the window shows the sheets only while a model is current.
+  virtual void OnInitialised() {}
+  // Recalculates everything (the workbook's recalculation); nothing in the bare document.
+  virtual void RecalcAll() {}
+  // Whether the text page holds edits of a model shown only as text.
+  virtual int TextPageModified() const { return 0; }
+
+  // The framework's document steps.
+  void DeleteContents();
+  int OnNewDocument(const std::string& defaultFolder, const std::string& title);
+  int OnOpenDocument(const std::string& path);
+  int OnSaveDocument(const std::string& path);
+  // True when Save must prompt for a name (a library made by File New).
+  bool SaveNeedsName() const { return newFile_; }
+  // Builds the first view of the document: the command-line model (letter 'm' or 'r') or the first one.
+  void CreatePages(char commandLetter, const std::string& commandModel);
+  bool PagesCreated() const { return pagesCreated_; }
+
+  // Model list.
+  LibraryModel* FindModel(const std::string& name) const;
+  int IsNameTaken(const std::string& name, const LibraryModel* except) const;
+  void CollectOtherNames(std::vector<std::string>& list, const LibraryModel* except) const;
+  int ModelCount() const { return static_cast<int>(models_.size()); }
+  LibraryModel* ModelAt(int index) const;
+  LibraryModel* CurrentModel() const { return current_; }
+  const std::string& HeaderText() const { return header_; }
+  void SetHeaderText(const std::string& text) { header_ = text; }
+
+  std::string RefreshModelList(const std::string* name);
+  void UpdateNavigation();
+  void SelectModel(const std::string& name);
+  void StepModel(int step);
+  // The user chose `text` in the combo.
+  void OnModelSelected(const std::string& text);
+  std::string MakeNewModelName();
+  void OnNewModel();
+  void OnDeleteModel();
+  void DeleteCurrentModel(const std::string* name);
+  void OnInsertCopy();
+  void OnEditInfo();
+  void OnFileHeader();
+  void OnUndoModelChanges();
+  void RecalcAllKeepingFlags();
+
+  // Flags.
+  void SetModifiedFlag(int flag);
+  bool IsModified() const { return modified_; }
+  int IsModelEdited() const { return modelEdited_; }
+  void SetModelEdited(int edited) { modelEdited_ = edited; }
+  int Navigation() const { return navigation_; }
+  int IsModelObjectInUse() const { return modelObjectInUse_; }
+  void SetModelObjectInUse(int inUse) { modelObjectInUse_ = inUse; }
+  const std::string& Title() const { return title_; }
+  const std::string& PathName() const { return pathName_; }
+  void SetPathName(const std::string& path);
+
+  ModelCombo& Combo() { return combo_; }
+  LibraryDocPrompts& Prompts() { return *prompts_; }
+  // Without a model bar the model commands do nothing; the editor's frame always has one.
+  void SetHasModelBar(bool has) { hasModelBar_ = has; }
+
+  // The normalisation of the writer: carriage returns removed, then "\n\n" replaced by "\n" twice.
+  static void NormaliseText(std::string& text);
+
+ private:
+  struct Entry {
+    std::unique_ptr<LibraryModel> model;
+    std::string after;  // what stood between this block and the next, kept on writing
+  };
+  void AppendModel(std::unique_ptr<LibraryModel> model, std::string after = {});
+  void RemoveModel(LibraryModel* model);
+  void ReportReadError(const std::string& path, const std::string& text, int position);
+  void FreeModelName(std::string& name) const;
+
+  LibraryDocPrompts* prompts_;
+  bool newFile_ = false;
+  LibraryModel* current_ = nullptr;
+  int modelObjectInUse_ = 0;
+  int modelEdited_ = 0;
+  int navigation_ = 0;
+  std::string header_;
+  std::vector<Entry> models_;
+  int newModelCounter_ = 0;
+  bool modified_ = false;
+  bool pagesCreated_ = false;
+  bool hasModelBar_ = true;
+  std::string title_;
+  std::string pathName_;
+  ModelCombo combo_;
+};

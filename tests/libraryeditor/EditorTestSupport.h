@@ -1,0 +1,98 @@
+// What the library editor tests share: a private profile folder and scripted answers to the document's
+// questions.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "libraryeditor/LibraryWBDoc.h"
+
+namespace editortest {
+
+// XDG_CONFIG_HOME in a fresh folder per test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    root_ = std::filesystem::temp_directory_path() /
+            ("kestrane-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "config");
+    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  }
+  ~TempFolder() {
+    unsetenv("XDG_CONFIG_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
+  std::string Write(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path p = root_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::filesystem::path root_;
+  static inline int counter_ = 0;
+};
+
+// Answers in the order they are queued; a question without a queued answer is refused.
+class ScriptedPrompts : public LibraryDocPrompts {
+ public:
+  bool Confirm(const std::string& text, const std::string& caption, bool) override {
+    asked.push_back(caption + "|" + text);
+    return Next();
+  }
+  bool EditName(const std::string& caption, std::string& name, const std::string&,
+                const std::vector<std::string>& others) override {
+    asked.push_back(caption + "|" + name);
+    othersSeen = others;
+    if (!names.empty()) {
+      name = names.front();
+      names.pop_front();
+    }
+    return Next();
+  }
+  bool EditText(const std::string& title, std::string& text) override {
+    asked.push_back(title);
+    if (!texts.empty()) {
+      text = texts.front();
+      texts.pop_front();
+    }
+    return Next();
+  }
+  void Message(const std::string& text) override { messages.push_back(text); }
+
+  std::deque<bool> answers;
+  std::deque<std::string> names;
+  std::deque<std::string> texts;
+  std::vector<std::string> asked;
+  std::vector<std::string> messages;
+  std::vector<std::string> othersSeen;
+
+ private:
+  bool Next() {
+    if (answers.empty()) return false;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+}  // namespace editortest
