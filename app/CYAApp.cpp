@@ -16,6 +16,7 @@
 #include "controls/MarkerPositionDialog.h"
 #include "controls/ReportOptionsDialog.h"
 #include "controls/TraceFileDialogs.h"
+#include "controls/YADrawRectproperties.h"
 #include "design/DesignApplication.h"
 #include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
@@ -33,6 +34,7 @@
 #include "presentation/PlotFormattedText.h"
 #include "presentation/PlotPeripheryCommands.h"
 #include "presentation/PlotSchematic.h"
+#include "schematic/DrawFonts.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ void InstallPlotDialogs(QWidget* mainWindow) {
   InstallAxesSheetRunner(mainWindow);
   InstallTraceFileDialogs(mainWindow);
   InstallMarkerPositionDialog(mainWindow);
+  InstallDrawObjectDialogs(mainWindow);
 }
 
 // The installed dialogs hold the main window, which goes with the application.
@@ -60,6 +63,7 @@ void RemovePlotDialogs() {
   SetLoadTraceRunner(nullptr);
   SetSaveTraceRunner(nullptr);
   SetMarkerPositionRunner(nullptr);
+  InstallDrawObjectDialogs(nullptr);
 }
 
 }  // namespace
@@ -81,6 +85,7 @@ CYAApp::~CYAApp() {
   mainWindow_.reset();
   if (started_) {
     RemovePlotDialogs();
+    SetDrawFontLookup(nullptr);
     SetShell(nullptr);
     SetLibraryHost(nullptr);
     SetObjectTemplates(nullptr);
@@ -131,6 +136,11 @@ bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
   RegisterPlotObjectMakers();
   RegisterSchematicObjectMaker();
   RegisterResultsTextMaker();
+  // Drawing texts take their fonts by role from the application's manager.
+  SetDrawFontLookup([this](int role) -> std::optional<platform::Font> {
+    const FontDescription* font = fonts_.GetFont(role);
+    return font ? std::optional<platform::Font>(font->ToFont()) : std::nullopt;
+  });
   hooks_->RegisterDocumentTemplate(*this);
 
   Step("schematic libraries");

@@ -10,16 +10,23 @@
 #include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
 #include "schematic/DrawTextStream.h"
+#include "schematic/YADrawIcon.h"
 #include "schematic/YADrawRectangle.h"
+#include "schematic/YADrawText.h"
 
 namespace {
 
 DrawObject* MakeFirstRectangle(DocDelegate*) { return new YADrawRectangle(true); }
 DrawObject* MakeRectangle(DocDelegate*) { return new YADrawRectangle(false); }
+DrawObject* MakeFirstText(DocDelegate*) { return new YADrawText(true); }
+DrawObject* MakeText(DocDelegate*) { return new YADrawText(false); }
+// Icons are stored as code 17; reading them back keeps a sheet that holds one.
+DrawObject* MakeIcon(DocDelegate*) { return new YADrawIcon(); }
 
 // The kinds of this layer are there from the start; layers above register theirs.
 std::map<short, DrawObject::Maker>& Makers() {
-  static std::map<short, DrawObject::Maker> makers{{4, &MakeFirstRectangle}, {14, &MakeRectangle}};
+  static std::map<short, DrawObject::Maker> makers{
+      {3, &MakeFirstText}, {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText}, {17, &MakeIcon}};
   return makers;
 }
 

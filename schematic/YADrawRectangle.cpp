@@ -5,12 +5,27 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "platform/core/Archive.h"
 #include "platform/core/DrawContext.h"
 #include "schematic/DrawDelegates.h"
+#include "schematic/DrawFonts.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/YADrawOptions.h"
+
+namespace {
+
+YADrawRectangle::PropertiesDialog& TheDialog() {
+  static YADrawRectangle::PropertiesDialog dialog;
+  return dialog;
+}
+
+}  // namespace
+
+YADrawRectangle::PropertiesDialog YADrawRectangle::SetPropertiesDialog(PropertiesDialog dialog) {
+  return std::exchange(TheDialog(), std::move(dialog));
+}
 
 YADrawRectangle::YADrawRectangle(bool firstVersionRecord) : firstVersion(firstVersionRecord ? 1 : 0) {}
 
@@ -49,6 +64,53 @@ void YADrawRectangle::Draw(platform::DrawContext& dc, bool erase) {
   dc.LineTo(frame.right, frame.bottom);
   dc.LineTo(frame.left, frame.bottom);
   dc.LineTo(frame.left, frame.top);
+  if (CaptionMode() != kNoCaption && !caption.empty()) DrawCaption(dc, erase);
+}
+
+// The caption paints its own background, so a group-box title stands over the
+// edge line; a centred caption is one line, its line breaks shown as blanks.
+void YADrawRectangle::DrawCaption(platform::DrawContext& dc, bool erase) {
+  const platform::Font oldFont = dc.GetFont();
+  const platform::BackgroundMode oldMode = dc.GetBackgroundMode();
+  const platform::Colour oldBackground = dc.GetBackgroundColour();
+  const platform::Colour oldText = dc.GetTextColour();
+  dc.SetFont(DrawFontOfRole(CaptionFontRole()).value_or(DefaultGuiFont()));
+  dc.SetBackgroundColour(platform::Rgb(255, 255, 255));
+  dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
+  dc.SetTextColour(erase ? platform::Rgb(255, 255, 255) : 0);
+  const DrawRect f = frame.Normalised();
+  if (CaptionMode() == kCentredCaption) {
+    std::string line = caption;
+    for (char& c : line)
+      if (c == '\r' || c == '\n') c = ' ';
+    dc.DrawText((f.left + f.right) / 2.0, (f.top + f.bottom) / 2.0, line,
+                platform::TextAlign::Centre | platform::TextAlign::Middle);
+  } else if (CaptionMode() == kGroupBoxCaption) {
+    const platform::TextMetrics m = dc.GetTextMetrics();
+    const platform::LogicalRect area{f.left + m.averageWidth, static_cast<double>(f.top),
+                                     static_cast<double>(f.right), f.bottom + m.height / 2};
+    dc.DrawTextInRect(area, caption, platform::TextAlign::Left | platform::TextAlign::Top);
+  }
+  dc.SetFont(oldFont);
+  dc.SetBackgroundColour(oldBackground);
+  dc.SetBackgroundMode(oldMode);
+  dc.SetTextColour(oldText);
+}
+
+int YADrawRectangle::EditProperties(ViewDelegate*) {
+  const PropertiesDialog& dialog = TheDialog();
+  if (!dialog) return 0;
+  Properties p{caption, CaptionMode(), CaptionFontRole(), control};
+  if (!dialog(p)) return 0;
+  caption = p.caption;
+  control = p.control;
+  style = (style & ~0xFF00) | ((p.captionMode & 0xF) << 8) | ((p.fontRole & 0xF) << 12);
+  return 1;
+}
+
+int YADrawRectangle::OnRightClick(DrawPoint*, ViewDelegate& view) {
+  if (EditProperties(&view)) view.InvalidateAll();
+  return 1;
 }
 
 bool YADrawRectangle::HitTest(DrawPoint p, int t) const {
@@ -212,12 +274,13 @@ bool YADrawRectangle::CopyStateFrom(const DrawObject& edited, DocDelegate* doc) 
   return true;
 }
 
-void YADrawRectangle::Serialize(platform::Archive& ar) { SerializeRectangle(ar); }
+void YADrawRectangle::Serialize(platform::Archive& ar) { SerializeRectangle(ar, true); }
 
-void YADrawRectangle::SerializeRectangle(platform::Archive& ar) {
+void YADrawRectangle::SerializeRectangle(platform::Archive& ar, bool withCaption) {
   if (ar.IsStoring()) {
+    const bool storeCaption = withCaption && !caption.empty();
     ar.WriteInt16(kTypeCode);
-    ar.WriteInt16(kVersion);
+    ar.WriteInt16(storeCaption ? kCaptionVersion : kVersion);
     ar.WriteInt32(frame.left);
     ar.WriteInt32(frame.top);
     ar.WriteInt32(frame.right);
@@ -226,13 +289,15 @@ void YADrawRectangle::SerializeRectangle(platform::Archive& ar) {
     ar.WriteInt32(style);
     ar.WriteUInt32(colour);
     ar.WriteString(control);
+    if (storeCaption) ar.WriteString(caption);
     return;
   }
   int version = 1;
   if (!firstVersion) {
     version = ar.ReadInt16();
     // A later layout would put fields here that this reader does not know.
-    if (version < 1 || version > kVersion) ar.Fail("rectangle record of an unknown version");
+    if (version < 1 || version > (withCaption ? kCaptionVersion : kVersion))
+      ar.Fail("rectangle record of an unknown version");
   }
   frame.left = ar.ReadInt32();
   frame.top = ar.ReadInt32();
@@ -242,6 +307,7 @@ void YADrawRectangle::SerializeRectangle(platform::Archive& ar) {
   style = ar.ReadInt32();
   colour = ar.ReadUInt32();
   control = version >= 2 ? ar.ReadString() : std::string();
+  caption = version >= 3 ? ar.ReadString() : std::string();
   // Read back, the object is written in the current form.
   firstVersion = 0;
   RecalcBounds();

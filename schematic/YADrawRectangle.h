@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,24 @@ class YADrawRectangle : public DrawObject {
   static constexpr short kTypeCode = 14;
   static constexpr short kFirstVersionCode = 4;
   static constexpr std::int16_t kVersion = 2;
+  // A plain rectangle with a caption stores it after the control string.
+  static constexpr std::int16_t kCaptionVersion = 3;
   static constexpr std::uint32_t kHidden = 0x100000;
+  // Caption modes of bits 8-11 of the style word.
+  static constexpr int kNoCaption = 0;
+  static constexpr int kCentredCaption = 1;
+  static constexpr int kGroupBoxCaption = 2;
+
+  // What the properties dialog is given and gives back.
+  struct Properties {
+    std::string caption;
+    int captionMode = kNoCaption;
+    int fontRole = 0;  // 0 smallest to 4 largest
+    std::string control;
+  };
+  // True on OK. Without a dialog installed, editing changes nothing.
+  using PropertiesDialog = std::function<bool(Properties&)>;
+  static PropertiesDialog SetPropertiesDialog(PropertiesDialog dialog);
 
   // One selection handle of a frame: its code, handle flags and cursor.
   struct HandleSpec {
@@ -36,7 +54,7 @@ class YADrawRectangle : public DrawObject {
   void WriteText(std::ostream& os) const override;
   void ReadText(std::istream& is) override;
   void RecalcBounds() override;
-  // The frame's four sides in its pen; nothing while hidden.
+  // The frame's four sides in its pen and its caption; nothing while hidden.
   void Draw(platform::DrawContext& dc, bool erase) override;
   bool HitTest(DrawPoint p, int tolerance) const override;
   bool IsInsideRect(const DrawRect& r) const override;
@@ -47,6 +65,8 @@ class YADrawRectangle : public DrawObject {
   void SetPoint(int index, DrawPoint* p) override;
   void MoveBy(DrawSize* d) override;
   int FinishCreation(ViewDelegate*) override { return 1; }
+  int EditProperties(ViewDelegate* view) override;
+  int OnRightClick(DrawPoint* p, ViewDelegate& view) override;
   void InvertColours() override { colour ^= 0xFF00FFu; }
   int ApplyCommand(int code, void* arg) override;
   DrawObject* Clone(bool editCopy) const override;
@@ -55,6 +75,8 @@ class YADrawRectangle : public DrawObject {
 
   bool IsHidden() const { return (widthFlags & kHidden) != 0; }
   int PenWidth() const { return widthFlags & 0xFFFF; }
+  int CaptionMode() const { return (style >> 8) & 0xF; }
+  int CaptionFontRole() const { return (style >> 12) & 0xF; }
 
   std::int32_t firstVersion = 0;
   DrawRect frame;
@@ -75,8 +97,11 @@ class YADrawRectangle : public DrawObject {
   void WidenThinBounds();
 
   // The rectangle's part of a record: storing writes code 14, the version and
-  // the fields; loading reads from the version on (none for first-version records).
-  void SerializeRectangle(platform::Archive& ar);
+  // the fields; loading reads from the version on (none for first-version
+  // records). The objects framed by a rectangle store no caption: their
+  // records stay at version 2.
+  void SerializeRectangle(platform::Archive& ar, bool withCaption = false);
+  void DrawCaption(platform::DrawContext& dc, bool erase);
   // The text form's fields after the type code, and their reading up to "}".
   void WriteTextFields(std::ostream& os, int code) const;
   void ReadTextFields(std::istream& is);

@@ -56,7 +56,9 @@ TEST_P(Factory, BuildsByCode) {
 INSTANTIATE_TEST_SUITE_P(Codes, Factory, ::testing::Values(
   FactoryCase{4, 14, "DrawObject - unknown"},  // first-version rectangle reports the current code
   FactoryCase{14, 14, "DrawRectangle"},
-  FactoryCase{17, 0, "DrawObject - unknown"},  // the icon is not built from a record
+  FactoryCase{3, 15, "DrawObject - unknown"},  // first-version text reports the current code
+  FactoryCase{15, 15, "DrawText"},
+  FactoryCase{17, 17, "DrawObject - unknown"},  // icons are stored and read back
   FactoryCase{99, 0, "DrawObject - unknown"},
   FactoryCase{5, 0, "PlotDocContext"}          // the plots register theirs from above
 ));
@@ -86,13 +88,13 @@ TEST(DrawObject, ConditionMarkers) {
 }
 
 TEST(DrawObject, ReaderRefusesUnknownCodesAndShortRecords) {
-  std::vector<std::uint8_t> icon{17, 0, 1, 0};
-  platform::Archive unknown = platform::Archive::FromBytes(icon, "sheet.pll");
+  std::vector<std::uint8_t> strange{99, 0, 1, 0};
+  platform::Archive unknown = platform::Archive::FromBytes(strange, "sheet.pll");
   try {
     delete ReadDrawObject(unknown, nullptr);
     ADD_FAILURE();
   } catch (const platform::ArchiveError& e) {
-    EXPECT_NE(e.Message().find("unknown type code 17"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find("unknown type code 99"), std::string::npos) << e.Message();
     EXPECT_EQ(e.File(), "sheet.pll");
   }
   std::vector<std::uint8_t> shortRecord{14, 0, 2, 0, 5, 0, 0, 0};

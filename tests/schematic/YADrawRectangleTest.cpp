@@ -1,9 +1,10 @@
-// The rectangle's bounds, border hit test, handles, commands and its two stored forms.
+// The rectangle's bounds, border hit test, handles, commands, caption and its two stored forms.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 
+#include "DrawTestSupport.h"
 #include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
 #include "platform/core/RecordingDrawContext.h"
@@ -11,32 +12,14 @@
 #include "schematic/YADrawOptions.h"
 #include "schematic/YADrawRectangle.h"
 
-namespace {
+using namespace drawtest;
 
-class CountingDoc : public DocDelegate {
- public:
-  void AddObject(DrawObject* o) override { delete o; }
-  void DeleteObject(DrawObject* o) override { delete o; }
-  void DetachObject(DrawObject*) override {}
-  void SetModified() override { ++modified; }
-  CYAWorkbookDoc* GetWorkbook() override { return nullptr; }
-  ViewDelegate* GetViewDelegate() override { return nullptr; }
-  int modified = 0;
-};
+namespace {
 
 YADrawRectangle Frame(DrawRect r) {
   YADrawRectangle rect;
   rect.SetFrameRect(r);
   return rect;
-}
-
-std::vector<std::uint8_t> Le16(int v) { return {std::uint8_t(v & 0xFF), std::uint8_t((v >> 8) & 0xFF)}; }
-std::vector<std::uint8_t> Le32(std::int64_t v) {
-  return {std::uint8_t(v & 0xFF), std::uint8_t((v >> 8) & 0xFF), std::uint8_t((v >> 16) & 0xFF),
-          std::uint8_t((v >> 24) & 0xFF)};
-}
-void Put(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& more) {
-  out.insert(out.end(), more.begin(), more.end());
 }
 
 }  // namespace
@@ -168,8 +151,9 @@ TEST(YADrawRectangle, TruncatedOrNewerRecordIsRefused) {
   platform::Archive in = platform::Archive::FromBytes(bytes);
   EXPECT_THROW(r.Serialize(in), platform::ArchiveError);
 
-  std::vector<std::uint8_t> newer = Le16(3);
+  std::vector<std::uint8_t> newer = Le16(4);
   for (int i = 0; i < 7; ++i) Put(newer, Le32(0));
+  Put(newer, {0, 0});
   platform::Archive in3 = platform::Archive::FromBytes(newer);
   EXPECT_THROW(r.Serialize(in3), platform::ArchiveError);
 }
@@ -217,4 +201,109 @@ TEST(YADrawRectangle, DrawsItsFourSidesUnlessHidden) {
   r.widthFlags |= YADrawRectangle::kHidden;
   r.Draw(dc, false);
   EXPECT_TRUE(dc.Calls().empty());
+}
+
+// A caption is stored after the control string in a version 3 record; a
+// rectangle without one keeps the version 2 record byte for byte.
+TEST(YADrawRectangle, ACaptionIsStoredInVersionThree) {
+  YADrawRectangle r = Frame({-1, 300, 200, 2});
+  r.widthFlags = 3;
+  r.style = 0x2201;
+  r.colour = 0x00FF0080;
+  r.control = "S:A";
+  r.caption = "Loop\r\nfilter";
+  platform::Archive out = platform::Archive::ForStoring();
+  r.Serialize(out);
+  std::vector<std::uint8_t> golden;
+  Put(golden, Le16(14));
+  Put(golden, Le16(3));
+  for (std::int64_t v : {-1, 300, 200, 2, 3, 0x2201, 0x00FF0080}) Put(golden, Le32(v));
+  Put(golden, Str("S:A"));
+  Put(golden, Str("Loop\r\nfilter"));
+  EXPECT_EQ(out.Bytes(), golden);
+
+  platform::Archive in = platform::Archive::FromBytes(golden);
+  std::unique_ptr<DrawObject> back(ReadDrawObject(in, nullptr));
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(static_cast<YADrawRectangle&>(*back).caption, "Loop\r\nfilter");
+  EXPECT_EQ(static_cast<YADrawRectangle&>(*back).control, "S:A");
+
+  // An emptied caption goes back to the version 2 record.
+  r.caption.clear();
+  platform::Archive plain = platform::Archive::ForStoring();
+  r.Serialize(plain);
+  golden.resize(golden.size() - 13);
+  golden[2] = 2;
+  EXPECT_EQ(plain.Bytes(), golden);
+
+  // The text form carries no caption.
+  r.caption = "Loop";
+  std::ostringstream os;
+  r.WriteText(os);
+  EXPECT_EQ(os.str(), "{14 {l:-1,t:300,r:200,b:2}3 8705 16711808 }");
+}
+
+TEST(YADrawRectangle, CaptionCentredOrOnTheTopEdgeInTheFontOfItsRole) {
+  FontRoles roles;
+  YADrawRectangle r = Frame({0, 100, 200, 0});
+  r.caption = "Loop\nfilter";
+  r.style = 0x3100;  // centred, role 3 (40 high)
+  platform::RecordingDrawContext dc;
+  r.Draw(dc, false);
+  std::vector<std::string> calls(dc.Calls().begin() + 6, dc.Calls().end());
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"SetFont(\"Role3\", 40)", "SetBackgroundColour(rgb(255,255,255))",
+                                      "SetBackgroundMode(Opaque)", "SetTextColour(rgb(0,0,0))",
+                                      "DrawText(100, 50, \"Loop filter\", 0x41)", "SetFont(\"\", 10)",
+                                      "SetBackgroundColour(rgb(255,255,255))",
+                                      "SetBackgroundMode(Transparent)", "SetTextColour(rgb(0,0,0))"}));
+
+  // A group-box title: its top-left an average character right of the
+  // left edge and half a line above the top edge, over the edge line.
+  r.style = 0x1200;  // role 1, 20 high, characters 10 wide
+  r.caption = "PLL";
+  dc.ClearCalls();
+  r.Draw(dc, false);
+  EXPECT_EQ(dc.Calls()[10], "DrawText(10, 110, \"PLL\", 0x10)");
+
+  // No text mode, or no text: the frame alone.
+  for (int style : {0x1000, 0x1100}) {
+    r.style = style;
+    r.caption = style == 0x1000 ? "PLL" : "";
+    dc.ClearCalls();
+    r.Draw(dc, false);
+    EXPECT_EQ(dc.Calls().size(), 6u);
+  }
+}
+
+TEST(YADrawRectangle, PropertiesDialogSetsCaptionModeRoleAndControl) {
+  YADrawRectangle r = Frame({0, 100, 200, 0});
+  r.style = 0x0002;
+  r.caption = "old";
+  YADrawRectangle::PropertiesDialog before = YADrawRectangle::SetPropertiesDialog(nullptr);
+  EXPECT_EQ(r.EditProperties(nullptr), 0);
+
+  YADrawRectangle::Properties seen;
+  YADrawRectangle::SetPropertiesDialog([&seen](YADrawRectangle::Properties& p) {
+    seen = p;
+    p.caption = "new";
+    p.captionMode = 2;
+    p.fontRole = 4;
+    p.control = "H:X";
+    return true;
+  });
+  EXPECT_EQ(r.EditProperties(nullptr), 1);
+  EXPECT_EQ(seen.caption, "old");
+  EXPECT_EQ(seen.captionMode, 0);
+  EXPECT_EQ(r.caption, "new");
+  EXPECT_EQ(r.style, 0x4202);  // the pen style stays
+  EXPECT_EQ(r.control, "H:X");
+
+  YADrawRectangle::SetPropertiesDialog([](YADrawRectangle::Properties& p) {
+    p.caption = "cancelled";
+    return false;
+  });
+  EXPECT_EQ(r.EditProperties(nullptr), 0);
+  EXPECT_EQ(r.caption, "new");
+  YADrawRectangle::SetPropertiesDialog(before);
 }

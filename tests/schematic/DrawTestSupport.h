@@ -1,0 +1,62 @@
+// What the drawing-object tests share: little-endian bytes written by hand, a counting container, and
+// font roles of known heights for the length of one test.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "schematic/DrawDelegates.h"
+#include "schematic/DrawFonts.h"
+#include "schematic/DrawObject.h"
+
+namespace drawtest {
+
+inline std::vector<std::uint8_t> Le16(int v) {
+  return {std::uint8_t(v & 0xFF), std::uint8_t((v >> 8) & 0xFF)};
+}
+inline std::vector<std::uint8_t> Le32(std::int64_t v) {
+  return {std::uint8_t(v & 0xFF), std::uint8_t((v >> 8) & 0xFF), std::uint8_t((v >> 16) & 0xFF),
+          std::uint8_t((v >> 24) & 0xFF)};
+}
+inline void Put(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
+// The archive's short string form: a length byte, then the bytes.
+inline std::vector<std::uint8_t> Str(const std::string& s) {
+  std::vector<std::uint8_t> out{std::uint8_t(s.size())};
+  out.insert(out.end(), s.begin(), s.end());
+  return out;
+}
+
+class CountingDoc : public DocDelegate {
+ public:
+  void AddObject(DrawObject* o) override { delete o; }
+  void DeleteObject(DrawObject* o) override { delete o; }
+  void DetachObject(DrawObject*) override {}
+  void SetModified() override { ++modified; }
+  CYAWorkbookDoc* GetWorkbook() override { return nullptr; }
+  ViewDelegate* GetViewDelegate() override { return nullptr; }
+  int modified = 0;
+};
+
+// Role r is the face "Role<r>" of height 10 x (r + 1) for roles 0 to 4; other roles are unknown.
+class FontRoles {
+ public:
+  FontRoles()
+      : previous_(SetDrawFontLookup([](int role) -> std::optional<platform::Font> {
+          if (role < 0 || role > 4) return std::nullopt;
+          platform::Font f;
+          f.family = "Role" + std::to_string(role);
+          f.height = 10.0 * (role + 1);
+          return f;
+        })) {}
+  ~FontRoles() { SetDrawFontLookup(previous_); }
+  FontRoles(const FontRoles&) = delete;
+  FontRoles& operator=(const FontRoles&) = delete;
+
+ private:
+  DrawFontLookup previous_;
+};
+
+}  // namespace drawtest
