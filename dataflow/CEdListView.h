@@ -9,6 +9,9 @@ class CEdListView : public EdListRows {
  public:
   virtual void SetTabVisible(int visible) { tabVisible_ = visible != 0; }
   virtual void Invalidate() { ++invalidateCount_; }
+  // Adds the bits of `set` and removes those of `clear`; returns the new style.
+  virtual int SetListStyle(int set, int clear) { return listStyle_ = set | (listStyle_ & ~clear); }
+  int GetListStyle() const { return listStyle_; }
 
   int IsTabVisible() const { return tabVisible_; }
   int GetInvalidateCount() const { return invalidateCount_; }
@@ -16,4 +19,5 @@ class CEdListView : public EdListRows {
  private:
   bool tabVisible_ = true;
   int invalidateCount_ = 0;
+  int listStyle_ = 0;
 };

@@ -34,8 +34,8 @@ class CYAWorkbookDoc : public YAWorkbookDocObject, public YASymbol {
   virtual void OnRecalcComplete();
   // Posts a message to the document's window; 0 when it has none (as here).
   virtual int PostToWindow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-  // Attaches the message window to the manager.
-  void SetMessageWindow(YAMessageLog* window);
+  // Attaches the message window to the manager; the desktop workbook also records it.
+  virtual void SetMessageWindow(YAMessageLog* window);
 
   // True from construction until the workbook has built or read its
   // worksheets; meanwhile worksheet objects defer their result look-ups.

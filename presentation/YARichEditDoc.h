@@ -58,6 +58,10 @@ class YARichEditDoc : public RichTextControl {
 
   int noContextMenu = 0;
   int readOnly = 1;
+  // The page's tab name in its workbook.
+  std::string title;
+  // Shown with the tutorial's paging buttons.
+  int tutorialPage = 0;
 
  private:
   RichTextPageView* view_ = nullptr;  // not owned
