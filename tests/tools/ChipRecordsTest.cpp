@@ -84,6 +84,7 @@ TEST_F(Chiprecords, FractionalKeysReachTheRecord) {
                                    "SigDeltaOrder 3\n"
                                    "FracNSpurBase -48\n"
                                    "PD_IBS -52\n"
+                                   "NotesFile FR1.rtf\n"
                                    "# Two noise modes, one floor and one spur base for each.\n"
                                    "chip FR2\n"
                                    "Options FRACTIONAL_N\n"
@@ -108,6 +109,7 @@ TEST_F(Chiprecords, FractionalKeysReachTheRecord) {
     EXPECT_FALSE(p->IsDefaulted() || p->IsNotUsed() || p->IsTableValued());
   }
   EXPECT_TRUE(a.PNMode.empty());
+  EXPECT_EQ(a.NotesFile, "FR1.rtf");
 
   const PLLChipData& b = *records[1];
   EXPECT_EQ(b.modelName, "FR2");
@@ -116,6 +118,7 @@ TEST_F(Chiprecords, FractionalKeysReachTheRecord) {
   EXPECT_EQ(Entries(b.PDNoiseFloorFrac), (std::vector<double>{-227, -221}));
   EXPECT_EQ(Entries(b.FracNSpurBase), (std::vector<double>{-45, -58}));
   EXPECT_EQ(b.SigDeltaOrder.value, 4);
+  EXPECT_TRUE(b.NotesFile.empty());
   // What it does not state keeps the program's defaults.
   EXPECT_TRUE(b.PD_IBS.IsNotUsed());
   EXPECT_TRUE(b.PDNoiseFloor.IsDefaulted());

@@ -162,6 +162,7 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"Manuf", &PLLChipData::Manuf},
       {"ManufWWW", &PLLChipData::ManufWWW},
       {"OnlineDatasheet", &PLLChipData::OnlineDatasheet},
+      {"NotesFile", &PLLChipData::NotesFile},
       {"Config", &PLLChipData::Config},
   };
   // Supplies, with the information bit that says they were given.
