@@ -430,14 +430,14 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AuxOutputKeys, ::testing::Values(
 
 // ---- Chip pages and the chip library.
 
-// A System whose chip records name a notes page, or cannot be read at all.
+// A System whose chip records name a notes page or none, or cannot be read at all.
 class ScriptedChipSystem : public PLLManager {
  public:
   ScriptedChipSystem(YAWorkbookDocObject* doc, bool notes) : PLLManager("System", doc), notes_(notes) {}
   bool ReadChipData(const std::string& name, PLLChipData& out) override {
     if (!readable) return false;
     const bool read = PLLManager::ReadChipData(name, out);
-    if (read && notes_) out.NotesFile = name + ".rtf";
+    if (read) out.NotesFile = notes_ ? name + ".rtf" : std::string();
     return read;
   }
   bool readable = true;
