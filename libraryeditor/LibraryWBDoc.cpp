@@ -1,6 +1,7 @@
 // The library file form as the editor reads and writes it, and the commands on its models.
 #include "libraryeditor/LibraryWBDoc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,13 @@ std::string WithCrLf(const std::string& text) {
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
+
+std::string ModelNameProblem(const std::string& name) {
+  if (name.find_first_not_of(" \t") == std::string::npos) return "Please enter a model name.";
+  if (name.find_first_of("\"\r\n") != std::string::npos || name.find('\0') != std::string::npos)
+    return "A model name cannot hold a double quote or a line break.";
+  return {};
+}
 
 LibraryWBDoc::LibraryWBDoc(LibraryDocPrompts* prompts) : prompts_(prompts) {}
 LibraryWBDoc::~LibraryWBDoc() = default;
@@ -452,7 +460,11 @@ void LibraryWBDoc::OnEditInfo() {
 
 void LibraryWBDoc::OnFileHeader() {
   std::string text = header_;
-  if (!prompts_->EditText("Edit File Header", text) || text == header_) return;
+  auto withoutCr = [](std::string t) {
+    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    return t;
+  };
+  if (!prompts_->EditText("Edit File Header", text) || withoutCr(text) == withoutCr(header_)) return;
   header_ = text;
   // A changed header is a change to the file, though not to the model shown.
   modified_ = true;

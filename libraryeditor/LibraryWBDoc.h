@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "library/LibraryMaintenanceDialogs.h"
 #include "library/LibraryModel.h"
 #include "libraryeditor/ModelCombo.h"
 
@@ -22,7 +23,13 @@ class LibraryDocPrompts {
   virtual bool EditText(const std::string& title, std::string& text) = 0;
   // A message with an OK button.
   virtual void Message(const std::string& text) = 0;
+  // The model information dialog over its record; true for OK (the record then holds the entered texts).
+  virtual bool EditInfo(LibraryModelEditInfoDialog& record) = 0;
 };
+
+// Why a name cannot stand on a ".model" line (empty, or holding a double quote or a line break); empty when
+// it can.
+std::string ModelNameProblem(const std::string& name);
 
 class LibraryWBDoc {
  public:

@@ -78,6 +78,15 @@ class ScriptedPrompts : public LibraryDocPrompts {
     return Next();
   }
   void Message(const std::string& text) override { messages.push_back(text); }
+  bool EditInfo(LibraryModelEditInfoDialog& record) override {
+    asked.push_back(record.GetCaption() + "|" + record.modelName);
+    othersSeen = record.existingNames ? *record.existingNames : std::vector<std::string>{};
+    if (!names.empty()) {
+      record.modelName = names.front();
+      names.pop_front();
+    }
+    return Next();
+  }
 
   std::deque<bool> answers;
   std::deque<std::string> names;

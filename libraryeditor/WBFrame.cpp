@@ -1,0 +1,374 @@
+// The editor's menus, toolbar, model bar and pages, and the file commands they carry out.
+#include "libraryeditor/WBFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "libraryeditor/CYAApp.h"
+#include "libraryeditor/VCOLibWBDoc.h"
+#include "platform/core/FileChooser.h"
+#include "platform/core/HelpSink.h"
+#include "platform/core/MessageSink.h"
+#include "platform/gui/DialogUnits.h"
+#include "platform/gui/FileDialogs.h"
+
+namespace {
+
+constexpr const char* kFilter = "Library Files(*.lib)|*.lib|";
+
+platform::gui::DesktopFileChooser& DesktopChooser() {
+  static platform::gui::DesktopFileChooser chooser;
+  return chooser;
+}
+
+}  // namespace
+
+WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
+    : QMainWindow(parent), app_(app), doc_(document), chooser_(&DesktopChooser()) {
+  BuildMenus();
+  BuildModelBar();
+  pages_ = new QTabWidget(this);
+  pages_->setTabPosition(QTabWidget::South);
+  text_ = new QPlainTextEdit(pages_);
+  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  pages_->addTab(text_, QStringLiteral("Text"));
+  setCentralWidget(pages_);
+  statusBar()->showMessage(QStringLiteral("Ready"));
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    auto* pane = new QLabel(QString::fromUtf8(indicator), this);
+    pane->setEnabled(false);
+    statusBar()->addPermanentWidget(pane);
+  }
+  connect(text_, &QPlainTextEdit::modificationChanged, this, [this](bool changed) {
+    if (refreshing_) return;
+    if (changed) doc_.SetModifiedFlag(1);
+    Refresh();
+  });
+  doc_.SetTextPage(this);
+  doc_.SetChangeObserver([this] { Refresh(); });
+  resize(900, 640);
+  Refresh();
+}
+
+WBFrame::~WBFrame() {
+  doc_.SetChangeObserver(nullptr);
+  doc_.SetTextPage(nullptr);
+}
+
+QAction* WBFrame::AddAction(QMenu* menu, int id, const char* text) {
+  QAction* a = menu ? menu->addAction(QString::fromUtf8(text)) : new QAction(QString::fromUtf8(text), this);
+  connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+  actions_[id] = a;
+  return a;
+}
+
+void WBFrame::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  AddAction(file, kFileNew, "&New\tCtrl+N")->setShortcut(QKeySequence::New);
+  AddAction(file, kFileOpen, "&Open...\tCtrl+O")->setShortcut(QKeySequence::Open);
+  AddAction(file, kFileSave, "&Save\tCtrl+S")->setShortcut(QKeySequence::Save);
+  AddAction(file, kFileSaveAs, "Save &As...");
+  file->addSeparator();
+  recentMenu_ = file->addMenu(QStringLiteral("Recent File"));
+  file->addSeparator();
+  AddAction(file, kAppExit, "E&xit");
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  AddAction(edit, kUndoModelChanges, "Undo Changes to this model");
+  AddAction(edit, kFileHeader, "File Header");
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  QAction* toolbar = AddAction(view, kViewToolbar, "&Toolbar");
+  QAction* status = AddAction(view, kViewStatusBar, "&Status Bar");
+  toolbar->setCheckable(true);
+  status->setCheckable(true);
+  toolbar->setChecked(true);
+  status->setChecked(true);
+  QMenu* nav = menuBar()->addMenu(QStringLiteral("&Navigation"));
+  // The editor's only accelerators step between models.
+  AddAction(nav, kNextModel, "Next Model")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
+  AddAction(nav, kPrevModel, "Prev Model")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
+  AddAction(nav, kStartModel, "Start");
+  AddAction(nav, kEndModel, "End");
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  AddAction(help, kUsingEditor, "Using the Library Editor");
+  AddAction(help, kAppAbout, "&About Library Editor");
+
+  toolbar_ = addToolBar(QStringLiteral("Toolbar"));
+  toolbar_->setObjectName(QStringLiteral("toolbar"));
+  QStyle* s = style();
+  const std::pair<int, QStyle::StandardPixmap> buttons[] = {{kFileNew, QStyle::SP_FileIcon},
+                                                            {kFileOpen, QStyle::SP_DialogOpenButton},
+                                                            {kFileSave, QStyle::SP_DialogSaveButton},
+                                                            {0, QStyle::SP_CustomBase},
+                                                            {kUndoModelChanges, QStyle::SP_BrowserReload},
+                                                            {0, QStyle::SP_CustomBase},
+                                                            {kStartModel, QStyle::SP_MediaSkipBackward},
+                                                            {kPrevModel, QStyle::SP_MediaSeekBackward},
+                                                            {kNextModel, QStyle::SP_MediaSeekForward},
+                                                            {kEndModel, QStyle::SP_MediaSkipForward}};
+  for (const auto& [id, icon] : buttons) {
+    if (id == 0) {
+      toolbar_->addSeparator();
+      continue;
+    }
+    QAction* a = actions_.at(id);
+    a->setIcon(s->standardIcon(icon));
+    toolbar_->addAction(a);
+  }
+  connect(toolbar, &QAction::toggled, toolbar_, &QWidget::setVisible);
+  connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
+}
+
+void WBFrame::BuildModelBar() {
+  // The model bar sits in the toolbar's row, just right of it.
+  modelBar_ = addToolBar(QStringLiteral("Model"));
+  modelBar_->setObjectName(QStringLiteral("modelBar"));
+  modelBar_->addWidget(new QLabel(QStringLiteral(" Model "), modelBar_));
+  combo_ = new QComboBox(modelBar_);
+  combo_->setFixedWidth(platform::gui::DialogUnits(font()).X(84));
+  combo_->setToolTip(QStringLiteral("Select Model"));
+  modelBar_->addWidget(combo_);
+  connect(combo_, QOverload<int>::of(&QComboBox::activated), this, &WBFrame::OnComboActivated);
+  const std::pair<int, const char*> buttons[] = {
+      {kEditInfo, "Edit Info"}, {kNewModel, "New"}, {kDeleteModel, "Delete"}, {kInsertCopy, "Insert Copy"}};
+  const char* tips[] = {"Edit model name etc.", "Create new model", "Delete Model", "Insert Copy of Model"};
+  int i = 0;
+  for (const auto& [id, text] : buttons) {
+    QAction* a = AddAction(nullptr, id, text);
+    a->setToolTip(QString::fromUtf8(tips[i++]));
+    modelBar_->addAction(a);
+  }
+}
+
+QAction* WBFrame::Action(int id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QString WBFrame::TitleText() const {
+  const std::string title = doc_.Title().empty() ? "Untitled" : doc_.Title();
+  return QString::fromStdString(title + (doc_.IsModified() ? "*" : "") + " - " + app_.ApplicationName());
+}
+
+void WBFrame::Refresh() {
+  refreshing_ = true;
+  ::ModelCombo& model = doc_.Combo();
+  combo_->clear();
+  for (int i = 0; i < model.Count(); ++i) combo_->addItem(QString::fromStdString(model.Text(i)));
+  combo_->setCurrentIndex(model.Selection());
+  refreshing_ = false;
+  for (auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id));
+  setWindowTitle(TitleText());
+  UpdateRecentFiles();
+}
+
+bool WBFrame::IsCommandEnabled(int id) const {
+  switch (id) {
+    case kNextModel:
+    case kEndModel:
+      return (doc_.Navigation() & LibraryWBDoc::kHasNext) != 0;
+    case kPrevModel:
+    case kStartModel:
+      return (doc_.Navigation() & LibraryWBDoc::kHasPrevious) != 0;
+    case kUndoModelChanges:
+      return doc_.IsModelEdited() != 0 && doc_.CurrentModel() != nullptr;
+    default:
+      return true;
+  }
+}
+
+void WBFrame::ExecuteCommand(int id) {
+  if (!IsCommandEnabled(id)) return;
+  switch (id) {
+    case kFileNew:
+      if (SaveModified()) NewLibrary();
+      break;
+    case kFileOpen: {
+      if (!SaveModified()) break;
+      platform::FileChoice choice;
+      choice.open = true;
+      choice.initialName = app_.GetPath(kestrane::CYAApp::kLibraryFolder) + "*.lib";
+      choice.filter = kFilter;
+      std::string path;
+      if (chooser_->Choose(choice, &path)) OpenLibrary(path);
+      break;
+    }
+    case kFileSave:
+      Save({});
+      break;
+    case kFileSaveAs: {
+      platform::FileChoice choice;
+      choice.open = false;
+      choice.mustExist = false;
+      choice.defaultExtension = "lib";
+      choice.initialName = doc_.PathName();
+      choice.filter = kFilter;
+      std::string path;
+      if (chooser_->Choose(choice, &path)) Save(path);
+      break;
+    }
+    case kAppExit:
+      close();
+      break;
+    case kAppAbout:
+      ShowAbout();
+      break;
+    case kUsingEditor:
+      platform::CurrentHelpSink().ShowHelpKeyword(kestrane::CYAApp::kHelpKeyword);
+      break;
+    case kNewModel:
+      doc_.OnNewModel();
+      break;
+    case kDeleteModel:
+      doc_.OnDeleteModel();
+      break;
+    case kInsertCopy:
+      doc_.OnInsertCopy();
+      break;
+    case kEditInfo:
+      doc_.OnEditInfo();
+      break;
+    case kNextModel:
+      doc_.StepModel(LibraryWBDoc::kStepNext);
+      break;
+    case kPrevModel:
+      doc_.StepModel(LibraryWBDoc::kStepPrevious);
+      break;
+    case kStartModel:
+      doc_.StepModel(LibraryWBDoc::kStepStart);
+      break;
+    case kEndModel:
+      doc_.StepModel(LibraryWBDoc::kStepEnd);
+      break;
+    case kFileHeader:
+      doc_.OnFileHeader();
+      break;
+    case kUndoModelChanges:
+      doc_.OnUndoModelChanges();
+      break;
+    default:
+      break;
+  }
+  Refresh();
+}
+
+void WBFrame::OnComboActivated(int index) {
+  if (refreshing_ || index < 0) return;
+  doc_.OnModelSelected(combo_->itemText(index).toStdString());
+  Refresh();
+}
+
+bool WBFrame::OpenLibrary(const std::string& path) {
+  if (!doc_.OnOpenDocument(path)) {
+    Refresh();
+    return false;
+  }
+  if (!doc_.PagesCreated()) {
+    char letter = 0;
+    std::string model;
+    app_.TakeCommandLineModel(letter, model);
+    doc_.CreatePages(letter, model);
+  }
+  app_.AddToRecentFileList(path);
+  Refresh();
+  return true;
+}
+
+void WBFrame::NewLibrary() {
+  doc_.OnNewDocument(app_.GetPath(kestrane::CYAApp::kLibraryFolder), "Untitled");
+  if (!doc_.PagesCreated()) doc_.CreatePages(0, "");
+  Refresh();
+}
+
+bool WBFrame::Save(const std::string& path) {
+  std::string target = path.empty() ? doc_.PathName() : path;
+  if (path.empty() && doc_.SaveNeedsName()) {
+    platform::FileChoice choice;
+    choice.open = false;
+    choice.mustExist = false;
+    choice.defaultExtension = "lib";
+    choice.initialName = doc_.PathName();
+    choice.filter = kFilter;
+    if (!chooser_->Choose(choice, &target)) return false;
+  }
+  const bool saved = doc_.OnSaveDocument(target) != 0;
+  if (saved) app_.AddToRecentFileList(target);
+  Refresh();
+  return saved;
+}
+
+bool WBFrame::SaveModified() {
+  if (!doc_.IsModified()) return true;
+  platform::MessageBox box;
+  box.text = "Save changes to " + (doc_.Title().empty() ? std::string("Untitled") : doc_.Title()) + "?";
+  box.buttons = platform::MessageButtons::YesNoCancel;
+  switch (platform::ShowMessageBox(box)) {
+    case platform::MessageAnswer::Yes:
+      return Save({});
+    case platform::MessageAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WBFrame::closeEvent(QCloseEvent* event) {
+  if (SaveModified())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void WBFrame::ShowAbout() {
+  platform::MessageBox box;
+  box.caption = app_.IsReferenceMode() ? "Tarvis Reference Library Editor" : "Tarvis VCO Library Editor";
+  box.text = kestrane::CYAApp::kVersionLine;
+  platform::ShowMessageBox(box);
+}
+
+void WBFrame::UpdateRecentFiles() {
+  recentMenu_->clear();
+  const auto& files = app_.RecentFiles();
+  recentMenu_->setEnabled(!files.empty());
+  int n = 0;
+  for (const std::string& f : files) {
+    QAction* a = recentMenu_->addAction(
+        QStringLiteral("&%1 %2").arg(++n).arg(QString::fromStdString(kestrane::CYAApp::RecentMenuText(f))));
+    connect(a, &QAction::triggered, this, [this, f] {
+      if (SaveModified()) OpenLibrary(f);
+    });
+  }
+}
+
+void WBFrame::SetPageText(const std::string& text) {
+  refreshing_ = true;
+  text_->setPlainText(QString::fromStdString(text));
+  text_->document()->setModified(false);
+  refreshing_ = false;
+}
+
+std::string WBFrame::PageText() const {
+  std::string text = text_->toPlainText().toStdString();
+  // A model block ends with the line break after its ".endmodel".
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text;
+}
+
+bool WBFrame::IsPageModified() const { return text_->document()->isModified(); }
+
+void WBFrame::SetPageModified(bool modified) {
+  refreshing_ = true;
+  text_->document()->setModified(modified);
+  refreshing_ = false;
+}

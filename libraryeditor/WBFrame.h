@@ -1,0 +1,109 @@
+// WBFrame: the library editor's main window: menu, toolbar, model bar, status bar and the model's pages.
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <string>
+
+#include "libraryeditor/LibraryTextPage.h"
+
+class QAction;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class VCOLibWBDoc;
+
+namespace kestrane {
+class CYAApp;
+}
+namespace platform {
+class FileChooser;
+}
+
+class WBFrame : public QMainWindow, private LibraryTextPage {
+ public:
+  // Command ids of the menus and the model bar.
+  enum Command {
+    kFileNew = 57600,
+    kFileOpen = 57601,
+    kFileSave = 57603,
+    kFileSaveAs = 57604,
+    kFileMru = 57616,
+    kAppExit = 57665,
+    kAppAbout = 57664,
+    kViewToolbar = 59392,
+    kViewStatusBar = 59393,
+    kNewModel = 3423,
+    kDeleteModel = 3424,
+    kInsertCopy = 3425,
+    kEditInfo = 3426,
+    kModelCombo = 3427,
+    kNextModel = 33031,
+    kPrevModel = 33032,
+    kStartModel = 33033,
+    kEndModel = 33034,
+    kFileHeader = 33040,
+    kUndoModelChanges = 33066,
+    kUsingEditor = 33068,
+  };
+
+  WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent = nullptr);
+  ~WBFrame() override;
+
+  // Opens a library as the document; false (after the document's message) when it cannot be read.
+  bool OpenLibrary(const std::string& path);
+  // A new, empty library.
+  void NewLibrary();
+  // Saves to `path`, or with an empty path to the document's own (asking for a name after File New).
+  bool Save(const std::string& path);
+
+  bool IsCommandEnabled(int id) const;
+  void ExecuteCommand(int id);
+  QAction* Action(int id) const;
+  QComboBox* ModelCombo() const { return combo_; }
+  QToolBar* ModelBar() const { return modelBar_; }
+  QToolBar* Toolbar() const { return toolbar_; }
+  QTabWidget* Pages() const { return pages_; }
+  QPlainTextEdit* TextEdit() const { return text_; }
+  // The title bar text: the document's title, then the program's name.
+  QString TitleText() const;
+
+  // The open and save dialogs (not owned); tests set their own.
+  void SetFileChooser(platform::FileChooser* chooser) { chooser_ = chooser; }
+
+  // Shows the document's state: combo, commands and title.
+  void Refresh();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // LibraryTextPage
+  void SetPageText(const std::string& text) override;
+  std::string PageText() const override;
+  bool IsPageModified() const override;
+  void SetPageModified(bool modified) override;
+
+  QAction* AddAction(QMenu* menu, int id, const char* text);
+  void BuildMenus();
+  void BuildModelBar();
+  // Asks to save a modified library; false when the user cancels.
+  bool SaveModified();
+  void ShowAbout();
+  void OnComboActivated(int index);
+  void UpdateRecentFiles();
+
+  kestrane::CYAApp& app_;
+  VCOLibWBDoc& doc_;
+  std::map<int, QAction*> actions_;
+  QToolBar* toolbar_ = nullptr;
+  QToolBar* modelBar_ = nullptr;
+  QComboBox* combo_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QPlainTextEdit* text_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  bool refreshing_ = false;
+  platform::FileChooser* chooser_ = nullptr;
+};

@@ -1,0 +1,161 @@
+// The editor's main window over a library: the model bar, navigation, the text page and saving.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolBar>
+
+#include "library/LibraryHost.h"
+#include "libraryeditor/CYAApp.h"
+#include "libraryeditor/LibraryModelEditInfoWindow.h"
+#include "libraryeditor/VCOLibWBDoc.h"
+#include "libraryeditor/WBFrame.h"
+#include "platform/core/FileChooser.h"
+#include "platform/core/RecordingSinks.h"
+#include "tests/libraryeditor/EditorTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+ protected:
+  FrameTest() {
+    platform::SetMessageSink(&messages_);
+    path_ = dirs_.Write("VCO/v.lib",
+                        "// VCOs\n.model Zed\nKv = 20M\n.endmodel\n\n.model Alpha\nKv = 10M\n.endmodel\n");
+    app_.ReadCommandLine({path_, "-mZed"});
+    frame_.SetFileChooser(nullptr);
+  }
+  ~FrameTest() override { platform::SetMessageSink(nullptr); }
+  // Replaces the page's text as typing does.
+  void Type(const char* text) {
+    QTextCursor cursor = frame_.TextEdit()->textCursor();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(QString::fromUtf8(text));
+  }
+
+  editortest::TempFolder dirs_;
+  platform::RecordingMessageSink messages_;
+  editortest::ScriptedPrompts prompts_;
+  kestrane::CYAApp app_;
+  VCOLibWBDoc doc_{&prompts_, false};
+  WBFrame frame_{app_, doc_};
+  std::string path_;
+};
+
+TEST_F(FrameTest, TheCommandLineModelIsShownAndStepsFollowTheCombo) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  EXPECT_EQ(frame_.ModelCombo()->count(), 2);
+  EXPECT_EQ(frame_.ModelCombo()->currentText(), "Zed");
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Zed\nKv = 20M\n.endmodel\n");
+  EXPECT_FALSE(frame_.Action(WBFrame::kNextModel)->isEnabled());
+  EXPECT_TRUE(frame_.Action(WBFrame::kPrevModel)->isEnabled());
+  EXPECT_FALSE(frame_.Action(WBFrame::kUndoModelChanges)->isEnabled());
+  EXPECT_EQ(frame_.Action(WBFrame::kPrevModel)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
+  frame_.Action(WBFrame::kPrevModel)->trigger();
+  EXPECT_EQ(frame_.ModelCombo()->currentText(), "Alpha");
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Alpha\nKv = 10M\n.endmodel\n");
+  EXPECT_EQ(frame_.TitleText(), "v.lib - VCO Library Editor");
+}
+
+TEST_F(FrameTest, TextEditsAreStoredWhenLeavingTheModelAndSaved) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  Type(".model Zed\nKv = 30M\n.endmodel");
+  EXPECT_TRUE(doc_.IsModified());
+  EXPECT_TRUE(frame_.Action(WBFrame::kUndoModelChanges)->isEnabled());
+  frame_.ExecuteCommand(WBFrame::kPrevModel);
+  EXPECT_EQ(doc_.FindModel("Zed")->text, ".model Zed\nKv = 30M\n.endmodel\n");
+  ASSERT_TRUE(frame_.Save({}));
+  EXPECT_EQ(editortest::TempFolder::Read(path_),
+            "// VCOs\r\n\r\n.model Zed\r\nKv = 30M\r\n.endmodel\r\n\r\n.model Alpha\r\nKv = "
+            "10M\r\n.endmodel\r\n\r\n");
+  EXPECT_EQ(frame_.TitleText(), "v.lib - VCO Library Editor");
+}
+
+TEST_F(FrameTest, UndoBringsBackTheStoredText) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  Type("garbage");
+  frame_.ExecuteCommand(WBFrame::kUndoModelChanges);
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Zed\nKv = 20M\n.endmodel\n");
+  EXPECT_EQ(doc_.IsModelEdited(), 0);
+}
+
+TEST_F(FrameTest, RenderFrameWithALibrary) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.resize(800, 420);
+  frame_.show();
+  EXPECT_TRUE(guitest::SaveRenders(&frame_, "kestrane-frame"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VCOLibWBDocText, RenamingAModelShownAsTextRewritesItsModelLine) {
+  editortest::TempFolder dirs;
+  editortest::ScriptedPrompts prompts;
+  VCOLibWBDoc doc(&prompts, true);
+  ASSERT_EQ(doc.OnOpenDocument(dirs.Write("Ref/r.lib", ".model OCXO1\nFrequency = 10M\n.endmodel\n")), 1);
+  doc.CreatePages('r', "OCXO1");
+  prompts.answers = {true};
+  prompts.names = {"OCXO 2"};
+  doc.OnEditInfo();
+  EXPECT_EQ(prompts.asked.back(), "Edit Reference Model Info|OCXO1");
+  EXPECT_EQ(doc.CurrentModel()->name, "OCXO 2");
+  EXPECT_EQ(doc.CurrentModel()->text, ".model \"OCXO 2\"\nFrequency = 10M\n.endmodel\n");
+  EXPECT_EQ(doc.Combo().SelectedText(), "OCXO 2");
+  EXPECT_TRUE(doc.IsModified());
+}
+
+class EditInfoWindowTest : public ::testing::Test {
+ protected:
+  EditInfoWindowTest() {
+    platform::SetMessageSink(&messages_);
+    SetLibraryHost(nullptr);
+  }
+  ~EditInfoWindowTest() override { platform::SetMessageSink(nullptr); }
+  platform::RecordingMessageSink messages_;
+};
+
+TEST_F(EditInfoWindowTest, ATakenOrEmptyNameKeepsTheWindowOpen) {
+  const std::vector<std::string> others = {"VCO2"};
+  LibraryModelEditInfoDialog record;
+  record.title = "Edit VCO Model Info";
+  record.modelName = "VCO1";
+  record.existingNames = &others;
+  record.duplicateMessage = LibraryWBDoc::kDuplicateNameMessage;
+  LibraryModelEditInfoWindow window(record);
+  EXPECT_EQ(window.windowTitle(), "Edit VCO Model Info");
+  window.NameField()->setText("VCO2");
+  window.accept();
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  ASSERT_EQ(messages_.Texts().size(), 1u);
+  EXPECT_EQ(messages_.Texts()[0], "There is already a model called \"VCO2\", please choose another name");
+  window.NameField()->setText("  ");
+  window.accept();
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  EXPECT_EQ(record.modelName, "VCO1");
+  window.NameField()->setText("VCO3");
+  window.MakerField()->setText("Maker");
+  window.accept();
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_EQ(record.modelName, "VCO3");
+  EXPECT_EQ(record.maker, "Maker");
+}
+
+TEST_F(EditInfoWindowTest, RenderModelInfo) {
+  LibraryModelEditInfoDialog record;
+  record.title = "Edit Reference Model Info";
+  record.modelName = "OCXO1";
+  record.maker = "Some Maker";
+  record.makerWebPage = "https://maker.example/";
+  LibraryModelEditInfoWindow window(record);
+  window.show();
+  EXPECT_TRUE(guitest::SaveRenders(&window, "kestrane-model-info"));
+}
+
+}  // namespace
