@@ -22,6 +22,8 @@ class StartupHooks {
   virtual void LoadSchematicLibraries(CYAApp& app);
   // The main window; null fails start-up.
   virtual QWidget* CreateMainFrame(CYAApp& app);
+  // The splash over the main frame, as the frame finishes its creation; none here.
+  virtual void ShowSplash(CYAApp& app, QWidget& frame);
   // Opens a ".pll" file; false fails start-up (the document has said why).
   virtual bool OpenDocumentFile(CYAApp& app, const std::string& path);
   // Makes the new workbook from the finished pending design.

@@ -121,6 +121,10 @@ int TextLoggingView::HelpIdAt(const QPoint& viewportPoint) const {
   return id != 0 ? id : kDefaultHelpId;
 }
 
+int TextLoggingView::HelpHitTest(const QPoint& globalPos) const {
+  return HelpIdAt(viewport()->mapFromGlobal(globalPos));
+}
+
 void TextLoggingView::SetSplitterRow(QSplitter* splitter, int row) {
   rows_ = splitter ? std::make_unique<Rows>(splitter) : nullptr;
   pane_.SetRow(rows_.get(), row);

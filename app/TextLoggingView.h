@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/ContextHelp.h"
 #include "app/LogWindowBuffer.h"
 #include "app/MessagePaneSizer.h"
 #include "app/MessageWindowSettings.h"
@@ -25,7 +26,10 @@ class MenuHost;
 // the window remembers which help topic belongs to each of the first 50
 // messages, so that a right click ("Message Help") or F1 on a line opens it.
 // Lines are text lines: a long message that wraps keeps one line number.
-class TextLoggingView : public QPlainTextEdit, public YAMessageLog, public platform::CommandTarget {
+class TextLoggingView : public QPlainTextEdit,
+                        public YAMessageLog,
+                        public platform::CommandTarget,
+                        public HelpHitTarget {
  public:
   static constexpr int kDefaultHelpId = 20001;
   static constexpr unsigned kCommandMessageHelp = 32818;
@@ -84,6 +88,9 @@ class TextLoggingView : public QPlainTextEdit, public YAMessageLog, public platf
   int MenuHelpId() const { return menuHelpId_; }
   // Opens the context menu for a viewport point; the host replaces the desktop's (tests record it).
   void OpenContextMenu(const QPoint& viewportPoint, platform::MenuHost* host = nullptr);
+
+  // HelpHitTarget: the topic of the line under the point, else the window's own.
+  int HelpHitTest(const QPoint& globalPos) const override;
 
   // platform::CommandTarget: the context menu's commands.
   int OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;

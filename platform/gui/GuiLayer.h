@@ -82,7 +82,10 @@
 //                    HelpSink), child programs, the information box, template
 //                    chooser, tutorial properties, about box, library error
 //                    window and text-file viewer, dropped files, posted
-//                    actions, and the ostrel program.
+//                    actions, the main frame (CMainFrame: design windows in
+//                    a QMdiArea, command bars, the route active design
+//                    window, frame, application, its placement), context
+//                    help, the message window, and the ostrel program.
 //
 // To come, in these shapes:
 //   Documents        a document/view pair: a document with its modified flag,
@@ -91,12 +94,8 @@
 //                    platform/core Archive and SaveArchive (never a half file);
 //                    document templates naming the file filter and the frame.
 //                    The worksheet, plot and schematic views go in app/.
-//   Frames           an MDI frame (QMdiArea) whose command bars (CommandBars.h)
-//                    follow the active document, and an SDI frame for the
-//                    library editor (libraryeditor/); command routing by
-//                    identifier through a chain of CommandTargets (active
-//                    view, document, frame, application); splitters with
-//                    ideal and minimum sizes.
+//   Frames           an SDI frame for the library editor (libraryeditor/),
+//                    on the main frame's command bars and route.
 //   Wizard           a wizard sheet (wizard/) with page identifiers,
 //                    Back/Next/Finish and routes decided by the plain wizard
 //                    model.

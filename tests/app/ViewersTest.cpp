@@ -129,7 +129,7 @@ TEST(AboutDialog, StatesVersionAndBuildAndRenders) {
   EXPECT_TRUE(guitest::SaveRenders(&about, "about-box"));
 }
 
-TEST(MainWindow, TheBareFrameOffersTheApplicationsCommandsAndRenders) {
+TEST(MainWindow, TheDefaultHooksMakeTheMainFrameAndRenders) {
   apptest::IsolatedFolders dirs;
   StartupHooks hooks;
   CYAApp app(&hooks);
@@ -139,7 +139,7 @@ TEST(MainWindow, TheBareFrameOffersTheApplicationsCommandsAndRenders) {
   EXPECT_EQ(frame->windowTitle(), "Corvelle");
   QStringList menus;
   for (QAction* a : frame->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, (QStringList{"&File", "&Tools", "&Help"}));
+  EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Help"}));
   EXPECT_TRUE(guitest::SaveRenders(frame, "main-window"));
 }
 
