@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "app/AppSettings.h"
+#include "app/CChildFrame.h"
 #include "app/CYAApp.h"
 #include "app/ContextHelp.h"
 #include "app/WindowPlacement.h"
@@ -187,7 +188,10 @@ platform::MenuBar CMainFrame::MainMenu(const std::vector<std::string>& recentFil
 
 CMainFrame::CMainFrame(CYAApp& app, std::function<void(const std::string&)> openFile,
                        std::function<void(CMainFrame&)> showSplash)
-    : app_(app), openFile_(std::move(openFile)), appTarget_(std::make_unique<AppTarget>(app)) {
+    : app_(app),
+      openFile_(std::move(openFile)),
+      appTarget_(std::make_unique<AppTarget>(app)),
+      listener_(std::make_unique<QObject>()) {
   // The caption is the program's title alone; a design window shows its own name.
   setWindowTitle(QString::fromLatin1(CYAApp::kTitle));
   mdi_ = new QMdiArea(this);
@@ -200,7 +204,7 @@ CMainFrame::CMainFrame(CYAApp& app, std::function<void(const std::string&)> open
   bars_->SetStatusBar({platform::StatusPane{0, {}}}, QString::fromLatin1(kIdleText));
   bars_->InstallAccelerators();
   UpdateFrameMenu();
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+  connect(mdi_, &QMdiArea::subWindowActivated, listener_.get(), [this] {
     UpdateRoute();
     UpdateFrameMenu();
   });
@@ -210,8 +214,7 @@ CMainFrame::CMainFrame(CYAApp& app, std::function<void(const std::string&)> open
 
 CMainFrame::~CMainFrame() {
   // The design windows go with the frame's children, after the frame itself: they must not call it then.
-  disconnect(mdi_, nullptr, this, nullptr);
-  for (QMdiSubWindow* sub : mdi_->subWindowList()) disconnect(sub, nullptr, this, nullptr);
+  listener_.reset();
   // The bars call the route, which goes with the frame.
   bars_.reset();
 }
@@ -219,7 +222,7 @@ CMainFrame::~CMainFrame() {
 QMdiSubWindow* CMainFrame::AddChildFrame(QWidget* child) {
   QMdiSubWindow* sub = mdi_->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  connect(sub, &QObject::destroyed, this, [this] {
+  connect(sub, &QObject::destroyed, listener_.get(), [this] {
     UpdateRoute();
     UpdateFrameMenu();
   });
@@ -245,7 +248,11 @@ void CMainFrame::UpdateRoute() {
 
 void CMainFrame::UpdateFrameMenu() {
   if (!bars_) return;
-  bars_->SetFrameMenu(MainMenu(app_.RecentFiles()), 2);
+  const auto* child = dynamic_cast<const CChildFrame*>(ActiveChildFrame());
+  if (child && !child->DocumentMenu().empty())
+    bars_->SetFrameMenu(child->DocumentMenu(), 2);
+  else
+    bars_->SetFrameMenu(MainMenu(app_.RecentFiles()), 2);
 }
 
 int CMainFrame::OnCommand(unsigned id, int code, platform::CommandState* state, void*) {

@@ -95,6 +95,8 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   std::unique_ptr<AppTarget> appTarget_;
   platform::CommandChain route_;
   std::unique_ptr<platform::gui::CommandBars> bars_;
+  // The context of the design windows' signals, gone before the frame is.
+  std::unique_ptr<QObject> listener_;
   bool placementApplied_ = false;
   bool storedPlacement_ = false;
   bool placementSaved_ = false;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include <QToolBar>
 
 #include "app/AppSettings.h"
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
 #include "app/ContextHelp.h"
@@ -204,6 +206,24 @@ TEST_F(FrameFixture, ContextHelpOpensTheTopicOfTheLineClickedOrTheDefault) {
   QTest::mouseClick(viewport, Qt::LeftButton, {}, onMessage);
   EXPECT_EQ(help.Contexts(), (std::vector<int>{1610 + 0x30000}));
   EXPECT_FALSE(ContextHelpMode::Active());
+}
+
+TEST_F(FrameFixture, ADesignWindowOpensMaximizedWithItsDocumentsMenuAndTakesItAwayWhenItCloses) {
+  CMainFrame& frame = Start();
+  frame.show();
+  auto* child = new CChildFrame;
+  platform::PopupMenu recalc;
+  recalc.AddItem(32805, "&Manual Recalc\tF9");
+  child->SetDocumentMenu({{"&File", {}}, {"&Recalc", recalc}, {"&View", {}}, {"&Help", {}}});
+  QMdiSubWindow* sub = frame.AddChildFrame(child);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(sub->isMaximized());
+  EXPECT_EQ(frame.ActiveChildFrame(), child);
+  EXPECT_EQ(Texts(frame.menuBar()->actions()), (QStringList{"&File", "&Recalc", "&View", "&Help"}));
+  sub->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ActiveChildFrame(), nullptr);
+  EXPECT_EQ(Texts(frame.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
 }
 
 TEST_F(FrameFixture, MainFrameRenders) {

@@ -1,0 +1,118 @@
+// The design window: its splitters, its three views in their order, and the route of its commands.
+#include "app/CChildFrame.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "app/CMainFrame.h"
+#include "app/TextLoggingView.h"
+#include "dataflow/CYAWorkbookDoc.h"
+
+CChildFrame::CChildFrame(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+CChildFrame::~CChildFrame() {
+  // The views detach from the workbook as they go, so they go before it.
+  DestroyViews();
+}
+
+void CChildFrame::DestroyViews() {
+  delete outer_;
+  outer_ = nullptr;
+  inner_ = nullptr;
+  workbookView_ = nullptr;
+  parameterList_ = nullptr;
+  messageWindow_ = nullptr;
+  currentView_ = nullptr;
+}
+
+void CChildFrame::TakeWorkbook(std::unique_ptr<CYAWorkbookDoc> workbook) {
+  ownedWorkbook_ = std::move(workbook);
+}
+
+bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews& views) {
+  DestroyViews();
+  workbook_ = &workbook;
+  outer_ = new QSplitter(Qt::Vertical, this);
+  outer_->setObjectName(QStringLiteral("outerSplitter"));
+  inner_ = new QSplitter(Qt::Horizontal, outer_);
+  inner_->setObjectName(QStringLiteral("innerSplitter"));
+  inner_->setFrameShape(QFrame::StyledPanel);
+  outer_->addWidget(inner_);
+
+  workbookView_ = views.workbookView ? views.workbookView(inner_) : nullptr;
+  if (workbookView_) {
+    inner_->addWidget(workbookView_);
+    parameterList_ = views.parameterList ? views.parameterList(inner_) : nullptr;
+  }
+  if (parameterList_) {
+    inner_->insertWidget(0, parameterList_);
+    messageWindow_ = new TextLoggingView(outer_);
+    outer_->addWidget(messageWindow_);
+  }
+  if (!messageWindow_) {
+    DestroyViews();
+    workbook_ = nullptr;
+    return false;
+  }
+  layout()->addWidget(outer_);
+  messageWindow_->SetSplitterRow(outer_, kMessageRow);
+
+  // Rows: the message window ideal 100, down to nothing; the pages ideal 800, at least 100.
+  inner_->setMinimumHeight(100);
+  outer_->setCollapsible(0, false);
+  outer_->setCollapsible(1, true);
+  outer_->setStretchFactor(0, 1);
+  outer_->setStretchFactor(1, 0);
+  outer_->setSizes({800, 100});
+  // Columns: the list its preferred width, at least half of it; the worksheets ideal 1000, at least 150.
+  const int listWidth = views.listWidth ? views.listWidth(parameterList_) : 150;
+  parameterList_->setMinimumWidth(listWidth / 2);
+  workbookView_->setMinimumWidth(150);
+  inner_->setCollapsible(0, false);
+  inner_->setCollapsible(1, false);
+  inner_->setStretchFactor(0, 0);
+  inner_->setStretchFactor(1, 1);
+  inner_->setSizes({listWidth, 1000});
+
+  if (views.initialUpdate) {
+    views.initialUpdate(workbookView_);
+    views.initialUpdate(parameterList_);
+  }
+  messageWindow_->OnInitialUpdate(workbook);
+  return true;
+}
+
+void CChildFrame::ActivateNextPane(bool previous) {
+  QWidget* panes[] = {parameterList_, workbookView_, messageWindow_};
+  int at = -1;
+  QWidget* focus = QApplication::focusWidget();
+  for (int i = 0; i < 3; ++i)
+    if (panes[i] && focus && (focus == panes[i] || panes[i]->isAncestorOf(focus))) at = i;
+  const int next = at < 0 ? 0 : (at + (previous ? 2 : 1)) % 3;
+  if (panes[next]) panes[next]->setFocus(Qt::TabFocusReason);
+}
+
+int CChildFrame::OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) {
+  // The current worksheet view first: it handles most commands of a design.
+  if (auto* view = dynamic_cast<platform::CommandTarget*>(currentView_))
+    if (view->OnCommand(id, code, state, handlerInfo)) return 1;
+  // Then the pane with the focus, when it is not the worksheet view already asked.
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* pane :
+       {static_cast<QWidget*>(parameterList_), workbookView_, static_cast<QWidget*>(messageWindow_)}) {
+    if (!pane || !focus || (focus != pane && !pane->isAncestorOf(focus))) continue;
+    if (auto* target = dynamic_cast<platform::CommandTarget*>(pane); target && pane != currentView_)
+      if (target->OnCommand(id, code, state, handlerInfo)) return 1;
+  }
+  if (auto* workbook = dynamic_cast<platform::CommandTarget*>(workbook_))
+    if (workbook->OnCommand(id, code, state, handlerInfo)) return 1;
+  if (id == FrameCommand::NextPane || id == FrameCommand::PrevPane) {
+    if (code != platform::CommandCode::UpdateState) ActivateNextPane(id == FrameCommand::PrevPane);
+    return 1;
+  }
+  return 0;
+}

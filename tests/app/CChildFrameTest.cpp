@@ -1,0 +1,170 @@
+// The design window: its three views made and updated in order, the split and its sizes, the route of
+// commands, the panes in turn, and its render inside the main frame.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSplitter>
+#include <QTest>
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/TextLoggingView.h"
+#include "dataflow/CYAWorkbookDoc.h"
+#include "dataflow/YARecalcManager.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+// A view that answers one command and records what it was asked.
+class StandInView : public QLabel, public platform::CommandTarget {
+ public:
+  StandInView(const char* name, unsigned answers, std::vector<std::string>& log, QWidget* parent)
+      : QLabel(QString::fromLatin1(name), parent), name_(name), answers_(answers), log_(log) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAlignment(Qt::AlignCenter);
+  }
+  int OnCommand(unsigned id, int code, platform::CommandState*, void*) override {
+    if (id != answers_) return 0;
+    if (code == platform::CommandCode::Execute) log_.push_back(name_ + " ran " + std::to_string(id));
+    return 1;
+  }
+  std::string name_;
+
+ private:
+  unsigned answers_;
+  std::vector<std::string>& log_;
+};
+
+class RoutedWorkbook : public CYAWorkbookDoc, public platform::CommandTarget {
+ public:
+  explicit RoutedWorkbook(std::vector<std::string>& log) : log_(log) {}
+  int OnCommand(unsigned id, int code, platform::CommandState*, void*) override {
+    if (id != CYAWorkbookDoc::kCommandManualRecalc) return 0;
+    if (code == platform::CommandCode::Execute) log_.push_back("workbook ran " + std::to_string(id));
+    return 1;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+struct ChildFixture : ::testing::Test {
+  std::vector<std::string> log;
+  RoutedWorkbook workbook{log};
+  StandInView* sheets = nullptr;
+  StandInView* list = nullptr;
+  bool failList = false;
+
+  ChildFrameViews Views() {
+    ChildFrameViews views;
+    views.workbookView = [this](QWidget* parent) {
+      log.push_back("made workbook view");
+      return sheets = new StandInView("worksheets", 1, log, parent);
+    };
+    views.parameterList = [this](QWidget* parent) -> QWidget* {
+      log.push_back("made parameter list");
+      if (failList) return nullptr;
+      return list = new StandInView("parameters", 2, log, parent);
+    };
+    views.listWidth = [](QWidget*) { return 240; };
+    views.initialUpdate = [this](QWidget* view) {
+      log.push_back("initial update of " + static_cast<StandInView*>(view)->name_);
+    };
+    return views;
+  }
+};
+
+TEST_F(ChildFixture, MakesAndUpdatesTheThreeViewsInOrderAndSplitsListWorksheetsAndMessages) {
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(workbook, Views()));
+  EXPECT_EQ(log, (std::vector<std::string>{"made workbook view", "made parameter list",
+                                           "initial update of worksheets", "initial update of parameters"}));
+  // The message window attached last: the recalculation manager writes there now.
+  workbook.GetRecalcManager()->AddWarning(1610, nullptr, 0);
+  EXPECT_EQ(frame.MessageWindow()->LineCount(), 2);
+
+  QSplitter* outer = frame.OuterSplitter();
+  QSplitter* inner = frame.InnerSplitter();
+  EXPECT_EQ(outer->orientation(), Qt::Vertical);
+  EXPECT_EQ(outer->widget(0), inner);
+  EXPECT_EQ(outer->widget(1), frame.MessageWindow());
+  EXPECT_EQ(inner->widget(0), list);
+  EXPECT_EQ(inner->widget(1), sheets);
+  EXPECT_EQ(list->minimumWidth(), 120);
+  EXPECT_EQ(sheets->minimumWidth(), 150);
+
+  frame.resize(1000, 700);
+  frame.show();
+  QCoreApplication::processEvents();
+  // The list keeps its width as the window grows; the worksheets take the rest.
+  EXPECT_EQ(inner->sizes()[0], 240);
+  frame.resize(1200, 700);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(inner->sizes()[0], 240);
+}
+
+TEST_F(ChildFixture, AViewThatCannotBeMadeFailsTheWindowAndLeavesNothing) {
+  failList = true;
+  CChildFrame frame;
+  EXPECT_FALSE(frame.OnCreateClient(workbook, Views()));
+  EXPECT_EQ(frame.OuterSplitter(), nullptr);
+  EXPECT_EQ(frame.MessageWindow(), nullptr);
+  EXPECT_TRUE(frame.findChildren<QWidget*>().isEmpty());
+  EXPECT_EQ(log, (std::vector<std::string>{"made workbook view", "made parameter list"}));
+}
+
+TEST_F(ChildFixture, CommandsGoToTheCurrentWorksheetViewFirstThenTheWorkbook) {
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(workbook, Views()));
+  log.clear();
+  // No current view: the workbook still gets its recalculation.
+  EXPECT_TRUE(platform::ExecuteCommand(&frame, CYAWorkbookDoc::kCommandManualRecalc));
+  EXPECT_FALSE(platform::QueryCommandState(&frame, 1).IsEnabled());
+  frame.SetCurrentView(sheets);
+  EXPECT_TRUE(platform::ExecuteCommand(&frame, 1));
+  EXPECT_TRUE(platform::ExecuteCommand(&frame, CYAWorkbookDoc::kCommandManualRecalc));
+  // The list answers while it has the focus.
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  list->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(platform::ExecuteCommand(&frame, 2));
+  EXPECT_EQ(log, (std::vector<std::string>{"workbook ran 32805", "worksheets ran 1", "workbook ran 32805",
+                                           "parameters ran 2"}));
+  frame.SetCurrentView(nullptr);
+  EXPECT_FALSE(platform::QueryCommandState(&frame, 1).IsEnabled());
+}
+
+TEST_F(ChildFixture, NextAndPreviousPaneTakeTheFocusRoundTheThreePanes) {
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(workbook, Views()));
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  list->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  const auto step = [&](unsigned id) {
+    platform::ExecuteCommand(&frame, id);
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget();
+  };
+  EXPECT_EQ(step(FrameCommand::NextPane), sheets);
+  EXPECT_EQ(step(FrameCommand::NextPane), frame.MessageWindow());
+  EXPECT_EQ(step(FrameCommand::NextPane), list);
+  EXPECT_EQ(step(FrameCommand::PrevPane), frame.MessageWindow());
+}
+
+TEST_F(ChildFixture, SplitDesignWindowRenders) {
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(workbook, Views()));
+  frame.resize(900, 560);
+  frame.show();
+  workbook.GetRecalcManager()->AddWarning(1610, nullptr, 0);
+  workbook.GetRecalcManager()->AddWarning(1611, nullptr, 0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(guitest::SaveRenders(&frame, "design-window"));
+}
+
+}  // namespace
