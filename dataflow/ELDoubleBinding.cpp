@@ -337,7 +337,8 @@ void ELDouble::AddValueCell(EdListRow* row, int column) {
   ELStringSubItem* view = cell.get();
   if (!row->AddSubItem(std::move(cell))) return;
   view->SetSource(this, 1);
-  view->SetCellFlags(view->GetCellFlags() | EdListSubItem::kValueCell);
+  // Typing a digit on a number's cell starts editing it.
+  view->SetCellFlags(view->GetCellFlags() | EdListSubItem::kValueCell | EdListSubItem::kTypingStartsEdit);
   view->SetEditable(Has(Editable));
   AttachView(view);
 }

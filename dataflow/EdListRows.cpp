@@ -10,7 +10,7 @@ std::vector<int>& EdListRows::ChildrenOf(int parent) {
   return rows_.at(parent).children;
 }
 
-EdListRow* EdListRows::AddRow(const char* text, int parent, int after, int) {
+EdListRow* EdListRows::AddRow(const char* text, int parent, int after, int height) {
   if (parent >= 1 && !rows_.count(parent)) return nullptr;
   if (parent < 1) parent = 0;
   const int id = nextId_++;
@@ -19,11 +19,17 @@ EdListRow* EdListRows::AddRow(const char* text, int parent, int after, int) {
   entry.row->id = id;
   entry.row->SetText(text ? text : "", 0);
   entry.parent = parent;
+  entry.row->parent = FindRow(parent);
   EdListRow* row = entry.row.get();
   rows_.emplace(id, std::move(entry));
   std::vector<int>& siblings = ChildrenOf(parent);
-  auto at = std::find(siblings.begin(), siblings.end(), after);
-  siblings.insert(at == siblings.end() ? siblings.end() : at + 1, id);
+  if (after == kFirst) {
+    siblings.insert(siblings.begin(), id);
+  } else {
+    auto at = std::find(siblings.begin(), siblings.end(), after);
+    siblings.insert(at == siblings.end() ? siblings.end() : at + 1, id);
+  }
+  OnRowAdded(row, height);
   return row;
 }
 
@@ -36,6 +42,7 @@ int EdListRows::RemoveRow(EdListRow* row) {
   if (!row) return 1;
   auto it = rows_.find(row->id);
   if (it == rows_.end() || it->second.row.get() != row) return 0;
+  OnRowRemoving(row);
   // Sub-rows first; the list is copied because removal edits it.
   const std::vector<int> children = it->second.children;
   for (int child : children) RemoveRow(FindRow(child));
@@ -45,9 +52,20 @@ int EdListRows::RemoveRow(EdListRow* row) {
   return 1;
 }
 
+void EdListRows::RemoveAllRows() {
+  while (!topLevel_.empty()) RemoveRow(FindRow(topLevel_.back()));
+}
+
 int EdListRows::GetParentId(int id) const {
   auto it = rows_.find(id);
   return it == rows_.end() ? -1 : it->second.parent;
+}
+
+const std::vector<int>& EdListRows::ChildIds(int parent) const {
+  static const std::vector<int> kNone;
+  if (parent < 1) return topLevel_;
+  auto it = rows_.find(parent);
+  return it == rows_.end() ? kNone : it->second.children;
 }
 
 std::vector<EdListRow*> EdListRows::GetChildren(int parent) const {

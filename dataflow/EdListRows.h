@@ -16,8 +16,12 @@ class EdListRows {
   EdListRows& operator=(const EdListRows&) = delete;
   virtual ~EdListRows();
 
+  // `after` for a row that goes before its siblings.
+  static constexpr int kFirst = -3;
+
   // A new row under parent, after the sibling with id `after` (at the end when
-  // there is none); height -2 is the list's default. Null when the parent is unknown.
+  // no sibling has it; kFirst puts it first); height -2 is the list's
+  // default. Null when the parent is unknown.
   EdListRow* AddRow(const char* text, int parent, int after = -1, int height = -2);
   EdListRow* FindRow(int id) const;
   // Removes and deletes the row and its sub-rows; a null row is accepted (result 1).
@@ -27,6 +31,8 @@ class EdListRows {
   virtual void RecalcLayout() { ++layoutCount_; }
 
   int GetParentId(int id) const;
+  // The ids of a row's sub-rows (the top level for 0), in list order; no copy.
+  const std::vector<int>& ChildIds(int parent) const;
   // The sub-rows of a row (0 for the top level) in list order.
   std::vector<EdListRow*> GetChildren(int parent) const;
   // Listed, and every row above it listed too.
@@ -47,6 +53,13 @@ class EdListRows {
   // Makes `level` current and forgets the last row of the level below it.
   void SetLevel(int level, int parent = -1);
   int GetLevel() const { return level_; }
+
+ protected:
+  // A row was made (before it is returned) or is about to go with its sub-rows.
+  virtual void OnRowAdded(EdListRow*, int /*height*/) {}
+  virtual void OnRowRemoving(EdListRow*) {}
+  // Deletes every row; a derived list calls it from its destructor, while it can still hear of the cells.
+  void RemoveAllRows();
 
  private:
   struct Entry {

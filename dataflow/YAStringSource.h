@@ -43,6 +43,9 @@ class YAStringSource : public YAUpdateSource {
   virtual void SetStatusText(int show, const char* text);
   virtual std::string GetStatusText() const { return statusText_; }
   virtual int IsChecked() { return 0; }
+  // Whether there is a tooltip text for the face `tag`, and that text; none here.
+  virtual int HasTip(int) { return 0; }
+  virtual std::string GetTipText(int) { return std::string(); }
   // A list cell bound to this source is being deleted (its row went); nothing here.
   virtual void OnListCellDeleted(EdListSubItem*) {}
 

@@ -40,6 +40,9 @@ class TableFixture : public ::testing::Test {
     table.FirstColumnPrototype().Init("Voltage", &table, -1, "V", 7, ELDoubleFlags::Integer, 0);
     table.OtherColumnPrototype().Init("Frequency", &table, -1, "Hz", 9, ELDoubleFlags::Integer, 0);
     table.SetColumns(2);
+    // Room for the widest table of the tests: labels and four value columns.
+    const int widths[] = {10, 8, 8, 8, 8};
+    view.SetColumns(5, widths, nullptr, 5, 0);
     parent = view.AddRow("VCO", 0);
     table.AttachView(&view, parent->id);
   }

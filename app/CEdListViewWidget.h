@@ -1,0 +1,97 @@
+// The parameter list on the desktop: a scrolling, owner-drawn window over the headless CEdListView, with
+// in-place editors, tooltips, the message tip, help, printing and the right-click menus.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <memory>
+
+#include "controls/EdListPainter.h"
+#include "dataflow/CEdListView.h"
+#include "platform/gui/ImageList.h"
+#include "platform/gui/PopupMenus.h"
+
+class CYAWorkbookDoc;
+class CListEditCtrl;
+class CComboInListView;
+class InPlaceEditing;
+
+namespace platform::gui {
+class InfoTip;
+}
+
+// The window holds no value: it draws what the list lays out and turns Qt's
+// events into the list's calls. Rows, columns and styles are set through the
+// CEdListView face, as by the components and documents.
+class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
+ public:
+  explicit CEdListViewWidget(QWidget* parent = nullptr);
+  ~CEdListViewWidget() override;
+
+  // The workbook whose parameters the list shows; the workbook learns of the list when it attaches it.
+  void SetWorkbook(CYAWorkbookDoc* document) { workbook_ = document; }
+  CYAWorkbookDoc* GetWorkbook() const { return workbook_; }
+
+  // The open in-place editor, or null.
+  QWidget* Editor() const { return editor_; }
+  CListEditCtrl* TextEditor() const;
+  CComboInListView* ChoiceEditor() const;
+  // The message tip's text, empty while none is shown.
+  QString InfoTipText() const;
+  platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
+  // Paints the whole laid-out list (not only the visible part) with a context mapped as SetEdListMapping says.
+  void PaintAll(platform::DrawContext& dc, bool withCursor);
+
+  // CEdListView's window part.
+  void Invalidate() override;
+  void InvalidateListRect(const EdListRect& r) override;
+  bool OpenTextEditor(ELStringSubItem* cell, const EdListRect& rect, const std::string& text,
+                      unsigned format) override;
+  bool OpenChoiceEditor(ELStringSubItem* cell, const EdListRect& rect, const std::vector<std::string>& options,
+                        int current, bool editable, const std::string& text, int dropRows) override;
+  void OnCellDeleted(ELStringSubItem* cell) override;
+  bool TakeFocusFromEditor() override;
+  bool EditorHasFocus() const override { return editor_ != nullptr; }
+  void TakeFocus() override;
+  void ShowInfoTip(const EdListRect& rect, const std::string& title, const std::string& text,
+                   int autoHide) override;
+  void HideInfoTip() override;
+  platform::MenuHost* GetMenuHost() override { return &menuHost_; }
+  void OnScrolled() override;
+  void FitPaneWidth() override;
+  void OnLaidOut() override;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  EdListPaintStyle PaintStyle() const;
+  void LoadImages();
+  void SyncScrollBars();
+  QRect ToWidget(const EdListRect& r) const;
+  QPoint ToList(const QPoint& p) const;
+  void Hook(InPlaceEditing& editing, QWidget* editor);
+
+  CYAWorkbookDoc* workbook_ = nullptr;  // not owned
+  QPointer<QWidget> editor_;
+  InPlaceEditing* editing_ = nullptr;  // the editor's face, valid while editor_ is
+  std::unique_ptr<platform::gui::InfoTip> tip_;
+  bool tipAutoHide_ = false;
+  QPoint tipMouse_;
+  QString pendingText_;  // the character of the key that opened an editor
+  std::unique_ptr<platform::gui::ImageList> rowImages_, stateImages_;
+  platform::gui::WidgetMenuHost menuHost_;
+  bool syncing_ = false;
+};
