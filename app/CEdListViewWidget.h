@@ -38,8 +38,10 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   CComboInListView* ChoiceEditor() const;
   // The message tip's text, empty while none is shown.
   QString InfoTipText() const;
+  const platform::gui::InfoTip* InfoTipWindow() const { return tip_.get(); }
   platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
-  // Paints the whole laid-out list (not only the visible part) with a context mapped as SetEdListMapping says.
+  // Paints the whole laid-out list (not only the visible part) with a context mapped as SetEdListMapping
+  // says.
   void PaintAll(platform::DrawContext& dc, bool withCursor);
 
   // CEdListView's window part.
@@ -47,8 +49,9 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   void InvalidateListRect(const EdListRect& r) override;
   bool OpenTextEditor(ELStringSubItem* cell, const EdListRect& rect, const std::string& text,
                       unsigned format) override;
-  bool OpenChoiceEditor(ELStringSubItem* cell, const EdListRect& rect, const std::vector<std::string>& options,
-                        int current, bool editable, const std::string& text, int dropRows) override;
+  bool OpenChoiceEditor(ELStringSubItem* cell, const EdListRect& rect,
+                        const std::vector<std::string>& options, int current, bool editable,
+                        const std::string& text, int dropRows) override;
   void OnCellDeleted(ELStringSubItem* cell) override;
   bool TakeFocusFromEditor() override;
   bool EditorHasFocus() const override { return editor_ != nullptr; }

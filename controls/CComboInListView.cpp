@@ -10,8 +10,9 @@
 
 #include "dataflow/EdListRow.h"
 
-CComboInListView::CComboInListView(const std::vector<std::string>& options, int initialIndex, ELStringSubItem* owner,
-                                   const QFont* font, QWidget* parent, bool editable, const std::string& editText)
+CComboInListView::CComboInListView(const std::vector<std::string>& options, int initialIndex,
+                                   ELStringSubItem* owner, const QFont* font, QWidget* parent, bool editable,
+                                   const std::string& editText)
     : ELModelEdit(parent), InPlaceEditing(owner) {
   if (font) setFont(*font);
   setMaxVisibleItems(owner ? owner->GetDropRows() : ELStringSubItem::kDropRows);
@@ -77,8 +78,9 @@ void CComboInListView::hidePopup() {
 
 void CComboInListView::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
+  // The box's own list taking the focus as it opens is no end of the edit.
   if (IsClosed() || IsFinishing() || event->reason() == Qt::PopupFocusReason ||
-      event->reason() == Qt::ActiveWindowFocusReason)
+      event->reason() == Qt::ActiveWindowFocusReason || view()->isVisible())
     return;
   if (FinishEdit()) return;
   QPointer<CComboInListView> self(this);

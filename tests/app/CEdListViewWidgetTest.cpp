@@ -1,0 +1,171 @@
+// The parameter list on the desktop, driven by simulated keys, clicks and the wheel offscreen: editing a
+// number in place with its units kept, refusals, option cells, and renders of the tutorial design's list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <string>
+#include <vector>
+
+#include "app/CEdListViewWidget.h"
+#include "controls/CComboInListView.h"
+#include "controls/CListEditCtrl.h"
+#include "dataflow/ELDouble.h"
+#include "dataflow/ELModel.h"
+#include "platform/gui/InfoTip.h"
+#include "tests/dataflow/TextViewFakes.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+
+namespace {
+
+using namespace ELDoubleFlags;
+
+// A group with a number (100 MHz, steps of 1 MHz) and a choice of three amplifiers under it.
+class ListWidget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fout.Init("Fout", &owner, 1, "Hz", 100e6, Initial | Editable, 0);
+    fout.SetStepIncrement(1e6);
+    const std::vector<std::string> amps = {"OPA-1 low noise", "OPA-2 rail to rail"};
+    amp.Init("Loop Amp", &owner, 2, &amps,
+             ELModelFlags::TextList | ELModelFlags::WithIdeal | ELModelFlags::Editable, 0);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    list = new CEdListViewWidget(&window);
+    layout->addWidget(list);
+    EdListRow* group = list->AddRow("Synthesizer", 0);
+    fout.CreateCells(list->AddRow("", group->id));
+    amp.CreateCells(list->AddRow("", group->id));
+    group->SetExpanded(1);
+    window.resize(320, 160);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus();
+    list->SelectCell(1, 1);
+  }
+  ELStringSubItem* Cell(int shown) const {
+    return dynamic_cast<ELStringSubItem*>(list->GetShownRow(shown)->GetSubItem(1));
+  }
+  QPoint CentreOf(int shown) const {
+    const EdListRect r = Cell(shown)->GetRect();
+    return QPoint((r.left + r.right) / 2 - list->GetScrollX(), (r.top + r.bottom) / 2 - list->GetScrollY());
+  }
+  QString EditText() const { return list->TextEditor() ? list->TextEditor()->text() : QString("(closed)"); }
+
+  RecordingOwner owner;
+  ELDouble fout;
+  ELModel amp;
+  QWidget window;
+  CEdListViewWidget* list = nullptr;  // the window's
+};
+
+TEST_F(ListWidget, ADigitOpensTheBoxWithTheUnitsAndAPrefixLetterReplacesTheirs) {
+  QTest::keyClick(list, '3');
+  ASSERT_NE(list->TextEditor(), nullptr);
+  EXPECT_EQ(EditText(), "3MHz");
+  EXPECT_EQ(list->TextEditor()->cursorPosition(), 1);
+  EXPECT_TRUE(Cell(1)->IsEditorOpen());
+  QTest::keyClick(list->TextEditor(), 'k');
+  EXPECT_EQ(EditText(), "3kHz");
+  QTest::keyClick(list->TextEditor(), Qt::Key_Return);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_DOUBLE_EQ(fout.Value(), 3e3);
+  EXPECT_EQ(Cell(1)->Text(), fout.GetText());
+  EXPECT_FALSE(Cell(1)->IsEditorOpen());
+  EXPECT_TRUE(list->hasFocus());
+}
+
+TEST_F(ListWidget, AMinusFirstThenADigitKeepsTheSignAndEscapeChangesNothing) {
+  const std::string before = Cell(1)->Text();
+  QTest::keyClick(list, '-');
+  ASSERT_NE(list->TextEditor(), nullptr);
+  EXPECT_EQ(EditText(), "-");
+  QTest::keyClick(list->TextEditor(), '5');
+  EXPECT_EQ(EditText(), "-5MHz");
+  QTest::keyClick(list->TextEditor(), Qt::Key_Escape);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_DOUBLE_EQ(fout.Value(), 100e6);
+  EXPECT_EQ(Cell(1)->Text(), before);
+  EXPECT_EQ(owner.Count("CheckUpdate"), 0);
+}
+
+TEST_F(ListWidget, PageDownInTheBoxCommitsAndThenSteps) {
+  QTest::keyClick(list, '2');
+  ASSERT_EQ(EditText(), "2MHz");
+  QTest::keyClick(list->TextEditor(), Qt::Key_PageDown);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_DOUBLE_EQ(fout.Value(), 1e6);
+  EXPECT_EQ(Cell(1)->Text(), fout.GetText());
+}
+
+TEST_F(ListWidget, ARefusedTextKeepsTheBoxAndItsFocusAndShowsWhy) {
+  const std::string before = Cell(1)->Text();
+  QTest::keyClick(list, '3');
+  QTest::keyClick(list->TextEditor(), 'x');
+  ASSERT_EQ(EditText(), "3xMHz");
+  QTest::keyClick(list->TextEditor(), Qt::Key_Return);
+  ASSERT_NE(list->TextEditor(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), list->TextEditor());
+  EXPECT_TRUE(list->InfoTipText().startsWith("Syntax Error\n\nUnexpected symbols: x"))
+      << list->InfoTipText().toStdString();
+  EXPECT_EQ(Cell(1)->Text(), before);
+  EXPECT_EQ(Cell(1)->GetFlags() & ELStringView::kActiveEdit, 0u);
+  // A key on the list while the box keeps its refused text is dropped.
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->GetCurrentRowIndex(), 1);
+  EXPECT_NE(list->TextEditor(), nullptr);
+  // The wheel does nothing either.
+  const QPoint at = CentreOf(1);
+  QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(list->viewport(), &wheel);
+  EXPECT_DOUBLE_EQ(fout.Value(), 100e6);
+  QTest::keyClick(list->TextEditor(), Qt::Key_Escape);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_EQ(list->InfoTipText(), "");
+  EXPECT_EQ(Cell(1)->Text(), before);
+}
+
+TEST_F(ListWidget, TheWheelOverTheCurrentValueStepsIt) {
+  const QPoint at = CentreOf(1);
+  QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(list->viewport(), &wheel);
+  EXPECT_DOUBLE_EQ(fout.Value(), 101e6);
+}
+
+TEST_F(ListWidget, AClickOnTheCurrentCellOpensItsEditorAndADoubleClickSelectsAndOpens) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CentreOf(1));
+  ASSERT_NE(list->TextEditor(), nullptr);
+  EXPECT_EQ(EditText().toStdString(), Cell(1)->Text());
+  EXPECT_TRUE(list->TextEditor()->hasSelectedText());
+  QTest::keyClick(list->TextEditor(), Qt::Key_Escape);
+  list->SelectCell(0, 0);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, CentreOf(2));
+  EXPECT_EQ(list->GetCurrentRowIndex(), 2);
+  EXPECT_NE(list->ChoiceEditor(), nullptr);
+}
+
+TEST_F(ListWidget, AnOptionCellOpensItsListAtOnceAndCommitsTheChoice) {
+  list->SelectCell(2, 1);
+  QTest::keyClick(list, '5');  // no typing starts an option's edit
+  EXPECT_EQ(list->Editor(), nullptr);
+  QTest::keyClick(list, Qt::Key_Return);
+  CComboInListView* box = list->ChoiceEditor();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->count(), 3);
+  EXPECT_EQ(box->currentText().toStdString(), amp.GetText());
+  EXPECT_TRUE(box->view()->isVisible());
+  box->setCurrentIndex(2);
+  emit box->activated(2);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_EQ(amp.GetText(), "OPA-2 rail to rail");
+  EXPECT_EQ(Cell(2)->Text(), "OPA-2 rail to rail");
+}
+
+}  // namespace
