@@ -23,8 +23,8 @@
 namespace {
 
 // The row images, in the order the components number them.
-constexpr const char* kRowImages[] = {"row-folder", "row-chip", "row-vco", "row-filter", "row-reference",
-                                      "row-analysis"};
+constexpr const char* kRowImages[] = {"row-folder", "row-chip",      "row-vco",
+                                      "row-filter", "row-reference", "row-analysis"};
 
 // Virtual-key codes of the keys that type a number, which Qt names by character.
 int NumberKey(const QKeyEvent& e) {
@@ -58,7 +58,8 @@ CEdListViewWidget::~CEdListViewWidget() {
 void CEdListViewWidget::LoadImages() {
   const double ratio = devicePixelRatioF();
   rowImages_ = std::make_unique<platform::gui::ImageList>(kRowImageSize, ratio);
-  for (const char* name : kRowImages) rowImages_->Add(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+  for (const char* name : kRowImages)
+    rowImages_->Add(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
   stateImages_ = std::make_unique<platform::gui::ImageList>(ParameterIcons(12, ratio));
 }
 
@@ -68,7 +69,9 @@ CComboInListView* CEdListViewWidget::ChoiceEditor() const {
   return dynamic_cast<CComboInListView*>(editor_.data());
 }
 
-QString CEdListViewWidget::InfoTipText() const { return tip_ && tip_->isVisible() ? tip_->Text() : QString(); }
+QString CEdListViewWidget::InfoTipText() const {
+  return tip_ && tip_->isVisible() ? tip_->Text() : QString();
+}
 
 QRect CEdListViewWidget::ToWidget(const EdListRect& r) const {
   return QRect(r.left - GetScrollX(), r.top - GetScrollY(), r.Width(), r.Height());
@@ -187,7 +190,9 @@ bool CEdListViewWidget::OpenTextEditor(ELStringSubItem* cell, const EdListRect& 
   if (editor_ && !TakeFocusFromEditor()) return false;
   auto* edit = new CListEditCtrl(text, cell, &font(), viewport());
   const unsigned h = format & EdListAlign::HorizontalMask;
-  edit->setAlignment((h == EdListAlign::Centre ? Qt::AlignHCenter : h == EdListAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
+  edit->setAlignment((h == EdListAlign::Centre  ? Qt::AlignHCenter
+                      : h == EdListAlign::Right ? Qt::AlignRight
+                                                : Qt::AlignLeft) |
                      Qt::AlignVCenter);
   edit->setGeometry(ToWidget(rect));
   // Read before the focus moves: the list forgets the key when it loses the focus.
@@ -251,7 +256,8 @@ void CEdListViewWidget::ShowInfoTip(const EdListRect& rect, const std::string& t
   CEdListView::ShowInfoTip(rect, title, text, autoHide);
   if (!tip_) tip_ = std::make_unique<platform::gui::InfoTip>(this);
   const QRect r = ToWidget(rect);
-  tip_->ShowAt(QString::fromStdString(GetTipText()), viewport()->mapToGlobal(QPoint(r.center().x(), r.top())));
+  tip_->ShowAt(QString::fromStdString(GetTipText()),
+               viewport()->mapToGlobal(QPoint(r.center().x(), r.top())));
   tipAutoHide_ = autoHide != 0;
   tipMouse_ = QCursor::pos();
 }

@@ -19,7 +19,8 @@ class CComboInListView : public ELModelEdit, public InPlaceEditing {
   static constexpr int kMaxEditLength = 32;
 
   CComboInListView(const std::vector<std::string>& options, int initialIndex, ELStringSubItem* owner,
-                   const QFont* font, QWidget* parent, bool editable = false, const std::string& editText = {});
+                   const QFont* font, QWidget* parent, bool editable = false,
+                   const std::string& editText = {});
 
   bool FinishEdit();
   void OwnerGone() { ForgetOwner(); }

@@ -12,7 +12,8 @@
 #include "dataflow/YAStringSource.h"
 #include "platform/gui/VirtualKey.h"
 
-CListEditCtrl::CListEditCtrl(const std::string& text, ELStringSubItem* owner, const QFont* font, QWidget* parent)
+CListEditCtrl::CListEditCtrl(const std::string& text, ELStringSubItem* owner, const QFont* font,
+                             QWidget* parent)
     : ELDblEdit(parent), InPlaceEditing(owner) {
   // The core asks the cell's source for the unit suffix; it is no view of that source.
   if (owner) ELStringView::SetSource(owner->GetSource(), owner->GetTag());

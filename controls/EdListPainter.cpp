@@ -73,7 +73,8 @@ void PaintRow(platform::DrawContext& dc, CEdListView& list, EdListRow& row, cons
   bold.bold = true;
   const Colour text = row.textColor == ELColours::WindowText ? style.windowText : row.textColor;
   if (row.style & EdListRow::kBand) {
-    const EdListRect band{row.rect.left, row.rect.top, std::max(row.rect.right, style.clientWidth), row.rect.bottom};
+    const EdListRect band{row.rect.left, row.rect.top, std::max(row.rect.right, style.clientWidth),
+                          row.rect.bottom};
     dc.FillRect(ToLogical(band), kBand);
     // A raised edge: light above and left, dark below and right.
     dc.SetPen({Rgb(255, 255, 255), 0, platform::PenStyle::Solid});
@@ -97,7 +98,8 @@ void PaintRow(platform::DrawContext& dc, CEdListView& list, EdListRow& row, cons
     Frame(dc, b, kTreeLine);
     Line(dc, b.left + 2, row.centreY, b.right - 3, row.centreY);
     if (!row.IsExpanded()) Line(dc, row.boxCentreX, b.top + 2, row.boxCentreX, b.bottom - 3);
-    if (row.style & EdListRow::kTreeLines) Line(dc, row.boxCentreX, b.bottom, row.boxCentreX, row.lastChildCentreY);
+    if (row.style & EdListRow::kTreeLines)
+      Line(dc, row.boxCentreX, b.bottom, row.boxCentreX, row.lastChildCentreY);
   }
   if (row.icon >= 0 && style.rowImages) {
     const platform::Bitmap& image = style.rowImages->BitmapAt(row.icon);
@@ -105,7 +107,8 @@ void PaintRow(platform::DrawContext& dc, CEdListView& list, EdListRow& row, cons
       dc.DrawBitmap(image, ToLogical({row.iconX, row.iconY, row.iconX + CEdListView::kRowImageSize,
                                       row.iconY + CEdListView::kRowImageSize}));
   }
-  const bool isBold = (row.style & EdListRow::kBold) || (!row.parent && (row.style & EdListRow::kBoldTopLevel));
+  const bool isBold =
+      (row.style & EdListRow::kBold) || (!row.parent && (row.style & EdListRow::kBoldTopLevel));
   dc.SetFont(isBold ? bold : style.font);
   row.labelTruncated = dc.TextExtent(row.GetText()).x > row.labelRect.Width();
   dc.FillRect(ToLogical(row.labelRect), row.backColor);

@@ -11,13 +11,13 @@ class ImageList;
 
 // What the list is painted with; colours in the engine's 0x00BBGGRR form.
 struct EdListPaintStyle {
-  platform::Font font;      // the normal font; the bold one is the same made bold
+  platform::Font font;  // the normal font; the bold one is the same made bold
   platform::Colour window = platform::Rgb(255, 255, 255);
   platform::Colour windowText = platform::Rgb(0, 0, 0);
   const platform::gui::ImageList* rowImages = nullptr;    // may be null: rows are drawn without images
   const platform::gui::ImageList* stateImages = nullptr;  // the icon cells' images; may be null
-  bool showCursor = false;  // the list or its editor has the focus
-  int clientWidth = 0;      // how wide a section band is drawn
+  bool showCursor = false;                                // the list or its editor has the focus
+  int clientWidth = 0;                                    // how wide a section band is drawn
 };
 
 // Paints the shown rows in list units (one a pixel, y down); the caller has

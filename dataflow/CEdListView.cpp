@@ -321,7 +321,9 @@ int CEdListView::ToolHitTest(int x, int y, EdListRect* tool) const {
   for (int i = 0; i < shownRowCount_; ++i) {
     const EdListRow* row = shownRows_[static_cast<std::size_t>(i)];
     if (y < row->rect.top || y >= row->rect.bottom) continue;
-    if (tool) *tool = {column == 0 ? 0 : GetColumnEdge(column - 1), row->rect.top, GetColumnEdge(column), row->rect.bottom};
+    if (tool)
+      *tool = {column == 0 ? 0 : GetColumnEdge(column - 1), row->rect.top, GetColumnEdge(column),
+               row->rect.bottom};
     return i * 1024 + column % 1024 + 1;
   }
   return 0;
@@ -358,10 +360,12 @@ void CEdListView::ShowCurrentHelp() const {
   help.ShowHelp(true);
 }
 
-bool CEdListView::OpenTextEditor(ELStringSubItem*, const EdListRect&, const std::string&, unsigned) { return false; }
+bool CEdListView::OpenTextEditor(ELStringSubItem*, const EdListRect&, const std::string&, unsigned) {
+  return false;
+}
 
-bool CEdListView::OpenChoiceEditor(ELStringSubItem*, const EdListRect&, const std::vector<std::string>&, int, bool,
-                                   const std::string&, int) {
+bool CEdListView::OpenChoiceEditor(ELStringSubItem*, const EdListRect&, const std::vector<std::string>&, int,
+                                   bool, const std::string&, int) {
   return false;
 }
 

@@ -18,7 +18,8 @@ class MenuHost;
 class CEdListView : public EdListRows {
  public:
   // Virtual-key codes the list acts on.
-  static constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+  static constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39,
+                       kDown = 40;
   // Side of a row image; the expander box is half of it, made odd.
   static constexpr int kRowImageSize = 16;
 

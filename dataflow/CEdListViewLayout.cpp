@@ -57,8 +57,9 @@ void CEdListView::PlaceCell(const EdListRow& row, EdListSubItem& cell) const {
 
 void CEdListView::LayoutRow(EdListRow& row, bool hidden, int& y) {
   const bool shown = IsRowShown(row);
-  if (shown && ((!row.parent && (row.style & EdListRow::kSpaceAboveTopLevel)) || (row.style & EdListRow::kSpaceAbove) ||
-                ((row.style & EdListRow::kBand) && shownRowCount_ > 0)))
+  if (shown &&
+      ((!row.parent && (row.style & EdListRow::kSpaceAboveTopLevel)) ||
+       (row.style & EdListRow::kSpaceAbove) || ((row.style & EdListRow::kBand) && shownRowCount_ > 0)))
     y += row.height / 2;
   row.laidOut = false;
   if (!row.IsListed()) {
@@ -68,7 +69,8 @@ void CEdListView::LayoutRow(EdListRow& row, bool hidden, int& y) {
   }
   if (!hidden) {
     y += 1;
-    if (shownRowCount_ >= static_cast<int>(shownRows_.size())) shownRows_.resize(2 * shownRows_.size() + 1, nullptr);
+    if (shownRowCount_ >= static_cast<int>(shownRows_.size()))
+      shownRows_.resize(2 * shownRows_.size() + 1, nullptr);
     shownRows_[static_cast<std::size_t>(shownRowCount_++)] = &row;
     if (row.icon >= 0 && row.height < kRowImageSize + 2) row.height = kRowImageSize + 4;
     row.rect = {0, y, GetColumnEdge(GetColumnCount() - 1), y + row.height};

@@ -40,7 +40,8 @@ void ELStringSubItem::SetSource(YAStringSource* source, int tag) {
 }
 
 void ELStringSubItem::ShowMessage(const ViewMessage& message, int) {
-  if (CEdListView* view = ListView()) view->ShowInfoTip(GetRect(), message.title, message.text, IsEditorOpen() ? 0 : 1);
+  if (CEdListView* view = ListView())
+    view->ShowInfoTip(GetRect(), message.title, message.text, IsEditorOpen() ? 0 : 1);
 }
 
 void ELStringSubItem::ClearMessage() {
@@ -128,7 +129,8 @@ int ELStringSubItem::BeginEdit(CEdListView* view) {
     std::vector<std::string> options;
     const int current = source->GetChoiceTexts(&options);
     SetFlags(GetFlags() | kErrorPrompt);
-    if (!view->OpenChoiceEditor(this, GetRect(), options, current, kind == 3, text_, dropRows_)) EditorClosed();
+    if (!view->OpenChoiceEditor(this, GetRect(), options, current, kind == 3, text_, dropRows_))
+      EditorClosed();
   }
   return 1;
 }

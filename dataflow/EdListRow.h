@@ -245,8 +245,8 @@ class EdListRow : public YAContextMenuHandler {
   int id = -1;
   int helpId = 0;
   int style = 0;
-  int icon = -1;     // index into the list's row images, -1 none
-  int height = 18;   // the list's row height when the row was made
+  int icon = -1;    // index into the list's row images, -1 none
+  int height = 18;  // the list's row height when the row was made
   std::uint32_t textColor = ELColours::WindowText;
   std::uint32_t backColor = 0x00FFFFFF;
 

@@ -117,7 +117,7 @@ TEST_F(ListFixture, HiddenRowsAndCollapsedParentsAreNotLaidOut) {
 
 TEST_F(ListFixture, CollapsingTheParentOfTheCurrentRowMakesTheParentCurrent) {
   AddTree();
-  list.SelectCell(2, 1);  // A2, values column
+  list.SelectCell(2, 1);   // A2, values column
   list.LButtonDown(8, 9);  // A's box
   EXPECT_FALSE(a->IsExpanded());
   EXPECT_EQ(list.GetCurrentRow(), a);
@@ -136,7 +136,8 @@ TEST_F(ListFixture, ExpandingNearTheBottomScrollsTheChildrenInWithoutLosingTheRo
   EXPECT_EQ(group->rect.top, 20);
   list.LButtonDown(group->boxRect.left + 1, group->boxRect.top + 1);
   ASSERT_TRUE(group->IsExpanded());
-  // The last child ends at 20 + 18 + 4 * 19 = 114, which would want a scroll of 74; the group's top (20) wins.
+  // The last child ends at 20 + 18 + 4 * 19 = 114, which would want a scroll of 74; the group's top (20)
+  // wins.
   EXPECT_EQ(list.GetScrollY(), 20);
   EXPECT_EQ(top->HitTest(10, 5), 2);
 }
