@@ -92,9 +92,11 @@ EdListPaintStyle CEdListViewWidget::PaintStyle() const {
   return s;
 }
 
-void CEdListViewWidget::PaintAll(platform::DrawContext& dc, bool withCursor) {
+void CEdListViewWidget::PaintRows(platform::DrawContext& dc, int fromY, int toY, bool withCursor) {
   EdListPaintStyle s = PaintStyle();
   s.showCursor = withCursor;
+  s.fromY = fromY;
+  s.toY = toY;
   PaintEdList(dc, *this, s);
 }
 

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/CEdListPages.h"
+#include "app/CEdListViewDelegate.h"
 #include "controls/EdListPainter.h"
 #include "dataflow/CEdListView.h"
 #include "platform/gui/ImageList.h"
@@ -40,9 +42,13 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   QString InfoTipText() const;
   const platform::gui::InfoTip* InfoTipWindow() const { return tip_.get(); }
   platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
-  // Paints the whole laid-out list (not only the visible part) with a context mapped as SetEdListMapping
-  // says.
-  void PaintAll(platform::DrawContext& dc, bool withCursor);
+  // The list as printed pages (print, print preview).
+  platform::PageSource& Pages() { return pages_; }
+  // The host face of objects shown in the list.
+  ViewDelegate* GetViewDelegate() { return &delegate_; }
+  // Paints the rows wholly inside a band of the laid-out list (not only the visible part) with a context
+  // mapped as SetEdListMapping says.
+  void PaintRows(platform::DrawContext& dc, int fromY, int toY, bool withCursor);
 
   // CEdListView's window part.
   void Invalidate() override;
@@ -96,5 +102,7 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   QString pendingText_;  // the character of the key that opened an editor
   std::unique_ptr<platform::gui::ImageList> rowImages_, stateImages_;
   platform::gui::WidgetMenuHost menuHost_;
+  CEdListViewDelegate delegate_{*this};
+  CEdListPages pages_{*this};
   bool syncing_ = false;
 };

@@ -144,15 +144,21 @@ void PaintEdList(platform::DrawContext& dc, CEdListView& list, const EdListPaint
   dc.SetFont(style.font);
   dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
   dc.SetPen({kGridLine, 0, platform::PenStyle::Solid});
+  const auto inBand = [&style](const EdListRow& row) {
+    return row.rect.top >= style.fromY && row.rect.bottom <= style.toY;
+  };
   if (list.GetListStyle() & EdListRow::kGridRows)
     for (int i = 0; i < list.GetShownRowCount(); ++i) {
-      const int y = list.GetShownRow(i)->rect.bottom;
-      Line(dc, 0, y, list.GetLayoutWidth(), y);
+      const EdListRow& row = *list.GetShownRow(i);
+      if (inBand(row)) Line(dc, 0, row.rect.bottom, list.GetLayoutWidth(), row.rect.bottom);
     }
-  if (list.GetListStyle() & EdListRow::kGridColumns)
+  if (list.GetListStyle() & EdListRow::kGridColumns) {
+    const int top = std::max(0, style.fromY), bottom = std::min(list.GetLayoutHeight(), style.toY);
     for (int c = 0; c < list.GetShownColumns(); ++c)
-      Line(dc, list.GetColumnEdge(c), 0, list.GetColumnEdge(c), list.GetLayoutHeight());
+      Line(dc, list.GetColumnEdge(c), top, list.GetColumnEdge(c), bottom);
+  }
   for (int i = 0; i < list.GetShownRowCount(); ++i)
-    if (EdListRow* row = list.GetShownRow(i); row->IsListed()) PaintRow(dc, list, *row, style);
+    if (EdListRow* row = list.GetShownRow(i); row->IsListed() && inBand(*row))
+      PaintRow(dc, list, *row, style);
   if (style.showCursor && list.HasCurrent()) Frame(dc, list.GetCursorRect(), kTreeLine);
 }

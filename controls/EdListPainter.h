@@ -2,6 +2,8 @@
 // value cells with their compact placement and truncation, icon cells and the current-cell frame.
 #pragma once
 
+#include <limits>
+
 #include "dataflow/CEdListView.h"
 #include "platform/core/DrawContext.h"
 
@@ -18,6 +20,9 @@ struct EdListPaintStyle {
   const platform::gui::ImageList* stateImages = nullptr;  // the icon cells' images; may be null
   bool showCursor = false;                                // the list or its editor has the focus
   int clientWidth = 0;                                    // how wide a section band is drawn
+  // Only the rows wholly inside this band of the list are painted (a printed page).
+  int fromY = std::numeric_limits<int>::min();
+  int toY = std::numeric_limits<int>::max();
 };
 
 // Paints the shown rows in list units (one a pixel, y down); the caller has

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "dataflow/ELDouble.h"
 #include "dataflow/ELModel.h"
 #include "platform/gui/InfoTip.h"
+#include "platform/gui/Printing.h"
 #include "tests/dataflow/TextViewFakes.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
@@ -166,6 +168,47 @@ TEST_F(ListWidget, AnOptionCellOpensItsListAtOnceAndCommitsTheChoice) {
   EXPECT_EQ(list->Editor(), nullptr);
   EXPECT_EQ(amp.GetText(), "OPA-2 rail to rail");
   EXPECT_EQ(Cell(2)->Text(), "OPA-2 rail to rail");
+}
+
+// Right on a row with a help id offers "What's this"; its command opens help at that id.
+TEST_F(ListWidget, RightClickOnALabelOffersWhatsThis) {
+  list->GetShownRow(1)->helpId = 4410;
+  QStringList items;
+  list->MenuHost().SetRunner([&items](QMenu& menu, const QPoint&) -> QAction* {
+    for (QAction* a : menu.actions()) items << a->text();
+    return nullptr;
+  });
+  const EdListRect label = list->GetShownRow(1)->labelRect;
+  list->SelectCell(1, 1);
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(label.left + 5, label.top + 5));
+  EXPECT_EQ(items, QStringList{"What's this"});
+  EXPECT_EQ(list->GetContextMenuHandler(), list->GetShownRow(1));
+  items.clear();
+  list->GetShownRow(2)->helpId = 0;
+  const EdListRect other = list->GetShownRow(2)->labelRect;
+  list->SelectCell(2, 1);
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(other.left + 5, other.top + 5));
+  EXPECT_TRUE(items.isEmpty());
+}
+
+// Printed, the list breaks between rows: every page starts at a row's top.
+TEST_F(ListWidget, PagesBreakBetweenRows) {
+  for (int i = 0; i < 400; ++i) list->AddRow("filler", 0);
+  platform::PageSource& pages = list->Pages();
+  const int count = pages.PageCount();
+  // 277 mm of A4 inside 10 mm margins, at 0.4233 mm a unit: 654 units a page; 400 rows of 19 are 7600 and
+  // more.
+  EXPECT_GE(count, 11);
+  const int height = static_cast<int>(2770 / CEdListPages::kScale);
+  EXPECT_EQ(height, 654);
+  for (int p = 1; p < count; ++p) {
+    const int top = list->Pages().PageCount() > 0 ? static_cast<CEdListPages&>(pages).PageTop(p, height) : 0;
+    bool atRow = false;
+    for (int i = 0; i < list->GetShownRowCount(); ++i) atRow = atRow || list->GetShownRow(i)->rect.top == top;
+    EXPECT_TRUE(atRow) << "page " << p << " starts at " << top;
+  }
+  const std::string pdf = guitest::RenderDir() + "parameter-list-print.pdf";
+  EXPECT_TRUE(platform::gui::PrintToPdf(pdf, pages));
 }
 
 }  // namespace
