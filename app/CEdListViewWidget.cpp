@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <numeric>
 
+#include "app/CYADesktopWorkbookDoc.h"
 #include "controls/CComboInListView.h"
 #include "controls/CListEditCtrl.h"
 #include "controls/IconCell.h"
@@ -53,6 +54,11 @@ CEdListViewWidget::~CEdListViewWidget() {
   if (editing_) editing_->ForgetOwner();
   delete editor_.data();
   RemoveAllRows();
+}
+
+void CEdListViewWidget::OnInitialUpdate(CYADesktopWorkbookDoc* document) {
+  workbook_ = document;
+  if (document) document->SetParameterListView(this);
 }
 
 void CEdListViewWidget::LoadImages() {

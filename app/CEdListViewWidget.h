@@ -14,6 +14,7 @@
 #include "platform/gui/PopupMenus.h"
 
 class CYAWorkbookDoc;
+class CYADesktopWorkbookDoc;
 class CListEditCtrl;
 class CComboInListView;
 class InPlaceEditing;
@@ -30,8 +31,9 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   explicit CEdListViewWidget(QWidget* parent = nullptr);
   ~CEdListViewWidget() override;
 
-  // The workbook whose parameters the list shows; the workbook learns of the list when it attaches it.
-  void SetWorkbook(CYAWorkbookDoc* document) { workbook_ = document; }
+  // The initial update: the list becomes the workbook's parameter list (the last of its three windows to
+  // attach makes it initialise, which fills the list).
+  void OnInitialUpdate(CYADesktopWorkbookDoc* document);
   CYAWorkbookDoc* GetWorkbook() const { return workbook_; }
 
   // The open in-place editor, or null.

@@ -20,8 +20,22 @@ int Pixels(int width, int charWidth) { return width > 0 ? width * charWidth : -w
 
 CEdListView::CEdListView() = default;
 
-// The rows go while the list can still hear of its cells going.
-CEdListView::~CEdListView() { RemoveAllRows(); }
+// The rows go while the list can still hear of its cells going; the menu's handler forgets the list.
+CEdListView::~CEdListView() {
+  RemoveAllRows();
+  SetContextMenuHandler(nullptr);
+}
+
+void CEdListView::SetContextMenuHandler(YAContextMenuHandler* handler) {
+  if (menuHandler_ == handler) return;
+  if (menuHandler_) menuHandler_->ClearHost();
+  menuHandler_ = handler;
+  if (handler) handler->SetHost(this);
+}
+
+void CEdListView::ForgetContextMenuHandler(YAContextMenuHandler* handler) {
+  if (menuHandler_ == handler) menuHandler_ = nullptr;
+}
 
 void CEdListView::SetFontMetrics(int averageCharWidth, int rowHeight) {
   charWidth_ = std::max(1, averageCharWidth);
@@ -92,7 +106,6 @@ void CEdListView::OnRowAdded(EdListRow* row, int height) {
 
 void CEdListView::OnRowRemoving(EdListRow* row) {
   if (hasCurrent_ && GetCurrentRow() == row) currentRow_ = 0;
-  if (menuHandler_ == row) menuHandler_ = nullptr;
   // The shown rows may name it until the next layout; none is shown meanwhile.
   shownRowCount_ = 0;
 }

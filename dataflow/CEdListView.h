@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataflow/EdListRows.h"
+#include "dataflow/YAContextMenuHandler.h"
 
 namespace platform {
 class MenuHost;
@@ -15,7 +16,7 @@ class MenuHost;
 // remembers what it was told, so an owner or a key can be checked without a
 // window. Coordinates are list units (one a pixel, y down) over the laid-out
 // size; the view shows the part from the scroll position.
-class CEdListView : public EdListRows {
+class CEdListView : public EdListRows, public YAContextMenuHost {
  public:
   // Virtual-key codes the list acts on.
   static constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39,
@@ -142,7 +143,8 @@ class CEdListView : public EdListRows {
   // A layout pass ended: the laid-out size may have changed.
   virtual void OnLaidOut() {}
   // The handler whose menu is shown (null: none).
-  virtual void SetContextMenuHandler(YAContextMenuHandler* handler) { menuHandler_ = handler; }
+  void SetContextMenuHandler(YAContextMenuHandler* handler) override;
+  void ForgetContextMenuHandler(YAContextMenuHandler* handler) override;
   YAContextMenuHandler* GetContextMenuHandler() const { return menuHandler_; }
   bool IsTipShown() const { return tipShown_; }
   const std::string& GetTipText() const { return tipText_; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CEdListViewWidget.h"
+#include "app/CYADesktopWorkbookDoc.h"
 #include "controls/CComboInListView.h"
 #include "controls/CListEditCtrl.h"
 #include "dataflow/ELDouble.h"
@@ -209,6 +210,16 @@ TEST_F(ListWidget, PagesBreakBetweenRows) {
   }
   const std::string pdf = guitest::RenderDir() + "parameter-list-print.pdf";
   EXPECT_TRUE(platform::gui::PrintToPdf(pdf, pages));
+}
+
+// The list's initial update makes it the workbook's parameter list, which takes the workbook's styles
+// once all three windows are there.
+TEST(ListWidgetWorkbook, InitialUpdateAttachesTheListToItsWorkbook) {
+  CYADesktopWorkbookDoc doc;
+  CEdListViewWidget list;
+  list.OnInitialUpdate(&doc);
+  EXPECT_EQ(doc.GetParameterListView(), &list);
+  EXPECT_EQ(list.GetWorkbook(), &doc);
 }
 
 }  // namespace
