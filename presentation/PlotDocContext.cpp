@@ -9,9 +9,11 @@
 #include "platform/core/Commands.h"
 #include "platform/core/DrawContext.h"
 #include "presentation/PlotDocument.h"
+#include "presentation/PlotMarkerHandle.h"
 #include "presentation/YADocContextMenuHandler.h"
 #include "schematic/DrawDelegates.h"
 #include "schematic/YADrawOptions.h"
+#include "schematic/YASelectManager.h"
 
 namespace {
 
@@ -138,8 +140,11 @@ void PlotDocContext::DrawOutline(platform::DrawContext& dc) {
   dc.SetBrush(oldBrush);
 }
 
-// The marker's handle (code 21) comes with the plot marker; the frame's are the rectangle's.
+// While the marker is on, its handle comes first, then the frame's.
 int PlotDocContext::CreateHandles(YASelectManager* manager, bool newObject) {
+  if (manager && plotDoc && plotDoc->markerEnabled)
+    manager->AddHandle(
+        new PlotMarkerHandle(plotDoc->marker, this, *manager, kMarkerHandle, 0xE2, SelectHandle::kSizeWE));
   return YADrawRectangle::CreateHandles(manager, newObject);
 }
 
@@ -200,13 +205,21 @@ void PlotDocContext::DragHandle(int handle, DrawPoint* p, ViewDelegate*) {
   }
 }
 
-// The marker's handle code 21 is answered by the plot marker.
+// The marker's handle code is answered by the plot marker.
 void PlotDocContext::SetHandlePosition(int handle, DrawPoint* p) {
-  if (handle < 20) YADrawRectangle::SetHandlePosition(handle, p);
+  if (handle < 20) {
+    YADrawRectangle::SetHandlePosition(handle, p);
+  } else if (handle == kMarkerHandle && p && plotDoc) {
+    plotDoc->marker.DragTo(p->x, p->y);
+  }
 }
 
 void PlotDocContext::GetHandlePosition(int handle, void* out, int mode) const {
-  if (handle < 20) YADrawRectangle::GetHandlePosition(handle, out, mode);
+  if (handle < 20) {
+    YADrawRectangle::GetHandlePosition(handle, out, mode);
+  } else if (handle == kMarkerHandle && out && plotDoc) {
+    *static_cast<DrawPoint*>(out) = DrawPoint{plotDoc->marker.handleX, plotDoc->marker.handleY};
+  }
 }
 
 int PlotDocContext::OnRightClick(DrawPoint* p, ViewDelegate& view) {

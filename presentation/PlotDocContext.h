@@ -15,6 +15,8 @@ class PlotDocContext : public YADrawRectangle {
   static constexpr std::int16_t kRecordVersion = 2;
   // The old layout's rectangle tag: no rectangle version, no control string.
   static constexpr std::int16_t kOldRectangleTag = 5;
+  // The handle that drags the plot's marker.
+  static constexpr int kMarkerHandle = 21;
 
   // The factory's: no plot document until the record is read.
   explicit PlotDocContext(DocDelegate* doc = nullptr);

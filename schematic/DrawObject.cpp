@@ -9,6 +9,9 @@
 
 #include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
+#include "schematic/DrawDot.h"
+#include "schematic/DrawLine.h"
+#include "schematic/DrawPolyLine.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/YADrawIcon.h"
 #include "schematic/YADrawRectangle.h"
@@ -16,6 +19,9 @@
 
 namespace {
 
+DrawObject* MakeLine(DocDelegate*) { return new DrawLine(); }
+DrawObject* MakePolyLine(DocDelegate*) { return new DrawPolyLine(); }
+DrawObject* MakeDot(DocDelegate*) { return new DrawDot(); }
 DrawObject* MakeFirstRectangle(DocDelegate*) { return new YADrawRectangle(true); }
 DrawObject* MakeRectangle(DocDelegate*) { return new YADrawRectangle(false); }
 DrawObject* MakeFirstText(DocDelegate*) { return new YADrawText(true); }
@@ -26,7 +32,8 @@ DrawObject* MakeIcon(DocDelegate*) { return new YADrawIcon(); }
 // The kinds of this layer are there from the start; layers above register theirs.
 std::map<short, DrawObject::Maker>& Makers() {
   static std::map<short, DrawObject::Maker> makers{
-      {3, &MakeFirstText}, {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText}, {17, &MakeIcon}};
+      {1, &MakeLine},           {2, &MakePolyLine},   {10, &MakeDot},  {3, &MakeFirstText},
+      {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText}, {17, &MakeIcon}};
   return makers;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/core/DrawContext.h"
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTextStream.h"
+#include "schematic/SelectHandle.h"
+#include "schematic/YASelectManager.h"
 
 namespace {
 
@@ -60,9 +62,11 @@ void YADrawIcon::DrawOutline(platform::DrawContext& dc) {
   dc.SetBrush(oldBrush);
 }
 
-// The selection handle objects belong to the selection manager; without one
-// the answer is the edit flags alone.
-int YADrawIcon::CreateHandles(YASelectManager*, bool) { return 1; }
+// The whole image is the handle, with no mark of its own.
+int YADrawIcon::CreateHandles(YASelectManager* manager, bool) {
+  if (manager) manager->AddHandle(new RectangularHandle(*manager, this, 1, 0x17, SelectHandle::kNoCursor));
+  return 1;
+}
 
 void YADrawIcon::GetHandlePosition(int handle, void* out, int) const {
   if (handle == 1 && out)

@@ -12,7 +12,9 @@
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawFonts.h"
 #include "schematic/DrawTextStream.h"
+#include "schematic/SelectHandle.h"
 #include "schematic/YADrawOptions.h"
+#include "schematic/YASelectManager.h"
 
 namespace {
 
@@ -125,9 +127,12 @@ bool YADrawRectangle::IsInsideRect(const DrawRect& r) const {
   return n.Contains({frame.left, frame.top}) && n.Contains({frame.right, frame.bottom});
 }
 
-// The selection handle objects belong to the selection manager; without one
-// the answer is the edit flags alone.
-int YADrawRectangle::CreateHandles(YASelectManager*, bool) { return 1; }
+int YADrawRectangle::CreateHandles(YASelectManager* manager, bool newObject) {
+  if (!manager) return 1;
+  for (const HandleSpec& h : HandleSpecs(newObject))
+    manager->AddHandle(new RectangularHandle(*manager, this, h.code, h.flags, h.cursor));
+  return 1;
+}
 
 void YADrawRectangle::GetHandlePosition(int handle, void* out, int) const {
   if (!out) return;

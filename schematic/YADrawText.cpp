@@ -12,7 +12,9 @@
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawFonts.h"
 #include "schematic/DrawTextStream.h"
+#include "schematic/SelectHandle.h"
 #include "schematic/YADrawOptions.h"
+#include "schematic/YASelectManager.h"
 
 namespace {
 
@@ -154,9 +156,10 @@ void YADrawText::DrawOutline(platform::DrawContext& dc) {
   dc.SetBrush(oldBrush);
 }
 
-// The selection handle objects belong to the selection manager; without one
-// the answer is the edit flags alone.
-int YADrawText::CreateHandles(YASelectManager*, bool) { return 2; }
+int YADrawText::CreateHandles(YASelectManager* manager, bool) {
+  if (manager) manager->AddHandle(new TextHandle(*manager, this, 1, 3, SelectHandle::kMove));
+  return 2;
+}
 
 void YADrawText::GetHandlePosition(int handle, void* out, int) const {
   if (handle == 1 && out) *static_cast<DrawPoint*>(out) = anchor;

@@ -35,6 +35,18 @@ FeedbackShape FeedbackShape::Handle(const LogicalPoint& at, double sizePixels) {
   return s;
 }
 
+FeedbackShape FeedbackShape::Text(const LogicalPoint& at, std::vector<std::string> lines, const Font& font,
+                                  double lineHeight) {
+  FeedbackShape s;
+  s.kind = Kind::Text;
+  s.at = at;
+  s.lines = std::move(lines);
+  s.font = font;
+  s.lineHeight = lineHeight;
+  s.rect = {at.x, at.y - lineHeight * static_cast<double>(s.lines.size()), at.x, at.y};
+  return s;
+}
+
 void FeedbackOverlay::Set(std::vector<FeedbackShape> shapes) {
   shapes_ = std::move(shapes);
   Changed();
@@ -64,6 +76,10 @@ LogicalRect HandleRect(const FeedbackShape& s, double unitsX, double unitsY) {
 void FeedbackOverlay::Draw(DrawContext& dc) const {
   const Pen pen = dc.GetPen();
   const Brush brush = dc.GetBrush();
+  const Font font = dc.GetFont();
+  const Colour textColour = dc.GetTextColour();
+  const BackgroundMode mode = dc.GetBackgroundMode();
+  bool drewText = false;
   for (const FeedbackShape& s : shapes_) {
     dc.SetPen(s.pen);
     switch (s.kind) {
@@ -72,16 +88,38 @@ void FeedbackOverlay::Draw(DrawContext& dc) const {
         dc.Rectangle(s.rect);
         break;
       case FeedbackShape::Kind::Outline:
-        dc.StrokePath(s.path);
+        if (s.brush.hollow) {
+          dc.StrokePath(s.path);
+        } else {
+          dc.SetBrush(s.brush);
+          dc.StrokeAndFillPath(s.path);
+        }
         break;
       case FeedbackShape::Kind::Handle:
         dc.SetBrush(s.brush);
         dc.Rectangle(HandleRect(s, dc.UnitsPerPixel(), dc.UnitsPerPixelY()));
         break;
+      case FeedbackShape::Kind::Text: {
+        drewText = true;
+        dc.SetFont(s.font);
+        dc.SetTextColour(s.pen.colour);
+        dc.SetBackgroundMode(BackgroundMode::Transparent);
+        double y = s.at.y;
+        for (const std::string& line : s.lines) {
+          dc.DrawText(s.at.x, y, line, TextAlign::Left | TextAlign::Top);
+          y -= s.lineHeight;
+        }
+        break;
+      }
     }
   }
   dc.SetPen(pen);
   dc.SetBrush(brush);
+  if (drewText) {
+    dc.SetFont(font);
+    dc.SetTextColour(textColour);
+    dc.SetBackgroundMode(mode);
+  }
 }
 
 DeviceRect FeedbackShape::DeviceArea(const DrawContext::Mapping& m) const {
@@ -98,6 +136,7 @@ DeviceRect FeedbackShape::DeviceArea(const DrawContext::Mapping& m) const {
   };
   switch (kind) {
     case Kind::Frame:
+    case Kind::Text:
       grow(rect.left, rect.bottom, margin);
       grow(rect.right, rect.top, margin);
       break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/DrawContext.h"
@@ -14,14 +15,18 @@ struct FeedbackShape {
     Frame,    // a rectangle's outline with the pen: a rubber band, the frame of a group
     Outline,  // a path with the pen: an object's outline while it is dragged
     Handle,   // a square mark of a fixed size in device pixels, centred on a point
+    Text,     // lines of text hanging from `at`, left-aligned, in `font` and the pen's colour
   };
   Kind kind = Kind::Frame;
-  LogicalRect rect;      // Frame
-  Path path;             // Outline
-  LogicalPoint at;       // Handle
-  double size = 6;       // Handle: the side in device pixels, whatever the zoom
-  Pen pen;               // every kind: the line (of a handle: its border)
-  Brush brush{0, true};  // Handle: its inside
+  LogicalRect rect;                // Frame
+  Path path;                       // Outline
+  LogicalPoint at;                 // Handle
+  double size = 6;                 // Handle: the side in device pixels, whatever the zoom
+  Pen pen;                         // every kind: the line (of a handle: its border)
+  Brush brush{0, true};            // Handle: its inside; Outline: filled unless hollow
+  std::vector<std::string> lines;  // Text
+  Font font;                       // Text
+  double lineHeight = 0;           // Text: the spacing of its lines; `rect` the area they cover
 
   // A dotted black frame.
   static FeedbackShape RubberBand(const LogicalRect& r);
@@ -29,6 +34,8 @@ struct FeedbackShape {
   static FeedbackShape Outline(const Path& path, const Pen& pen);
   // A light-grey square with a dark border, seen on any drawing.
   static FeedbackShape Handle(const LogicalPoint& at, double sizePixels = 6);
+  static FeedbackShape Text(const LogicalPoint& at, std::vector<std::string> lines, const Font& font,
+                            double lineHeight);
 
   DeviceRect DeviceArea(const DrawContext::Mapping& mapping) const;
 };
