@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/DrawLineDialog.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/ImageList.h"
 #include "schematic/YADrawIcon.h"
@@ -94,6 +95,7 @@ void YADrawRectproperties::accept() {
 
 // The strip's images in index order; the list lives as long as it is installed.
 void InstallDrawObjectDialogs(QWidget* parent) {
+  InstallDrawLineDialog(parent);
   if (!parent) {
     YADrawRectangle::SetPropertiesDialog(nullptr);
     YADrawIcon::SetImageSource(nullptr);

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, Factory, ::testing::Values(
   FactoryCase{3, 15, "DrawObject - unknown"},  // first-version text reports the current code
   FactoryCase{15, 15, "DrawText"},
   FactoryCase{17, 17, "DrawObject - unknown"},  // icons are stored and read back
+  FactoryCase{1, 1, "DrawLine"},
+  FactoryCase{2, 2, "DrawPolyline"},
+  FactoryCase{10, 10, "DrawDot"},
   FactoryCase{99, 0, "DrawObject - unknown"},
   FactoryCase{5, 0, "PlotDocContext"}          // the plots register theirs from above
 ));

@@ -60,3 +60,43 @@ class FontRoles {
 };
 
 }  // namespace drawtest
+
+#include <functional>
+
+#include "platform/core/RecordingDrawContext.h"
+
+namespace drawtest {
+
+// A view whose client context maps `unitsPerPixel` logical units onto a
+// pixel, y up, the logical origin at the bottom left of a 1000-pixel window.
+class MappedView : public ViewDelegate {
+ public:
+  explicit MappedView(double unitsPerPixel = 2) : units(unitsPerPixel) {}
+  int CanEditObjects() override { return 1; }
+  void PrepareDC(platform::DrawContext& dc) override {
+    dc.SetMapping(platform::LogicalRect{0, 0, 1000 * units, 1000 * units},
+                  platform::DeviceRect{0, 0, 1000, 1000});
+  }
+  bool WithClientContext(const std::function<void(platform::DrawContext&)>& draw) override {
+    platform::RecordingDrawContext dc;
+    PrepareDC(dc);
+    draw(dc);
+    return true;
+  }
+  void InvalidateRect(const DrawRect*, bool) override { ++invalidated; }
+  void InvalidateAll() override { ++invalidatedAll; }
+  DocDelegate* GetDocDelegate() override { return nullptr; }
+  // A context mapped as the window's.
+  platform::RecordingDrawContext Context() {
+    platform::RecordingDrawContext dc;
+    PrepareDC(dc);
+    dc.ClearCalls();
+    return dc;
+  }
+
+  double units;
+  int invalidated = 0;
+  int invalidatedAll = 0;
+};
+
+}  // namespace drawtest
