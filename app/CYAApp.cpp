@@ -10,6 +10,7 @@
 #include "analysis/PlotMask.h"
 #include "analysis/SystemDialogs.h"
 #include "app/FileDropOpener.h"
+#include "app/LibraryProvisioning.h"
 #include "app/StartupHooks.h"
 #include "controls/AxisScalePPage.h"
 #include "controls/EditPlotMaskDialog.h"

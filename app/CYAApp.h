@@ -15,6 +15,7 @@
 #include "dataflow/YAShell.h"
 
 class ChipLibraryIndex;
+class LibraryProvisioning;
 class ELObjTemplateManager;
 class PLLContext;
 class PLLDefaults;
@@ -117,6 +118,15 @@ class CYAApp : public YAShell {
   bool OpenWebLink(const std::string& address);
   // Opens an existing local file with the desktop's viewer; false after a message otherwise.
   bool OpenWithShell(const std::string& path);
+  // The library folder kept current from the shipped libraries; a copy that
+  // meets problems asks, in the "Library Update Errors" window, to try again.
+  LibraryProvisioning& Provisioning();
+  void ProvisionLibraries();
+  bool AddChipLibraryFile(const std::string& path, bool backup);
+  bool AddRestrictedChipLibraryFile(const std::string& path);
+  // "Customise &Tarvis": another library folder, the default one, or a fresh copy.
+  void OnCustomise();
+
   // Last-write stamps of a library of the VCO or reference folder; 0 when it does not exist.
   std::int64_t GetLibraryFileTime(const std::string& library) const;
   std::int64_t GetReferenceLibraryFileTime(const std::string& library) const;
@@ -156,6 +166,7 @@ class CYAApp : public YAShell {
   std::unique_ptr<ChipLibraryIndex> restricted_;
   std::unique_ptr<ChipLibraryIndex> standard_;
   std::unique_ptr<PLLDefaults> defaults_;
+  std::unique_ptr<LibraryProvisioning> provisioning_;
   std::unique_ptr<PLLContext> pendingDesign_;
   std::vector<std::string> recentFiles_;
   std::set<std::string> confirmedTools_;

@@ -30,4 +30,4 @@ void StartupHooks::RunStartupFlow(CYAApp&) {}
 
 void StartupHooks::ShowWelcomePages(CYAApp&) {}
 
-void StartupHooks::ShowOptions(CYAApp&) {}
+void StartupHooks::ShowOptions(CYAApp& app) { app.OnCustomise(); }

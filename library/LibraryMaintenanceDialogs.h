@@ -17,11 +17,11 @@ class LibUpdateErrorsDlg {
   static constexpr const char* kIntro =
       "Corvelle encountered some problems in updating the library files in the directory:";
   static constexpr const char* kAdvice =
-      "It is recommended that you use 'Browse Lib Dir' to open Windows Explorer and to \r\n"
+      "It is recommended that you use 'Browse Lib Dir' to open the file manager and to \r\n"
       "delete the problem file(s). If the current user does not have permission to delete\r\n"
       "a file, it may be necessary to do this from an administrator account.";
   static constexpr const char* kCancelHint =
-      "Click Cancel to use the Libraries in the ProgramFiles directory. This option is \r\n"
+      "Click Cancel to use the Libraries of the installation. This option is \r\n"
       "fine unless you want to create your own VCO library files.";
   static constexpr const char* kRetryHint =
       "Once files have been deleted, click OK to attempt to copy again.  ";
