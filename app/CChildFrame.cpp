@@ -2,10 +2,12 @@
 #include "app/CChildFrame.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "app/CMainFrame.h"
+#include "app/CYADesktopWorkbookDoc.h"
 #include "app/TextLoggingView.h"
 #include "dataflow/CYAWorkbookDoc.h"
 
@@ -84,6 +86,15 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   }
   messageWindow_->OnInitialUpdate(workbook);
   return true;
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (auto* workbook = dynamic_cast<CYADesktopWorkbookDoc*>(workbook_);
+      workbook && !workbook->SaveModified()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void CChildFrame::ActivateNextPane(bool previous) {

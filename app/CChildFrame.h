@@ -60,6 +60,10 @@ class CChildFrame : public QWidget, public platform::CommandTarget {
   // Moves the focus to the next (or previous) of the three panes.
   void ActivateNextPane(bool previous);
 
+ protected:
+  // The window closes only when its workbook may close (the save prompt may keep it).
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void DestroyViews();
 

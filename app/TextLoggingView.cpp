@@ -149,23 +149,13 @@ bool TextLoggingView::Collapse(int height) { return pane_.Collapse(height); }
 
 void TextLoggingView::AutoShow() { pane_.AutoShow(IsEmpty(), LineHeight(), LineCount()); }
 
-void TextLoggingView::ShowPane() {
-  pane_.SetAutoShow(false);
-  Grow();
-}
-
-void TextLoggingView::HidePane() {
-  pane_.Collapse(0);
-  pane_.SetAutoShow(true);
-}
-
 void TextLoggingView::SetLogFont(const QFont& font) {
   font_ = font;
   setFont(font_);
   lineHeight_ = 0;
 }
 
-void TextLoggingView::OnProperties(const std::function<void(QDialog&)>& hook) {
+void TextLoggingView::RunProperties(const std::function<void(QDialog&)>& hook) {
   MessageWindowProperties dialog(Settings(), font_, this);
   if (hook) hook(dialog);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -203,7 +193,7 @@ int TextLoggingView::OnCommand(unsigned id, int code, platform::CommandState* st
       if (!update && pane_.PaneHeight() > 0) pane_.Collapse(0);
       return 1;
     case kCommandProperties:
-      if (!update) OnProperties();
+      if (!update) RunProperties();
       return 1;
     default:
       return 0;

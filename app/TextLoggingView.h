@@ -10,6 +10,7 @@
 
 #include "app/ContextHelp.h"
 #include "app/LogWindowBuffer.h"
+#include "app/MessagePaneControl.h"
 #include "app/MessagePaneSizer.h"
 #include "app/MessageWindowSettings.h"
 #include "dataflow/YAMessageLog.h"
@@ -29,7 +30,8 @@ class MenuHost;
 class TextLoggingView : public QPlainTextEdit,
                         public YAMessageLog,
                         public platform::CommandTarget,
-                        public HelpHitTarget {
+                        public HelpHitTarget,
+                        public MessagePaneControl {
  public:
   static constexpr int kDefaultHelpId = 20001;
   static constexpr unsigned kCommandMessageHelp = 32818;
@@ -69,21 +71,19 @@ class TextLoggingView : public QPlainTextEdit,
 
   // The splitter row that holds the pane; the row above gives it height.
   void SetSplitterRow(QSplitter* splitter, int row);
-  bool Grow();
-  bool Collapse(int height);
+  // MessagePaneControl: the sizing and settings the workbook's Message Window menu runs.
+  bool Grow() override;
+  bool Collapse(int height) override;
+  void SetAutoShow(int on) override { pane_.SetAutoShow(on != 0); }
+  int GetAutoShow() const override { return pane_.GetAutoShow() ? 1 : 0; }
+  void OnProperties() override { RunProperties(); }
   int LineHeight();
-
-  void SetAutoShow(int on) { pane_.SetAutoShow(on != 0); }
-  int GetAutoShow() const { return pane_.GetAutoShow() ? 1 : 0; }
-  // The workbook's Message Window "&Show" and "&Hide".
-  void ShowPane();
-  void HidePane();
 
   MessageWindowSettings Settings() const { return {pane_.GetAutoShow(), pane_.Lines(), showForMs_}; }
   const QFont& LogFont() const { return font_; }
   void SetLogFont(const QFont& font);
   // Runs the properties dialog; `hook` sees it before it runs (tests press its buttons there).
-  void OnProperties(const std::function<void(QDialog&)>& hook = {});
+  void RunProperties(const std::function<void(QDialog&)>& hook = {});
   // The help id the context menu was opened on.
   int MenuHelpId() const { return menuHelpId_; }
   // Opens the context menu for a viewport point; the host replaces the desktop's (tests record it).

@@ -8,6 +8,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CYADesktopWorkbookDoc.h"
 #include "app/TextLoggingView.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARecalcManager.h"
@@ -154,6 +155,36 @@ TEST_F(ChildFixture, NextAndPreviousPaneTakeTheFocusRoundTheThreePanes) {
   EXPECT_EQ(step(FrameCommand::NextPane), frame.MessageWindow());
   EXPECT_EQ(step(FrameCommand::NextPane), list);
   EXPECT_EQ(step(FrameCommand::PrevPane), frame.MessageWindow());
+}
+
+// A changed workbook whose save prompt answers as told.
+class PromptingWorkbook : public CYADesktopWorkbookDoc {
+ public:
+  bool PromptSaveChanges() override {
+    ++prompts;
+    return mayClose;
+  }
+  bool mayClose = false;
+  int prompts = 0;
+};
+
+TEST_F(ChildFixture, TheWindowClosesOnlyWhenItsWorkbookMay) {
+  PromptingWorkbook changed;
+  changed.SetModifiedFlag(true);
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(changed, Views()));
+  frame.show();
+  EXPECT_FALSE(frame.close());
+  EXPECT_TRUE(frame.isVisible());
+  changed.mayClose = true;
+  EXPECT_TRUE(frame.close());
+  EXPECT_EQ(changed.prompts, 2);
+  // An unchanged workbook is not asked.
+  PromptingWorkbook unchanged;
+  CChildFrame other;
+  ASSERT_TRUE(other.OnCreateClient(unchanged, Views()));
+  EXPECT_TRUE(other.close());
+  EXPECT_EQ(unchanged.prompts, 0);
 }
 
 TEST_F(ChildFixture, SplitDesignWindowRenders) {

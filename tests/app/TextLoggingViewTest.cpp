@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "app/CYADesktopWorkbookDoc.h"
 #include "app/MessageWindowProperties.h"
 #include "app/TextLoggingView.h"
 #include "dataflow/CYAWorkbookDoc.h"
@@ -126,13 +127,23 @@ TEST(TextLoggingView, GrowsByLinesUpToAThirdOfTheFrameAndCollapsesWhenTheLogEmpt
   EXPECT_EQ(pane.splitter.sizes()[0], 600 - pane.splitter.handleWidth());
 }
 
-TEST(TextLoggingView, ShowOpensTenLinesAndHideClosesAndSwitchesAutoShowOn) {
+// Show and Hide of the workbook's Message Window menu.
+void ShowPane(TextLoggingView& log) {
+  log.SetAutoShow(0);
+  log.Grow();
+}
+
+TEST(TextLoggingView, TheWorkbooksShowOpensTenLinesAndHideClosesAndSwitchesAutoShowOn) {
+  CYADesktopWorkbookDoc workbook;
   Pane pane(900);
   TextLoggingView& log = *pane.log;
-  log.ShowPane();
+  log.OnInitialUpdate(workbook);
+  EXPECT_TRUE(platform::ExecuteCommand(&workbook, CYADesktopWorkbookDoc::kCommandMessageShow));
   EXPECT_EQ(log.GetAutoShow(), 0);
   EXPECT_EQ(pane.Height(), log.LineHeight() * 10);
-  log.HidePane();
+  EXPECT_EQ(platform::QueryCommandState(&workbook, CYADesktopWorkbookDoc::kCommandMessageAutoShow).GetCheck(),
+            0);
+  EXPECT_TRUE(platform::ExecuteCommand(&workbook, CYADesktopWorkbookDoc::kCommandMessageHide));
   EXPECT_EQ(pane.Height(), 0);
   EXPECT_EQ(log.GetAutoShow(), 1);
 }
@@ -143,7 +154,7 @@ TEST(TextLoggingView, MessageHelpIsOfferedOnlyOnALineThatHasHelpAndF1FallsBackTo
   TextLoggingView& log = *pane.log;
   log.WriteLine("no help here");
   log.WriteHelpMessage("\t", kWarning, nullptr);
-  log.ShowPane();
+  ShowPane(log);
   platform::RecordingMenuHost menus;
   menus.choice = TextLoggingView::kCommandMessageHelp;
   log.OpenContextMenu(log.cursorRect(QTextCursor(log.document()->findBlockByNumber(1))).center(), &menus);
@@ -200,7 +211,7 @@ TEST(TextLoggingView, PropertiesRefuseOutOfRangeFieldsAndStoreWhatOkAccepts) {
                         Case{"5", "two", "Timeout must be > 0 and <= 20 seconds"}}) {
     sinks.boxes.Clear();
     TextLoggingView log;
-    log.OnProperties(PressOk([&](MessageWindowProperties& d) {
+    log.RunProperties(PressOk([&](MessageWindowProperties& d) {
       d.LinesField()->setText(c.lines);
       d.SecondsField()->setText(c.seconds);
     }));
@@ -210,7 +221,7 @@ TEST(TextLoggingView, PropertiesRefuseOutOfRangeFieldsAndStoreWhatOkAccepts) {
   }
 
   TextLoggingView log;
-  log.OnProperties(PressOk([](MessageWindowProperties& d) {
+  log.RunProperties(PressOk([](MessageWindowProperties& d) {
     EXPECT_EQ(d.SecondsField()->text(), "2");
     EXPECT_EQ(d.LinesField()->text(), "10");
     d.LinesField()->setText("20");
@@ -223,9 +234,9 @@ TEST(TextLoggingView, PropertiesRefuseOutOfRangeFieldsAndStoreWhatOkAccepts) {
 TEST(TextLoggingView, TheNumbersAreEditableOnlyWithAutoShowAndSwitchingItOnCollapsesThePane) {
   Pane pane;
   TextLoggingView& log = *pane.log;
-  log.ShowPane();
+  ShowPane(log);
   ASSERT_GT(pane.Height(), 0);
-  log.OnProperties(PressOk([](MessageWindowProperties& d) {
+  log.RunProperties(PressOk([](MessageWindowProperties& d) {
     EXPECT_FALSE(d.AutoShowBox()->isChecked());
     EXPECT_FALSE(d.LinesField()->isEnabled());
     d.AutoShowBox()->click();
@@ -254,9 +265,9 @@ TEST(TextLoggingView, AFontChosenCountsOnlyWithOk) {
       });
     };
   };
-  log.OnProperties(choose(false));
+  log.RunProperties(choose(false));
   EXPECT_EQ(log.LogFont(), before);
-  log.OnProperties(choose(true));
+  log.RunProperties(choose(true));
   EXPECT_EQ(log.LogFont().pixelSize(), 30);
   EXPECT_EQ(log.LineHeight(), QFontMetrics(log.LogFont()).lineSpacing());
 }
