@@ -56,6 +56,14 @@ class CYAApp : public YAShell {
   bool StartupFlowWanted() const { return startupFlowWanted_; }
   // Runs the start-up flow when it is wanted (the splash closing calls it).
   void RunStartupFlowIfWanted();
+  // The splash over the main frame as it is made; the program turns it on, tests leave it off.
+  void SetSplashEnabled(bool on) { splashEnabled_ = on; }
+  bool SplashEnabled() const { return splashEnabled_; }
+  // Welcome pages or a tip, provisioning, the tutorial question and the start dialog.
+  void OnStartupFlow();
+  void OnViewWelcomePages();
+  // Opens a design file as a dropped or chosen one is opened.
+  bool OpenDocumentFile(const std::string& path);
 
   // YAShell
   std::string GetAppPath(int kind) override { return folders_.GetPath(kind); }
@@ -167,6 +175,7 @@ class CYAApp : public YAShell {
   std::unique_ptr<ChipLibraryIndex> standard_;
   std::unique_ptr<PLLDefaults> defaults_;
   std::unique_ptr<LibraryProvisioning> provisioning_;
+  bool splashEnabled_ = false;
   std::unique_ptr<PLLContext> pendingDesign_;
   std::vector<std::string> recentFiles_;
   std::set<std::string> confirmedTools_;

@@ -2,6 +2,7 @@
 #include "app/StartupHooks.h"
 
 #include "app/CMainFrame.h"
+#include "app/CSplashWnd.h"
 #include "app/CYAApp.h"
 #include "platform/core/MessageSink.h"
 
@@ -17,7 +18,9 @@ QWidget* StartupHooks::CreateMainFrame(CYAApp& app) {
       [this, &app](CMainFrame& frame) { ShowSplash(app, frame); });
 }
 
-void StartupHooks::ShowSplash(CYAApp&, QWidget&) {}
+void StartupHooks::ShowSplash(CYAApp& app, QWidget& frame) {
+  if (app.SplashEnabled()) CSplashWnd::Show(app, frame);
+}
 
 bool StartupHooks::OpenDocumentFile(CYAApp&, const std::string& path) {
   platform::ShowMessageBox("Cannot open " + path + ": this program cannot read designs yet.");
@@ -26,8 +29,8 @@ bool StartupHooks::OpenDocumentFile(CYAApp&, const std::string& path) {
 
 void StartupHooks::OpenNewDocument(CYAApp&) {}
 
-void StartupHooks::RunStartupFlow(CYAApp&) {}
+void StartupHooks::RunStartupFlow(CYAApp& app) { app.OnStartupFlow(); }
 
-void StartupHooks::ShowWelcomePages(CYAApp&) {}
+void StartupHooks::ShowWelcomePages(CYAApp& app) { app.OnViewWelcomePages(); }
 
 void StartupHooks::ShowOptions(CYAApp& app) { app.OnCustomise(); }

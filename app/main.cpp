@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     HelpViewer help(installed.GetPath(AppFolders::kResource) + "help/");
     platform::SetHelpSink(&help);
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The splash, once it closes, starts the start-up flow.
+    app.SetSplashEnabled(true);
     if (app.InitInstance(arguments)) {
-      app.RunStartupFlowIfWanted();
       status = QApplication::exec();
       app.ExitInstance();
     }
