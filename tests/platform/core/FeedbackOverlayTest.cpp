@@ -59,6 +59,49 @@ TEST(FeedbackOverlay, DrawsItsShapesThroughTheContextAndLeavesItsStateAsItWas) {
   EXPECT_EQ(zoomed.Calls()[8], "Rectangle(285, 185, 315, 215)");
 }
 
+// A dragged text shows as its lines hanging from their corner; a filled outline
+// (a marker's triangle) is stroked and filled; the text's state is put back.
+TEST(FeedbackOverlay, TextLinesAndFilledOutlines) {
+  Path triangle;
+  triangle.MoveTo(0, 0);
+  triangle.LineTo(20, 0);
+  triangle.LineTo(10, -20);
+  triangle.Close();
+  FeedbackShape filled = FeedbackShape::Outline(triangle, Pen{0, 0, PenStyle::Solid});
+  filled.brush = Brush{Rgb(128, 128, 128), false};
+  Font font;
+  font.family = "Liberation Sans";
+  font.height = 30;
+  FeedbackShape text = FeedbackShape::Text({100, 500}, {"ab", "cdef"}, font, 40);
+  EXPECT_DOUBLE_EQ(text.rect.bottom, 420);
+  FeedbackOverlay overlay;
+  overlay.Set({filled, text});
+  RecordingDrawContext dc;
+  Prepare(dc, 1);
+  dc.ClearCalls();
+  overlay.Draw(dc);
+  EXPECT_EQ(dc.Calls(), (std::vector<std::string>{
+                            "SetPen(rgb(0,0,0), 0, Solid)",
+                            "SetBrush(rgb(128,128,128))",
+                            "StrokeAndFillPath(M(0, 0); L(20, 0); L(10, -20); Z)",
+                            "SetPen(rgb(0,0,0), 0, Solid)",
+                            "SetFont(\"Liberation Sans\", 30)",
+                            "SetTextColour(rgb(0,0,0))",
+                            "SetBackgroundMode(Transparent)",
+                            "DrawText(100, 500, \"ab\", 0x10)",
+                            "DrawText(100, 460, \"cdef\", 0x10)",
+                            "SetPen(rgb(0,0,0), 0, Solid)",
+                            "SetBrush(rgb(0,0,0))",
+                            "SetFont(\"\", 10)",
+                            "SetTextColour(rgb(0,0,0))",
+                            "SetBackgroundMode(Transparent)",
+                        }));
+  // The text's area is its rectangle, widened by the pen's margin.
+  const DeviceRect r = FeedbackShape::Text({100, 500}, {"ab"}, font, 40).DeviceArea(dc.GetMapping());
+  EXPECT_DOUBLE_EQ(r.y, 200 - 50 - 2);
+  EXPECT_DOUBLE_EQ(r.height, 4 + 4);
+}
+
 TEST(FeedbackOverlay, DeviceBoundsCoverEveryShapeWithAMarginForThePen) {
   RecordingDrawContext dc;
   Prepare(dc, 1);
