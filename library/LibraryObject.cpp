@@ -142,7 +142,7 @@ int LibraryObject::IsDefaulted(const char* name) const {
 }
 
 LibraryVCO::LibraryVCO(const char* templateName) : LibraryObject(templateName) {
-  for (LibDouble* v : {&tuningLaw, &fscale, &kv, &f0, &v0, &v1, &v2, &f1, &f2, &tuningTable, &icc})
+  for (LibDouble* v : {&tuningLaw, &fscale, &kv, &f0, &v0, &v1, &v2, &f1, &f2, &freq, &tuningTable, &icc})
     AddEmbeddedChild(v);
 }
 
@@ -151,7 +151,7 @@ LibraryVCO::~LibraryVCO() = default;
 void LibraryVCO::Validate(std::string&) {
   if (fscale.flags & (LibVariable::kDefaulted | LibVariable::kOmitted)) return;
   const double f = fscale.value;
-  for (LibDouble* v : {&kv, &f0, &f1, &f2}) v->Scale(f);
+  for (LibDouble* v : {&kv, &f0, &f1, &f2, &freq}) v->Scale(f);
   tuningTable.ScaleEvery(f, 1, 2);
   // A supply current above half an ampere was given in milliamperes.
   if (!(icc.flags & LibVariable::kOmitted) && icc.value > 0.5) icc.value /= 1000;

@@ -70,6 +70,7 @@ class LibraryVCO : public LibraryObject {
   LibDouble v2{"V2"};
   LibDouble f1{"F1"};
   LibDouble f2{"F2"};
+  LibDouble freq{"Freq"};
   LibDouble tuningTable{"TuningTable"};
   LibDouble icc{"Icc"};
 };

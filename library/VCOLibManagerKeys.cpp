@@ -126,7 +126,7 @@ constexpr const char* kNumberOrTableKeys[] = {"DesignKv",
                                               "QLoaded",
                                               "LeesonFreq"};
 constexpr const char* kNumberKeys[] = {
-    "fscale",        "options", "LextType", "LextL0",   "LextLmin",  "LextLmax",  "NomKv", "NomPN10k",
+    "fscale",        "options", "LextType", "LextL0",   "LextLmin",  "LextLmax",  "NomKv", "NomPN10k", "Freq", "Kv_ppm",
     "NomPN100k",     "Power",   "Pwr2nd",   "FPush",    "FPull",     "Vcc",       "Icc",   "Kv_tol",
     "Stability_ppm", "Tmin",    "Tmax",     "SlewRate", "OutputVpp", "OutputType"};
 // Keys that may also hold one table per band: any kind but a text.
@@ -201,7 +201,8 @@ void VCOLibManager::ReadKeys(VCOContext& r, SymbolParser& p) {
   r.DesignKvTemp1.ReadOptionalFromLibrary(p, "DesignKvTemp1", 0, fscale);
   r.DesignKvTemp2.ReadOptionalFromLibrary(p, "DesignKvTemp2", 0, fscale);
   r.Kv.ReadFromLibrary(p, "Kv", vcxo ? 1 : d.dVCO_Kv, vcxo ? 1 : fscale);
-  r.F0.ReadFromLibrary(p, "F0", d.dVCO_F0, fscale);
+  // The library editor writes the centre frequency of a VCXO given without its pulling limits as "Freq".
+  r.F0.ReadFromLibrary(p, !p.IsDefined("F0") && p.IsDefined("Freq") ? "Freq" : "F0", d.dVCO_F0, fscale);
   r.V0.ReadFromLibrary(p, "V0", 0, 1);
   r.F1.ReadOptionalFromLibrary(p, "F1", d.dVCO_F1, fscale);
   r.F2.ReadOptionalFromLibrary(p, "F2", d.dVCO_F2, fscale);

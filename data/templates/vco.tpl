@@ -1,18 +1,28 @@
 # VCO models: every key the VCO library reader takes. Frequencies are given
 # in units of fscale (hertz when it is absent); the library object of this
-# template rescales them after reading.
+# template rescales them after reading. Members the library editor edits carry
+# the names it shows, with lib= keeping the keys of the model text.
 template VCO
   string Notes omit_ok
-  double fscale def=1 prec=6
+  double fscale def=1 omit_ok prec=6
+  selector Type
+    selection VCO order=2
+    selection VCXO order=1 require=VCXO_Fpull
+  end
+  selector "Spec Type"
+    selection "Frequency limits" order=2
+    selection "Centre frequency" order=1 require=Freq
+  end
   selector "Tuning Law"
     selection "Kv (ideal)" order=4 require=Kv
     selection "2 point" order=5 require=F1
     selection Table order=2 require=TuningTable
     selection "Datasheet Kv" order=3 require=Kv;F1
     selection Multiband order=1 require=Multiband
+    selection "VCXO pulling" order=6 require=VCXO_Fpull
   end
   double Kv omit_ok engmult units=Hz/V prec=6
-  double "F(V0)" lib=F0 omit_ok engmult units=Hz prec=8
+  double "f(V0)" lib=F0 omit_ok engmult units=Hz prec=8
   double V0 def=0 units=V prec=4
   double V1 omit_ok units=V prec=4
   double V2 omit_ok units=V prec=4
@@ -20,7 +30,9 @@ template VCO
   double F2 omit_ok engmult units=Hz prec=8
   double Fmin omit_ok engmult units=Hz prec=8
   double Fmax omit_ok engmult units=Hz prec=8
-  double VCXO_Fpull omit_ok units=ppm prec=4
+  double Freq omit_ok engmult units=Hz prec=8
+  double "VCXO Fpull" lib=VCXO_Fpull omit_ok units=ppm prec=4
+  double "Kv ppm" lib=Kv_ppm omit_ok units=ppm/V prec=4
   options options omit_ok
     option 0 NONE "None"
     option 256 SERIES "Series"
@@ -36,7 +48,7 @@ template VCO
   double TempData omit_ok prec=4
   double DesignKvTemp1 omit_ok engmult units=Hz/V prec=6
   double DesignKvTemp2 omit_ok engmult units=Hz/V prec=6
-  double Ct omit_ok engmult units=F prec=4
+  double "Input Cap." lib=Ct omit_ok engmult units=F prec=4
   string TuningBands omit_ok
   double TuningTable omit_ok prec=8
   double BandFmin omit_ok engmult units=Hz prec=8
@@ -67,7 +79,7 @@ template VCO
   double NomKv omit_ok engmult units=Hz/V prec=4
   double NomPN10k omit_ok units=dBc/Hz prec=4
   double NomPN100k omit_ok units=dBc/Hz prec=4
-  string Manuf omit_ok
+  string Manufacturer lib=Manuf omit_ok
   string ManufWWW omit_ok
   string Webpage omit_ok
   double Power omit_ok units=dBm prec=4
@@ -77,19 +89,32 @@ template VCO
   double Vcc omit_ok units=V prec=4
   double Icc omit_ok engmult units=A prec=4
   double Kv_tol omit_ok engmult units=Hz/V prec=4
-  double Stability_ppm omit_ok units=ppm prec=4
+  double Stability lib=Stability_ppm omit_ok units=ppm prec=4
   double Tmin omit_ok units=degC prec=4
   double Tmax omit_ok units=degC prec=4
-  double SlewRate omit_ok engmult units=V/s prec=4
-  double OutputVpp omit_ok units=V prec=4
-  double OutputType omit_ok int prec=2
+  double "Slew Rate" lib=SlewRate omit_ok engmult units=V/s prec=4
+  double "Output Vpp" lib=OutputVpp omit_ok units=V prec=4
+  options "Output Type" lib=OutputType omit_ok
+    option 1 OP_SINE "Sine"
+    option 2 OP_HCMOS "HCMOS"
+    option 3 OP_LVDS "LVDS"
+    option 4 OP_LVPECL "LVPECL"
+    option 5 OP_PECL "PECL"
+  end
+  selector "Phase Noise"
+    selection None order=5
+    selection "Two corner" order=4 require=PNFloor
+    selection "Point and floor" order=3 require=PNLevel
+    selection Leeson order=2 require=LeesonFreq
+    selection Table order=1 require=PNTable
+  end
   double PNTable omit_ok prec=6
   double PNMeasFreq omit_ok engmult units=Hz prec=6
-  double PNFloor omit_ok units=dBc/Hz prec=4
-  double PNCorner omit_ok engmult units=Hz prec=4
-  double PNFlickerCorner omit_ok engmult units=Hz prec=4
-  double PNOffsetFreq omit_ok engmult units=Hz prec=4
-  double PNLevel omit_ok units=dBc/Hz prec=4
+  double "PN Floor" lib=PNFloor omit_ok units=dBc/Hz prec=4
+  double "Corner Freq." lib=PNCorner omit_ok engmult units=Hz prec=4
+  double "Flicker Corner" lib=PNFlickerCorner omit_ok engmult units=Hz prec=4
+  double "  at frequency" lib=PNOffsetFreq omit_ok engmult units=Hz prec=4
+  double "PN Level" lib=PNLevel omit_ok units=dBc/Hz prec=4
   double Pout omit_ok units=dBm prec=4
   double NF omit_ok units=dB prec=4
   double QLoaded omit_ok prec=4

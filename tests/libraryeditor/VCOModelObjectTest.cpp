@@ -1,0 +1,242 @@
+// The editable VCO and reference model: the texts it writes, read back by the program's readers, and its checks.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "dataflow/ELDouble.h"
+#include "design/OscillatorData.h"
+#include "design/VCOContext.h"
+#include "library/ELObjTemplate.h"
+#include "library/ObjectTemplates.h"
+#include "library/RefLibManager.h"
+#include "library/VCOLibManager.h"
+#include "libraryeditor/VCO_ELObject.h"
+#include "tests/library/TestLibraryHost.h"
+#include "tools/templatec/TemplateSource.h"
+
+namespace {
+
+// The shipped "VCO" and "REF" templates, compiled from their sources.
+class VCOModelObjectTest : public ::testing::Test {
+ protected:
+  VCOModelObjectTest() {
+    for (const char* file : {"vco.tpl", "ref.tpl"}) {
+      std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/templates/" + file);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      CompileTemplateSource(text, file, templates_);
+    }
+    SetObjectTemplates(&templates_);
+  }
+  ~VCOModelObjectTest() override { SetObjectTemplates(nullptr); }
+
+  std::unique_ptr<VCO_ELObject> Object(const char* kind, const std::string& text) {
+    auto object = std::make_unique<VCO_ELObject>(kind, nullptr);
+    object->SetLibraryEditable(1);
+    object->SetTemplate(nullptr);
+    std::string errors;
+    EXPECT_EQ(object->LoadModelText(text, "test.lib", errors), 1) << errors;
+    return object;
+  }
+  std::string Written(VCO_ELObject& object) {
+    std::string text;
+    EXPECT_EQ(object.WriteModelText(text), 1);
+    return text;
+  }
+  // Reads a model text back through the main program's VCO reader.
+  VCOContext ReadVCO(const std::string& text) {
+    host_.Write("Libs/VCO/Back.lib", text + "\n");
+    VCOLibManager m;
+    EXPECT_EQ(m.OpenByName("Back"), 1);
+    VCOContext r;
+    EXPECT_TRUE(m.LoadModel(ModelNameOf(text), r, 0)) << (host_.errorTexts.empty() ? "" : host_.errorTexts[0]);
+    return r;
+  }
+  static std::string ModelNameOf(const std::string& text) {
+    std::string name = text.substr(7, text.find('\n') - 7);
+    if (!name.empty() && name[0] == '"') name = name.substr(1, name.size() - 2);
+    return name;
+  }
+
+  TestLibraryHost host_;
+  ELObjTemplateManager templates_;
+};
+
+struct GoldenCase {
+  const char* kind;
+  const char* read;
+  const char* written;
+};
+
+class WriterGoldenTest : public VCOModelObjectTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(WriterGoldenTest, WritesTheKeysOfItsLawAndNoiseKind) {
+  auto object = Object(GetParam().kind, GetParam().read);
+  EXPECT_EQ(Written(*object), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, WriterGoldenTest,
+    ::testing::Values(
+        // Frequencies in units of fscale; volts and the scale itself keep their prefixes.
+        GoldenCase{"VCO", ".model VCO1\nfscale = 1e6\nKv = 50\nV0 = 2.5\nF0 = 1000\n.endmodel\n",
+                   ".model VCO1\nfscale = 1M\nKv = 50\nV0 = 2.5\nF0 = 1000\n.endmodel\n"},
+        GoldenCase{"VCO", ".model VCO1\nKv = 50e6\nV0 = 2.5\nF0 = 1e9\n.endmodel\n",
+                   ".model VCO1\nKv = 50M\nV0 = 2.5\nF0 = 1G\n.endmodel\n"},
+        GoldenCase{"VCO",
+                   ".model \"My VCO\"\nManuf = \"Maker\"\nKv = 20M\nF1 = 1.9G\nF2 = 2.1G\nV1 = 0.5\nV2 = 4.5\n"
+                   "Ct = 10p\nPNFloor = -160\nPNCorner = 100k\nPNFlickerCorner = 1k\nPower = 5\n.endmodel\n",
+                   ".model \"My VCO\"\nManuf = \"Maker\"\nKv = 20M\nF1 = 1.9G\nF2 = 2.1G\nV1 = 500m\nV2 = 4.5\n"
+                   "Ct = 10p\nPNFloor = -160\nPNCorner = 100k\nPNFlickerCorner = 1k\nPower = 5\n.endmodel\n"},
+        GoldenCase{"VCO", ".model T\nfscale = 1e6\nTuningTable = {0, 900, 5, 1100}\n.endmodel\n",
+                   ".model T\nfscale = 1M\nTuningTable = {\n0,900,\n5,1100\n}\n.endmodel\n"},
+        GoldenCase{"VCO", ".model P\nKv = 1M\nPNTable = {100, -80, 1e4, -110}\nPNFloor = -150\n.endmodel\n",
+                   ".model P\nKv = 1M\nV0 = 0\nPNTable = {\n100,-80,\n1e+04,-110\n}\nPNFloor = -150\n.endmodel\n"},
+        GoldenCase{"REF",
+                   ".model OCXO1\nFrequency = 10M\nPNLevel = -120\nPNOffsetFreq = 100\nPNFloor = -165\n"
+                   ".endmodel\n",
+                   ".model OCXO1\nFrequency = 10M\nPNFloor = -165\nPNLevel = -120\nPNOffsetFreq = 100\n"
+                   ".endmodel\n"}));
+
+TEST_F(VCOModelObjectTest, ATwoPointModelWritesItsPointsAndReadsBackAsTwoPoint) {
+  auto object = Object("VCO", ".model TP\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n");
+  EXPECT_EQ(object->GetTuningLaw(), VCO_ELObject::TWOPOINT);
+  const std::string text = Written(*object);
+  EXPECT_EQ(text, ".model TP\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n");
+  auto again = Object("VCO", text);
+  EXPECT_EQ(again->GetTuningLaw(), VCO_ELObject::TWOPOINT);
+  const VCOContext r = ReadVCO(text);
+  EXPECT_EQ(r.tuningLaw, VCOContext::kTwoPoint);
+  EXPECT_DOUBLE_EQ(r.F2.value, 1.2e9);
+}
+
+TEST_F(VCOModelObjectTest, WrittenTextsReadBackThroughTheReaders) {
+  auto vco = Object("VCO", ".model V\nfscale = 1e6\nKv = 50\nV0 = 2.5\nF0 = 1000\nPNFloor = -150\n"
+                           "PNCorner = 1e5\n.endmodel\n");
+  const VCOContext r = ReadVCO(Written(*vco));
+  EXPECT_EQ(r.tuningLaw, VCOContext::kIdealKv);
+  EXPECT_DOUBLE_EQ(r.Kv.value, 50e6);
+  EXPECT_DOUBLE_EQ(r.F0.value, 1e9);
+  EXPECT_DOUBLE_EQ(r.V0.value, 2.5);
+  EXPECT_EQ(r.phaseNoise.kind, 1);
+  EXPECT_DOUBLE_EQ(r.phaseNoise.floor.value, -150);
+
+  auto ref = Object("REF", ".model R\nFrequency = 19.2M\nPNTable = {10, -90, 1e4, -140}\n.endmodel\n");
+  host_.Write("Libs/Ref/Back.lib", Written(*ref) + "\n");
+  RefLibManager m;
+  ASSERT_EQ(m.Open("Back", -1, -1), 1);
+  OscillatorData o;
+  ASSERT_TRUE(m.LoadModel("R", o, 0));
+  EXPECT_DOUBLE_EQ(o.Frequency.value, 19.2e6);
+  EXPECT_EQ(o.phaseNoise.kind, 4);
+  ASSERT_EQ(o.phaseNoise.pointTable.n, 4);
+  EXPECT_DOUBLE_EQ(o.phaseNoise.pointTable[2], 1e4);
+}
+
+TEST_F(VCOModelObjectTest, AVCXOWithACentreFrequencyReadsBack) {
+  auto object = Object("VCO", ".model X\nfscale = 1e6\nFreq = 100\nV1 = 0.5\nV2 = 2.5\nVCXO_Fpull = 50\n"
+                              "Stability_ppm = 2\n.endmodel\n");
+  EXPECT_EQ(object->GetType(), 1);
+  EXPECT_EQ(object->GetSpecType(), 1);
+  const std::string text = Written(*object);
+  EXPECT_EQ(text, ".model X\nfscale = 1M\nFreq = 100\nV1 = 500m\nV2 = 2.5\nVCXO_Fpull = 50\n"
+                  "Stability_ppm = 2\n.endmodel\n");
+  const VCOContext r = ReadVCO(text);
+  EXPECT_TRUE(r.options & VCOContext::kOptionVCXO);
+  EXPECT_DOUBLE_EQ(r.F0.value, 100e6);
+  EXPECT_DOUBLE_EQ(r.F1.value, 100e6 * (1 - 50e-6));
+}
+
+TEST_F(VCOModelObjectTest, AReferenceRefusesTuningValues) {
+  auto ref = Object("REF", ".model R\nFrequency = 10M\n.endmodel\n");
+  EXPECT_EQ(ref->OnParameterChanged(VCO_ELObject::kKv), 0);
+  EXPECT_EQ(ref->OnParameterChanged(VCO_ELObject::kTuningTableId), 0);
+  EXPECT_EQ(ref->OnParameterChanged(VCO_ELObject::kFrequency), 1);
+  auto vco = Object("VCO", ".model V\nKv = 1M\n.endmodel\n");
+  ELDouble* kv = vco->Number("Kv");
+  ASSERT_NE(kv, nullptr);
+  EXPECT_EQ(kv->GetId(), VCO_ELObject::kKv);
+  EXPECT_EQ(vco->OnParameterChanged(VCO_ELObject::kKv), 1);
+}
+
+struct ValidationCase {
+  const char* text;
+  const char* messages;
+};
+
+class ValidationTest : public VCOModelObjectTest, public ::testing::WithParamInterface<ValidationCase> {};
+
+TEST_P(ValidationTest, CollectsTheLinesOfEachProblem) {
+  auto object = Object("VCO", GetParam().text);
+  std::string messages;
+  const int valid = object->Validate(messages);
+  EXPECT_EQ(messages, GetParam().messages);
+  EXPECT_EQ(valid, std::string(GetParam().messages).empty() ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidationTest,
+    ::testing::Values(
+        ValidationCase{".model A\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n", ""},
+        ValidationCase{".model A\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 3\nV2 = 3\n.endmodel\n", "V1 must be <= V2\n"},
+        ValidationCase{".model A\nKv = 10M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n",
+                       "Kv too small to span (F1,F2) with voltage range (V1,V2)\n"},
+        ValidationCase{".model A\nKv = -100M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n",
+                       "Kv must be positive as F2 > F1\n"},
+        ValidationCase{".model A\nKv = 100M\nF1 = 1.2G\nF2 = 1G\nV1 = 1\nV2 = 4\n.endmodel\n",
+                       "Kv must be negative as F2 < F1\n"},
+        ValidationCase{".model A\nTuningTable = {0, 1G, 1, 1.1G, 1, 1.2G}\n.endmodel\n",
+                       "Invalid Tuning Table:\n   Voltages must be monotonic increasing\n"},
+        ValidationCase{".model A\nTuningTable = {0, 1G, 1, 1.1G, 2, 1.05G}\n.endmodel\n",
+                       "Invalid Tuning Table:\n   Frequencies must be monotonic\n"},
+        ValidationCase{".model A\nKv = 1M\nPNTable = {100, -80, 100, -90}\n.endmodel\n",
+                       "Invalid Phase Noise Table:\n   Frequencies must be monotonic increasing\n"},
+        ValidationCase{".model A\nKv = 1M\nPNTable = {100, -80, 1000, 5}\n.endmodel\n",
+                       "Invalid Phase Noise Table:\n   Phase Noise out of range -200dBc/Hz to 0dBc/Hz\n"}));
+
+TEST_F(VCOModelObjectTest, ATableOfOneRowIsInvalidWithoutAMessage) {
+  auto object = Object("VCO", ".model A\nKv = 1M\nPNTable = {100, -80}\n.endmodel\n");
+  std::string messages;
+  EXPECT_EQ(object->Validate(messages), 0);
+  EXPECT_EQ(messages, "");
+}
+
+TEST_F(VCOModelObjectTest, TheFrequencyUnitChangesTheHeadingOrTheNumbers) {
+  auto object = Object("VCO", ".model T\nfscale = 1e6\nTuningTable = {0, 900, 5, 1100}\n.endmodel\n");
+  EXPECT_EQ(object->GetFrequencyUnitIndex(), 2);
+  EXPECT_EQ(object->TuningTable().GetColumnTitles()[1], "Freq (MHz)");
+  std::string text;
+  ASSERT_EQ(object->GetTuningTableText(text), 1);
+  EXPECT_EQ(text, "0\t900\n5\t1100\n");
+  // Heading only: the table keeps 900 and 1100, now in GHz, so the stored frequencies grow 1000 times.
+  object->SetFrequencyUnit(3, 1, 1);
+  EXPECT_EQ(object->TuningTable().GetColumnTitles()[1], "Freq (GHz)");
+  ASSERT_EQ(object->GetTuningTableText(text), 1);
+  EXPECT_EQ(text, "0\t900\n5\t1100\n");
+  EXPECT_DOUBLE_EQ(object->TuningVector()[1], 900e9);
+  // Scaled: the same frequencies shown in kHz.
+  object->SetFrequencyUnit(1, 1, 0);
+  ASSERT_EQ(object->GetTuningTableText(text), 1);
+  EXPECT_EQ(text, "0\t9e+08\n5\t1.1e+09\n");
+  auto kv = Object("VCO", ".model K\nKv = 1M\n.endmodel\n");
+  EXPECT_EQ(kv->GetTuningTableText(text), 0);
+}
+
+TEST_F(VCOModelObjectTest, TheTuningLawFollowsItsFormula) {
+  auto ideal = Object("VCO", ".model A\nKv = 10M\nV0 = 1\nF0 = 1G\n.endmodel\n");
+  Vector<double> v(3), f;
+  v[0] = 0;
+  v[1] = 1;
+  v[2] = 3;
+  ASSERT_EQ(ideal->TuningLawAt(v, f), 1);
+  EXPECT_DOUBLE_EQ(f[0], 0.99e9);
+  EXPECT_DOUBLE_EQ(f[2], 1.02e9);
+  auto sheet = Object("VCO", ".model B\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 3\n.endmodel\n");
+  ASSERT_EQ(sheet->TuningLawAt(v, f), 1);
+  EXPECT_DOUBLE_EQ(f[0], 0.9e9);  // (0 - 2) * 100M + 1.1G
+  auto table = Object("VCO", ".model C\nTuningTable = {0, 1G, 2, 1.2G}\n.endmodel\n");
+  ASSERT_EQ(table->TuningLawAt(v, f), 1);
+  EXPECT_DOUBLE_EQ(f[1], 1.1e9);
+}
+
+}  // namespace
