@@ -4,23 +4,63 @@
 #include <cctype>
 
 #include "libraryeditor/LibraryTextPage.h"
+#include "libraryeditor/PastedTable.h"
 
 VCOLibWBDoc::VCOLibWBDoc(LibraryDocPrompts* prompts, bool referenceMode)
     : LibraryWBDoc(prompts),
       mode_(referenceMode ? kReferenceMode : kVCOMode),
-      templateName_(referenceMode ? "REF" : "VCO") {}
+      templateName_(referenceMode ? "REF" : "VCO"),
+      model_(std::make_unique<VCO_ELObject>(templateName_.c_str(), nullptr)) {
+  // Values taken from a model text count as the user's own.
+  model_->SetLibraryEditable(1);
+  model_->SetTemplate(nullptr);
+}
 
-int VCOLibWBDoc::ValidateCurrentModel() { return 1; }
+VCOLibWBDoc::~VCOLibWBDoc() = default;
+
+int VCOLibWBDoc::CheckPageText() {
+  std::string errors;
+  if (!model_->LoadModelText(textPage_->PageText(), Title(), errors)) {
+    Prompts().Message(errors);
+    return 0;
+  }
+  std::string lines;
+  if (!model_->Validate(lines)) {
+    Prompts().Message(lines);
+    return 0;
+  }
+  return 1;
+}
+
+int VCOLibWBDoc::ValidateCurrentModel() {
+  // Until the parameter list edits the model object, a model is edited as its text: an edited text
+  // must read under the template and pass the model's checks before it may be left.
+  if (!CurrentModel() || !textPage_ || !textPage_->IsPageModified()) return 1;
+  return CheckPageText();
+}
 
 void VCOLibWBDoc::LoadCurrentModel() {
   SetModelObjectInUse(0);
-  if (!CurrentModel() || !textPage_) return;
+  if (!CurrentModel()) return;
+  if (CurrentModel()->text.empty()) {
+    // A model made by New: the template's defaults under its name.
+    model_->ResetToDefaults();
+    model_->SetModelName(CurrentModel()->name);
+    std::string text;
+    model_->WriteModelText(text);
+    CurrentModel()->text = text;
+  } else {
+    std::string errors;
+    model_->LoadModelText(CurrentModel()->text, Title(), errors);
+  }
+  if (!textPage_) return;
   textPage_->SetPageText(CurrentModel()->text);
   textPage_->SetPageModified(false);
 }
 
 int VCOLibWBDoc::StoreCurrentModel() {
   if (CurrentModel() && textPage_ && textPage_->IsPageModified()) {
+    if (!CheckPageText()) return 0;
     CurrentModel()->text = textPage_->PageText();
     textPage_->SetPageModified(false);
   }
@@ -74,5 +114,52 @@ int VCOLibWBDoc::EditModelInfo(LibraryModel* model) {
     RenameModelLine(*model);
     if (model == CurrentModel()) LoadCurrentModel();
   }
+  return 1;
+}
+
+void VCOLibWBDoc::OnCopyTuningTable(LibraryClipboard& clipboard) {
+  std::string text;
+  model_->GetTuningTableText(text);
+  clipboard.SetText(text);
+}
+
+void VCOLibWBDoc::OnCopyPhaseNoiseTable(LibraryClipboard& clipboard) {
+  std::string text;
+  model_->GetPhaseNoiseTableText(text);
+  clipboard.SetText(text);
+}
+
+int VCOLibWBDoc::OnPasteTuningTable(LibraryClipboard& clipboard, TuningPasteAsker& asker) {
+  std::string text;
+  if (!CanPasteTuningTable() || !clipboard.GetText(text)) return 0;
+  std::vector<double> values;
+  std::string message;
+  if (!CheckPastedTable(text, PastedTableKind::kTuning, values, message)) {
+    if (!message.empty()) Prompts().Message(message);
+    return 0;
+  }
+  int unit = model_->GetFrequencyUnitIndex();
+  if (!asker.AskUnit(values, unit)) return 0;
+  const double factor = unit == 1 ? 1e3 : unit == 2 ? 1e6 : unit == 3 ? 1e9 : 1;
+  Vector<double> table(static_cast<int>(values.size()));
+  for (int i = 0; i < table.n; ++i)
+    table[i] = i % 2 ? values[static_cast<std::size_t>(i)] * factor : values[static_cast<std::size_t>(i)];
+  model_->SetTuningTable(table);
+  model_->SetFrequencyUnit(unit, 1, 0);
+  return 1;
+}
+
+int VCOLibWBDoc::OnPastePhaseNoiseTable(LibraryClipboard& clipboard) {
+  std::string text;
+  if (!clipboard.GetText(text)) return 0;
+  std::vector<double> values;
+  std::string message;
+  if (!CheckPastedTable(text, PastedTableKind::kPhaseNoise, values, message)) {
+    if (!message.empty()) Prompts().Message(message);
+    return 0;
+  }
+  Vector<double> table(static_cast<int>(values.size()));
+  for (int i = 0; i < table.n; ++i) table[i] = values[static_cast<std::size_t>(i)];
+  model_->SetPhaseNoiseTable(table);
   return 1;
 }

@@ -2,19 +2,40 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "libraryeditor/LibraryWBDoc.h"
+#include "libraryeditor/VCO_ELObject.h"
 
 class LibraryTextPage;
+
+// The clipboard as the document uses it: plain text in and out.
+class LibraryClipboard {
+ public:
+  virtual ~LibraryClipboard() = default;
+  virtual void SetText(const std::string& text) = 0;
+  // False when the clipboard holds no text.
+  virtual bool GetText(std::string& text) = 0;
+};
+
+// Asks the unit of pasted tuning-table frequencies (the paste dialog); false on Cancel.
+class TuningPasteAsker {
+ public:
+  virtual ~TuningPasteAsker() = default;
+  virtual bool AskUnit(const std::vector<double>& values, int& unit) = 0;
+};
 
 class VCOLibWBDoc : public LibraryWBDoc {
  public:
   enum Mode { kVCOMode = 1, kReferenceMode = 2 };
 
   VCOLibWBDoc(LibraryDocPrompts* prompts, bool referenceMode);
+  ~VCOLibWBDoc() override;
 
   int Mode() const { return mode_; }
+  VCO_ELObject& ModelObject() { return *model_; }
   const std::string& TemplateName() const { return templateName_; }
 
   // The page that shows the current model's text (not owned; may be null).
@@ -28,11 +49,23 @@ class VCOLibWBDoc : public LibraryWBDoc {
   int StoreCurrentModel() override;
   int TextPageModified() const override;
   int EditModelInfo(LibraryModel* model) override;
+
+  // Clipboard tables: tab-separated cells, a line feed after every row.
+  void OnCopyTuningTable(LibraryClipboard& clipboard);
+  void OnCopyPhaseNoiseTable(LibraryClipboard& clipboard);
+  // 1 when the table took the pasted text; failures show their message and change nothing.
+  int OnPasteTuningTable(LibraryClipboard& clipboard, TuningPasteAsker& asker);
+  int OnPastePhaseNoiseTable(LibraryClipboard& clipboard);
+  bool CanPasteTuningTable() const { return mode_ == kVCOMode; }
   void OnInitialised() override;
 
  private:
+  // Parses the text page into the model object and checks it; 0 after showing why it cannot be stored.
+  int CheckPageText();
+
   int mode_;
   std::string templateName_;
+  std::unique_ptr<VCO_ELObject> model_;
   LibraryTextPage* textPage_ = nullptr;
   std::function<void()> observer_;
 };

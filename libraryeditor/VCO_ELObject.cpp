@@ -11,6 +11,7 @@
 #include "library/ELObjTemplate.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryObject.h"
+#include "platform/core/NumberText.h"
 
 namespace {
 
@@ -53,12 +54,7 @@ bool IsIdentifier(const std::string& name) {
 }
 
 // A table cell as the model text and the clipboard take it: as many digits as the value needs, at most 8.
-std::string CellText(double value) {
-  std::string text;
-  FormatValue(text, value, 1, nullptr, FormatValueFlags::AutoDigits);
-  const std::size_t a = text.find_first_not_of(' ');
-  return a == std::string::npos ? std::string() : text.substr(a, text.find_last_not_of(' ') - a + 1);
-}
+std::string CellText(double value) { return platform::FormatC("%.8g", value); }
 
 Vector<double> EmptyRows(int rows) {
   Vector<double> v(2 * rows);
@@ -68,7 +64,8 @@ Vector<double> EmptyRows(int rows) {
 
 }  // namespace
 
-VCO_ELObject::VCO_ELObject(const char* templateName, YAWorkbookDocObject* parent) : ELObject(templateName, parent) {
+VCO_ELObject::VCO_ELObject(const char* templateName, YAWorkbookDocObject* parent)
+    : ELObject(templateName, parent) {
   const std::string name = templateName ? templateName : "";
   nameText_.Init(name == "REF" ? "Reference" : "VCO", this, -1, nullptr, 0, 0);
   library_.Init("Library", this, -1, nullptr, 0, 0);
@@ -91,7 +88,9 @@ VCO_ELObject::~VCO_ELObject() {
   RemoveChild(&library_);
 }
 
-ELVariable* VCO_ELObject::Variable(const char* name) const { return dynamic_cast<ELVariable*>(FindChild(name)); }
+ELVariable* VCO_ELObject::Variable(const char* name) const {
+  return dynamic_cast<ELVariable*>(FindChild(name));
+}
 ELDouble* VCO_ELObject::Number(const char* name) const { return dynamic_cast<ELDouble*>(FindChild(name)); }
 
 int VCO_ELObject::OptionOf(const char* name) const {
@@ -318,7 +317,8 @@ int TableText(ELTable& table, std::string& text) {
   Vector<double> values;
   table.GetValues(&values);
   text.clear();
-  for (int i = 0; i + 1 < values.n; i += 2) text += CellText(values[i]) + "\t" + CellText(values[i + 1]) + "\n";
+  for (int i = 0; i + 1 < values.n; i += 2)
+    text += CellText(values[i]) + "\t" + CellText(values[i + 1]) + "\n";
   return 1;
 }
 
@@ -508,7 +508,8 @@ int VCO_ELObject::Validate(std::string& messages) {
   return valid;
 }
 
-void VCO_ELObject::WriteTable(std::ostream& out, const char* key, const Vector<double>& values, double divisor) {
+void VCO_ELObject::WriteTable(std::ostream& out, const char* key, const Vector<double>& values,
+                              double divisor) {
   out << key << " = {\n";
   for (int i = 0; i + 1 < values.n; i += 2) {
     out << CellText(values[i]) << "," << CellText(values[i + 1] / divisor);
@@ -602,7 +603,8 @@ int VCO_ELObject::WriteModelText(std::string& text) {
       number("Power", 1);
     }
   }
-  if (outputType_ >= 1 && outputType_ <= 5) out << "OutputType = " << kOutputTypeNames[outputType_ - 1] << "\n";
+  if (outputType_ >= 1 && outputType_ <= 5)
+    out << "OutputType = " << kOutputTypeNames[outputType_ - 1] << "\n";
   number("Slew Rate", 1);
   number("Output Vpp", 1);
   number("Vcc", 1);

@@ -1,4 +1,5 @@
-// VCO_ELObject: the editable form of one VCO or reference-oscillator model, checked and written as model text.
+// VCO_ELObject: the editable form of one VCO or reference-oscillator model, checked and written as model
+// text.
 #pragma once
 
 #include <memory>
@@ -19,9 +20,27 @@ class VCO_ELObject : public ELObject {
   enum TuningLaw { IDEAL = 0, TWOPOINT = 1, TUNINGTABLE = 2, DATASHEET_KV = 3 };
   enum PhaseNoiseKind { NONE = 0, TWO_CORNER = 1, POINT_FLOOR = 2, LEESON = 3, PN_TABLE = 4 };
   enum Id {
-    kKv = 1, kFV0, kV0, kF1, kV1, kF2, kV2, kTuningLaw, kTuningTableId, kPNFloor, kCornerFreq,
-    kFlickerCorner, kPNLevel, kAtFrequency, kPhaseNoiseTableId, kPhaseNoise, kType, kFrequency,
-    kVCXOFpull, kSpecType, kOutputType,
+    kKv = 1,
+    kFV0,
+    kV0,
+    kF1,
+    kV1,
+    kF2,
+    kV2,
+    kTuningLaw,
+    kTuningTableId,
+    kPNFloor,
+    kCornerFreq,
+    kFlickerCorner,
+    kPNLevel,
+    kAtFrequency,
+    kPhaseNoiseTableId,
+    kPhaseNoise,
+    kType,
+    kFrequency,
+    kVCXOFpull,
+    kSpecType,
+    kOutputType,
   };
   static constexpr int kEmptyRows = 10;
 

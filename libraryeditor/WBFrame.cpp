@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "libraryeditor/CYAApp.h"
+#include "libraryeditor/KestraneVCOProperties.h"
 #include "libraryeditor/VCOLibWBDoc.h"
 #include "platform/core/FileChooser.h"
 #include "platform/core/HelpSink.h"
@@ -87,6 +88,7 @@ void WBFrame::BuildMenus() {
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   AddAction(edit, kUndoModelChanges, "Undo Changes to this model");
   AddAction(edit, kFileHeader, "File Header");
+  AddAction(edit, kGraphRanges, "Graph Ranges");
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   QAction* toolbar = AddAction(view, kViewToolbar, "&Toolbar");
   QAction* status = AddAction(view, kViewStatusBar, "&Status Bar");
@@ -257,6 +259,11 @@ void WBFrame::ExecuteCommand(int id) {
     case kUndoModelChanges:
       doc_.OnUndoModelChanges();
       break;
+    case kGraphRanges: {
+      KestraneVCOProperties dialog(doc_.ModelObject().GraphRanges(), this);
+      if (dialog.exec() == QDialog::Accepted) doc_.ModelObject().GraphRanges() = dialog.Ranges();
+      break;
+    }
     default:
       break;
   }

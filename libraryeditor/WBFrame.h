@@ -45,6 +45,7 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
     kStartModel = 33033,
     kEndModel = 33034,
     kFileHeader = 33040,
+    kGraphRanges = 33063,
     kUndoModelChanges = 33066,
     kUsingEditor = 33068,
   };

@@ -13,9 +13,31 @@
 #include <string>
 #include <vector>
 
+#include "library/ELObjTemplate.h"
+#include "library/ObjectTemplates.h"
 #include "libraryeditor/LibraryWBDoc.h"
+#include "tools/templatec/TemplateSource.h"
 
 namespace editortest {
+
+// The shipped "VCO" and "REF" templates compiled from their sources and installed while the object lives.
+class InstalledEditorTemplates {
+ public:
+  InstalledEditorTemplates() {
+    for (const char* file : {"vco.tpl", "ref.tpl"}) {
+      std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/templates/" + file);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      CompileTemplateSource(text, file, templates_);
+    }
+    SetObjectTemplates(&templates_);
+  }
+  ~InstalledEditorTemplates() { SetObjectTemplates(nullptr); }
+  InstalledEditorTemplates(const InstalledEditorTemplates&) = delete;
+  InstalledEditorTemplates& operator=(const InstalledEditorTemplates&) = delete;
+
+ private:
+  ELObjTemplateManager templates_;
+};
 
 // XDG_CONFIG_HOME in a fresh folder per test, removed afterwards.
 class TempFolder {

@@ -1,4 +1,5 @@
-// The editable VCO and reference model: the texts it writes, read back by the program's readers, and its checks.
+// The editable VCO and reference model: the texts it writes, read back by the program's readers, and its
+// checks.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,23 +14,13 @@
 #include "library/VCOLibManager.h"
 #include "libraryeditor/VCO_ELObject.h"
 #include "tests/library/TestLibraryHost.h"
-#include "tools/templatec/TemplateSource.h"
+#include "tests/libraryeditor/EditorTestSupport.h"
 
 namespace {
 
 // The shipped "VCO" and "REF" templates, compiled from their sources.
 class VCOModelObjectTest : public ::testing::Test {
  protected:
-  VCOModelObjectTest() {
-    for (const char* file : {"vco.tpl", "ref.tpl"}) {
-      std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/templates/" + file);
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      CompileTemplateSource(text, file, templates_);
-    }
-    SetObjectTemplates(&templates_);
-  }
-  ~VCOModelObjectTest() override { SetObjectTemplates(nullptr); }
-
   std::unique_ptr<VCO_ELObject> Object(const char* kind, const std::string& text) {
     auto object = std::make_unique<VCO_ELObject>(kind, nullptr);
     object->SetLibraryEditable(1);
@@ -49,7 +40,8 @@ class VCOModelObjectTest : public ::testing::Test {
     VCOLibManager m;
     EXPECT_EQ(m.OpenByName("Back"), 1);
     VCOContext r;
-    EXPECT_TRUE(m.LoadModel(ModelNameOf(text), r, 0)) << (host_.errorTexts.empty() ? "" : host_.errorTexts[0]);
+    EXPECT_TRUE(m.LoadModel(ModelNameOf(text), r, 0))
+        << (host_.errorTexts.empty() ? "" : host_.errorTexts[0]);
     return r;
   }
   static std::string ModelNameOf(const std::string& text) {
@@ -59,7 +51,7 @@ class VCOModelObjectTest : public ::testing::Test {
   }
 
   TestLibraryHost host_;
-  ELObjTemplateManager templates_;
+  editortest::InstalledEditorTemplates templates_;
 };
 
 struct GoldenCase {
@@ -83,15 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                    ".model VCO1\nfscale = 1M\nKv = 50\nV0 = 2.5\nF0 = 1000\n.endmodel\n"},
         GoldenCase{"VCO", ".model VCO1\nKv = 50e6\nV0 = 2.5\nF0 = 1e9\n.endmodel\n",
                    ".model VCO1\nKv = 50M\nV0 = 2.5\nF0 = 1G\n.endmodel\n"},
-        GoldenCase{"VCO",
-                   ".model \"My VCO\"\nManuf = \"Maker\"\nKv = 20M\nF1 = 1.9G\nF2 = 2.1G\nV1 = 0.5\nV2 = 4.5\n"
-                   "Ct = 10p\nPNFloor = -160\nPNCorner = 100k\nPNFlickerCorner = 1k\nPower = 5\n.endmodel\n",
-                   ".model \"My VCO\"\nManuf = \"Maker\"\nKv = 20M\nF1 = 1.9G\nF2 = 2.1G\nV1 = 500m\nV2 = 4.5\n"
-                   "Ct = 10p\nPNFloor = -160\nPNCorner = 100k\nPNFlickerCorner = 1k\nPower = 5\n.endmodel\n"},
+        GoldenCase{
+            "VCO",
+            ".model \"My VCO\"\nManuf = \"Maker\"\nKv = 20M\nF1 = 1.9G\nF2 = 2.1G\nV1 = 0.5\nV2 = 4.5\n"
+            "Ct = 10p\nPNFloor = -160\nPNCorner = 100k\nPNFlickerCorner = 1k\nPower = 5\n.endmodel\n",
+            ".model \"My VCO\"\nManuf = \"Maker\"\nKv = 20M\nF1 = 1.9G\nF2 = 2.1G\nV1 = 500m\nV2 = 4.5\n"
+            "Ct = 10p\nPNFloor = -160\nPNCorner = 100k\nPNFlickerCorner = 1k\nPower = 5\n.endmodel\n"},
         GoldenCase{"VCO", ".model T\nfscale = 1e6\nTuningTable = {0, 900, 5, 1100}\n.endmodel\n",
                    ".model T\nfscale = 1M\nTuningTable = {\n0,900,\n5,1100\n}\n.endmodel\n"},
-        GoldenCase{"VCO", ".model P\nKv = 1M\nPNTable = {100, -80, 1e4, -110}\nPNFloor = -150\n.endmodel\n",
-                   ".model P\nKv = 1M\nV0 = 0\nPNTable = {\n100,-80,\n1e+04,-110\n}\nPNFloor = -150\n.endmodel\n"},
+        GoldenCase{
+            "VCO", ".model P\nKv = 1M\nPNTable = {100, -80, 1e4, -110}\nPNFloor = -150\n.endmodel\n",
+            ".model P\nKv = 1M\nV0 = 0\nPNTable = {\n100,-80,\n10000,-110\n}\nPNFloor = -150\n.endmodel\n"},
         GoldenCase{"REF",
                    ".model OCXO1\nFrequency = 10M\nPNLevel = -120\nPNOffsetFreq = 100\nPNFloor = -165\n"
                    ".endmodel\n",
@@ -111,8 +105,9 @@ TEST_F(VCOModelObjectTest, ATwoPointModelWritesItsPointsAndReadsBackAsTwoPoint) 
 }
 
 TEST_F(VCOModelObjectTest, WrittenTextsReadBackThroughTheReaders) {
-  auto vco = Object("VCO", ".model V\nfscale = 1e6\nKv = 50\nV0 = 2.5\nF0 = 1000\nPNFloor = -150\n"
-                           "PNCorner = 1e5\n.endmodel\n");
+  auto vco = Object("VCO",
+                    ".model V\nfscale = 1e6\nKv = 50\nV0 = 2.5\nF0 = 1000\nPNFloor = -150\n"
+                    "PNCorner = 1e5\n.endmodel\n");
   const VCOContext r = ReadVCO(Written(*vco));
   EXPECT_EQ(r.tuningLaw, VCOContext::kIdealKv);
   EXPECT_DOUBLE_EQ(r.Kv.value, 50e6);
@@ -134,13 +129,15 @@ TEST_F(VCOModelObjectTest, WrittenTextsReadBackThroughTheReaders) {
 }
 
 TEST_F(VCOModelObjectTest, AVCXOWithACentreFrequencyReadsBack) {
-  auto object = Object("VCO", ".model X\nfscale = 1e6\nFreq = 100\nV1 = 0.5\nV2 = 2.5\nVCXO_Fpull = 50\n"
-                              "Stability_ppm = 2\n.endmodel\n");
+  auto object = Object("VCO",
+                       ".model X\nfscale = 1e6\nFreq = 100\nV1 = 0.5\nV2 = 2.5\nVCXO_Fpull = 50\n"
+                       "Stability_ppm = 2\n.endmodel\n");
   EXPECT_EQ(object->GetType(), 1);
   EXPECT_EQ(object->GetSpecType(), 1);
   const std::string text = Written(*object);
-  EXPECT_EQ(text, ".model X\nfscale = 1M\nFreq = 100\nV1 = 500m\nV2 = 2.5\nVCXO_Fpull = 50\n"
-                  "Stability_ppm = 2\n.endmodel\n");
+  EXPECT_EQ(text,
+            ".model X\nfscale = 1M\nFreq = 100\nV1 = 500m\nV2 = 2.5\nVCXO_Fpull = 50\n"
+            "Stability_ppm = 2\n.endmodel\n");
   const VCOContext r = ReadVCO(text);
   EXPECT_TRUE(r.options & VCOContext::kOptionVCXO);
   EXPECT_DOUBLE_EQ(r.F0.value, 100e6);
@@ -178,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ValidationTest,
     ::testing::Values(
         ValidationCase{".model A\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n", ""},
-        ValidationCase{".model A\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 3\nV2 = 3\n.endmodel\n", "V1 must be <= V2\n"},
+        ValidationCase{".model A\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 3\nV2 = 3\n.endmodel\n",
+                       "V1 must be <= V2\n"},
         ValidationCase{".model A\nKv = 10M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n",
                        "Kv too small to span (F1,F2) with voltage range (V1,V2)\n"},
         ValidationCase{".model A\nKv = -100M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n",

@@ -39,6 +39,7 @@ class FrameTest : public ::testing::Test {
   }
 
   editortest::TempFolder dirs_;
+  editortest::InstalledEditorTemplates templates_;
   platform::RecordingMessageSink messages_;
   editortest::ScriptedPrompts prompts_;
   kestrane::CYAApp app_;
@@ -76,6 +77,18 @@ TEST_F(FrameTest, TextEditsAreStoredWhenLeavingTheModelAndSaved) {
   EXPECT_EQ(frame_.TitleText(), "v.lib - VCO Library Editor");
 }
 
+TEST_F(FrameTest, AnEditedTextThatFailsItsChecksIsNotStored) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  Type(".model Zed\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 3\nV2 = 3\n.endmodel");
+  frame_.ExecuteCommand(WBFrame::kPrevModel);
+  EXPECT_EQ(doc_.CurrentModel()->name, "Zed");
+  EXPECT_EQ(prompts_.messages.back(), "V1 must be <= V2\n");
+  Type(".model Zed\nKv = 1M\nBogus = \"x\"\n.endmodel");
+  EXPECT_FALSE(frame_.Save({}));
+  EXPECT_NE(prompts_.messages.back().find("Bogus"), std::string::npos) << prompts_.messages.back();
+  EXPECT_EQ(editortest::TempFolder::Read(path_).find("Bogus"), std::string::npos);
+}
+
 TEST_F(FrameTest, UndoBringsBackTheStoredText) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
   Type("garbage");
@@ -97,6 +110,7 @@ namespace {
 
 TEST(VCOLibWBDocText, RenamingAModelShownAsTextRewritesItsModelLine) {
   editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
   editortest::ScriptedPrompts prompts;
   VCOLibWBDoc doc(&prompts, true);
   ASSERT_EQ(doc.OnOpenDocument(dirs.Write("Ref/r.lib", ".model OCXO1\nFrequency = 10M\n.endmodel\n")), 1);
