@@ -126,9 +126,9 @@ constexpr const char* kNumberOrTableKeys[] = {"DesignKv",
                                               "QLoaded",
                                               "LeesonFreq"};
 constexpr const char* kNumberKeys[] = {
-    "fscale",        "options", "LextType", "LextL0",   "LextLmin",  "LextLmax",  "NomKv", "NomPN10k", "Freq", "Kv_ppm",
-    "NomPN100k",     "Power",   "Pwr2nd",   "FPush",    "FPull",     "Vcc",       "Icc",   "Kv_tol",
-    "Stability_ppm", "Tmin",    "Tmax",     "SlewRate", "OutputVpp", "OutputType"};
+    "fscale", "options", "LextType",      "LextL0", "LextLmin", "LextLmax", "NomKv",     "NomPN10k",
+    "Freq",   "Kv_ppm",  "NomPN100k",     "Power",  "Pwr2nd",   "FPush",    "FPull",     "Vcc",
+    "Icc",    "Kv_tol",  "Stability_ppm", "Tmin",   "Tmax",     "SlewRate", "OutputVpp", "OutputType"};
 // Keys that may also hold one table per band: any kind but a text.
 constexpr const char* kNumberTableOrBandKeys[] = {"PNFloor", "PNTable", "PNMeasFreq"};
 

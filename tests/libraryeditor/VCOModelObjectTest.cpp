@@ -130,18 +130,18 @@ TEST_F(VCOModelObjectTest, WrittenTextsReadBackThroughTheReaders) {
 
 TEST_F(VCOModelObjectTest, AVCXOWithACentreFrequencyReadsBack) {
   auto object = Object("VCO",
-                       ".model X\nfscale = 1e6\nFreq = 100\nV1 = 0.5\nV2 = 2.5\nVCXO_Fpull = 50\n"
+                       ".model X\nfscale = 1e6\nFreq = 125\nV1 = 0.5\nV2 = 2.5\nVCXO_Fpull = 50\n"
                        "Stability_ppm = 2\n.endmodel\n");
   EXPECT_EQ(object->GetType(), 1);
   EXPECT_EQ(object->GetSpecType(), 1);
   const std::string text = Written(*object);
   EXPECT_EQ(text,
-            ".model X\nfscale = 1M\nFreq = 100\nV1 = 500m\nV2 = 2.5\nVCXO_Fpull = 50\n"
+            ".model X\nfscale = 1M\nFreq = 125\nV1 = 500m\nV2 = 2.5\nVCXO_Fpull = 50\n"
             "Stability_ppm = 2\n.endmodel\n");
   const VCOContext r = ReadVCO(text);
   EXPECT_TRUE(r.options & VCOContext::kOptionVCXO);
-  EXPECT_DOUBLE_EQ(r.F0.value, 100e6);
-  EXPECT_DOUBLE_EQ(r.F1.value, 100e6 * (1 - 50e-6));
+  EXPECT_DOUBLE_EQ(r.F0.value, 125e6);
+  EXPECT_DOUBLE_EQ(r.F1.value, 125e6 * (1 - 50e-6));
 }
 
 TEST_F(VCOModelObjectTest, AReferenceRefusesTuningValues) {
