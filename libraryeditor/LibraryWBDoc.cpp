@@ -9,10 +9,12 @@
 #include <iterator>
 #include <sstream>
 
+#include "dataflow/YARecalcManager.h"
 #include "foundation/Exceptions.h"
 #include "library/LibraryFileErrorDlg.h"
 #include "library/LibraryHost.h"
 #include "library/YALibraryParser.h"
+#include "libraryeditor/CYAApp.h"
 #include "platform/core/SaveFile.h"
 
 namespace {
@@ -52,7 +54,10 @@ std::string ModelNameProblem(const std::string& name) {
   return {};
 }
 
-LibraryWBDoc::LibraryWBDoc(LibraryDocPrompts* prompts) : prompts_(prompts) {}
+LibraryWBDoc::LibraryWBDoc(LibraryDocPrompts* prompts) : prompts_(prompts) {
+  // The rich-text page of the editor shows the model's text.
+  SetReportPageName("Text");
+}
 LibraryWBDoc::~LibraryWBDoc() = default;
 
 void LibraryWBDoc::NormaliseText(std::string& text) {
@@ -207,8 +212,10 @@ int LibraryWBDoc::WriteLibraryFile(const std::string& path) {
 
 void LibraryWBDoc::SetPathName(const std::string& path) {
   pathName_ = path;
-  title_ = FileTitle(path);
+  SetTitle(FileTitle(path));
 }
+
+void LibraryWBDoc::RecalcAll() { OnRecalcAll(); }
 
 void LibraryWBDoc::DeleteContents() {
   header_.clear();
@@ -220,29 +227,36 @@ void LibraryWBDoc::DeleteContents() {
   modelEdited_ = 0;
 }
 
-int LibraryWBDoc::OnNewDocument(const std::string& defaultFolder, const std::string& title) {
+bool LibraryWBDoc::OnNewDocument() {
+  const kestrane::CYAApp* app = kestrane::CYAApp::Running();
+  return NewLibrary(app ? app->GetPath(kestrane::CYAApp::kLibraryFolder) : std::string(), "Untitled");
+}
+
+bool LibraryWBDoc::NewLibrary(const std::string& defaultFolder, const std::string& title) {
+  if (!CYADesktopWorkbookDoc::OnNewDocument()) return false;
   DeleteContents();
-  modified_ = false;
+  CYAWorkbookDoc::SetModifiedFlag(false);
   newFile_ = true;
-  title_ = title;
+  SetTitle(title);
   pathName_ = (std::filesystem::path(defaultFolder) / (title + ".lib")).string();
   newModelCounter_ = 0;
   if (pagesCreated_) SelectModel("");
   OnInitialised();
-  return 1;
+  return true;
 }
 
-int LibraryWBDoc::OnOpenDocument(const std::string& path) {
-  if (!ReadLibraryFile(path)) return 0;
+bool LibraryWBDoc::OnOpenDocument(const std::string& path) {
+  if (!ReadLibraryFile(path)) return false;
+  CYADesktopWorkbookDoc::OnOpenDocument(path);
   newFile_ = false;
   SetPathName(path);
-  modified_ = false;
+  CYAWorkbookDoc::SetModifiedFlag(false);
   modelEdited_ = 0;
   if (pagesCreated_) {
     const std::string selected = RefreshModelList(nullptr);
     SelectModel(selected);
   }
-  return 1;
+  return true;
 }
 
 int LibraryWBDoc::OnSaveDocument(const std::string& path) {
@@ -254,12 +268,19 @@ int LibraryWBDoc::OnSaveDocument(const std::string& path) {
     return 0;
   modelEdited_ = 0;
   if (!WriteLibraryFile(path)) {
-    modified_ = true;
+    CYAWorkbookDoc::SetModifiedFlag(true);
     return 0;
   }
   newFile_ = false;
   SetPathName(path);
   return 1;
+}
+
+void LibraryWBDoc::CreatePages() {
+  char letter = 0;
+  std::string model;
+  if (kestrane::CYAApp* app = kestrane::CYAApp::Running()) app->TakeCommandLineModel(letter, model);
+  CreatePages(letter, model);
 }
 
 void LibraryWBDoc::CreatePages(char commandLetter, const std::string& commandModel) {
@@ -317,7 +338,7 @@ void LibraryWBDoc::SelectModel(const std::string& name) {
     FlushEdits();
     if (modelEdited_ && !StoreCurrentModel()) return;
   }
-  const bool wasModified = modified_;
+  const bool wasModified = IsModified();
   navigation_ = 0;
   modelObjectInUse_ = 0;
   current_ = nullptr;
@@ -325,11 +346,16 @@ void LibraryWBDoc::SelectModel(const std::string& name) {
     UpdateNavigation();
     current_ = FindModel(name);
   }
+  YARecalcManager* manager = GetRecalcManager();
+  const int autoRecalc = manager ? manager->autoRecalc : 0;
+  if (manager) manager->autoRecalc = 0;
   if (current_) LoadCurrentModel();
   RecalcAll();
+  if (manager) manager->autoRecalc = autoRecalc;
   OnInitialised();
   modelEdited_ = GetInitialEditedState();
-  modified_ = wasModified;
+  // Loading a model never counts as a change.
+  CYAWorkbookDoc::SetModifiedFlag(wasModified);
 }
 
 void LibraryWBDoc::StepModel(int step) {
@@ -467,7 +493,7 @@ void LibraryWBDoc::OnFileHeader() {
   if (!prompts_->EditText("Edit File Header", text) || withoutCr(text) == withoutCr(header_)) return;
   header_ = text;
   // A changed header is a change to the file, though not to the model shown.
-  modified_ = true;
+  CYAWorkbookDoc::SetModifiedFlag(true);
 }
 
 void LibraryWBDoc::OnUndoModelChanges() {
@@ -478,14 +504,14 @@ void LibraryWBDoc::OnUndoModelChanges() {
 }
 
 void LibraryWBDoc::RecalcAllKeepingFlags() {
-  const bool modified = modified_;
+  const bool modified = IsModified();
   const int edited = modelEdited_;
   RecalcAll();
-  modified_ = modified;
+  CYAWorkbookDoc::SetModifiedFlag(modified);
   modelEdited_ = edited;
 }
 
-void LibraryWBDoc::SetModifiedFlag(int flag) {
-  modified_ = flag != 0;
-  modelEdited_ = flag;
+void LibraryWBDoc::SetModifiedFlag(bool modified) {
+  CYAWorkbookDoc::SetModifiedFlag(modified);
+  modelEdited_ = modified ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CYADesktopWorkbookDoc.h"
 #include "library/LibraryMaintenanceDialogs.h"
 #include "library/LibraryModel.h"
 #include "libraryeditor/ModelCombo.h"
@@ -31,7 +32,8 @@ class LibraryDocPrompts {
 // it can.
 std::string ModelNameProblem(const std::string& name);
 
-class LibraryWBDoc {
+// The library document is a workbook: its worksheets show the current model.
+class LibraryWBDoc : public CYADesktopWorkbookDoc {
  public:
   static constexpr const char* kDuplicateNameMessage =
       "There is already a model called \"%s\", please choose another name";
@@ -46,7 +48,7 @@ class LibraryWBDoc {
   enum Step { kStepPrevious = -1, kStepNext = 1, kStepStart = 100, kStepEnd = 101 };
 
   explicit LibraryWBDoc(LibraryDocPrompts* prompts);
-  virtual ~LibraryWBDoc();
+  ~LibraryWBDoc() override;
   LibraryWBDoc(const LibraryWBDoc&) = delete;
   LibraryWBDoc& operator=(const LibraryWBDoc&) = delete;
 
@@ -61,20 +63,25 @@ class LibraryWBDoc {
   virtual int ReadLibraryFile(const std::string& path);
   virtual int WriteLibraryFile(const std::string& path);
   // After every model load: the window shows the sheets only while a model is current.
-  virtual void OnInitialised() {}
-  // Recalculates everything (the workbook's recalculation); nothing in the bare document.
-  virtual void RecalcAll() {}
+  void OnInitialised() override {}
+  // Recalculates everything.
+  virtual void RecalcAll();
   // Whether the text page holds edits of a model shown only as text.
   virtual int TextPageModified() const { return 0; }
 
   // The framework's document steps.
   void DeleteContents();
-  int OnNewDocument(const std::string& defaultFolder, const std::string& title);
-  int OnOpenDocument(const std::string& path);
+  // A new, empty library named after the title, in the editor's library folder.
+  bool OnNewDocument() override;
+  // The same in `defaultFolder`.
+  bool NewLibrary(const std::string& defaultFolder, const std::string& title);
+  bool OnOpenDocument(const std::string& path) override;
   int OnSaveDocument(const std::string& path);
   // True when Save must prompt for a name (a library made by File New).
   bool SaveNeedsName() const { return newFile_; }
-  // Builds the first view of the document: the command-line model (letter 'm' or 'r') or the first one.
+  // Builds the first view of the document: the command-line model of the running editor or the first one.
+  void CreatePages() override;
+  // The same with the command letter ('m' or 'r' select the model) and model given.
   void CreatePages(char commandLetter, const std::string& commandModel);
   bool PagesCreated() const { return pagesCreated_; }
 
@@ -104,15 +111,14 @@ class LibraryWBDoc {
   void OnUndoModelChanges();
   void RecalcAllKeepingFlags();
 
-  // Flags.
-  void SetModifiedFlag(int flag);
-  bool IsModified() const { return modified_; }
+  // Flags: the framework's modified flag and the model-edited flag together.
+  void SetModifiedFlag(bool modified = true) override;
   int IsModelEdited() const { return modelEdited_; }
   void SetModelEdited(int edited) { modelEdited_ = edited; }
   int Navigation() const { return navigation_; }
   int IsModelObjectInUse() const { return modelObjectInUse_; }
   void SetModelObjectInUse(int inUse) { modelObjectInUse_ = inUse; }
-  const std::string& Title() const { return title_; }
+  const std::string& Title() const { return GetTitle(); }
   const std::string& PathName() const { return pathName_; }
   void SetPathName(const std::string& path);
 
@@ -143,10 +149,8 @@ class LibraryWBDoc {
   std::string header_;
   std::vector<Entry> models_;
   int newModelCounter_ = 0;
-  bool modified_ = false;
   bool pagesCreated_ = false;
   bool hasModelBar_ = true;
-  std::string title_;
   std::string pathName_;
   ModelCombo combo_;
 };

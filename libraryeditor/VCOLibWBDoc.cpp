@@ -10,13 +10,14 @@ VCOLibWBDoc::VCOLibWBDoc(LibraryDocPrompts* prompts, bool referenceMode)
     : LibraryWBDoc(prompts),
       mode_(referenceMode ? kReferenceMode : kVCOMode),
       templateName_(referenceMode ? "REF" : "VCO"),
-      model_(std::make_unique<VCO_ELObject>(templateName_.c_str(), nullptr)) {
+      model_(std::make_unique<VCO_ELObject>(templateName_.c_str(), this)) {
+  AddEmbeddedChild(model_.get());
   // Values taken from a model text count as the user's own.
   model_->SetLibraryEditable(1);
   model_->SetTemplate(nullptr);
 }
 
-VCOLibWBDoc::~VCOLibWBDoc() = default;
+VCOLibWBDoc::~VCOLibWBDoc() { RemoveChild(model_.get()); }
 
 int VCOLibWBDoc::CheckPageText() {
   std::string errors;

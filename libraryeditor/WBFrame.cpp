@@ -293,7 +293,7 @@ bool WBFrame::OpenLibrary(const std::string& path) {
 }
 
 void WBFrame::NewLibrary() {
-  doc_.OnNewDocument(app_.GetPath(kestrane::CYAApp::kLibraryFolder), "Untitled");
+  doc_.NewLibrary(app_.GetPath(kestrane::CYAApp::kLibraryFolder), "Untitled");
   if (!doc_.PagesCreated()) doc_.CreatePages(0, "");
   Refresh();
 }

@@ -197,7 +197,7 @@ TEST_F(LibraryFileFormTest, AStoreThatFailsWritesNothing) {
 
 TEST_F(LibraryFileFormTest, AnUnwritableFileIsReportedAndStaysModified) {
   TestDoc doc(&prompts_);
-  doc.OnNewDocument(dirs_.Path("VCO"), "Untitled");
+  doc.NewLibrary(dirs_.Path("VCO"), "Untitled");
   EXPECT_TRUE(doc.SaveNeedsName());
   EXPECT_EQ(doc.PathName(), dirs_.Path("VCO") + "/Untitled.lib");
   doc.SetModifiedFlag(1);
