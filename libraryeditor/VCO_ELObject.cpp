@@ -7,6 +7,10 @@
 
 #include "dataflow/ELDouble.h"
 #include "dataflow/YAInterpolatingTable.h"
+#include "dataflow/YARange.h"
+#include "dataflow/YARealResult.h"
+#include "design/PhaseNoiseData.h"
+#include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
 #include "library/ELObjTemplate.h"
 #include "library/LibraryHost.h"
@@ -81,6 +85,9 @@ VCO_ELObject::VCO_ELObject(const char* templateName, YAWorkbookDocObject* parent
   pnTable_.SetColumnTitle("PN(dBc/Hz)", 1, 2);
   tuningTable_.SetValues(EmptyRows(kEmptyRows), 2, 0);
   pnTable_.SetValues(EmptyRows(kEmptyRows), 2, 0);
+  AddPlaceholder("TuningLaw", 0);
+  AddPlaceholder("TuningSensitivity", 1);
+  AddPlaceholder("PhaseNoise", 2);
 }
 
 VCO_ELObject::~VCO_ELObject() {
@@ -218,14 +225,18 @@ void VCO_ELObject::UpdatePhaseNoiseModel() {
     case POINT_FLOOR:
       noise_.SetPointFloor(ValueOf("PN Level"), ValueOf("  at frequency"), ValueOf("PN Floor"), flicker);
       break;
-    case PN_TABLE:
-      if (pn_.n >= 4) {
-        noise_.kind = PN_TABLE;
-        noise_.points = pn_;
-        noise_.pointCount = pn_.n / 2;
-        noise_.Lfl = ValueOf("PN Floor");
+    case PN_TABLE: {
+      PhaseNoiseData data;
+      data.kind = PhaseNoiseData::kTable;
+      data.pointTable = pn_;
+      data.floor.SetValue(ValueOf("PN Floor"));
+      try {
+        noise_.ApplyData(data);
+      } catch (const XError&) {
+        // A table of fewer than two points keeps the model it had; validation names the table.
       }
       break;
+    }
     default:
       break;
   }
@@ -642,5 +653,86 @@ int VCO_ELObject::TuningLawAt(const Vector<double>& volts, Vector<double>& frequ
     }
   }
   frequencies = f;
+  return 1;
+}
+
+namespace {
+
+constexpr std::uint32_t kTitled = 0x1000000;
+constexpr std::uint32_t kNotDrawable = 0x2000000;
+
+int Undrawable(YARealResult& r) {
+  const YARange* range = r.GetXRange();
+  r.values.dimension(range ? range->GetCount() : 0);
+  r.values.Fill(0);
+  r.flags |= kNotDrawable;
+  return 0;
+}
+
+}  // namespace
+
+YAResult* VCO_ELObject::CreateResult(int typeCode, int) {
+  return CreateResult(typeCode, static_cast<const YARange*>(nullptr));
+}
+
+YAResult* VCO_ELObject::CreateResult(int typeCode, const YARange* range) {
+  if (typeCode != 0 && typeCode != 2) return nullptr;
+  YARange* r = range ? range->Clone() : nullptr;
+  if (!r && typeCode == 2) r = new YALogarithmicRange(100, 1e8, 10, 1);
+  if (!r) {
+    const int law = GetTuningLaw();
+    r = law == TWOPOINT || law == DATASHEET_KV
+            ? static_cast<YARange*>(new YALinearRange(ValueOf("V1"), ValueOf("V2"), 60))
+            : new YALinearRange(0, 30, 60);
+  }
+  auto* result =
+      new YARealResult(typeCode == 0 ? "TuningLaw" : "PhaseNoise", this, typeCode, typeCode == 2 ? 5 : 3, 0);
+  result->SetXRange(r);
+  return KeepCreatedResult(result);
+}
+
+int VCO_ELObject::CalculateResult(YAResult* result, int) {
+  auto* r = dynamic_cast<YARealResult*>(result);
+  if (!r) return 0;
+  if (r->typeCode == 0) return CalculateTuningLaw(*r);
+  if (r->typeCode == 2) return CalculatePhaseNoise(*r);
+  return 0;
+}
+
+int VCO_ELObject::CalculateTuningLaw(YARealResult& r) {
+  if (!IsVCOMode() || (GetType() == 1 && GetTuningLaw() != TUNINGTABLE)) return Undrawable(r);
+  const int law = GetTuningLaw();
+  if (ranges_.fixedRanges)
+    r.SetXRange(new YALinearRange(ranges_.startVolts, ranges_.stopVolts, ranges_.points));
+  else if (law == TWOPOINT || law == DATASHEET_KV)
+    r.SetXRange(new YALinearRange(ValueOf("V1"), ValueOf("V2"), 60));
+  else
+    r.SetXRange(new YALinearRange(0, 30, 60));
+  if (law == TUNINGTABLE) {
+    if (!interpolation_ || interpolation_->n < 2) return Undrawable(r);
+    r.SetXRange(
+        new YALinearRange(interpolation_->x[0], interpolation_->x[interpolation_->n - 1], interpolation_->n));
+  }
+  const YARange* range = r.GetXRange();
+  Vector<double> volts(range->GetCount());
+  for (int i = 0; i < volts.n; ++i) volts[i] = range->ValueAt(i);
+  if (!TuningLawAt(volts, r.values)) return Undrawable(r);
+  r.flags &= ~kNotDrawable;
+  r.flags |= kTitled | 0x3;
+  r.caption = ModelName() + ":   Frequency vs Volts";
+  r.xTitle = "Voltage";
+  r.yTitle = "Frequency";
+  r.xUnits = "V";
+  r.yUnits = "Hz";
+  return 1;
+}
+
+int VCO_ELObject::CalculatePhaseNoise(YARealResult& r) {
+  r.caption = ModelName() + ":  Phase Noise";
+  r.flags |= kTitled;
+  const YARange* range = r.GetXRange();
+  if (!range || range->IsLogarithmic())
+    r.SetXRange(new YALogarithmicRange(ranges_.phaseNoiseStart, ranges_.phaseNoiseStop, 10, 1));
+  noise_.Evaluate(*r.GetXRange(), r.values);
   return 1;
 }

@@ -13,6 +13,8 @@
 #include "models/OscPhaseNoise.h"
 
 class ELDouble;
+class YARange;
+class YARealResult;
 class YAInterpolatingTable;
 
 class VCO_ELObject : public ELObject {
@@ -80,6 +82,11 @@ class VCO_ELObject : public ELObject {
   std::string ModelName();
   void SetModelName(const std::string& name);
 
+  // Results "TuningLaw" (0) and "PhaseNoise" (2); "TuningSensitivity" (1) is announced but never computed.
+  YAResult* CreateResult(int typeCode, int arg) override;
+  YAResult* CreateResult(int typeCode, const YARange* range);
+  int CalculateResult(YAResult* result, int flag) override;
+
   // Frequency at each voltage of the tuning law; 0 (and nothing written) when the law gives no curve.
   int TuningLawAt(const Vector<double>& volts, Vector<double>& frequencies);
 
@@ -111,6 +118,8 @@ class VCO_ELObject : public ELObject {
   void SetTuningHeading();
   int ValidateTuningTable(std::string& messages);
   int ValidatePhaseNoiseTable(std::string& messages);
+  int CalculateTuningLaw(YARealResult& r);
+  int CalculatePhaseNoise(YARealResult& r);
   void WriteTable(std::ostream& out, const char* key, const Vector<double>& values, double divisor);
 
   char vco_ = 0;

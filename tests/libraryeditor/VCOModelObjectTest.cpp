@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "dataflow/ELDouble.h"
+#include "dataflow/YARange.h"
+#include "dataflow/YARealResult.h"
 #include "design/OscillatorData.h"
 #include "design/VCOContext.h"
 #include "library/ELObjTemplate.h"
@@ -235,6 +237,40 @@ TEST_F(VCOModelObjectTest, TheTuningLawFollowsItsFormula) {
   auto table = Object("VCO", ".model C\nTuningTable = {0, 1G, 2, 1.2G}\n.endmodel\n");
   ASSERT_EQ(table->TuningLawAt(v, f), 1);
   EXPECT_DOUBLE_EQ(f[1], 1.1e9);
+}
+
+TEST_F(VCOModelObjectTest, GraphResultsFollowTheLawAndTheRanges) {
+  auto object =
+      Object("VCO", ".model G\nKv = 10M\nV0 = 0\nF0 = 1G\nPNFloor = -150\nPNCorner = 100k\n.endmodel\n");
+  auto* law = dynamic_cast<YARealResult*>(object->CreateResult(0, 0));
+  ASSERT_NE(law, nullptr);
+  ASSERT_EQ(object->CalculateResult(law, 0), 1);
+  // Kv (ideal) is drawn from 0 to 30 V in 60 points.
+  ASSERT_EQ(law->values.n, 60);
+  EXPECT_DOUBLE_EQ(law->values[0], 1e9);
+  EXPECT_DOUBLE_EQ(law->values[59], 1e9 + 30 * 10e6);
+  EXPECT_EQ(law->caption, "G:   Frequency vs Volts");
+  object->GraphRanges().fixedRanges = 1;
+  object->GraphRanges().startVolts = 1;
+  object->GraphRanges().stopVolts = 2;
+  object->GraphRanges().points = 11;
+  ASSERT_EQ(object->CalculateResult(law, 0), 1);
+  ASSERT_EQ(law->values.n, 11);
+  EXPECT_DOUBLE_EQ(law->values[10], 1.02e9);
+
+  auto* noise = dynamic_cast<YARealResult*>(object->CreateResult(2, 0));
+  ASSERT_NE(noise, nullptr);
+  object->GraphRanges().phaseNoiseStart = 1e3;
+  object->GraphRanges().phaseNoiseStop = 1e6;
+  ASSERT_EQ(object->CalculateResult(noise, 0), 1);
+  EXPECT_EQ(noise->caption, "G:  Phase Noise");
+  EXPECT_EQ(noise->GetXRange()->GetCount(), 31);
+  EXPECT_EQ(object->CreateResult(1, 0), nullptr);
+
+  auto ref = Object("REF", ".model R\nFrequency = 10M\n.endmodel\n");
+  auto* none = dynamic_cast<YARealResult*>(ref->CreateResult(0, 0));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(ref->CalculateResult(none, 0), 0);
 }
 
 }  // namespace
