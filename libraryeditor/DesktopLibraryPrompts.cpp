@@ -2,12 +2,11 @@
 #include "libraryeditor/DesktopLibraryPrompts.h"
 
 #include <QPlainTextEdit>
-#include <algorithm>
 
 #include "app/DialogEditText.h"
+#include "app/DlgEdTabName.h"
 #include "libraryeditor/LibraryModelEditInfoWindow.h"
 #include "platform/core/MessageSink.h"
-#include "platform/gui/EditNameDialog.h"
 
 bool DesktopLibraryPrompts::Confirm(const std::string& text, const std::string& caption, bool warning) {
   platform::MessageBox box;
@@ -23,26 +22,20 @@ bool DesktopLibraryPrompts::EditName(const std::string& caption, std::string& na
                                      const std::vector<std::string>& others) {
   std::string typed = name;
   for (;;) {
-    platform::gui::EditNameDialog dialog(parent_);
+    DlgEdTabName dialog(parent_);
     dialog.caption = caption;
     dialog.name = typed;
+    dialog.duplicateFormat = duplicateMessage;
+    dialog.takenNames = &others;
     if (dialog.exec() != QDialog::Accepted) return false;
     typed = dialog.name;
+    // A name must also stand on a ".model" line.
     const std::string problem = ModelNameProblem(typed);
-    if (!problem.empty()) {
-      platform::ShowMessageBox(problem);
-      continue;
-    }
-    if (std::find(others.begin(), others.end(), typed) != others.end()) {
-      std::string text = duplicateMessage;
-      const std::size_t at = text.find("%s");
-      if (at != std::string::npos) text.replace(at, 2, typed);
-      platform::ShowMessageBox(text);
-      continue;
-    }
-    name = typed;
-    return true;
+    if (problem.empty()) break;
+    platform::ShowMessageBox(problem);
   }
+  name = typed;
+  return true;
 }
 
 bool DesktopLibraryPrompts::EditText(const std::string& title, std::string& text) {

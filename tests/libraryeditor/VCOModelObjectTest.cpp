@@ -239,6 +239,21 @@ TEST_F(VCOModelObjectTest, TheTuningLawFollowsItsFormula) {
   EXPECT_DOUBLE_EQ(f[1], 1.1e9);
 }
 
+TEST_F(VCOModelObjectTest, ResizingATableKeepsOrZeroesItsCells) {
+  auto object = Object("VCO", ".model P\nKv = 1M\nPNTable = {10, -80, 100, -100, 1000, -120}\n.endmodel\n");
+  std::string text;
+  object->ResizeTable(2, 4, 0);
+  ASSERT_EQ(object->GetPhaseNoiseTableText(text), 1);
+  EXPECT_EQ(text, "10\t-80\n100\t-100\n1000\t-120\n0\t0\n");
+  EXPECT_EQ(object->PhaseNoiseVector().n, 8);
+  object->ResizeTable(2, 3, 1);
+  ASSERT_EQ(object->GetPhaseNoiseTableText(text), 1);
+  EXPECT_EQ(text, "10\t0\n100\t0\n1000\t0\n");
+  object->ResizeTable(2, 3, 2);
+  ASSERT_EQ(object->GetPhaseNoiseTableText(text), 1);
+  EXPECT_EQ(text, "0\t0\n0\t0\n0\t0\n");
+}
+
 TEST_F(VCOModelObjectTest, GraphResultsFollowTheLawAndTheRanges) {
   auto object =
       Object("VCO", ".model G\nKv = 10M\nV0 = 0\nF0 = 1G\nPNFloor = -150\nPNCorner = 100k\n.endmodel\n");
