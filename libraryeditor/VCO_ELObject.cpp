@@ -137,6 +137,11 @@ void VCO_ELObject::OnTemplateApplied() {
   if (ELVariable* maker = Variable("Manufacturer")) maker->SetEditable(1);
 }
 
+void VCO_ELObject::Calculate(YARecalcManager*, int) {
+  std::string lines;
+  if (!Validate(lines)) throw XRecalc(kInvalidModelCode, lines.c_str());
+}
+
 std::string VCO_ELObject::ModelName() {
   std::string text;
   nameText_.GetValueText(&text);

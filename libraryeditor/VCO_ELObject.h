@@ -56,6 +56,9 @@ class VCO_ELObject : public ELObject {
   int CheckUpdate(int id) override { return OnParameterChanged(id); }
   int OnParameterChanged(int id);
   void OnTemplateApplied() override;
+  // The recalculation's update: an invalid model ends it with error 1103 and the lines of its checks.
+  void Calculate(YARecalcManager* run, int force) override;
+  static constexpr int kInvalidModelCode = 1103;
 
   // Parses a model's text under the template and takes its values; 1 without errors (which are
   // appended to `errors` otherwise; the values the parse could give are taken).

@@ -1,6 +1,7 @@
 // Copying and pasting the tuning and phase-noise tables through the clipboard as tab-separated text.
 #include <gtest/gtest.h>
 
+#include "dataflow/YAMessageLog.h"
 #include "libraryeditor/VCOLibWBDoc.h"
 #include "tests/library/TestLibraryHost.h"
 #include "tests/libraryeditor/EditorTestSupport.h"
@@ -97,6 +98,41 @@ TEST_F(ClipboardTablesTest, APhaseNoiseTableIsTakenOnlyByATableModel) {
   EXPECT_EQ(text, "10\t-90\n1000\t-140\n");
   clipboard_.hasText = false;
   EXPECT_EQ(doc.OnPastePhaseNoiseTable(clipboard_), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingLog : public YAMessageLog {
+ public:
+  void WriteHelpMessage(const char* prefix, int id, const char* detail) override {
+    lines.push_back(std::string(prefix ? prefix : "") + "#" + std::to_string(id) + " " +
+                    (detail ? detail : ""));
+  }
+  void WriteLine(const std::string& line) override { lines.push_back(line); }
+  void Clear() override { lines.clear(); }
+  bool HasMessage(int) const override { return false; }
+  void AutoShow() override {}
+  std::vector<std::string> lines;
+};
+
+TEST(LibraryRecalculation, AnInvalidModelEndsTheRecalculationWithItsChecks) {
+  TestLibraryHost host;
+  editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
+  editortest::ScriptedPrompts prompts;
+  RecordingLog log;
+  VCOLibWBDoc doc(&prompts, false);
+  doc.CYAWorkbookDoc::SetMessageWindow(&log);
+  ASSERT_TRUE(doc.OnOpenDocument(
+      dirs.Write("VCO/t.lib", ".model A\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 3\nV2 = 3\n.endmodel\n")));
+  doc.CreatePages(0, "");
+  doc.RecalcAll();
+  std::string all;
+  for (const std::string& l : log.lines) all += l + "|";
+  EXPECT_NE(all.find("V1 must be <= V2"), std::string::npos) << all;
+  EXPECT_FALSE(doc.IsModified());
 }
 
 }  // namespace
