@@ -84,6 +84,7 @@ TEST_F(ShippedTemplates, TheVCOTemplateHasEveryKeyOfTheVCOReader) {
                    "Fmin",
                    "Fmax",
                    "VCXO_Fpull",
+                   "Freq",
                    "options",
                    "Ct",
                    "TuningBands",
@@ -135,17 +136,19 @@ TEST_F(ShippedTemplates, TheTuningLawFollowsTheKeysAModelDefines) {
   const ELTemplate* law = templates.FindTemplate("VCO")->Find("Tuning Law");
   ASSERT_NE(law, nullptr);
   ASSERT_EQ(law->kind, ELTemplate::kSelector);
-  // Codes 0 to 4 in the reader's order; the multiband and table forms are tried first.
-  const char* texts[] = {"Kv (ideal)", "2 point", "Table", "Datasheet Kv", "Multiband"};
+  // Codes 0 to 4 in the reader's order; the multiband and table forms are tried first. A VCXO given
+  // only by its pulling range (no Kv, no F1) is tried last.
+  const char* texts[] = {"Kv (ideal)", "2 point", "Table", "Datasheet Kv", "Multiband", "VCXO pulling"};
   int position = 0;
   for (const ELSelection* s = law->selections.head; s; s = s->next, ++position) {
-    ASSERT_LT(position, 5);
+    ASSERT_LT(position, 6);
     EXPECT_EQ(s->text, texts[position]);
     EXPECT_EQ(s->valueIdentifier, position);
   }
   EXPECT_EQ(law->FindSelection(1)->text, "Multiband");
   EXPECT_EQ(law->FindSelection(2)->text, "Table");
   EXPECT_EQ(law->FindSelection(3)->text, "Datasheet Kv");
+  EXPECT_EQ(law->FindSelection(6)->text, "VCXO pulling");
 }
 
 TEST_F(ShippedTemplates, TheReferenceTemplateHasEveryKeyOfTheReferenceReader) {
