@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "app/TextLoggingView.h"
 #include "libraryeditor/CYAApp.h"
 #include "libraryeditor/KestraneVCOProperties.h"
 #include "libraryeditor/VCOLibWBDoc.h"
@@ -45,7 +46,17 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   pages_->addTab(text_, QStringLiteral("Text"));
-  setCentralWidget(pages_);
+  // The pages above, the message window below it: it starts small and grows with its lines.
+  outer_ = new QSplitter(Qt::Vertical, this);
+  outer_->addWidget(pages_);
+  messages_ = new TextLoggingView(outer_);
+  outer_->addWidget(messages_);
+  outer_->setStretchFactor(0, 1);
+  messages_->SetSplitterRow(outer_, 1);
+  outer_->setCollapsible(1, true);
+  outer_->setSizes({1000, 0});
+  messages_->OnInitialUpdate(doc_);
+  setCentralWidget(outer_);
   statusBar()->showMessage(QStringLiteral("Ready"));
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
     auto* pane = new QLabel(QString::fromUtf8(indicator), this);
@@ -64,6 +75,8 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
 }
 
 WBFrame::~WBFrame() {
+  // The document outlives its windows.
+  doc_.SetMessageWindow(nullptr);
   doc_.SetChangeObserver(nullptr);
   doc_.SetTextPage(nullptr);
 }
@@ -96,6 +109,10 @@ void WBFrame::BuildMenus() {
   status->setCheckable(true);
   toolbar->setChecked(true);
   status->setChecked(true);
+  QMenu* recalc = menuBar()->addMenu(QStringLiteral("&Recalc"));
+  AddAction(recalc, kAutoRecalc, "&AutoRecalc")->setCheckable(true);
+  AddAction(recalc, kManualRecalc, "&Manual Recalc\tF9")->setShortcut(QKeySequence(Qt::Key_F9));
+  AddAction(recalc, kRecalcAll, "&Recalc All\tCtrl+F9")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
   QMenu* nav = menuBar()->addMenu(QStringLiteral("&Navigation"));
   // The editor's only accelerators step between models.
   AddAction(nav, kNextModel, "Next Model")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
@@ -171,6 +188,7 @@ void WBFrame::Refresh() {
   combo_->setCurrentIndex(model.Selection());
   refreshing_ = false;
   for (auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id));
+  actions_.at(kAutoRecalc)->setChecked(doc_.IsAutoRecalcChecked());
   setWindowTitle(TitleText());
   UpdateRecentFiles();
 }
@@ -258,6 +276,15 @@ void WBFrame::ExecuteCommand(int id) {
       break;
     case kUndoModelChanges:
       doc_.OnUndoModelChanges();
+      break;
+    case kAutoRecalc:
+      doc_.OnAutoRecalc();
+      break;
+    case kManualRecalc:
+      doc_.OnManualRecalc();
+      break;
+    case kRecalcAll:
+      doc_.OnRecalcAll();
       break;
     case kGraphRanges: {
       KestraneVCOProperties dialog(doc_.ModelObject().GraphRanges(), this);

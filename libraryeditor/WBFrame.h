@@ -11,7 +11,9 @@ class QAction;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
+class TextLoggingView;
 class QToolBar;
 class VCOLibWBDoc;
 
@@ -46,6 +48,9 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
     kEndModel = 33034,
     kFileHeader = 33040,
     kGraphRanges = 33063,
+    kAutoRecalc = 32804,
+    kManualRecalc = 32805,
+    kRecalcAll = 32806,
     kUndoModelChanges = 33066,
     kUsingEditor = 33068,
   };
@@ -68,6 +73,7 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QToolBar* Toolbar() const { return toolbar_; }
   QTabWidget* Pages() const { return pages_; }
   QPlainTextEdit* TextEdit() const { return text_; }
+  TextLoggingView* MessageWindow() const { return messages_; }
   // The title bar text: the document's title, then the program's name.
   QString TitleText() const;
 
@@ -104,6 +110,8 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QComboBox* combo_ = nullptr;
   QTabWidget* pages_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
+  QSplitter* outer_ = nullptr;
+  TextLoggingView* messages_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   bool refreshing_ = false;
   platform::FileChooser* chooser_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QToolBar>
 
+#include "app/TextLoggingView.h"
 #include "library/LibraryHost.h"
 #include "libraryeditor/CYAApp.h"
 #include "libraryeditor/LibraryModelEditInfoWindow.h"
@@ -87,6 +88,16 @@ TEST_F(FrameTest, AnEditedTextThatFailsItsChecksIsNotStored) {
   EXPECT_FALSE(frame_.Save({}));
   EXPECT_NE(prompts_.messages.back().find("Bogus"), std::string::npos) << prompts_.messages.back();
   EXPECT_EQ(editortest::TempFolder::Read(path_).find("Bogus"), std::string::npos);
+}
+
+TEST_F(FrameTest, AnInvalidModelIsReportedInTheMessageWindow) {
+  const std::string bad =
+      dirs_.Write("VCO/bad.lib", ".model Zed\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 3\nV2 = 3\n.endmodel\n");
+  ASSERT_TRUE(frame_.OpenLibrary(bad));
+  EXPECT_NE(frame_.MessageWindow()->toPlainText().indexOf("V1 must be <= V2"), -1)
+      << frame_.MessageWindow()->toPlainText().toStdString();
+  frame_.ExecuteCommand(WBFrame::kAutoRecalc);
+  EXPECT_EQ(frame_.Action(WBFrame::kAutoRecalc)->isChecked(), doc_.IsAutoRecalcChecked());
 }
 
 TEST_F(FrameTest, UndoBringsBackTheStoredText) {
