@@ -48,7 +48,7 @@
 //                    dialog use it, the busy cursor is to.
 //   MessageBoxes.h   the MessageSink on QMessageBox, with the Help button
 //                    that opens the box's help context (string id + 0x30000).
-//   InfoTip.h        the message tip above an edit box.
+//   InfoTip.h        the balloon tip pointing at a point: edit-box messages, delayed, auto-hiding.
 //   DialogUnits.h    dialog units to pixels for the dialog's font.
 //   DialogFields.h   range-checked dialog fields (the message, then the focus
 //                    back in the field), and the Cancel button by its role.

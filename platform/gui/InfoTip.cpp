@@ -1,10 +1,15 @@
-// Laying out and painting the message tip, both through the drawing interface so that they agree.
+// Shape, timers and painting of the information tip; its text is measured and drawn through the drawing
+// interface so that the two agree.
 #include "platform/gui/InfoTip.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gui/QPainterDrawContext.h"
@@ -13,10 +18,9 @@ namespace platform::gui {
 
 namespace {
 
-constexpr int kMargin = 6;
-constexpr int kArrow = 8;      // height of the arrow under the box
 constexpr double kWrap = 400;  // lines longer than this break at spaces
-constexpr double kCorner = 8;  // size of the corner ellipses
+constexpr double kCorner = 7;  // size of the corner ellipses
+constexpr int kIconGap = 5;
 
 // The widget's font with its cell height in pixels.
 Font TipFont(const QFont& font) {
@@ -31,13 +35,24 @@ Font TipFont(const QFont& font) {
 
 }  // namespace
 
-InfoTip::InfoTip(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint) {
+InfoTip::InfoTip(QWidget* owner, bool isChild)
+    : QWidget(owner, isChild ? Qt::Widget : Qt::ToolTip | Qt::FramelessWindowHint), isChild_(isChild) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::NoFocus);
+  show_.setSingleShot(true);
+  connect(&show_, &QTimer::timeout, this, [this] { OnTimer(showId_); });
+  autoHide_.setInterval(kAutoHideMilliseconds);
+  connect(&autoHide_, &QTimer::timeout, this, [this] { OnTimer(kAutoHideCheck); });
 }
 
-QRect InfoTip::TextRect() const {
+InfoTip::~InfoTip() {
+  show_.stop();
+  autoHide_.stop();
+}
+
+QSize InfoTip::TextSize() const {
+  if (text_.isEmpty()) return QSize(0, 0);
   // Measured on a scratch image in pixels, as the painting will draw it.
   QImage scratch(1, 1, QImage::Format_ARGB32);
   QPainter painter(&scratch);
@@ -45,41 +60,129 @@ QRect InfoTip::TextRect() const {
   dc.SetMapping({0, 0, 1, 1}, {0, 0, 1, 1});
   dc.SetFont(TipFont(font()));
   const LogicalPoint extent = dc.TextBlockExtent(text_.toStdString(), kWrap);
-  return QRect(kMargin, kMargin, static_cast<int>(std::ceil(extent.x)),
-               static_cast<int>(std::ceil(extent.y)));
+  return QSize(static_cast<int>(std::ceil(extent.x)), static_cast<int>(std::ceil(extent.y)));
+}
+
+QRect InfoTip::BodyRect() const {
+  const QSize t = TextSize();
+  int w = t.width() + 2 * kMargin, h = t.height() + 2 * kMargin;
+  if (!icon_.isNull()) {
+    w += iconWidth_ + kIconGap;
+    // The icon stands 7 pixels in from the top, so the body keeps that margin under it too.
+    h = std::max(h, iconHeight_ + 2 * kMargin);
+  }
+  return QRect(0, 0, w, h);
 }
 
 QSize InfoTip::sizeHint() const {
-  const QRect t = TextRect();
-  return QSize(t.width() + 2 * kMargin + 1, t.height() + 2 * kMargin + kArrow + 1);
+  const QRect body = BodyRect();
+  return QSize(body.width(), body.height() + (isChild_ ? 0 : kPointer));
 }
 
-void InfoTip::ShowAt(const QString& text, const QPoint& screenPoint) {
+void InfoTip::Show(const QString& text, const QPoint* at, bool autoHide) {
+  anchor_ = at ? *at : QCursor::pos();
   text_ = text;
-  const QSize s = sizeHint();
-  resize(s);
-  move(screenPoint.x() - s.width() / 2, screenPoint.y() - s.height());
+  autoHide_.stop();
+  showId_ = autoHide ? kShowWithAutoHide : kShowToStay;
+  show_.start(showDelay_);
+}
+
+void InfoTip::Hide() {
+  show_.stop();
+  autoHide_.stop();
+  hide();
+}
+
+void InfoTip::OnTimer(int id) {
+  if (id == kAutoHideCheck) {
+    if (QCursor::pos() != anchor_) Hide();
+    return;
+  }
+  show_.stop();
+  const QSize size = sizeHint();
+  resize(size);
+  if (isChild_)
+    move(parentWidget() ? parentWidget()->mapFromGlobal(anchor_) : anchor_);
+  else
+    // The pointer's tip, at (kMargin, body height + 8), lies on the anchor.
+    move(anchor_.x() - kMargin, anchor_.y() + kMargin - size.height());
   show();
+  raise();
   update();
+  if (id == kShowWithAutoHide) autoHide_.start();
+}
+
+void InfoTip::SetIcon(const QPixmap& icon) {
+  icon_ = icon;
+  const QSize s = icon.isNull() ? QSize(0, 0) : icon.deviceIndependentSize().toSize();
+  iconWidth_ = s.width();
+  iconHeight_ = s.height();
+  if (isVisible()) {
+    resize(sizeHint());
+    update();
+  }
+}
+
+void InfoTip::SetBackColor(const QColor& colour) {
+  backColor_ = colour;
+  update();
+}
+
+void InfoTip::AddTool(QWidget* window, const QString& text, const QPixmap& icon) {
+  tools_.insert(window, Tool{text, icon});
+}
+
+void InfoTip::RemoveTool(QWidget* window) { tools_.remove(window); }
+
+void InfoTip::RelayEvent(QWidget* window, const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto button = static_cast<const QMouseEvent*>(event)->button();
+      if (button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton) Hide();
+      return;
+    }
+    case QEvent::MouseMove: {
+      const QPoint at = static_cast<const QMouseEvent*>(event)->globalPosition().toPoint();
+      const auto tool = tools_.constFind(window);
+      if (tool == tools_.constEnd()) {
+        Hide();
+      } else if (at != lastRelayed_) {
+        SetIcon(tool->icon);
+        Show(tool->text, &at, true);
+      }
+      lastRelayed_ = at;
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 void InfoTip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QPainterDrawContext dc(painter);
-  // Pixels with y up from the bottom edge, where the arrow's tip is.
-  const double w = width(), h = height();
-  dc.SetMapping({0, 0, w, h}, {0, 0, w, h});
-  const double boxBottom = kArrow + 0.5, mid = w / 2;
+  // Pixels with y up from the bottom edge; the shape is given top down, as it is laid out.
+  const double H = height();
+  dc.SetMapping({0, 0, double(width()), H}, {0, 0, double(width()), H});
+  const auto up = [H](double y) { return H - y; };
+  const QRect body = BodyRect();
+  const double w = body.width(), h = body.height();
   Region balloon;
-  balloon.AddRoundRect({0.5, boxBottom, w - 0.5, h - 0.5}, kCorner, kCorner);
-  balloon.AddPolygon({{mid - kArrow, boxBottom + 1}, {mid, 0.5}, {mid + kArrow, boxBottom + 1}});
-  dc.FillRegion(balloon, FromQColor(palette().color(QPalette::ToolTipBase)));
-  dc.FrameRegion(balloon, FromQColor(palette().color(QPalette::ToolTipText)));
+  balloon.AddRoundRect({0.5, up(h - 0.5), w - 0.5, up(0.5)}, kCorner, kCorner);
+  if (!isChild_)
+    balloon.AddPolygon(
+        {{kMargin + 0.5, up(h - kMargin)}, {kMargin + 0.5, up(h + 8)}, {15.5, up(h - kMargin)}});
+  dc.FillRegion(balloon, FromQColor(backColor_));
+  const QColor ink = palette().color(QPalette::WindowText);
+  dc.FrameRegion(balloon, FromQColor(ink));
+  if (!icon_.isNull()) painter.drawPixmap(QRect(kMargin, kMargin, iconWidth_, iconHeight_), icon_);
+  if (text_.isEmpty()) return;
   dc.SetFont(TipFont(font()));
-  dc.SetTextColour(FromQColor(palette().color(QPalette::ToolTipText)));
-  const QRect t = TextRect();
-  dc.DrawTextInRect({double(t.left()), h - t.top() - t.height(), double(t.left() + t.width()), h - t.top()},
-                    text_.toStdString(), TextAlign::Left | TextAlign::Top | TextAlign::WordWrap);
+  dc.SetTextColour(FromQColor(ink));
+  const QSize t = TextSize();
+  const double left = icon_.isNull() ? kMargin : iconWidth_ + kMargin + kIconGap;
+  dc.DrawTextInRect({left, up(kMargin + t.height()), left + t.width(), up(kMargin)}, text_.toStdString(),
+                    TextAlign::Left | TextAlign::Top | TextAlign::WordWrap);
 }
 
 }  // namespace platform::gui
