@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/CEdListViewWidget.h"
 #include "app/CMainFrame.h"
 #include "app/CYADesktopWorkbookDoc.h"
 #include "app/TextLoggingView.h"
@@ -48,7 +49,7 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   workbookView_ = views.workbookView ? views.workbookView(inner_) : nullptr;
   if (workbookView_) {
     inner_->addWidget(workbookView_);
-    parameterList_ = views.parameterList ? views.parameterList(inner_) : nullptr;
+    parameterList_ = views.parameterList ? views.parameterList(inner_) : new CEdListViewWidget(inner_);
   }
   if (parameterList_) {
     inner_->insertWidget(0, parameterList_);
@@ -71,7 +72,8 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   outer_->setStretchFactor(1, 0);
   outer_->setSizes({800, 100});
   // Columns: the list its preferred width, at least half of it; the worksheets ideal 1000, at least 150.
-  const int listWidth = views.listWidth ? views.listWidth(parameterList_) : 150;
+  auto* desktopList = views.parameterList ? nullptr : static_cast<CEdListViewWidget*>(parameterList_);
+  const int listWidth = views.listWidth ? views.listWidth(parameterList_) : desktopList->GetPaneWidth();
   parameterList_->setMinimumWidth(listWidth / 2);
   workbookView_->setMinimumWidth(150);
   inner_->setCollapsible(0, false);
@@ -80,10 +82,11 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   inner_->setStretchFactor(1, 1);
   inner_->setSizes({listWidth, 1000});
 
-  if (views.initialUpdate) {
-    views.initialUpdate(workbookView_);
+  if (views.initialUpdate) views.initialUpdate(workbookView_);
+  if (desktopList)
+    desktopList->OnInitialUpdate(dynamic_cast<CYADesktopWorkbookDoc*>(&workbook));
+  else if (views.initialUpdate)
     views.initialUpdate(parameterList_);
-  }
   messageWindow_->OnInitialUpdate(workbook);
   return true;
 }

@@ -13,8 +13,10 @@ class CYAWorkbookDoc;
 class QSplitter;
 class TextLoggingView;
 
-// How a design window makes the two views that show its workbook's pages
-// and parameters; each returns its view made as a child of `parent`, or null.
+// How a design window makes the views that show its workbook's pages and
+// parameters; each returns its view made as a child of `parent`, or null.
+// Without a parameterList the window makes the desktop parameter list
+// (CEdListViewWidget), as wide as its columns, attached on its initial update.
 struct ChildFrameViews {
   std::function<QWidget*(QWidget* parent)> workbookView;
   std::function<QWidget*(QWidget* parent)> parameterList;

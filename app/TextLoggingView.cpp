@@ -12,6 +12,7 @@
 #include "app/MessageWindowProperties.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/RecalcMessageTexts.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/HelpSink.h"
 #include "platform/gui/PopupMenus.h"
 
@@ -68,7 +69,12 @@ void TextLoggingView::OnInitialUpdate(CYAWorkbookDoc& workbook) {
 
 void TextLoggingView::Append(const std::string& text) {
   moveCursor(QTextCursor::End);
-  insertPlainText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+  // The engine's texts are in the program's single-byte code page.
+  QString shown;
+  shown.reserve(static_cast<qsizetype>(text.size()));
+  for (const char c : text)
+    shown += QChar(static_cast<char32_t>(platform::FromCodePage(static_cast<unsigned char>(c))));
+  insertPlainText(shown);
   ensureCursorVisible();
 }
 

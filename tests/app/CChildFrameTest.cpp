@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/CChildFrame.h"
+#include "app/CEdListViewWidget.h"
 #include "app/CMainFrame.h"
 #include "app/CYADesktopWorkbookDoc.h"
 #include "app/TextLoggingView.h"
@@ -102,6 +103,30 @@ TEST_F(ChildFixture, MakesAndUpdatesTheThreeViewsInOrderAndSplitsListWorksheetsA
   frame.resize(1200, 700);
   QCoreApplication::processEvents();
   EXPECT_EQ(inner->sizes()[0], 240);
+}
+
+TEST_F(ChildFixture, TheDesktopParameterListTakesItsColumnsWidthAndAttachesAfterTheWorkbookView) {
+  CYADesktopWorkbookDoc desktop;
+  ChildFrameViews views = Views();
+  views.parameterList = nullptr;
+  views.listWidth = nullptr;
+  views.initialUpdate = [&](QWidget*) {
+    log.push_back(desktop.GetParameterListView() ? "list attached first" : "initial update of worksheets");
+  };
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(desktop, views));
+  auto* list = dynamic_cast<CEdListViewWidget*>(frame.ParameterList());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(desktop.GetParameterListView(), list);
+  EXPECT_EQ(desktop.GetMessageWindow(), frame.MessageWindow());
+  EXPECT_EQ(log.back(), "initial update of worksheets");
+  EXPECT_EQ(frame.InnerSplitter()->widget(0), list);
+  EXPECT_GT(list->GetPaneWidth(), 0);
+  EXPECT_EQ(list->minimumWidth(), list->GetPaneWidth() / 2);
+  frame.resize(1200, 700);
+  frame.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.InnerSplitter()->sizes()[0], list->GetPaneWidth());
 }
 
 TEST_F(ChildFixture, AViewThatCannotBeMadeFailsTheWindowAndLeavesNothing) {

@@ -92,6 +92,12 @@ TEST(TextLoggingView, IsEmptyWithNoTextOrOneLineShorterThanTwoCharacters) {
   }
 }
 
+TEST(TextLoggingView, ShowsTheEnginesTextInTheProgramsCodePage) {
+  TextLoggingView log;
+  log.WriteLine("settles in 5 \xB5s, costs 3 \x80");
+  EXPECT_EQ(Line(log, 0), QString::fromUtf8("settles in 5 \u00B5s, costs 3 \u20AC"));
+}
+
 TEST(TextLoggingView, AttachedToItsWorkbookItTakesTheManagersWarningsOnce) {
   CYAWorkbookDoc workbook;
   Pane pane;
