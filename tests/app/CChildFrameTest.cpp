@@ -14,6 +14,7 @@
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARecalcManager.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/presentation/TutorialWorld.h"
 
 namespace {
 
@@ -212,14 +213,33 @@ TEST_F(ChildFixture, TheWindowClosesOnlyWhenItsWorkbookMay) {
   EXPECT_EQ(unchanged.prompts, 0);
 }
 
-TEST_F(ChildFixture, SplitDesignWindowRenders) {
+// The tutorial design's window: its parameter list with the System's groups open, the worksheets'
+// place, and the messages of a full recalculation.
+TEST_F(ChildFixture, TutorialDesignWindowRenders) {
+  TutorialWorld world;
+  ASSERT_TRUE(world.Complete());
+  ChildFrameViews views = Views();
+  views.parameterList = nullptr;
+  views.listWidth = nullptr;
   CChildFrame frame;
-  ASSERT_TRUE(frame.OnCreateClient(workbook, Views()));
-  frame.resize(900, 560);
+  ASSERT_TRUE(frame.OnCreateClient(world.doc, views));
+  auto* list = static_cast<CEdListViewWidget*>(frame.ParameterList());
+  list->SetListStyle(0x0C | 0x11 | 0x33, 0);
+  world.system->AttachParameterList(list, 0);
+  EdListRow* system = world.system->GetGroupRow();
+  ASSERT_NE(system, nullptr);
+  system->SetExpanded(1);
+  int opened = 0;
+  for (EdListRow* group : list->GetChildren(system->id))
+    if (!list->GetChildren(group->id).empty() && opened++ < 3) group->SetExpanded(1);
+  frame.InnerSplitter()->setSizes({list->GetPaneWidth(), 1000});
+  frame.resize(1000, 640);
   frame.show();
-  workbook.GetRecalcManager()->AddWarning(1610, nullptr, 0);
-  workbook.GetRecalcManager()->AddWarning(1611, nullptr, 0);
+  world.doc.OnRecalcAll();
+  // The tutorial design recalculates without a warning; one from a later change shows the pane's text.
+  world.doc.GetRecalcManager()->AddWarning(1611, nullptr, 0);
   QCoreApplication::processEvents();
+  EXPECT_EQ(frame.MessageWindow()->LineCount(), 2);
   EXPECT_TRUE(guitest::SaveRenders(&frame, "design-window"));
 }
 
