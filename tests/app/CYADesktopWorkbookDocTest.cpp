@@ -9,6 +9,7 @@
 
 #include "app/CYADesktopWorkbookDoc.h"
 #include "app/MessagePaneControl.h"
+#include "app/TextLoggingView.h"
 #include "app/WorkbookViewLink.h"
 #include "dataflow/CEdListView.h"
 #include "dataflow/YARecordingShell.h"
@@ -17,6 +18,7 @@
 #include "platform/core/RecordingSinks.h"
 #include "presentation/YARichEditDoc.h"
 #include "tests/dataflow/DataFlowNodes.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
@@ -498,4 +500,20 @@ TEST(CYADesktopWorkbookDoc, NotesHeldWhenInitialisingGetTheirPageSelected) {
   w.Attach(doc);
   EXPECT_EQ(w.view.TabNames(), (std::vector<std::string>{"Notes", "Report"}));
   EXPECT_EQ(w.view.selected, "Notes");
+}
+
+TEST(CYADesktopWorkbookDoc, TheMessageWindowsAutoShowIsTheMenusCheck) {
+  CYADesktopWorkbookDoc doc;
+  TextLoggingView window;
+  doc.SetMessageWindow(&window);
+  ASSERT_EQ(window.GetAutoShow(), 1);
+  doc.OnCommand(CYADesktopWorkbookDoc::kCommandMessageAutoShow, platform::CommandCode::Execute, nullptr,
+                nullptr);
+  EXPECT_EQ(window.GetAutoShow(), 0);
+  platform::CommandState check(CYADesktopWorkbookDoc::kCommandMessageAutoShow);
+  doc.OnCommand(check.GetId(), platform::CommandCode::UpdateState, &check, nullptr);
+  EXPECT_TRUE(check.IsEnabled());
+  EXPECT_EQ(check.GetCheck(), 0);
+  doc.OnCommand(CYADesktopWorkbookDoc::kCommandMessageHide, platform::CommandCode::Execute, nullptr, nullptr);
+  EXPECT_EQ(window.GetAutoShow(), 1);
 }
