@@ -71,6 +71,29 @@ void CYADesktopWorkbookDoc::InitDocument() {
   if (workbookView_) workbookView_->ShowWorkbookWindow(true);
 }
 
+void CYADesktopWorkbookDoc::InitDocumentEditorForm() {
+  if (!notInitialised_) return;
+  if (parameterList_) {
+    parameterList_->SetListStyle(kGridStyles, 0);
+    parameterList_->SetListStyle(kTreeAndEditStyles, 0);
+  }
+  if (workbookView_) workbookView_->ShowWorkbookWindow(false);
+  if (tutorialMode_) CreateTutorialPage();
+  if (!notesBytes_.empty()) LoadNotesPage();
+  CreateReportPage();
+  CreatePages();
+  YARecalcManager* manager = GetRecalcManager();
+  manager->autoRecalc = 0;
+  notInitialised_ = 0;
+  SetInitialising(false);
+  for (CYADoc* s = sheets_.head; s; s = s->next) s->AttachObjects();
+  if (workbookView_ && tutorialMode_) workbookView_->SelectTab("Tutorial");
+  manager->autoRecalc = 1;
+  manager->Recalc(1);
+  OnInitialised();
+  if (workbookView_) workbookView_->ShowWorkbookWindow(true);
+}
+
 void CYADesktopWorkbookDoc::SetTitle(const std::string& title) {
   title_ = title;
   if (workbookView_) workbookView_->UpdateFrameTitle();

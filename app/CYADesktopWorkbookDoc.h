@@ -163,6 +163,9 @@ class CYADesktopWorkbookDoc : public CYAWorkbookDoc, public platform::CommandTar
  protected:
   // The kind of rich-text page the workbook makes.
   virtual YARichEditDoc* MakeRichPage();
+  // The library editor's shorter initialisation, for its documents' InitDocument: the
+  // report page exists before CreatePages, and none of the other steps is called.
+  void InitDocumentEditorForm();
 
  private:
   MessagePaneControl* MessagePane() const;

@@ -517,3 +517,31 @@ TEST(CYADesktopWorkbookDoc, TheMessageWindowsAutoShowIsTheMenusCheck) {
   doc.OnCommand(CYADesktopWorkbookDoc::kCommandMessageHide, platform::CommandCode::Execute, nullptr, nullptr);
   EXPECT_EQ(window.GetAutoShow(), 1);
 }
+
+namespace {
+// The library editor's document: its report page (its "Text") exists while its pages are built.
+class EditorWorkbook : public StepWorkbook {
+ public:
+  void CreatePages() override {
+    steps.push_back(GetReportPage() ? "CreatePages after the report" : "CreatePages before the report");
+  }
+  void InitDocument() override {
+    ++initRuns;
+    InitDocumentEditorForm();
+  }
+};
+}  // namespace
+
+TEST(CYADesktopWorkbookDoc, TheEditorFormBuildsTheReportFirstAndSkipsTheOtherSteps) {
+  EditorWorkbook doc;
+  doc.SetReportPageName("Text");
+  doc.OnNewDocument();
+  Windows w;
+  w.Attach(doc);
+  EXPECT_EQ(doc.initRuns, 1);
+  EXPECT_EQ(doc.steps,
+            (std::vector<std::string>{"CreatePages after the report", "OnInitialised autoRecalc 1"}));
+  EXPECT_EQ(w.view.TabNames(), (std::vector<std::string>{"Text"}));
+  EXPECT_EQ(w.list.GetListStyle(), 0x1D);
+  EXPECT_TRUE(doc.IsInitialised());
+}
