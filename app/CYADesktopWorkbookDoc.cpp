@@ -20,6 +20,7 @@ constexpr int kTreeAndEditStyles = 0x11;
 CYADesktopWorkbookDoc::CYADesktopWorkbookDoc() = default;
 
 CYADesktopWorkbookDoc::~CYADesktopWorkbookDoc() {
+  if (workbookView_) workbookView_->ForgetWorkbook();
   // The sheets' objects may be bound to results of the symbol tree, which the base releases after.
   sheets_.DeleteAll();
 }

@@ -23,6 +23,7 @@ class WorkbookViewLink {
 
   // 1 when a tab of that name was found (and selected).
   virtual int SelectTab(const char* name) = 0;
+  // Removes the tab of the sheet's view and destroys the view.
   virtual int RemoveSheetTab(SheetViewLink* view) = 0;
   // Removes the tab of every view of the page and destroys those views; 0 when it has none.
   virtual int RemovePageViews(YARichEditDoc* page) = 0;
@@ -40,4 +41,6 @@ class WorkbookViewLink {
   virtual void ShowWorkbookWindow(bool show) = 0;
   // The workbook's title changed: the frame's caption follows.
   virtual void UpdateFrameTitle() {}
+  // The workbook is being destroyed: the views of its documents go with it.
+  virtual void ForgetWorkbook() {}
 };

@@ -137,6 +137,7 @@ class StepWorkbook : public CYADesktopWorkbookDoc {
   int prompts = 0;
 };
 
+// Stand-ins do not detach themselves: each test makes them before the workbook, so they outlive it.
 struct Windows {
   StandInWorkbookView view;
   CEdListView list;
@@ -153,12 +154,12 @@ struct Windows {
 }  // namespace
 
 TEST(CYADesktopWorkbookDoc, ReadWorkbookGetsOneViewPerSheetAndOneReportTabInitialisedOnce) {
+  Windows w;
   StepWorkbook doc;
   doc.OnOpenDocument("x.pll");
   // Sheets read from a file exist before any window.
   for (const char* name : {"Components", "FreqDomain", "TimeDomain", "Schematic", "Aux"}) doc.AddSheet(name);
   doc.SetSheetCounter(5);
-  Windows w;
   doc.SetWorkbookView(&w.view);
   doc.RefreshSheetViews();
   doc.SetParameterListView(&w.list);
@@ -184,10 +185,10 @@ TEST(CYADesktopWorkbookDoc, ReadWorkbookGetsOneViewPerSheetAndOneReportTabInitia
 TEST(CYADesktopWorkbookDoc, InitialisationRunsItsStepsInOrderWhicheverWindowIsLast) {
   for (int last = 0; last < 3; ++last) {
     SCOPED_TRACE(last);
+    Windows w;
     StepWorkbook doc;
     doc.OnNewDocument();
     doc.sheetsToMake = {"Components", "FreqDomain"};
-    Windows w;
     if (last != 0) doc.SetWorkbookView(&w.view);
     if (last != 1) doc.SetParameterListView(&w.list);
     if (last != 2) doc.SetMessageWindow(&w.log);
@@ -260,8 +261,8 @@ TEST(CYADesktopWorkbookDoc, AMovedObjectMakesTheWorkbookOfferSaving) {
 }
 
 TEST(CYADesktopWorkbookDoc, DeleteSheetOnlyForAHeldSheetWhoseTabGoes) {
-  CYADesktopWorkbookDoc doc;
   Windows w;
+  CYADesktopWorkbookDoc doc;
   doc.SetWorkbookView(&w.view);
   CYADoc* a = doc.AddSheet("A");
   CYADoc stranger;
@@ -289,8 +290,8 @@ TEST(CYADesktopWorkbookDoc, SheetsAreFoundByIdAndShownByTitle) {
 }
 
 TEST(CYADesktopWorkbookDoc, AListPageDoesNotTakeTheParameterListPlace) {
-  CYADesktopWorkbookDoc doc;
   Windows w;
+  CYADesktopWorkbookDoc doc;
   doc.SetWorkbookView(&w.view);
   CEdListView* table = doc.CreateListPage("Tuning Table");
   ASSERT_NE(table, nullptr);
@@ -383,12 +384,12 @@ class Tutorial : public ::testing::Test {
 }  // namespace
 
 TEST_F(Tutorial, PagesStepWithinTheListAndTheEndsStayWithTheChangeReported) {
+  Windows w;
   WritePage("one.rtf", "first");
   WritePage("two.rtf", "second");
   StepWorkbook doc;
   doc.LoadTutorialList(WriteList("one.rtf\n  two.rtf\n").c_str());
   ASSERT_TRUE(doc.IsTutorialMode());
-  Windows w;
   w.Attach(doc);
   ASSERT_NE(doc.GetTutorialPage(), nullptr);
   EXPECT_EQ(PageText(doc.GetTutorialPage()), "first");
@@ -468,11 +469,11 @@ class ChosenFile : public platform::FileChooser {
 }  // namespace
 
 TEST_F(Tutorial, NotesAreAddedAtTheFrontAndDeletedWithTheirBytes) {
+  Windows w;
   WritePage("notes.rtf", "remember");
   CYADesktopWorkbookDoc doc;
   ChosenFile chooser;
   doc.SetFileChooser(&chooser);
-  Windows w;
   w.Attach(doc);
   chooser.chosen = (folder_ / "notes.rtf").string();
   doc.OnCommand(CYADesktopWorkbookDoc::kCommandAddNotes, platform::CommandCode::Execute, nullptr, nullptr);
@@ -494,9 +495,9 @@ TEST_F(Tutorial, NotesAreAddedAtTheFrontAndDeletedWithTheirBytes) {
 }
 
 TEST(CYADesktopWorkbookDoc, NotesHeldWhenInitialisingGetTheirPageSelected) {
+  Windows w;
   CYADesktopWorkbookDoc doc;
   doc.SetNotesBytes("{\\rtf1 kept\\par}");
-  Windows w;
   w.Attach(doc);
   EXPECT_EQ(w.view.TabNames(), (std::vector<std::string>{"Notes", "Report"}));
   EXPECT_EQ(w.view.selected, "Notes");
@@ -533,10 +534,10 @@ class EditorWorkbook : public StepWorkbook {
 }  // namespace
 
 TEST(CYADesktopWorkbookDoc, TheEditorFormBuildsTheReportFirstAndSkipsTheOtherSteps) {
+  Windows w;
   EditorWorkbook doc;
   doc.SetReportPageName("Text");
   doc.OnNewDocument();
-  Windows w;
   w.Attach(doc);
   EXPECT_EQ(doc.initRuns, 1);
   EXPECT_EQ(doc.steps,
