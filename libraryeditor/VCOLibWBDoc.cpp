@@ -1,7 +1,9 @@
 // Moving a model's text between the library and the "Text" page.
 #include "libraryeditor/VCOLibWBDoc.h"
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "libraryeditor/LibraryTextPage.h"
 #include "libraryeditor/PastedTable.h"
@@ -33,16 +35,49 @@ int VCOLibWBDoc::CheckPageText() {
   return 1;
 }
 
+int VCOLibWBDoc::CheckModelObject() {
+  std::string lines;
+  if (model_->Validate(lines)) return 1;
+  Prompts().Message(lines);
+  return 0;
+}
+
 int VCOLibWBDoc::ValidateCurrentModel() {
-  // Until the parameter list edits the model object, a model is edited as its text: an edited text
-  // must read under the template and pass the model's checks before it may be left.
-  if (!CurrentModel() || !textPage_ || !textPage_->IsPageModified()) return 1;
+  if (!CurrentModel()) return 1;
+  if (IsModelObjectInUse()) return CheckModelObject();
+  // A model shown as text: an edited text must read under the template and pass the model's checks
+  // before it may be left.
+  if (!textPage_ || !textPage_->IsPageModified()) return 1;
   return CheckPageText();
 }
+
+namespace {
+
+// The keys a model text assigns: lines "key = ..." of its body.
+std::set<std::string> AssignedKeys(const std::string& text) {
+  std::set<std::string> keys;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::size_t i = text.find_first_not_of(" \t", at);
+    if (i < end && (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_')) {
+      std::size_t e = i;
+      while (e < end && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_')) ++e;
+      const std::size_t eq = text.find_first_not_of(" \t", e);
+      if (eq < end && text[eq] == '=') keys.insert(text.substr(i, e - i));
+    }
+    at = end + 1;
+  }
+  return keys;
+}
+
+}  // namespace
 
 void VCOLibWBDoc::LoadCurrentModel() {
   SetModelObjectInUse(0);
   if (!CurrentModel()) return;
+  bool useObject = false;
   if (CurrentModel()->text.empty()) {
     // A model made by New: the template's defaults under its name.
     model_->ResetToDefaults();
@@ -50,16 +85,44 @@ void VCOLibWBDoc::LoadCurrentModel() {
     std::string text;
     model_->WriteModelText(text);
     CurrentModel()->text = text;
+    useObject = true;
   } else {
     std::string errors;
-    model_->LoadModelText(CurrentModel()->text, Title(), errors);
+    if (model_->LoadModelText(CurrentModel()->text, Title(), errors)) {
+      // The parameter list edits a model only when the writer keeps every key its text has: a model
+      // with keys the editor does not write is edited as its text, so that saving loses nothing.
+      std::string written;
+      const std::set<std::string> had = AssignedKeys(CurrentModel()->text);
+      if (model_->WriteModelText(written)) {
+        const std::set<std::string> kept = AssignedKeys(written);
+        useObject = std::includes(kept.begin(), kept.end(), had.begin(), had.end());
+      }
+    }
   }
+  SetModelObjectInUse(useObject ? 1 : 0);
   if (!textPage_) return;
   textPage_->SetPageText(CurrentModel()->text);
   textPage_->SetPageModified(false);
 }
 
+void VCOLibWBDoc::OnRecalcComplete() {
+  if (IsModelObjectInUse() && CurrentModel() && textPage_) {
+    std::string text;
+    model_->WriteModelText(text);
+    textPage_->SetPageText(text);
+    textPage_->SetPageModified(false);
+  }
+  if (observer_) observer_();
+}
+
 int VCOLibWBDoc::StoreCurrentModel() {
+  if (CurrentModel() && IsModelObjectInUse()) {
+    if (!CheckModelObject()) return 0;
+    std::string text;
+    if (!model_->WriteModelText(text)) return 0;
+    CurrentModel()->text = text;
+    return 1;
+  }
   if (CurrentModel() && textPage_ && textPage_->IsPageModified()) {
     if (!CheckPageText()) return 0;
     CurrentModel()->text = textPage_->PageText();

@@ -48,6 +48,8 @@ class VCOLibWBDoc : public LibraryWBDoc {
   void LoadCurrentModel() override;
   int StoreCurrentModel() override;
   int TextPageModified() const override;
+  // After every recalculation the "Text" page shows what saving would write for the object's values.
+  void OnRecalcComplete() override;
   int EditModelInfo(LibraryModel* model) override;
 
   // Clipboard tables: tab-separated cells, a line feed after every row.
@@ -62,6 +64,8 @@ class VCOLibWBDoc : public LibraryWBDoc {
  private:
   // Parses the text page into the model object and checks it; 0 after showing why it cannot be stored.
   int CheckPageText();
+  // Checks the model object's values; 0 after showing the lines of its checks.
+  int CheckModelObject();
 
   int mode_;
   std::string templateName_;

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include "app/CEdListViewWidget.h"
 #include "app/TextLoggingView.h"
 #include "libraryeditor/CYAApp.h"
 #include "libraryeditor/KestraneVCOProperties.h"
@@ -46,9 +47,19 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   pages_->addTab(text_, QStringLiteral("Text"));
-  // The pages above, the message window below it: it starts small and grows with its lines.
+  // The parameter list left of the pages, the message window below both: it starts small and grows
+  // with its lines.
   outer_ = new QSplitter(Qt::Vertical, this);
-  outer_->addWidget(pages_);
+  inner_ = new QSplitter(Qt::Horizontal, outer_);
+  list_ = new CEdListViewWidget(inner_);
+  const int widths[] = {14, 20};
+  list_->SetColumns(2, widths, widths, 2, 0);
+  list_->OnInitialUpdate(&doc_);
+  inner_->addWidget(list_);
+  inner_->addWidget(pages_);
+  inner_->setStretchFactor(1, 1);
+  inner_->setSizes({300, 1000});
+  outer_->addWidget(inner_);
   messages_ = new TextLoggingView(outer_);
   outer_->addWidget(messages_);
   outer_->setStretchFactor(0, 1);
@@ -76,6 +87,8 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
 
 WBFrame::~WBFrame() {
   // The document outlives its windows.
+  doc_.ModelObject().AttachView(nullptr, 0);
+  doc_.SetParameterListView(nullptr);
   doc_.SetMessageWindow(nullptr);
   doc_.SetChangeObserver(nullptr);
   doc_.SetTextPage(nullptr);
@@ -187,6 +200,14 @@ void WBFrame::Refresh() {
   for (int i = 0; i < model.Count(); ++i) combo_->addItem(QString::fromStdString(model.Text(i)));
   combo_->setCurrentIndex(model.Selection());
   refreshing_ = false;
+  // The parameter list edits a model the object holds; a model kept as text is edited on its page.
+  const bool object = doc_.IsModelObjectInUse() && doc_.CurrentModel();
+  if (object != (doc_.ModelObject().GetView() != nullptr)) {
+    doc_.ModelObject().AttachView(object ? list_ : nullptr, 0);
+    list_->RecalcLayout();
+  }
+  list_->setEnabled(object);
+  text_->setReadOnly(object);
   for (auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id));
   actions_.at(kAutoRecalc)->setChecked(doc_.IsAutoRecalcChecked());
   setWindowTitle(TitleText());

@@ -14,6 +14,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class TextLoggingView;
+class CEdListViewWidget;
 class QToolBar;
 class VCOLibWBDoc;
 
@@ -74,6 +75,7 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QTabWidget* Pages() const { return pages_; }
   QPlainTextEdit* TextEdit() const { return text_; }
   TextLoggingView* MessageWindow() const { return messages_; }
+  CEdListViewWidget* ParameterList() const { return list_; }
   // The title bar text: the document's title, then the program's name.
   QString TitleText() const;
 
@@ -111,6 +113,8 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QTabWidget* pages_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
   QSplitter* outer_ = nullptr;
+  QSplitter* inner_ = nullptr;
+  CEdListViewWidget* list_ = nullptr;
   TextLoggingView* messages_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   bool refreshing_ = false;

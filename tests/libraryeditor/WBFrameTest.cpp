@@ -9,7 +9,10 @@
 #include <QTextCursor>
 #include <QToolBar>
 
+#include "app/CEdListViewWidget.h"
 #include "app/TextLoggingView.h"
+#include "dataflow/ELDouble.h"
+#include "dataflow/ELModel.h"
 #include "library/LibraryHost.h"
 #include "libraryeditor/CYAApp.h"
 #include "libraryeditor/LibraryModelEditInfoWindow.h"
@@ -26,8 +29,10 @@ class FrameTest : public ::testing::Test {
  protected:
   FrameTest() {
     platform::SetMessageSink(&messages_);
-    path_ = dirs_.Write("VCO/v.lib",
-                        "// VCOs\n.model Zed\nKv = 20M\n.endmodel\n\n.model Alpha\nKv = 10M\n.endmodel\n");
+    // Zed has a key the editor does not write, so it is edited as its text; Alpha in the parameter list.
+    path_ = dirs_.Write(
+        "VCO/v.lib",
+        "// VCOs\n.model Zed\nNotes = \"n\"\nKv = 20M\n.endmodel\n\n.model Alpha\nKv = 10M\n.endmodel\n");
     app_.ReadCommandLine({path_, "-mZed"});
     frame_.SetFileChooser(nullptr);
   }
@@ -53,27 +58,32 @@ TEST_F(FrameTest, TheCommandLineModelIsShownAndStepsFollowTheCombo) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
   EXPECT_EQ(frame_.ModelCombo()->count(), 2);
   EXPECT_EQ(frame_.ModelCombo()->currentText(), "Zed");
-  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Zed\nKv = 20M\n.endmodel\n");
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Zed\nNotes = \"n\"\nKv = 20M\n.endmodel\n");
+  EXPECT_FALSE(frame_.TextEdit()->isReadOnly());
   EXPECT_FALSE(frame_.Action(WBFrame::kNextModel)->isEnabled());
   EXPECT_TRUE(frame_.Action(WBFrame::kPrevModel)->isEnabled());
   EXPECT_FALSE(frame_.Action(WBFrame::kUndoModelChanges)->isEnabled());
   EXPECT_EQ(frame_.Action(WBFrame::kPrevModel)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
   frame_.Action(WBFrame::kPrevModel)->trigger();
   EXPECT_EQ(frame_.ModelCombo()->currentText(), "Alpha");
-  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Alpha\nKv = 10M\n.endmodel\n");
+  // The page shows what saving would write for the object's values.
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Alpha\nKv = 10M\nV0 = 0\n.endmodel\n");
+  EXPECT_TRUE(frame_.TextEdit()->isReadOnly());
+  EXPECT_GT(frame_.ParameterList()->CountRows(), 5);
   EXPECT_EQ(frame_.TitleText(), "v.lib - VCO Library Editor");
 }
 
 TEST_F(FrameTest, TextEditsAreStoredWhenLeavingTheModelAndSaved) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
-  Type(".model Zed\nKv = 30M\n.endmodel");
+  Type(".model Zed\nNotes = \"n\"\nKv = 30M\n.endmodel");
   EXPECT_TRUE(doc_.IsModified());
   EXPECT_TRUE(frame_.Action(WBFrame::kUndoModelChanges)->isEnabled());
   frame_.ExecuteCommand(WBFrame::kPrevModel);
-  EXPECT_EQ(doc_.FindModel("Zed")->text, ".model Zed\nKv = 30M\n.endmodel\n");
+  EXPECT_EQ(doc_.FindModel("Zed")->text, ".model Zed\nNotes = \"n\"\nKv = 30M\n.endmodel\n");
   ASSERT_TRUE(frame_.Save({}));
+  // Alpha was only looked at: its text stays as read.
   EXPECT_EQ(editortest::TempFolder::Read(path_),
-            "// VCOs\r\n\r\n.model Zed\r\nKv = 30M\r\n.endmodel\r\n\r\n.model Alpha\r\nKv = "
+            "// VCOs\r\n\r\n.model Zed\r\nNotes = \"n\"\r\nKv = 30M\r\n.endmodel\r\n\r\n.model Alpha\r\nKv = "
             "10M\r\n.endmodel\r\n\r\n");
   EXPECT_EQ(frame_.TitleText(), "v.lib - VCO Library Editor");
 }
@@ -83,9 +93,11 @@ TEST_F(FrameTest, AnEditedTextThatFailsItsChecksIsNotStored) {
   Type(".model Zed\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 3\nV2 = 3\n.endmodel");
   frame_.ExecuteCommand(WBFrame::kPrevModel);
   EXPECT_EQ(doc_.CurrentModel()->name, "Zed");
+  ASSERT_FALSE(prompts_.messages.empty());
   EXPECT_EQ(prompts_.messages.back(), "V1 must be <= V2\n");
   Type(".model Zed\nKv = 1M\nBogus = \"x\"\n.endmodel");
   EXPECT_FALSE(frame_.Save({}));
+  ASSERT_FALSE(prompts_.messages.empty());
   EXPECT_NE(prompts_.messages.back().find("Bogus"), std::string::npos) << prompts_.messages.back();
   EXPECT_EQ(editortest::TempFolder::Read(path_).find("Bogus"), std::string::npos);
 }
@@ -100,17 +112,32 @@ TEST_F(FrameTest, AnInvalidModelIsReportedInTheMessageWindow) {
   EXPECT_EQ(frame_.Action(WBFrame::kAutoRecalc)->isChecked(), doc_.IsAutoRecalcChecked());
 }
 
+TEST_F(FrameTest, AValueEditedInTheParameterListIsWrittenBack) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.ExecuteCommand(WBFrame::kStartModel);
+  ASSERT_EQ(doc_.CurrentModel()->name, "Alpha");
+  ELDouble* kv = doc_.ModelObject().Number("Kv");
+  ASSERT_NE(kv, nullptr);
+  ASSERT_NE(kv->SetValueChecked(25e6, 1, 1), 0);
+  EXPECT_TRUE(doc_.IsModified());
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Alpha\nKv = 25M\nV0 = 0\n.endmodel\n");
+  ASSERT_TRUE(frame_.Save({}));
+  EXPECT_NE(editortest::TempFolder::Read(path_).find(".model Alpha\r\nKv = 25M\r\nV0 = 0\r\n.endmodel\r\n"),
+            std::string::npos);
+}
+
 TEST_F(FrameTest, UndoBringsBackTheStoredText) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
   Type("garbage");
   frame_.ExecuteCommand(WBFrame::kUndoModelChanges);
-  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Zed\nKv = 20M\n.endmodel\n");
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(), ".model Zed\nNotes = \"n\"\nKv = 20M\n.endmodel\n");
   EXPECT_EQ(doc_.IsModelEdited(), 0);
 }
 
 TEST_F(FrameTest, RenderFrameWithALibrary) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
-  frame_.resize(800, 420);
+  frame_.ExecuteCommand(WBFrame::kStartModel);
+  frame_.resize(900, 480);
   frame_.show();
   EXPECT_TRUE(guitest::SaveRenders(&frame_, "kestrane-frame"));
 }
