@@ -154,6 +154,18 @@ TEST_F(LibraryModelCommandsTest, InsertCopyKeepsTheCopyOnlyWhenItsInfoIsAccepted
   EXPECT_EQ(doc_.MakeNewModelName(), "model002");
 }
 
+TEST_F(LibraryModelCommandsTest, ACopyOfAModelThatCannotBeStoredGoesAndTheModelStays) {
+  Open(".model A\nKv = 1\n.endmodel\n.model B\n.endmodel\n");
+  doc_.infoName = "A copy";
+  doc_.store = 0;
+  doc_.SetModelObjectInUse(1);
+  doc_.SetModelEdited(1);
+  doc_.OnInsertCopy();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Current(), "A");
+  EXPECT_EQ(doc_.Combo().SelectedText(), "A");
+}
+
 TEST_F(LibraryModelCommandsTest, DeleteShowsTheNextModelAndTheLastLeavesNone) {
   Open(".model A\n.endmodel\n.model B\n.endmodel\n.model C\n.endmodel\n");
   doc_.StepModel(LibraryWBDoc::kStepNext);
