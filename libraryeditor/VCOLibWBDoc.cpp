@@ -164,14 +164,29 @@ void RenameModelLine(LibraryModel& model) {
 
 int VCOLibWBDoc::EditModelInfo(LibraryModel* model) {
   if (!model) return 0;
+  const bool object = model == CurrentModel() && IsModelObjectInUse();
   LibraryModelEditInfoDialog record;
   record.title = mode_ == kVCOMode ? "Edit VCO Model Info" : "Edit Reference Model Info";
   record.modelName = model->name;
+  if (object) {
+    model_->GetValueText("Manufacturer", &record.maker);
+    model_->GetValueText("ManufWWW", &record.makerWebPage);
+    model_->GetValueText("Webpage", &record.productWebPage);
+  }
   std::vector<std::string> others;
   CollectOtherNames(others, model);
   record.existingNames = &others;
   record.duplicateMessage = kDuplicateNameMessage;
   if (!Prompts().EditInfo(record)) return 0;
+  if (object) {
+    model->name = record.modelName;
+    model_->SetModelName(record.modelName);
+    model_->SetValueText("Manufacturer", record.maker.c_str());
+    model_->SetValueText("ManufWWW", record.makerWebPage.c_str());
+    model_->SetValueText("Webpage", record.productWebPage.c_str());
+    RecalcAll();
+    return 1;
+  }
   if (record.modelName != model->name) {
     if (model == CurrentModel()) StoreCurrentModel();
     model->name = record.modelName;

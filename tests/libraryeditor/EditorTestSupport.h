@@ -101,7 +101,11 @@ class ScriptedPrompts : public LibraryDocPrompts {
   }
   void Message(const std::string& text) override { messages.push_back(text); }
   bool EditInfo(LibraryModelEditInfoDialog& record) override {
-    asked.push_back(record.GetCaption() + "|" + record.modelName);
+    asked.push_back(record.GetCaption() + "|" + record.modelName + "|" + record.maker);
+    if (!makers.empty()) {
+      record.maker = makers.front();
+      makers.pop_front();
+    }
     othersSeen = record.existingNames ? *record.existingNames : std::vector<std::string>{};
     if (!names.empty()) {
       record.modelName = names.front();
@@ -113,6 +117,7 @@ class ScriptedPrompts : public LibraryDocPrompts {
   std::deque<bool> answers;
   std::deque<std::string> names;
   std::deque<std::string> texts;
+  std::deque<std::string> makers;
   std::vector<std::string> asked;
   std::vector<std::string> messages;
   std::vector<std::string> othersSeen;

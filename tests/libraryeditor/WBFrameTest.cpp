@@ -151,16 +151,37 @@ TEST(VCOLibWBDocText, RenamingAModelShownAsTextRewritesItsModelLine) {
   editortest::InstalledEditorTemplates templates;
   editortest::ScriptedPrompts prompts;
   VCOLibWBDoc doc(&prompts, true);
-  ASSERT_EQ(doc.OnOpenDocument(dirs.Write("Ref/r.lib", ".model OCXO1\nFrequency = 10M\n.endmodel\n")), 1);
+  ASSERT_EQ(doc.OnOpenDocument(
+                dirs.Write("Ref/r.lib", ".model OCXO1\nNotes = \"n\"\nFrequency = 10M\n.endmodel\n")),
+            1);
   doc.CreatePages('r', "OCXO1");
   prompts.answers = {true};
   prompts.names = {"OCXO 2"};
   doc.OnEditInfo();
-  EXPECT_EQ(prompts.asked.back(), "Edit Reference Model Info|OCXO1");
+  EXPECT_EQ(prompts.asked.back(), "Edit Reference Model Info|OCXO1|");
   EXPECT_EQ(doc.CurrentModel()->name, "OCXO 2");
-  EXPECT_EQ(doc.CurrentModel()->text, ".model \"OCXO 2\"\nFrequency = 10M\n.endmodel\n");
+  EXPECT_EQ(doc.CurrentModel()->text, ".model \"OCXO 2\"\nNotes = \"n\"\nFrequency = 10M\n.endmodel\n");
   EXPECT_EQ(doc.Combo().SelectedText(), "OCXO 2");
   EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(VCOLibWBDocObject, ModelInfoOfAModelInTheParameterListIsWrittenBack) {
+  editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
+  editortest::ScriptedPrompts prompts;
+  VCOLibWBDoc doc(&prompts, false);
+  ASSERT_TRUE(doc.OnOpenDocument(dirs.Write("VCO/v.lib", ".model M\nManuf = \"Old\"\nKv = 1M\n.endmodel\n")));
+  doc.CreatePages(0, "");
+  ASSERT_EQ(doc.IsModelObjectInUse(), 1);
+  prompts.answers = {true};
+  prompts.names = {"M 2"};
+  prompts.makers = {"New"};
+  doc.OnEditInfo();
+  EXPECT_EQ(prompts.asked.back(), "Edit VCO Model Info|M|Old");
+  EXPECT_EQ(doc.CurrentModel()->name, "M 2");
+  ASSERT_EQ(doc.OnSaveDocument(doc.PathName()), 1);
+  EXPECT_EQ(editortest::TempFolder::Read(doc.PathName()),
+            "\r\n.model \"M 2\"\r\nManuf = \"New\"\r\nKv = 1M\r\nV0 = 0\r\n.endmodel\r\n\r\n");
 }
 
 class EditInfoWindowTest : public ::testing::Test {
