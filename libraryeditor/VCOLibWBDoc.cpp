@@ -225,6 +225,8 @@ int VCOLibWBDoc::OnPasteTuningTable(LibraryClipboard& clipboard, TuningPasteAske
     table[i] = i % 2 ? values[static_cast<std::size_t>(i)] * factor : values[static_cast<std::size_t>(i)];
   model_->SetTuningTable(table);
   model_->SetFrequencyUnit(unit, 1, 0);
+  SetModifiedFlag(true);
+  RecalcAll();
   return 1;
 }
 
@@ -239,6 +241,38 @@ int VCOLibWBDoc::OnPastePhaseNoiseTable(LibraryClipboard& clipboard) {
   }
   Vector<double> table(static_cast<int>(values.size()));
   for (int i = 0; i < table.n; ++i) table[i] = values[static_cast<std::size_t>(i)];
+  if (model_->GetPhaseNoiseKind() != VCO_ELObject::PN_TABLE) return 1;
   model_->SetPhaseNoiseTable(table);
+  SetModifiedFlag(true);
+  RecalcAll();
   return 1;
+}
+
+namespace {
+
+void ApplyRows(VCO_ELObject& model, ELTable& table, int which, int changeRows, int rows, int dataOption) {
+  if (!changeRows) {
+    table.NotifyOwner();
+    return;
+  }
+  if (rows != table.GetRows() || dataOption != 0)
+    model.ResizeTable(which, rows, dataOption);
+  else
+    table.NotifyOwner();
+}
+
+}  // namespace
+
+void VCOLibWBDoc::ApplyTuningTableProperties(int unit, int headingOnly, int changeRows, int rows,
+                                             int dataOption) {
+  model_->SetFrequencyUnit(unit, 1, headingOnly);
+  ApplyRows(*model_, model_->TuningTable(), 1, changeRows, rows, dataOption);
+  SetModifiedFlag(true);
+  RecalcAll();
+}
+
+void VCOLibWBDoc::ApplyPhaseNoiseTableProperties(int changeRows, int rows, int dataOption) {
+  ApplyRows(*model_, model_->PhaseNoiseTable(), 2, changeRows, rows, dataOption);
+  SetModifiedFlag(true);
+  RecalcAll();
 }

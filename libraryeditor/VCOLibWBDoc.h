@@ -59,6 +59,10 @@ class VCOLibWBDoc : public LibraryWBDoc {
   int OnPasteTuningTable(LibraryClipboard& clipboard, TuningPasteAsker& asker);
   int OnPastePhaseNoiseTable(LibraryClipboard& clipboard);
   bool CanPasteTuningTable() const { return mode_ == kVCOMode; }
+  // What the table properties dialogs chose: a new unit (tuning table only), and with changeRows a new
+  // row count and what becomes of the cells (0 keep, 1 zero the second column, 2 zero all).
+  void ApplyTuningTableProperties(int unit, int headingOnly, int changeRows, int rows, int dataOption);
+  void ApplyPhaseNoiseTableProperties(int changeRows, int rows, int dataOption);
   void OnInitialised() override;
 
  private:

@@ -2,11 +2,14 @@
 #include "libraryeditor/WBFrame.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -17,7 +20,10 @@
 
 #include "app/CEdListViewWidget.h"
 #include "app/TextLoggingView.h"
+#include "controls/DialogTuningTablePaste.h"
+#include "controls/DialogTuningTableProps.h"
 #include "libraryeditor/CYAApp.h"
+#include "libraryeditor/DialogPNoiseTableProps.h"
 #include "libraryeditor/KestraneVCOProperties.h"
 #include "libraryeditor/VCOLibWBDoc.h"
 #include "platform/core/FileChooser.h"
@@ -29,6 +35,44 @@
 namespace {
 
 constexpr const char* kFilter = "Library Files(*.lib)|*.lib|";
+
+// The system clipboard as plain text.
+class QtClipboard : public LibraryClipboard {
+ public:
+  void SetText(const std::string& text) override {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  }
+  bool GetText(std::string& text) override {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) return false;
+    text = QGuiApplication::clipboard()->text().toStdString();
+    return true;
+  }
+};
+
+LibraryClipboard& DesktopClipboard() {
+  static QtClipboard clipboard;
+  return clipboard;
+}
+
+// The paste dialog asks in which unit the pasted frequencies are given.
+class PasteDialogAsker : public TuningPasteAsker {
+ public:
+  explicit PasteDialogAsker(QWidget* parent) : parent_(parent) {}
+  bool AskUnit(const std::vector<double>& values, int& unit) override {
+    DialogTuningTablePaste dialog(parent_);
+    Vector<double> pasted(static_cast<int>(values.size()));
+    for (int i = 0; i < pasted.n; ++i) pasted[i] = values[static_cast<std::size_t>(i)];
+    dialog.Choices().pastedValues = pasted;
+    dialog.Choices().SetUnit(unit);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    unit = dialog.Choices().unitIndex;
+    return true;
+  }
+
+ private:
+  QWidget* parent_;
+};
 
 platform::gui::DesktopFileChooser& DesktopChooser() {
   static platform::gui::DesktopFileChooser chooser;
@@ -122,6 +166,14 @@ void WBFrame::BuildMenus() {
   status->setCheckable(true);
   toolbar->setChecked(true);
   status->setChecked(true);
+  QMenu* tuning = menuBar()->addMenu(QStringLiteral("Tuning Table"));
+  AddAction(tuning, kCopyTuningTable, "Copy to Spreadsheet");
+  AddAction(tuning, kPasteTuningTable, "Paste From Spreadsheet");
+  AddAction(tuning, kTuningTableProperties, "Properties");
+  QMenu* noise = menuBar()->addMenu(QStringLiteral("Phase Noise Table"));
+  AddAction(noise, kCopyPhaseNoiseTable, "Copy to Spreadsheet");
+  AddAction(noise, kPastePhaseNoiseTable, "Paste From Spreadsheet");
+  AddAction(noise, kPhaseNoiseTableProperties, "Properties");
   QMenu* recalc = menuBar()->addMenu(QStringLiteral("&Recalc"));
   AddAction(recalc, kAutoRecalc, "&AutoRecalc")->setCheckable(true);
   AddAction(recalc, kManualRecalc, "&Manual Recalc\tF9")->setShortcut(QKeySequence(Qt::Key_F9));
@@ -224,6 +276,15 @@ bool WBFrame::IsCommandEnabled(int id) const {
       return (doc_.Navigation() & LibraryWBDoc::kHasPrevious) != 0;
     case kUndoModelChanges:
       return doc_.IsModelEdited() != 0 && doc_.CurrentModel() != nullptr;
+    // The tables belong to a model the object holds.
+    case kCopyTuningTable:
+    case kTuningTableProperties:
+    case kCopyPhaseNoiseTable:
+    case kPhaseNoiseTableProperties:
+    case kPastePhaseNoiseTable:
+      return doc_.IsModelObjectInUse() && doc_.CurrentModel();
+    case kPasteTuningTable:
+      return doc_.IsModelObjectInUse() && doc_.CurrentModel() && doc_.CanPasteTuningTable();
     default:
       return true;
   }
@@ -307,6 +368,39 @@ void WBFrame::ExecuteCommand(int id) {
     case kRecalcAll:
       doc_.OnRecalcAll();
       break;
+    case kCopyTuningTable:
+      doc_.OnCopyTuningTable(DesktopClipboard());
+      break;
+    case kCopyPhaseNoiseTable:
+      doc_.OnCopyPhaseNoiseTable(DesktopClipboard());
+      break;
+    case kPasteTuningTable: {
+      PasteDialogAsker asker(this);
+      doc_.OnPasteTuningTable(DesktopClipboard(), asker);
+      break;
+    }
+    case kPastePhaseNoiseTable:
+      doc_.OnPastePhaseNoiseTable(DesktopClipboard());
+      break;
+    case kTuningTableProperties: {
+      DialogTuningTableProps dialog(this);
+      VCO_ELObject& m = doc_.ModelObject();
+      dialog.Choices().unitIndex = m.GetFrequencyUnitIndex();
+      dialog.Choices().numberOfRows = m.TuningTable().GetRows();
+      if (dialog.exec() == QDialog::Accepted) {
+        const TuningTableProps& c = dialog.Choices();
+        doc_.ApplyTuningTableProperties(c.unitIndex, c.headingOnly, c.changeRows, c.numberOfRows,
+                                        c.resizeMode);
+      }
+      break;
+    }
+    case kPhaseNoiseTableProperties: {
+      DialogPNoiseTableProps dialog(this);
+      dialog.rowCount = doc_.ModelObject().PhaseNoiseTable().GetRows();
+      if (dialog.exec() == QDialog::Accepted)
+        doc_.ApplyPhaseNoiseTableProperties(dialog.changeRows, dialog.rowCount, dialog.dataOption);
+      break;
+    }
     case kGraphRanges: {
       KestraneVCOProperties dialog(doc_.ModelObject().GraphRanges(), this);
       if (dialog.exec() == QDialog::Accepted) doc_.ModelObject().GraphRanges() = dialog.Ranges();

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -124,6 +126,27 @@ TEST_F(FrameTest, AValueEditedInTheParameterListIsWrittenBack) {
   ASSERT_TRUE(frame_.Save({}));
   EXPECT_NE(editortest::TempFolder::Read(path_).find(".model Alpha\r\nKv = 25M\r\nV0 = 0\r\n.endmodel\r\n"),
             std::string::npos);
+}
+
+TEST_F(FrameTest, APhaseNoiseTablePastedFromTheClipboardIsWritten) {
+  const std::string lib =
+      dirs_.Write("VCO/pn.lib", ".model Zed\nKv = 1M\nV0 = 0\nPNTable = {10, -80, 100, -100}\n.endmodel\n");
+  ASSERT_TRUE(frame_.OpenLibrary(lib));
+  ASSERT_TRUE(frame_.Action(WBFrame::kPastePhaseNoiseTable)->isEnabled());
+  QGuiApplication::clipboard()->setText(QStringLiteral("10\t-90\r\n1000\t-130\r\n1e5\t-150\r\n"));
+  frame_.ExecuteCommand(WBFrame::kPastePhaseNoiseTable);
+  EXPECT_EQ(frame_.TextEdit()->toPlainText(),
+            ".model Zed\nKv = 1M\nV0 = 0\nPNTable = {\n10,-90,\n1000,-130,\n100000,-150\n}\n.endmodel\n");
+  EXPECT_TRUE(doc_.IsModified());
+  frame_.ExecuteCommand(WBFrame::kCopyPhaseNoiseTable);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "10\t-90\n1000\t-130\n100000\t-150\n");
+  QGuiApplication::clipboard()->setText(QStringLiteral("10\t-90\n1\t-130\n"));
+  frame_.ExecuteCommand(WBFrame::kPastePhaseNoiseTable);
+  ASSERT_FALSE(prompts_.messages.empty());
+  EXPECT_EQ(prompts_.messages.back(), "Bad PN table format - frequencies not increasing");
+  doc_.ApplyPhaseNoiseTableProperties(1, 4, 0);
+  EXPECT_NE(frame_.TextEdit()->toPlainText().indexOf("100000,-150,\n0,0\n}"), -1)
+      << frame_.TextEdit()->toPlainText().toStdString();
 }
 
 TEST_F(FrameTest, UndoBringsBackTheStoredText) {
