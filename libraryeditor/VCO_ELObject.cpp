@@ -66,7 +66,26 @@ Vector<double> EmptyRows(int rows) {
   return v;
 }
 
+// The parameters the model text writer writes, beside those the editor knows by id.
+bool IsWrittenName(const std::string& name) {
+  static const char* const kNames[] = {"Manufacturer", "ManufWWW",   "Webpage",     "fscale",
+                                       "Kv ppm",       "Input Cap.", "Stability",   "Tmin",
+                                       "Tmax",         "Power",      "Slew Rate",   "Output Vpp",
+                                       "Vcc",          "Icc",        "TuningTable", "PNTable"};
+  for (const char* n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
 }  // namespace
+
+ELVariable* VCO_ELObject::VariableWithId(int id) const {
+  for (YASymbol* child = FirstChild(); child; child = NextChild(child)) {
+    auto* v = dynamic_cast<ELVariable*>(child);
+    if (v && v->GetId() == id) return v;
+  }
+  return nullptr;
+}
 
 VCO_ELObject::VCO_ELObject(const char* templateName, YAWorkbookDocObject* parent)
     : ELObject(templateName, parent) {
@@ -208,7 +227,16 @@ int VCO_ELObject::OnParameterChanged(int id) {
       Changed(1);
       return 1;
     default:
-      if (id > kLastIdAtStart) Changed(1);
+      if (id > kLastIdAtStart) {
+        // A value the writer never writes would be lost on saving: it is refused, and the user told.
+        const ELVariable* v = VariableWithId(id);
+        if (v && !IsWrittenName(v->GetName())) {
+          GetLibraryHost().ShowMessage("The library editor does not write \"" + v->GetName() +
+                                       "\" into a model, so it cannot be changed here.");
+          return 0;
+        }
+        Changed(1);
+      }
       return 1;
   }
 }

@@ -108,6 +108,7 @@ class VCO_ELObject : public ELObject {
   VCOGraphRanges& GraphRanges() { return ranges_; }
   ELDouble* Number(const char* name) const;
   ELVariable* Variable(const char* name) const;
+  ELVariable* VariableWithId(int id) const;
 
  private:
   int OptionOf(const char* name) const;

@@ -158,6 +158,23 @@ TEST_F(VCOModelObjectTest, AReferenceRefusesTuningValues) {
   EXPECT_EQ(vco->OnParameterChanged(VCO_ELObject::kKv), 1);
 }
 
+TEST_F(VCOModelObjectTest, AValueTheWriterNeverWritesIsRefusedWithAMessage) {
+  auto vco = Object("VCO", ".model V\nKv = 1M\n.endmodel\n");
+  ELDouble* fmin = vco->Number("Fmin");
+  ASSERT_NE(fmin, nullptr);
+  EXPECT_EQ(fmin->SetValueChecked(1e9, 1, 1), 0);
+  EXPECT_TRUE(fmin->IsOmitted());
+  ASSERT_FALSE(host_.messages.empty());
+  EXPECT_EQ(host_.messages.back(),
+            "The library editor does not write \"Fmin\" into a model, so it cannot be changed here.");
+  ELDouble* power = vco->Number("Power");
+  ASSERT_NE(power, nullptr);
+  EXPECT_NE(power->SetValueChecked(7, 1, 1), 0);
+  std::string text;
+  ASSERT_EQ(vco->WriteModelText(text), 1);
+  EXPECT_NE(text.find("Power = 7\n"), std::string::npos) << text;
+}
+
 struct ValidationCase {
   const char* text;
   const char* messages;
