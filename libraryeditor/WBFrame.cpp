@@ -211,7 +211,19 @@ void WBFrame::BuildMenus() {
     toolbar_->addAction(a);
   }
   connect(toolbar, &QAction::toggled, toolbar_, &QWidget::setVisible);
+  // A tool bar dragged to another side takes the model bar with it.
+  connect(toolbar_, &QToolBar::topLevelChanged, this, [this](bool floating) {
+    if (!floating) DockModelBarBeside();
+  });
   connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
+}
+
+void WBFrame::DockModelBarBeside() {
+  const Qt::ToolBarArea area = toolBarArea(toolbar_);
+  if (toolBarArea(modelBar_) == area) return;
+  removeToolBar(modelBar_);
+  addToolBar(area, modelBar_);
+  modelBar_->show();
 }
 
 void WBFrame::BuildModelBar() {

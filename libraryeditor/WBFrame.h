@@ -88,6 +88,9 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   // The open and save dialogs (not owned); tests set their own.
   void SetFileChooser(platform::FileChooser* chooser) { chooser_ = chooser; }
 
+  // Puts the model bar in the tool bar's dock area, right of (or below) it.
+  void DockModelBarBeside();
+
   // Shows the document's state: combo, commands and title.
   void Refresh();
 

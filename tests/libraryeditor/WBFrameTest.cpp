@@ -149,6 +149,18 @@ TEST_F(FrameTest, APhaseNoiseTablePastedFromTheClipboardIsWritten) {
       << frame_.TextEdit()->toPlainText().toStdString();
 }
 
+TEST_F(FrameTest, TheModelBarDocksBesideTheToolbarAndStaysWhenTheToolbarIsHidden) {
+  frame_.show();
+  EXPECT_EQ(frame_.toolBarArea(frame_.ModelBar()), Qt::TopToolBarArea);
+  frame_.addToolBar(Qt::LeftToolBarArea, frame_.Toolbar());
+  frame_.DockModelBarBeside();
+  EXPECT_EQ(frame_.toolBarArea(frame_.ModelBar()), Qt::LeftToolBarArea);
+  frame_.Action(WBFrame::kViewToolbar)->trigger();
+  EXPECT_FALSE(frame_.Toolbar()->isVisible());
+  EXPECT_TRUE(frame_.ModelBar()->isVisible());
+  EXPECT_EQ(frame_.toolBarArea(frame_.ModelBar()), Qt::LeftToolBarArea);
+}
+
 TEST_F(FrameTest, UndoBringsBackTheStoredText) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
   Type("garbage");
