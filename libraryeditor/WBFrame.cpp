@@ -138,6 +138,10 @@ WBFrame::~WBFrame() {
   doc_.SetTextPage(nullptr);
 }
 
+void WBFrame::SetFileChooser(platform::FileChooser* chooser) {
+  chooser_ = chooser ? chooser : &DesktopChooser();
+}
+
 QAction* WBFrame::AddAction(QMenu* menu, int id, const char* text) {
   QAction* a = menu ? menu->addAction(QString::fromUtf8(text)) : new QAction(QString::fromUtf8(text), this);
   connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });

@@ -85,8 +85,8 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   // The title bar text: the document's title, then the program's name.
   QString TitleText() const;
 
-  // The open and save dialogs (not owned); tests set their own.
-  void SetFileChooser(platform::FileChooser* chooser) { chooser_ = chooser; }
+  // The open and save dialogs (not owned); tests set their own, null takes the desktop's again.
+  void SetFileChooser(platform::FileChooser* chooser);
 
   // Puts the model bar in the tool bar's dock area, right of (or below) it.
   void DockModelBarBeside();

@@ -161,6 +161,41 @@ TEST_F(FrameTest, TheModelBarDocksBesideTheToolbarAndStaysWhenTheToolbarIsHidden
   EXPECT_EQ(frame_.toolBarArea(frame_.ModelBar()), Qt::LeftToolBarArea);
 }
 
+// Answers the open and save dialogs with a path, recording what they were asked.
+class FakeChooser : public platform::FileChooser {
+ public:
+  bool Choose(const platform::FileChoice& choice, std::string* path) override {
+    asked.push_back(choice);
+    if (answer.empty()) return false;
+    *path = answer;
+    return true;
+  }
+  std::vector<platform::FileChoice> asked;
+  std::string answer;
+};
+
+TEST_F(FrameTest, OpenStartsInTheLibraryFolderAndSaveAfterNewAsksForAName) {
+  FakeChooser chooser;
+  frame_.SetFileChooser(&chooser);
+  chooser.answer = path_;
+  frame_.ExecuteCommand(WBFrame::kFileOpen);
+  ASSERT_EQ(chooser.asked.size(), 1u);
+  EXPECT_EQ(chooser.asked[0].initialName, "VCO/*.lib");
+  EXPECT_TRUE(chooser.asked[0].open);
+  EXPECT_EQ(doc_.PathName(), path_);
+  frame_.ExecuteCommand(WBFrame::kFileNew);
+  EXPECT_EQ(doc_.ModelCount(), 0);
+  chooser.answer = dirs_.Path("VCO/new.lib");
+  ASSERT_TRUE(frame_.Save({}));
+  ASSERT_EQ(chooser.asked.size(), 2u);
+  EXPECT_FALSE(chooser.asked[1].open);
+  EXPECT_EQ(editortest::TempFolder::Read(dirs_.Path("VCO/new.lib")), "\r\n");
+  // Saved once, the library keeps its name.
+  EXPECT_TRUE(frame_.Save({}));
+  EXPECT_EQ(chooser.asked.size(), 2u);
+  frame_.SetFileChooser(nullptr);
+}
+
 TEST_F(FrameTest, UndoBringsBackTheStoredText) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
   Type("garbage");
