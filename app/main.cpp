@@ -11,6 +11,7 @@
 #include "platform/core/WebLink.h"
 #include "platform/gui/DesktopWebLinks.h"
 #include "platform/gui/MessageBoxes.h"
+#include "wizard/DesignWizard.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   int status = 1;
   {
     CYAApp app;
+    app.SetDesignWizardRunner(RunDesignWizard);
     AppFolders installed;
     installed.SetInstallFolder(platform::InstallDir());
     HelpViewer help(installed.GetPath(AppFolders::kResource) + "help/");

@@ -96,9 +96,9 @@
 //                    The worksheet, plot and schematic views go in app/.
 //   Frames           an SDI frame for the library editor (libraryeditor/),
 //                    on the main frame's command bars and route.
-//   Wizard           a wizard sheet (wizard/) with page identifiers,
-//                    Back/Next/Finish and routes decided by the plain wizard
-//                    model.
+//   Wizard           the sheet and page base are built (wizard/WizardPropSheet.h,
+//                    WizardPage.h); its pages' controls come, each page's
+//                    checks in a plain class beside it.
 //   Lists            the owner-drawn tree list of parameter rows with in-place
 //                    editors (the edit box and drop-down of controls/ serve
 //                    there), drawn through DrawContext from the headless
