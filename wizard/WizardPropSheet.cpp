@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -117,6 +118,15 @@ void WizardPropSheet::Start() {
 void WizardPropSheet::showEvent(QShowEvent* event) {
   Start();
   QDialog::showEvent(event);
+}
+
+void WizardPropSheet::keyPressEvent(QKeyEvent* event) {
+  // F1 asks for the help of the page shown, as the Help button does.
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && active_) {
+    active_->OnHelp();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 int WizardPropSheet::DoModal() { return exec(); }

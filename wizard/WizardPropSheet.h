@@ -47,6 +47,7 @@ class WizardPropSheet : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Leaves the active page for the answer of its Next or Back handler.

@@ -199,7 +199,8 @@ TEST_F(SheetFixture, HelpOpensTheTopicOfThePageShown) {
   Click(sheet.HelpButton());
   Click(sheet.NextButton());
   Click(sheet.HelpButton());
-  EXPECT_EQ(help.Contexts(), (std::vector<int>{0x200E2, 0x2012B}));
+  QTest::keyClick(&sheet, Qt::Key_F1);
+  EXPECT_EQ(help.Contexts(), (std::vector<int>{0x200E2, 0x2012B, 0x2012B}));
 }
 
 TEST_F(SheetFixture, ATitleSetsTheSheetsCaptionWhenThePageShows) {
