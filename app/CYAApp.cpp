@@ -15,6 +15,7 @@
 #include "controls/AxisScalePPage.h"
 #include "controls/EditPlotMaskDialog.h"
 #include "controls/MarkerPositionDialog.h"
+#include "controls/ProgramDetailsDialog.h"
 #include "controls/ReportOptionsDialog.h"
 #include "controls/TraceFileDialogs.h"
 #include "controls/YADrawRectproperties.h"
@@ -54,6 +55,7 @@ void InstallPlotDialogs(QWidget* mainWindow) {
   InstallTraceFileDialogs(mainWindow);
   InstallMarkerPositionDialog(mainWindow);
   InstallDrawObjectDialogs(mainWindow);
+  InstallProgrammingAssistant(mainWindow);
 }
 
 // The installed dialogs hold the main window, which goes with the application.
@@ -65,6 +67,7 @@ void RemovePlotDialogs() {
   SetSaveTraceRunner(nullptr);
   SetMarkerPositionRunner(nullptr);
   InstallDrawObjectDialogs(nullptr);
+  InstallProgrammingAssistant(nullptr);
 }
 
 }  // namespace
