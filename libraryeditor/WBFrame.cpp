@@ -189,6 +189,7 @@ void WBFrame::BuildMenus() {
   AddAction(nav, kStartModel, "Start");
   AddAction(nav, kEndModel, "End");
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  AddAction(help, kHelpTopics, "&Help Topics");
   AddAction(help, kUsingEditor, "Using the Library Editor");
   AddAction(help, kAppAbout, "&About Library Editor");
 
@@ -243,12 +244,16 @@ void WBFrame::BuildModelBar() {
   const std::pair<int, const char*> buttons[] = {
       {kEditInfo, "Edit Info"}, {kNewModel, "New"}, {kDeleteModel, "Delete"}, {kInsertCopy, "Insert Copy"}};
   const char* tips[] = {"Edit model name etc.", "Create new model", "Delete Model", "Insert Copy of Model"};
+  const char* prompts[] = {"Edit Model Name, manufacturer, web URL etc.", "Create New Model", "Delete Model",
+                           "Insert Copy of Model"};
   int i = 0;
   for (const auto& [id, text] : buttons) {
     QAction* a = AddAction(nullptr, id, text);
+    a->setStatusTip(QString::fromUtf8(prompts[i]));
     a->setToolTip(QString::fromUtf8(tips[i++]));
     modelBar_->addAction(a);
   }
+  combo_->setStatusTip(QStringLiteral("Select Model"));
 }
 
 QAction* WBFrame::Action(int id) const {
@@ -341,6 +346,9 @@ void WBFrame::ExecuteCommand(int id) {
       break;
     case kAppAbout:
       ShowAbout();
+      break;
+    case kHelpTopics:
+      platform::CurrentHelpSink().ShowHelp(0);
       break;
     case kUsingEditor:
       platform::CurrentHelpSink().ShowHelpKeyword(kestrane::CYAApp::kHelpKeyword);

@@ -36,6 +36,7 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
     kFileMru = 57616,
     kAppExit = 57665,
     kAppAbout = 57664,
+    kHelpTopics = 57667,
     kViewToolbar = 59392,
     kViewStatusBar = 59393,
     kNewModel = 3423,

@@ -21,6 +21,7 @@
 #include "libraryeditor/VCOLibWBDoc.h"
 #include "libraryeditor/WBFrame.h"
 #include "platform/core/FileChooser.h"
+#include "platform/core/HelpSink.h"
 #include "platform/core/RecordingSinks.h"
 #include "tests/libraryeditor/EditorTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
@@ -194,6 +195,16 @@ TEST_F(FrameTest, OpenStartsInTheLibraryFolderAndSaveAfterNewAsksForAName) {
   EXPECT_TRUE(frame_.Save({}));
   EXPECT_EQ(chooser.asked.size(), 2u);
   frame_.SetFileChooser(nullptr);
+}
+
+TEST_F(FrameTest, HelpOpensTheEditorsTopicByItsKeyword) {
+  platform::RecordingHelpSink help;
+  platform::SetHelpSink(&help);
+  frame_.ExecuteCommand(WBFrame::kUsingEditor);
+  frame_.ExecuteCommand(WBFrame::kHelpTopics);
+  platform::SetHelpSink(nullptr);
+  EXPECT_EQ(help.Keywords(), std::vector<std::string>{"library file editor"});
+  EXPECT_EQ(help.Contexts(), std::vector<int>{0});
 }
 
 TEST_F(FrameTest, UndoBringsBackTheStoredText) {
