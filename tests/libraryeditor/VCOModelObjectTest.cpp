@@ -146,6 +146,21 @@ TEST_F(VCOModelObjectTest, AVCXOWithACentreFrequencyReadsBack) {
   EXPECT_DOUBLE_EQ(r.F1.value, 125e6 * (1 - 50e-6));
 }
 
+TEST_F(VCOModelObjectTest, AVCXOWithPullingLimitsReadsBack) {
+  auto object = Object("VCO",
+                       ".model Y\nF1 = 99.995M\nF2 = 100.005M\nV1 = 0.5\nV2 = 2.5\nVCXO_Fpull = 50\n"
+                       "Kv_ppm = 40\n.endmodel\n");
+  EXPECT_EQ(object->GetType(), 1);
+  EXPECT_EQ(object->GetSpecType(), 0);
+  const std::string text = Written(*object);
+  EXPECT_EQ(text,
+            ".model Y\nF1 = 99.995M\nF2 = 100.005M\nV1 = 500m\nV2 = 2.5\nVCXO_Fpull = 50\nKv_ppm = 40\n"
+            ".endmodel\n");
+  const VCOContext r = ReadVCO(text);
+  EXPECT_TRUE(r.options & VCOContext::kOptionVCXO);
+  EXPECT_DOUBLE_EQ(r.F2.value, 100.005e6);
+}
+
 TEST_F(VCOModelObjectTest, AReferenceRefusesTuningValues) {
   auto ref = Object("REF", ".model R\nFrequency = 10M\n.endmodel\n");
   EXPECT_EQ(ref->OnParameterChanged(VCO_ELObject::kKv), 0);
