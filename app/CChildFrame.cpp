@@ -9,6 +9,7 @@
 #include "app/CEdListViewWidget.h"
 #include "app/CMainFrame.h"
 #include "app/CYADesktopWorkbookDoc.h"
+#include "app/CYAWorkbookView.h"
 #include "app/TextLoggingView.h"
 #include "dataflow/CYAWorkbookDoc.h"
 
@@ -46,7 +47,16 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   inner_->setFrameShape(QFrame::StyledPanel);
   outer_->addWidget(inner_);
 
-  workbookView_ = views.workbookView ? views.workbookView(inner_) : nullptr;
+  auto* desktop = dynamic_cast<CYADesktopWorkbookDoc*>(&workbook);
+  CYAWorkbookView* pages = nullptr;
+  if (views.workbookView) {
+    workbookView_ = views.workbookView(inner_);
+  } else if (desktop) {
+    workbookView_ = pages = new CYAWorkbookView(desktop, inner_);
+    pages->SetActiveViewObserver([this](QWidget* view) { SetCurrentView(view); });
+    pages->SetTitleObserver([this, desktop] { setWindowTitle(QString::fromStdString(desktop->GetTitle())); });
+    setWindowTitle(QString::fromStdString(desktop->GetTitle()));
+  }
   if (workbookView_) {
     inner_->addWidget(workbookView_);
     parameterList_ = views.parameterList ? views.parameterList(inner_) : new CEdListViewWidget(inner_);
@@ -82,9 +92,12 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   inner_->setStretchFactor(1, 1);
   inner_->setSizes({listWidth, 1000});
 
-  if (views.initialUpdate) views.initialUpdate(workbookView_);
+  if (pages)
+    pages->OnInitialUpdate();
+  else if (views.initialUpdate)
+    views.initialUpdate(workbookView_);
   if (desktopList)
-    desktopList->OnInitialUpdate(dynamic_cast<CYADesktopWorkbookDoc*>(&workbook));
+    desktopList->OnInitialUpdate(desktop);
   else if (views.initialUpdate)
     views.initialUpdate(parameterList_);
   messageWindow_->OnInitialUpdate(workbook);

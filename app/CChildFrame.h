@@ -15,8 +15,10 @@ class TextLoggingView;
 
 // How a design window makes the views that show its workbook's pages and
 // parameters; each returns its view made as a child of `parent`, or null.
-// Without a parameterList the window makes the desktop parameter list
-// (CEdListViewWidget), as wide as its columns, attached on its initial update.
+// Without them the window makes the desktop's own: the workbook view
+// (CYAWorkbookView, which then tells the window its current page) and the
+// parameter list (CEdListViewWidget, as wide as its columns), each attached
+// on its initial update.
 struct ChildFrameViews {
   std::function<QWidget*(QWidget* parent)> workbookView;
   std::function<QWidget*(QWidget* parent)> parameterList;

@@ -10,6 +10,7 @@
 #include "app/CEdListViewWidget.h"
 #include "app/CMainFrame.h"
 #include "app/CYADesktopWorkbookDoc.h"
+#include "app/CYAWorkbookView.h"
 #include "app/TextLoggingView.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARecalcManager.h"
@@ -128,6 +129,35 @@ TEST_F(ChildFixture, TheDesktopParameterListTakesItsColumnsWidthAndAttachesAfter
   frame.show();
   QCoreApplication::processEvents();
   EXPECT_EQ(frame.InnerSplitter()->sizes()[0], list->GetPaneWidth());
+}
+
+// Counts its initialisations and what was attached when it ran.
+class CountingWorkbook : public CYADesktopWorkbookDoc {
+ public:
+  void OnInitialised() override {
+    ++initialised;
+    allAttached = GetWorkbookView() && GetParameterListView() && GetMessageWindow();
+  }
+  int initialised = 0;
+  bool allAttached = false;
+};
+
+TEST_F(ChildFixture, TheDesktopsOwnViewsInitialiseTheWorkbookOnceAndTheFrameFollowsItsPageAndTitle) {
+  CountingWorkbook desktop;
+  desktop.SetTitle("tutorial.pll");
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(desktop, ChildFrameViews{}));
+  auto* pages = dynamic_cast<CYAWorkbookView*>(frame.WorkbookView());
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(frame.InnerSplitter()->widget(1), pages);
+  EXPECT_EQ(desktop.initialised, 1);
+  EXPECT_TRUE(desktop.allAttached);
+  EXPECT_EQ(frame.windowTitle(), "tutorial.pll");
+  // The report page is in front after the initialisation: it is the current view.
+  EXPECT_NE(pages->ActivePageView(), nullptr);
+  EXPECT_EQ(frame.CurrentView(), pages->ActivePageView());
+  desktop.SetTitle("renamed.pll");
+  EXPECT_EQ(frame.windowTitle(), "renamed.pll");
 }
 
 TEST_F(ChildFixture, AViewThatCannotBeMadeFailsTheWindowAndLeavesNothing) {
