@@ -109,12 +109,13 @@ void PaintRow(platform::DrawContext& dc, CEdListView& list, EdListRow& row, cons
   }
   const bool isBold =
       (row.style & EdListRow::kBold) || (!row.parent && (row.style & EdListRow::kBoldTopLevel));
-  dc.SetFont(isBold ? bold : style.font);
+  // Fonts are set only around bold labels: a font change costs a new sized font in the backend.
+  if (isBold) dc.SetFont(bold);
   row.labelTruncated = dc.TextExtent(row.GetText()).x > row.labelRect.Width();
   dc.FillRect(ToLogical(row.labelRect), row.backColor);
   dc.SetTextColour(text);
   TextIn(dc, row.labelRect, row.GetText(), EdListAlign::Left);
-  dc.SetFont(style.font);
+  if (isBold) dc.SetFont(style.font);
   for (const auto& cell : row.Cells()) {
     if (cell->GetColumn() >= list.GetShownColumns()) continue;
     if (auto* textCell = dynamic_cast<ELStringSubItem*>(cell.get())) {
