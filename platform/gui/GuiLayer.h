@@ -74,7 +74,11 @@
 //                    numeric property sheet, the icon cell, the tuning-table
 //                    dialogs, the rich-text view and pane, the plot viewer,
 //                    the report options, axis-scale, mask, marker-position
-//                    and trace-file dialogs, the add-library-file dialog.
+//                    and trace-file dialogs, the add-library-file dialog;
+//                    the parameter list's painting through DrawContext
+//                    (EdListPainter.h) and its in-place editors
+//                    (CListEditCtrl, CComboInListView on the edit box and
+//                    drop-down).
 //   app/             the application object (CYAApp: start-up in its fixed
 //                    order with hooks, folder kinds, per-user settings, font
 //                    roles and "fonts.sav", the busy cursor, the printer and
@@ -85,7 +89,10 @@
 //                    actions, the main frame (CMainFrame: design windows in
 //                    a QMdiArea, command bars, the route active design
 //                    window, frame, application, its placement), context
-//                    help, the message window, and the ostrel program.
+//                    help, the message window, the parameter list window
+//                    (CEdListViewWidget over dataflow's CEdListView: rows,
+//                    layout, current cell and input are headless), and the
+//                    ostrel program.
 //
 // To come, in these shapes:
 //   Documents        a document/view pair: a document with its modified flag,
@@ -99,10 +106,7 @@
 //   Wizard           the sheet and page base are built (wizard/WizardPropSheet.h,
 //                    WizardPage.h); its pages' controls come, each page's
 //                    checks in a plain class beside it.
-//   Lists            the owner-drawn tree list of parameter rows with in-place
-//                    editors (the edit box and drop-down of controls/ serve
-//                    there), drawn through DrawContext from the headless
-//                    EdListRows; a tab strip.
+//   Lists            a tab strip.
 //   Clipboard        text, and pictures as SVG and PNG rendered by DrawContext.
 //   Events           painting through PendingPaint.h behind the busy cursor,
 //                    mouse capture, the views' tooltips.
