@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -95,6 +96,43 @@ TEST_F(ListWidget, AMinusFirstThenADigitKeepsTheSignAndEscapeChangesNothing) {
   EXPECT_DOUBLE_EQ(fout.Value(), 100e6);
   EXPECT_EQ(Cell(1)->Text(), before);
   EXPECT_EQ(owner.Count("CheckUpdate"), 0);
+}
+
+TEST_F(ListWidget, ReturnOnAnUnchangedTextClosesWithoutAskingTheParameter) {
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_NE(list->TextEditor(), nullptr);
+  EXPECT_EQ(EditText().toStdString(), Cell(1)->Text());
+  QTest::keyClick(list->TextEditor(), Qt::Key_Return);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_EQ(owner.Count("CheckUpdate"), 0);
+}
+
+TEST_F(ListWidget, AnEditableOptionBoxTakesAtMost32Characters) {
+  auto* box = new CComboInListView({"a", "b"}, 1, Cell(2), nullptr, list->viewport(), true, "typed");
+  EXPECT_TRUE(box->isEditable());
+  EXPECT_EQ(box->lineEdit()->maxLength(), 32);
+  EXPECT_EQ(box->currentText(), "typed");
+  QTest::keyClicks(box->lineEdit(), QString(40, 'w'));
+  EXPECT_EQ(box->currentText().size(), 32);
+  delete box;
+}
+
+// A commit whose recalculation rebuilds the rows takes the edited cell away: the box closes and
+// touches nothing that went (ASan would report it).
+TEST_F(ListWidget, TheBoxClosesWhenItsCommitDeletesItsCell) {
+  owner.onCheck = [this] {
+    owner.onCheck = nullptr;
+    fout.ReleaseCells();
+    list->RemoveRow(list->GetShownRow(1));
+    list->RecalcLayout();
+  };
+  QTest::keyClick(list, '9');
+  ASSERT_NE(list->TextEditor(), nullptr);
+  QTest::keyClick(list->TextEditor(), Qt::Key_Return);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_DOUBLE_EQ(fout.Value(), 9e6);
+  EXPECT_EQ(list->GetShownRowCount(), 2);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ListWidget, PageDownInTheBoxCommitsAndThenSteps) {

@@ -292,6 +292,19 @@ TEST_F(CellCommit, RefusedCommitLeavesTheCellNoLongerTheSender) {
   EXPECT_EQ(cell->Text(), p.GetText());
 }
 
+// The owner rebuilds the list inside the commit, the cell's row included: the cell must not be touched
+// after it went (ASan reports any such access).
+TEST_F(CellCommit, ACommitThatDeletesTheCellsRowEndsCleanly) {
+  ASSERT_TRUE(cell);
+  owner.onCheck = [this] {
+    owner.onCheck = nullptr;
+    list.RemoveRow(row);
+  };
+  EXPECT_EQ(cell->CommitText("7kHz"), 1);
+  EXPECT_DOUBLE_EQ(p.Value(), 7e3);
+  EXPECT_EQ(list.CountRows(), 0);
+}
+
 TEST_F(CellCommit, TypingADigitOnANumberOpensItsEditorButNotOnALabel) {
   ASSERT_TRUE(cell);
   EXPECT_NE(cell->GetCellFlags() & EdListSubItem::kTypingStartsEdit, 0u);
