@@ -6,18 +6,21 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <numeric>
 
+#include "app/CYAApp.h"
 #include "app/CYADesktopWorkbookDoc.h"
 #include "controls/CComboInListView.h"
 #include "controls/CListEditCtrl.h"
 #include "controls/IconCell.h"
 #include "dataflow/EdListRow.h"
 #include "platform/gui/InfoTip.h"
+#include "platform/gui/Printing.h"
 #include "platform/gui/QPainterDrawContext.h"
 #include "platform/gui/VirtualKey.h"
 
@@ -38,7 +41,7 @@ int NumberKey(const QKeyEvent& e) {
 
 }  // namespace
 
-CEdListViewWidget::CEdListViewWidget(QWidget* parent) : QAbstractScrollArea(parent), menuHost_(this) {
+CEdListViewWidget::CEdListViewWidget(QWidget* parent) : YAScrollView(parent) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(true);
@@ -59,6 +62,45 @@ CEdListViewWidget::~CEdListViewWidget() {
 void CEdListViewWidget::OnInitialUpdate(CYADesktopWorkbookDoc* document) {
   workbook_ = document;
   if (document) document->SetParameterListView(this);
+}
+
+void CEdListViewWidget::SetContextMenuHandler(YAContextMenuHandler* handler) {
+  YAScrollView::SetContextMenuHandler(handler);
+}
+
+void CEdListViewWidget::ForgetContextMenuHandler(YAContextMenuHandler* handler) {
+  YAScrollView::ForgetContextMenuHandler(handler);
+  CEdListView::ForgetContextMenuHandler(handler);
+}
+
+void CEdListViewWidget::SetTabVisible(int visible) {
+  CEdListView::SetTabVisible(visible);
+  YAScrollView::SetTabVisible(visible);
+}
+
+int CEdListViewWidget::OnViewCommand(unsigned id, int code, platform::CommandState*, void*) {
+  switch (id) {
+    case kCommandPrint:
+    case kCommandPrintDirect:
+    case kCommandPrintPreview:
+      break;
+    case kCommandHelp:
+      if (code == platform::CommandCode::Execute && IsEnabled()) ShowCurrentHelp();
+      return 1;
+    default:
+      return 0;
+  }
+  if (code != platform::CommandCode::Execute) return 1;
+  CYAApp* app = GetApp();
+  if (!app && !printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrinter& printer = app ? app->Printer() : *printer_;
+  if (id == kCommandPrintPreview)
+    platform::gui::ShowPrintPreview(this, printer, Pages());
+  else if (id == kCommandPrintDirect)
+    platform::gui::PrintPages(printer, Pages());
+  else
+    platform::gui::PrintWithDialog(this, printer, Pages());
+  return 1;
 }
 
 void CEdListViewWidget::LoadImages() {
@@ -156,7 +198,7 @@ void CEdListViewWidget::scrollContentsBy(int, int) {
 }
 
 void CEdListViewWidget::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
+  YAScrollView::resizeEvent(event);
   SetClientSize(viewport()->width(), viewport()->height());
   SyncScrollBars();
 }
@@ -284,7 +326,7 @@ bool CEdListViewWidget::event(QEvent* event) {
       return true;
     }
   }
-  return QAbstractScrollArea::event(event);
+  return YAScrollView::event(event);
 }
 
 bool CEdListViewWidget::viewportEvent(QEvent* event) {
@@ -304,7 +346,7 @@ bool CEdListViewWidget::viewportEvent(QEvent* event) {
     }
     return true;
   }
-  return QAbstractScrollArea::viewportEvent(event);
+  return YAScrollView::viewportEvent(event);
 }
 
 void CEdListViewWidget::mousePressEvent(QMouseEvent* event) {
@@ -324,7 +366,7 @@ void CEdListViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CEdListViewWidget::mouseMoveEvent(QMouseEvent* event) {
   if (tip_ && tipAutoHide_ && QCursor::pos() != tipMouse_) HideInfoTip();
-  QAbstractScrollArea::mouseMoveEvent(event);
+  YAScrollView::mouseMoveEvent(event);
 }
 
 void CEdListViewWidget::wheelEvent(QWheelEvent* event) {
@@ -333,7 +375,7 @@ void CEdListViewWidget::wheelEvent(QWheelEvent* event) {
     event->accept();
     return;
   }
-  QAbstractScrollArea::wheelEvent(event);
+  YAScrollView::wheelEvent(event);
 }
 
 void CEdListViewWidget::keyPressEvent(QKeyEvent* event) {
@@ -350,21 +392,21 @@ void CEdListViewWidget::keyPressEvent(QKeyEvent* event) {
   if (handled)
     event->accept();
   else
-    QAbstractScrollArea::keyPressEvent(event);
+    YAScrollView::keyPressEvent(event);
 }
 
 void CEdListViewWidget::focusInEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusInEvent(event);
+  YAScrollView::focusInEvent(event);
   FocusGained();
 }
 
 void CEdListViewWidget::focusOutEvent(QFocusEvent* event) {
-  QAbstractScrollArea::focusOutEvent(event);
+  YAScrollView::focusOutEvent(event);
   FocusLost();
 }
 
 void CEdListViewWidget::changeEvent(QEvent* event) {
-  QAbstractScrollArea::changeEvent(event);
+  YAScrollView::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     const QFontMetrics m(font());
     SetFontMetrics(m.averageCharWidth(), m.height() + 5);

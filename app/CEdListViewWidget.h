@@ -2,12 +2,12 @@
 // in-place editors, tooltips, the message tip, help, printing and the right-click menus.
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QPointer>
 #include <memory>
 
 #include "app/CEdListPages.h"
 #include "app/CEdListViewDelegate.h"
+#include "app/YAScrollView.h"
 #include "controls/EdListPainter.h"
 #include "dataflow/CEdListView.h"
 #include "platform/gui/ImageList.h"
@@ -16,6 +16,7 @@
 class CYAWorkbookDoc;
 class CYADesktopWorkbookDoc;
 class CListEditCtrl;
+class QPrinter;
 class CComboInListView;
 class InPlaceEditing;
 
@@ -26,14 +27,19 @@ class InfoTip;
 // The window holds no value: it draws what the list lays out and turns Qt's
 // events into the list's calls. Rows, columns and styles are set through the
 // CEdListView face, as by the components and documents.
-class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
+class CEdListViewWidget : public YAScrollView, public CEdListView {
  public:
+  // The commands the list answers itself.
+  static constexpr unsigned kCommandPrint = 57607, kCommandPrintDirect = 57608, kCommandPrintPreview = 57609,
+                            kCommandHelp = 57670;
+
   explicit CEdListViewWidget(QWidget* parent = nullptr);
   ~CEdListViewWidget() override;
 
   // The initial update: the list becomes the workbook's parameter list (the last of its three windows to
   // attach makes it initialise, which fills the list).
   void OnInitialUpdate(CYADesktopWorkbookDoc* document);
+  using YAScrollView::OnInitialUpdate;
   CYAWorkbookDoc* GetWorkbook() const { return workbook_; }
 
   // The open in-place editor, or null.
@@ -43,7 +49,6 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   // The message tip's text, empty while none is shown.
   QString InfoTipText() const;
   const platform::gui::InfoTip* InfoTipWindow() const { return tip_.get(); }
-  platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
   // The list as printed pages (print, print preview).
   platform::PageSource& Pages() { return pages_; }
   // The host face of objects shown in the list.
@@ -67,7 +72,15 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   void ShowInfoTip(const EdListRect& rect, const std::string& title, const std::string& text,
                    int autoHide) override;
   void HideInfoTip() override;
-  platform::MenuHost* GetMenuHost() override { return &menuHost_; }
+  platform::MenuHost* GetMenuHost() override { return &MenuHost(); }
+  // Both faces hold the menu's handler; the scroll view's routes the commands.
+  void SetContextMenuHandler(YAContextMenuHandler* handler) override;
+  void ForgetContextMenuHandler(YAContextMenuHandler* handler) override;
+  YAContextMenuHandler* GetContextMenuHandler() const { return YAScrollView::GetContextMenuHandler(); }
+  // The list's tab, when the workbook view shows the list as a page.
+  void SetTabVisible(int visible) override;
+  // Print, print preview and help, after the current menu handler.
+  int OnViewCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
   void OnScrolled() override;
   void FitPaneWidth() override;
   void OnLaidOut() override;
@@ -103,7 +116,7 @@ class CEdListViewWidget : public QAbstractScrollArea, public CEdListView {
   QPoint tipMouse_;
   QString pendingText_;  // the character of the key that opened an editor
   std::unique_ptr<platform::gui::ImageList> rowImages_, stateImages_;
-  platform::gui::WidgetMenuHost menuHost_;
+  std::unique_ptr<QPrinter> printer_;  // without an application's printer
   CEdListViewDelegate delegate_{*this};
   CEdListPages pages_{*this};
   bool syncing_ = false;

@@ -222,6 +222,15 @@ TEST_F(ListWidget, RightClickOnALabelOffersWhatsThis) {
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(label.left + 5, label.top + 5));
   EXPECT_EQ(items, QStringList{"What's this"});
   EXPECT_EQ(list->GetContextMenuHandler(), list->GetShownRow(1));
+  // The menu's command comes back through the list's routing to the row first.
+  platform::CommandState state(ELCommand::First + 2);
+  EXPECT_EQ(list->OnCommand(ELCommand::First + 2, platform::CommandCode::UpdateState, &state, nullptr), 1);
+  // Printing is the list's own.
+  platform::CommandState print(CEdListViewWidget::kCommandPrint);
+  EXPECT_EQ(
+      list->OnCommand(CEdListViewWidget::kCommandPrint, platform::CommandCode::UpdateState, &print, nullptr),
+      1);
+  EXPECT_TRUE(print.IsEnabled());
   items.clear();
   list->GetShownRow(2)->helpId = 0;
   const EdListRect other = list->GetShownRow(2)->labelRect;
