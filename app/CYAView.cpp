@@ -1,0 +1,397 @@
+// The worksheet view: mapping and scrolling, painting with grid and watermark, zoom commands, printing and
+// the copied picture.
+#include "app/CYAView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <cmath>
+
+#include "app/CYAApp.h"
+#include "app/DialogEditText.h"
+#include "app/WorkbookViewLink.h"
+#include "app/YAFontManager.h"
+#include "design/PLLDefaults.h"
+#include "platform/core/DrawContext.h"
+#include "platform/core/HelpSink.h"
+#include "platform/core/MessageSink.h"
+#include "platform/gui/ClipboardPicture.h"
+#include "platform/gui/Printing.h"
+#include "platform/gui/QPainterDrawContext.h"
+
+namespace {
+
+constexpr platform::Colour kGridColour = 0x000080;       // RGB(128, 0, 0) as 0x00BBGGRR
+constexpr platform::Colour kWatermarkColour = 0x646400;  // RGB(0, 100, 100)
+
+// Commands of the view that do nothing, answered so that no other target takes them.
+bool IsInertCommand(unsigned id) {
+  switch (id) {
+    case 32795:
+    case 32796:
+    case 32797:
+    case 32799:
+    case 32801:
+    case 33072:
+    case 33076:
+    case 33077:
+      return true;
+    default:
+      return id >= 32830 && id <= 32835;
+  }
+}
+
+int ZoomOfCommand(unsigned id) {
+  switch (id) {
+    case CYAView::kZoom100:
+      return 100;
+    case CYAView::kZoom125:
+      return 125;
+    case CYAView::kZoom150:
+      return 150;
+    case CYAView::kZoom200:
+      return 200;
+    case CYAView::kZoom50:
+      return 50;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+// --- the delegate ---
+
+void CYAViewDelegate::RefreshLayout() { view_.RefitScrollSizes(); }
+
+void CYAViewDelegate::DrawObjectNow(DrawObject& object) { InvalidateObject(object); }
+
+void CYAViewDelegate::PrepareDC(platform::DrawContext& dc) { view_.PrepareContext(dc); }
+
+bool CYAViewDelegate::WithClientContext(const std::function<void(platform::DrawContext&)>& draw) {
+  // A context that measures as the screen does: the window's resolution and mapping on a scratch image.
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  const int dpm = static_cast<int>(std::lround(view_.viewport()->logicalDpiX() / 0.0254));
+  scratch.setDotsPerMeterX(dpm);
+  scratch.setDotsPerMeterY(static_cast<int>(std::lround(view_.viewport()->logicalDpiY() / 0.0254)));
+  QPainter painter(&scratch);
+  platform::gui::QPainterDrawContext dc(painter);
+  view_.PrepareContext(dc);
+  draw(dc);
+  return true;
+}
+
+void CYAViewDelegate::InvalidateRect(const DrawRect* deviceRect, bool) {
+  if (!deviceRect) {
+    view_.viewport()->update();
+    return;
+  }
+  const DrawRect r = deviceRect->Normalised();
+  view_.viewport()->update(QRect(r.left, r.top, r.Width() + 1, r.Height() + 1));
+}
+
+void CYAViewDelegate::InvalidateAll() { view_.viewport()->update(); }
+
+DocDelegate* CYAViewDelegate::GetDocDelegate() { return &view_.Sheet().GetDelegate(); }
+
+CYAWorkbookDoc* CYAViewDelegate::GetWorkbook() { return view_.Sheet().GetWorkbook(); }
+
+platform::MenuHost* CYAViewDelegate::GetMenuHost() { return &view_.MenuHost(); }
+
+// --- the view ---
+
+CYAView::CYAView(CYADoc& sheet, QWidget* parent) : QAbstractScrollArea(parent), sheet_(sheet) {
+  setFrameShape(QFrame::NoFrame);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // painting covers the whole window
+  setFocusPolicy(Qt::StrongFocus);
+  const CYAApp* app = GetApp();
+  const PLLDefaults* defaults = app ? app->ChipDefaults() : nullptr;
+  mapping_.SetMinPixelsPerInch(defaults && defaults->nMinLOGPIXELS > 0
+                                   ? defaults->nMinLOGPIXELS
+                                   : CYAViewMapping::kDefaultMinPixelsPerInch);
+  // Preliminary scroll sizes until the first initial update.
+  horizontalScrollBar()->setRange(0, 100);
+  verticalScrollBar()->setRange(0, 100);
+}
+
+CYAView::~CYAView() {
+  if (sheet_.GetView() == this) sheet_.SetView(nullptr);
+}
+
+void CYAView::OnInitialUpdate() {
+  if (updated_) return;
+  updated_ = true;
+  RefitScrollSizes();
+  sheet_.SetView(this);
+  viewport()->update();
+}
+
+void CYAView::SetZoom(int percent, bool refit) {
+  mapping_.SetZoom(percent);
+  if (refit) RefitScrollSizes();
+  // Texts measure themselves again at the new scale.
+  sheet_.ApplyCommand(kObjectRemeasure, nullptr);
+}
+
+SheetTransform CYAView::Transform() const {
+  if (mapping_.FitMode())
+    return CYAViewMapping::Fitted(viewport()->width(), viewport()->height(), sheet_.GetSheetSize());
+  return mapping_.Zoomed(viewport()->logicalDpiX(), false);
+}
+
+void CYAView::RefitScrollSizes() {
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  const int w = viewport()->width(), ht = viewport()->height();
+  if (mapping_.FitMode()) {
+    h->setRange(0, 0);
+    v->setRange(0, 0);
+    viewport()->update();
+    return;
+  }
+  const SheetTransform t = Transform();
+  const DrawSize sheet = sheet_.GetSheetSize();
+  const int sheetWidth = static_cast<int>(std::lround(sheet.cx * t.scale));
+  const int sheetHeight = static_cast<int>(std::lround(sheet.cy * t.scale));
+  h->setRange(0, std::max(0, sheetWidth - w));
+  h->setPageStep(std::max(1, w));
+  h->setSingleStep(std::max(1, w / 10));
+  v->setRange(0, std::max(0, sheetHeight - ht));
+  v->setPageStep(std::max(1, ht));
+  v->setSingleStep(std::max(1, ht / 10));
+  viewport()->update();
+}
+
+void CYAView::SetFitMode(bool on) {
+  mapping_.SetFitMode(on);
+  RefitScrollSizes();
+}
+
+void CYAView::SetActivationAction(ActionDelegate* action) { activation_.reset(action); }
+
+void CYAView::OnActivateView(bool) {
+  if (activation_) activation_->Invoke();
+}
+
+int CYAView::SetTabVisible(int show) {
+  return workbookView_ ? workbookView_->SetSheetTabVisible(this, show, 0) : 0;
+}
+
+void CYAView::SetSnapSpacing(int x, int y) {
+  snapX_ = std::max(1, x);
+  snapY_ = std::max(1, y);
+}
+
+void CYAView::SetGridShown(bool on) {
+  gridShown_ = on;
+  viewport()->update();
+}
+
+void CYAView::SetGridSpacing(int x, int y) {
+  gridX_ = std::max(1, x);
+  gridY_ = std::max(1, y);
+  viewport()->update();
+}
+
+DrawPoint CYAView::SnapPoint(DrawPoint p) const {
+  return snapOn_ ? CYAViewMapping::Snap(p, snapX_, snapY_) : p;
+}
+
+void CYAView::PrepareContext(platform::DrawContext& dc) const {
+  const SheetTransform t = Transform();
+  const double w = viewport()->width(), h = viewport()->height();
+  const double sx = horizontalScrollBar()->value(), sy = verticalScrollBar()->value();
+  // The window's pixels (0, 0) to (w, h) and the logical rectangle they show.
+  const double left = (sx - t.originX) / t.scale, right = (sx + w - t.originX) / t.scale;
+  const double top = (t.originY - sy) / t.scale, bottom = (t.originY - sy - h) / t.scale;
+  dc.SetMapping(platform::LogicalRect{left, bottom, right, top}, platform::DeviceRect{0, 0, w, h});
+}
+
+DrawPoint CYAView::DeviceToLogical(QPoint device) const {
+  const SheetTransform t = Transform();
+  const double x = (device.x() + horizontalScrollBar()->value() - t.originX) / t.scale;
+  const double y = (t.originY - device.y() - verticalScrollBar()->value()) / t.scale;
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+QPoint CYAView::LogicalToDevicePoint(DrawPoint logical) const {
+  const SheetTransform t = Transform();
+  return QPoint(
+      static_cast<int>(std::lround(t.originX + logical.x * t.scale - horizontalScrollBar()->value())),
+      static_cast<int>(std::lround(t.originY - logical.y * t.scale - verticalScrollBar()->value())));
+}
+
+platform::Font CYAView::WatermarkFont() const {
+  const YAFontManager* fonts = GetFontManager();
+  const FontDescription* role = fonts ? fonts->GetFont(kWatermarkFontRole) : nullptr;
+  return role ? role->ToFont() : YAFontManager::DefaultFont(kWatermarkFontRole).ToFont();
+}
+
+void CYAView::DrawSheet(platform::DrawContext& dc, const platform::LogicalRect& clip, bool) {
+  if (gridShown_) {
+    // One spacing beyond the clip on every side, so that no point at its edge is missed.
+    const double left = std::min(clip.left, clip.right), right = std::max(clip.left, clip.right);
+    const double low = std::min(clip.bottom, clip.top), high = std::max(clip.bottom, clip.top);
+    const long long x0 = static_cast<long long>(std::floor(left / gridX_)) - 1;
+    const long long x1 = static_cast<long long>(std::ceil(right / gridX_)) + 1;
+    const long long y0 = static_cast<long long>(std::floor(low / gridY_)) - 1;
+    const long long y1 = static_cast<long long>(std::ceil(high / gridY_)) + 1;
+    for (long long i = x0; i <= x1; ++i)
+      for (long long j = y0; j <= y1; ++j) {
+        // One whole pixel, so that a point is as crisp as the screen allows.
+        const platform::DevicePoint d = dc.ToDevice(double(i * gridX_), double(j * gridY_));
+        const double px = std::floor(d.x), py = std::floor(d.y);
+        const platform::LogicalPoint a = dc.ToLogical({px, py + 1}), b = dc.ToLogical({px + 1, py});
+        dc.FillRect(platform::LogicalRect{a.x, a.y, b.x, b.y}, kGridColour);
+      }
+  }
+  sheet_.DrawAll(dc, mode_ == kSelection);
+  if (sheet_.IsRestricted()) {
+    // Plain text over the objects, centred on the sheet, on screen and on paper alike; a font too large
+    // for the sheet is made smaller until the whole text fits across nine tenths of it.
+    const DrawSize size = sheet_.GetSheetSize();
+    platform::Font font = WatermarkFont();
+    dc.SetFont(font);
+    const double wide = dc.TextExtent(kWatermarkText).x;
+    if (wide > 0.9 * size.cx && wide > 0) {
+      font.height *= 0.9 * size.cx / wide;
+      dc.SetFont(font);
+    }
+    dc.SetTextColour(kWatermarkColour);
+    dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    dc.DrawTextInRect(platform::LogicalRect{0, -double(size.cy), double(size.cx), 0}, kWatermarkText,
+                      platform::TextAlign::Centre | platform::TextAlign::Middle);
+  }
+}
+
+void CYAView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.fillRect(event->rect(), palette().color(QPalette::Base));
+  painter.setClipRect(event->rect());
+  platform::gui::QPainterDrawContext dc(painter);
+  PrepareContext(dc);
+  const QRect r = event->rect();
+  const platform::LogicalPoint a = dc.ToLogical({double(r.left()), double(r.bottom() + 1)});
+  const platform::LogicalPoint b = dc.ToLogical({double(r.right() + 1), double(r.top())});
+  DrawSheet(dc, platform::LogicalRect{a.x, a.y, b.x, b.y}, false);
+}
+
+void CYAView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  if (updated_) RefitScrollSizes();
+}
+
+void CYAView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CYAView::keyPressEvent(QKeyEvent* event) {
+  // Holding Ctrl places freely; letting it go snaps again, whatever the grid dialog said.
+  if (event->key() == Qt::Key_Control && !event->isAutoRepeat()) snapOn_ = false;
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CYAView::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Control && !event->isAutoRepeat()) snapOn_ = true;
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void CYAView::ZoomTo(int percent) {
+  SetZoom(percent, true);
+  viewport()->update();
+}
+
+void CYAView::PromptZoom() {
+  YAEditParamDlg dialog(this);
+  dialog.prompt = "Enter Zoom %";
+  dialog.value = mapping_.Zoom();
+  if (dialog.exec() != QDialog::Accepted) return;
+  const std::optional<int> zoom = CYAViewMapping::ZoomFromValue(dialog.value);
+  if (!zoom) {
+    platform::MessageBox box;
+    box.text = CYAViewMapping::kZoomRangeMessage;
+    platform::ShowMessageBox(box);
+    return;
+  }
+  ZoomTo(*zoom);
+}
+
+platform::PageSize CYAView::GetPageSize() const {
+  // A4, turned to the sheet's shape.
+  const DrawSize s = sheet_.GetSheetSize();
+  return s.cx > s.cy ? platform::PageSize{297, 210} : platform::PageSize{210, 297};
+}
+
+void CYAView::DrawPage(int, platform::DrawContext& dc, const platform::LogicalRect& printable) {
+  // The page's units are 0.1 mm: at the zoom z one sheet unit is z / 100 of them (254 over the window
+  // extent).
+  const double k = double(CYAViewMapping::kUnitsPerInch) / mapping_.WindowExtent();
+  const platform::DeviceRect device = dc.ToDevice(printable);
+  const double w = std::abs(printable.right - printable.left) / k;
+  const double h = std::abs(printable.top - printable.bottom) / k;
+  const platform::LogicalRect sheet{0, -h, w, 0};
+  dc.SetMapping(sheet, device);
+  DrawSheet(dc, sheet, true);
+}
+
+void CYAView::Print(unsigned how) {
+  CYAApp* app = GetApp();
+  QPrinter local(QPrinter::HighResolution);
+  QPrinter& printer = app ? app->Printer() : local;
+  if (how == kPrintPreview) {
+    platform::gui::ShowPrintPreview(this, printer, *this);
+    return;
+  }
+  platform::gui::PreparePrinter(printer, *this);
+  platform::gui::PrintResult result;
+  if (how == kPrintDirect)
+    result = platform::gui::PrintPages(printer, *this);
+  else if (!platform::gui::PrintWithDialog(this, printer, *this, &result) && result.message.empty())
+    return;  // cancelled
+  if (!result) platform::ShowMessageBox(result.message);
+}
+
+void CYAView::CopyPicture(const DrawRect& bounds, const std::string& text) {
+  const DrawRect r = CYAViewMapping::PictureBounds(bounds);
+  // The picture's window: its left edge and its highest y at the top left corner.
+  const platform::LogicalRect logical{double(r.left), double(r.top), double(r.right), double(r.bottom)};
+  const double pixelsPerUnit = Transform().scale * devicePixelRatioF();
+  const platform::gui::ClipboardPicture picture = platform::gui::MakeClipboardPicture(
+      logical, pixelsPerUnit, [this, &logical](platform::DrawContext& dc) { DrawSheet(dc, logical, false); });
+  platform::gui::PutOnClipboard(picture, text);
+}
+
+int CYAView::OnCommand(unsigned id, int code, platform::CommandState* state, void*) {
+  const bool update = code == platform::CommandCode::UpdateState;
+  if (const int zoom = ZoomOfCommand(id)) {
+    if (!update) ZoomTo(zoom);
+    return 1;
+  }
+  switch (id) {
+    case kZoomPrompt:
+      if (!update) PromptZoom();
+      return 1;
+    case kRefreshObjects:
+      if (!update) {
+        sheet_.ApplyCommand(kObjectRefresh, nullptr);
+        viewport()->update();
+      }
+      return 1;
+    case kHelp:
+      if (update) {
+        if (state) state->Enable(helpId_ != 0);
+      } else if (helpId_ != 0) {
+        platform::CurrentHelpSink().ShowHelp(helpId_);
+      }
+      return 1;
+    case kPrint:
+    case kPrintDirect:
+    case kPrintPreview:
+      if (!update) Print(id);
+      return 1;
+    default:
+      return IsInertCommand(id) ? 1 : 0;
+  }
+}

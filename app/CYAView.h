@@ -1,0 +1,178 @@
+// CYAView: the window of one worksheet inside the workbook view: its drawing objects at a zoom, the snap
+// grid, the restricted-part watermark, printing, and the copied picture of a part of the sheet.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <memory>
+#include <string>
+
+#include "app/ActionDelegate.h"
+#include "app/CYAViewMapping.h"
+#include "platform/core/Commands.h"
+#include "platform/core/PageSource.h"
+#include "platform/gui/PopupMenus.h"
+#include "schematic/CYADoc.h"
+#include "schematic/DrawDelegates.h"
+
+class CYAView;
+class WorkbookViewLink;
+
+namespace platform {
+class DrawContext;
+}
+
+// The view's face for the sheet's objects.
+class CYAViewDelegate : public ViewDelegate {
+ public:
+  explicit CYAViewDelegate(CYAView& view) : view_(view) {}
+  void RefreshLayout() override;
+  // Qt paints only while painting: the object is repainted at the next paint.
+  void DrawObjectNow(DrawObject& object) override;
+  int CanEditObjects() override { return 1; }
+  void PrepareDC(platform::DrawContext& dc) override;
+  bool WithClientContext(const std::function<void(platform::DrawContext&)>& draw) override;
+  void InvalidateRect(const DrawRect* deviceRect, bool erase) override;
+  void InvalidateAll() override;
+  DocDelegate* GetDocDelegate() override;
+  CYAWorkbookDoc* GetWorkbook() override;
+  bool SupportsSelection() override { return true; }
+  bool SupportsFieldEditing() override { return true; }
+  platform::MenuHost* GetMenuHost() override;
+
+ private:
+  CYAView& view_;
+};
+
+class CYAView : public QAbstractScrollArea,
+                public SheetViewLink,
+                public platform::CommandTarget,
+                public platform::PageSource {
+ public:
+  // Commands of the view.
+  static constexpr unsigned kZoom100 = 32779;
+  static constexpr unsigned kZoom125 = 33095;
+  static constexpr unsigned kZoom150 = 33096;
+  static constexpr unsigned kZoom200 = 32780;
+  static constexpr unsigned kZoom50 = 32778;
+  static constexpr unsigned kZoomPrompt = 32854;
+  static constexpr unsigned kRefreshObjects = 33069;
+  static constexpr unsigned kHelp = 57670;
+  static constexpr unsigned kPrint = 57607;
+  static constexpr unsigned kPrintDirect = 57608;
+  static constexpr unsigned kPrintPreview = 57609;
+  // The object commands: measure again after a zoom, refresh.
+  static constexpr int kObjectRemeasure = 106;
+  static constexpr int kObjectRefresh = 102;
+  static constexpr const char* kWatermarkText = "RESTRICTED PART - CONFIDENTIAL";
+  static constexpr int kWatermarkFontRole = 9;
+
+  // The modes of working on the objects; selecting, dragging and placing come with the selection manager.
+  enum Mode {
+    kIdle = 0,
+    kRubberBand = 1,
+    kSelection = 3,
+    kDraggingHandle = 4,
+    kPlacing = 5,
+    kPlacingPoints = 6
+  };
+
+  explicit CYAView(CYADoc& sheet, QWidget* parent = nullptr);
+  ~CYAView() override;
+
+  CYADoc& Sheet() const { return sheet_; }
+  CYAViewDelegate& Delegate() { return delegate_; }
+
+  // Only the first call counts: scroll sizes, the drawing options bound to the sheet, and the sheet's view.
+  void OnInitialUpdate();
+  bool Updated() const { return updated_; }
+
+  void SetZoom(int percent, bool refit);
+  int Zoom() const { return mapping_.Zoom(); }
+  const CYAViewMapping& Mapping() const { return mapping_; }
+  void RefitScrollSizes();
+  void SetFitMode(bool on);
+  bool FitMode() const { return mapping_.FitMode(); }
+  // The sheet's transform onto this window's pixels, scrolling left out.
+  SheetTransform Transform() const;
+
+  void SetHelpId(int helpId) { helpId_ = helpId; }
+  int HelpId() const { return helpId_; }
+  // Takes ownership, deleting the previous action.
+  void SetActivationAction(ActionDelegate* action);
+  ActionDelegate* ActivationAction() const { return activation_.get(); }
+  // Runs the activation action; the workbook view calls it as the page comes to the front and goes back.
+  void OnActivateView(bool active);
+  // Shows or hides the view's tab through the workbook view.
+  int SetTabVisible(int show);
+  void SetWorkbookView(WorkbookViewLink* view) { workbookView_ = view; }
+  WorkbookViewLink* GetWorkbookView() const { return workbookView_; }
+
+  // Snapping and the grid; the grid dialog sets them.
+  bool SnapOn() const { return snapOn_; }
+  void SetSnapOn(bool on) { snapOn_ = on; }
+  void SetSnapSpacing(int x, int y);
+  DrawSize SnapSpacing() const { return {snapX_, snapY_}; }
+  bool GridShown() const { return gridShown_; }
+  void SetGridShown(bool on);
+  void SetGridSpacing(int x, int y);
+  DrawSize GridSpacing() const { return {gridX_, gridY_}; }
+  // The point on the grid while snapping is on, else as it is.
+  DrawPoint SnapPoint(DrawPoint p) const;
+  int GetMode() const { return mode_; }
+
+  // Device pixels of this window (scrolled) and logical units, both ways.
+  DrawPoint DeviceToLogical(QPoint device) const;
+  QPoint LogicalToDevicePoint(DrawPoint logical) const;
+
+  // Draws what the sheet shows on any context whose mapping is set: the grid
+  // when shown, the objects, the watermark of a restricted sheet.
+  void DrawSheet(platform::DrawContext& dc, const platform::LogicalRect& clip, bool printing);
+  // The picture of the part of the sheet inside `bounds` (logical units) on
+  // the clipboard as SVG and PNG, `text` first when not empty; the bounds are
+  // widened by one unit right and at the top as a selection's are.
+  void CopyPicture(const DrawRect& bounds, const std::string& text = std::string());
+
+  // platform::CommandTarget
+  int OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
+  // platform::PageSource: the sheet at its zoom from the top left of the printable area.
+  int PageCount() const override { return 1; }
+  platform::PageSize GetPageSize() const override;
+  void DrawPage(int page, platform::DrawContext& dc, const platform::LogicalRect& printable) override;
+
+  // SheetViewLink
+  ViewDelegate* GetSheetViewDelegate() override { return &delegate_; }
+  void ShowSheetTab(bool visible) override { SetTabVisible(visible ? 1 : 0); }
+  void SetSheetHelpId(int helpId) override { SetHelpId(helpId); }
+  void SheetSizeChanged() override { RefitScrollSizes(); }
+
+  // Sets the window's mapping on a context that draws on the viewport.
+  void PrepareContext(platform::DrawContext& dc) const;
+  platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void ZoomTo(int percent);
+  void PromptZoom();
+  void Print(unsigned how);
+  platform::Font WatermarkFont() const;
+
+  CYADoc& sheet_;
+  CYAViewDelegate delegate_{*this};
+  CYAViewMapping mapping_;
+  WorkbookViewLink* workbookView_ = nullptr;  // not owned
+  std::unique_ptr<ActionDelegate> activation_;
+  platform::gui::WidgetMenuHost menuHost_{this};
+  int mode_ = kIdle;
+  int helpId_ = 0;
+  bool snapOn_ = true;
+  int snapX_ = 25, snapY_ = 25;
+  bool gridShown_ = false;
+  int gridX_ = 50, gridY_ = 50;
+  bool updated_ = false;
+};
