@@ -126,6 +126,7 @@ void CYAView::OnInitialUpdate() {
   if (updated_) return;
   updated_ = true;
   RefitScrollSizes();
+  drawOptions_.docDelegate = &sheet_.GetDelegate();
   sheet_.SetView(this);
   viewport()->update();
 }
@@ -134,7 +135,13 @@ void CYAView::SetZoom(int percent, bool refit) {
   mapping_.SetZoom(percent);
   if (refit) RefitScrollSizes();
   // Texts measure themselves again at the new scale.
-  sheet_.ApplyCommand(kObjectRemeasure, nullptr);
+  if (!libraryEditor_) sheet_.ApplyCommand(kObjectRemeasure, nullptr);
+}
+
+void CYAView::SetLibraryEditorRules(bool on) {
+  libraryEditor_ = on;
+  if (on) mapping_.SetMinPixelsPerInch(CYAViewMapping::kDefaultMinPixelsPerInch);
+  RefitScrollSizes();
 }
 
 SheetTransform CYAView::Transform() const {

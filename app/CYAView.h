@@ -13,6 +13,7 @@
 #include "platform/gui/PopupMenus.h"
 #include "schematic/CYADoc.h"
 #include "schematic/DrawDelegates.h"
+#include "schematic/YADrawOptions.h"
 
 class CYAView;
 class WorkbookViewLink;
@@ -85,6 +86,11 @@ class CYAView : public QAbstractScrollArea,
   // Only the first call counts: scroll sizes, the drawing options bound to the sheet, and the sheet's view.
   void OnInitialUpdate();
   bool Updated() const { return updated_; }
+  // The options new objects take.
+  YADrawOptions& DrawOptions() { return drawOptions_; }
+  // The library editor's sheets: no object measures again after a zoom, and
+  // the minimum pixels per inch is always 110.
+  void SetLibraryEditorRules(bool on);
 
   void SetZoom(int percent, bool refit);
   int Zoom() const { return mapping_.Zoom(); }
@@ -165,6 +171,8 @@ class CYAView : public QAbstractScrollArea,
   CYADoc& sheet_;
   CYAViewDelegate delegate_{*this};
   CYAViewMapping mapping_;
+  YADrawOptions drawOptions_;
+  bool libraryEditor_ = false;
   WorkbookViewLink* workbookView_ = nullptr;  // not owned
   std::unique_ptr<ActionDelegate> activation_;
   platform::gui::WidgetMenuHost menuHost_{this};

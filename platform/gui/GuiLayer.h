@@ -34,6 +34,8 @@
 //   RenderTargets.h  a drawing rendered into a QImage (PNG), SVG text or a PDF
 //                    page. Tests of drawing code use platform/core's
 //                    RecordingDrawContext instead.
+//   ClipboardPicture.h  part of a drawing on the clipboard: SVG at its size
+//                    in millimetres and a PNG, with an optional text.
 //   Printing.h       a platform/core PageSource printed page by page at the
 //                    printer's resolution inside its margins: the print
 //                    dialog with a page range, the preview, and PDF files

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "platform/core/RecordingDrawContext.h"
 #include "platform/core/RecordingSinks.h"
 #include "platform/gui/ClipboardPicture.h"
+#include "platform/gui/Printing.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
@@ -145,6 +147,13 @@ TEST_F(CYAViewTest, ZoomCommandsScaleTheSheetAndMakeItsTextsMeasureAgain) {
     EXPECT_TRUE(platform::ExecuteCommand(&view, id));
     EXPECT_EQ(view.Zoom(), zoom);
   }
+  EXPECT_EQ(box->commands.size(), 5u);
+
+  // The library editor's sheets are not measured again.
+  view.SetLibraryEditorRules(true);
+  view.SetZoom(150, true);
+  EXPECT_EQ(box->commands.size(), 5u);
+  EXPECT_NEAR(Pixels(169), 110, 0.5);
 }
 
 TEST_F(CYAViewTest, TheZoomPromptRefusesAValueOutsideTheRangeAndKeepsTheZoom) {
@@ -215,6 +224,18 @@ TEST_F(CYAViewTest, PrintingDrawsTheSheetAtItsZoomFromTheTopLeftOfThePage) {
   EXPECT_NEAR(dc.ToDevice(100, 0).x, 200, 1e-9);
   EXPECT_NEAR(dc.ToDevice(0, -100).y, 200, 1e-9);
   EXPECT_EQ(view.GetPageSize().widthMm, 297);
+  EXPECT_EQ(view.DrawOptions().docDelegate, &sheet.GetDelegate());
+
+  // And onto paper, whole.
+  const std::string pdf = guitest::RenderDir() + "worksheet-print.pdf";
+  std::remove(pdf.c_str());
+  EXPECT_TRUE(platform::gui::PrintToPdf(pdf, view).ok);
+  std::FILE* f = std::fopen(pdf.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char head[5] = {};
+  EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
+  std::fclose(f);
+  EXPECT_STREQ(head, "%PDF");
 }
 
 TEST_F(CYAViewTest, CopyPutsThePictureOfTheBoundsOnTheClipboardAtItsSize) {
