@@ -82,7 +82,7 @@ class LibraryWBDoc : public CYADesktopWorkbookDoc {
   // Builds the first view of the document: the command-line model of the running editor or the first one.
   void CreatePages() override;
   // The same with the command letter ('m' or 'r' select the model) and model given.
-  void CreatePages(char commandLetter, const std::string& commandModel);
+  virtual void CreatePages(char commandLetter, const std::string& commandModel);
   bool PagesCreated() const { return pagesCreated_; }
 
   // Model list.

@@ -7,6 +7,9 @@
 
 #include "libraryeditor/LibraryTextPage.h"
 #include "libraryeditor/PastedTable.h"
+#include "presentation/PlotDocContext.h"
+#include "schematic/CYADoc.h"
+#include "schematic/YADrawOptions.h"
 
 VCOLibWBDoc::VCOLibWBDoc(LibraryDocPrompts* prompts, bool referenceMode)
     : LibraryWBDoc(prompts),
@@ -275,4 +278,36 @@ void VCOLibWBDoc::ApplyPhaseNoiseTableProperties(int changeRows, int rows, int d
   ApplyRows(*model_, model_->PhaseNoiseTable(), 2, changeRows, rows, dataOption);
   SetModifiedFlag(true);
   RecalcAll();
+}
+
+void VCOLibWBDoc::CreatePages(char commandLetter, const std::string& commandModel) {
+  if (!graphs_) BuildGraphs();
+  LibraryWBDoc::CreatePages(commandLetter, commandModel);
+}
+
+CYADoc* VCOLibWBDoc::BuildGraphs() {
+  graphs_ = AddSheet("Graphs");
+  if (!graphs_) return nullptr;
+  YADrawOptions options;
+  options.docDelegate = &graphs_->GetDelegate();
+  struct Plot {
+    const char* path;
+    const char* title;
+    int helpId;
+    DrawRect frame;
+  };
+  const Plot vco[] = {{"VCO.PhaseNoise", "VCO Phase Noise", 20700, {100, 0, 900, -700}},
+                      {"VCO.TuningLaw", "VCO Freq vs Volts", 20701, {100, -700, 900, -1400}}};
+  const Plot ref[] = {{"REF.PhaseNoise", "Reference Phase Noise", 20700, {100, 0, 900, -700}}};
+  const Plot* plots = mode_ == kVCOMode ? vco : ref;
+  const int count = mode_ == kVCOMode ? 2 : 1;
+  for (int i = 0; i < count; ++i) {
+    auto* plot = new PlotDocContext(options, plots[i].path, plots[i].title, plots[i].helpId);
+    plot->SetFrameRect(plots[i].frame);
+    graphs_->AddObject(plot);
+  }
+  SetInitialising(false);
+  graphs_->AttachObjects();
+  graphs_->SetModifiedFlag(false);
+  return graphs_;
 }

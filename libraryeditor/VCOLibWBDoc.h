@@ -51,6 +51,12 @@ class VCOLibWBDoc : public LibraryWBDoc {
   // After every recalculation the "Text" page shows what saving would write for the object's values.
   void OnRecalcComplete() override;
   int EditModelInfo(LibraryModel* model) override;
+  using LibraryWBDoc::CreatePages;
+  // The "Graphs" sheet, then the first model.
+  void CreatePages(char commandLetter, const std::string& commandModel) override;
+  // The worksheet of the model's plots: phase noise and, for VCOs, the tuning law.
+  CYADoc* BuildGraphs();
+  CYADoc* GraphsSheet() const { return graphs_; }
 
   // Clipboard tables: tab-separated cells, a line feed after every row.
   void OnCopyTuningTable(LibraryClipboard& clipboard);
@@ -75,5 +81,6 @@ class VCOLibWBDoc : public LibraryWBDoc {
   std::string templateName_;
   std::unique_ptr<VCO_ELObject> model_;
   LibraryTextPage* textPage_ = nullptr;
+  CYADoc* graphs_ = nullptr;  // the workbook's
   std::function<void()> observer_;
 };

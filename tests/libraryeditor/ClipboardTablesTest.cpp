@@ -3,8 +3,13 @@
 
 #include "dataflow/YAMessageLog.h"
 #include "libraryeditor/VCOLibWBDoc.h"
+#include "platform/gui/RenderTargets.h"
+#include "presentation/PlotDocContext.h"
+#include "presentation/PlotDocument.h"
+#include "schematic/CYADoc.h"
 #include "tests/library/TestLibraryHost.h"
 #include "tests/libraryeditor/EditorTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
@@ -133,6 +138,52 @@ TEST(LibraryRecalculation, AnInvalidModelEndsTheRecalculationWithItsChecks) {
   for (const std::string& l : log.lines) all += l + "|";
   EXPECT_NE(all.find("V1 must be <= V2"), std::string::npos) << all;
   EXPECT_FALSE(doc.IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryGraphs, TheGraphsSheetPlotsTheModelsResultsAt100And200Percent) {
+  TestLibraryHost host;
+  editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
+  editortest::ScriptedPrompts prompts;
+  RegisterPlotObjectMakers();
+  VCOLibWBDoc doc(&prompts, false);
+  ASSERT_TRUE(doc.OnOpenDocument(
+      dirs.Write("VCO/g.lib",
+                 ".model G\nfscale = 1e6\nKv = 40\nF1 = 900\nF2 = 1100\nV1 = 0\nV2 = 5\n"
+                 "TuningTable = {0, 900, 2.5, 1010, 5, 1100}\nPNTable = {100, -60, 1e4, -100, 1e6, -140}\n"
+                 "PNFloor = -160\n.endmodel\n")));
+  doc.CreatePages(0, "");
+  CYADoc* graphs = doc.GraphsSheet();
+  ASSERT_NE(graphs, nullptr);
+  EXPECT_EQ(graphs->GetTitle(), "Graphs");
+  ASSERT_EQ(graphs->CountObjects(), 2);
+  EXPECT_FALSE(doc.IsModified());
+  doc.RecalcAll();
+  std::vector<PlotDocContext*> plots;
+  for (DrawObject* o = graphs->FirstObject(); o; o = o->next)
+    plots.push_back(dynamic_cast<PlotDocContext*>(o));
+  ASSERT_NE(plots[0], nullptr);
+  ASSERT_NE(plots[1], nullptr);
+  for (PlotDocContext* p : plots) {
+    ASSERT_GT(p->plotDoc->traces.count, 0);
+    EXPECT_TRUE(p->plotDoc->FindTrace(TraceId::kMain)->hasData);
+  }
+  const int w = 480, h = 780;
+  for (double ratio : {1.0, 2.0}) {
+    const QImage image = platform::gui::RenderToImage(
+        w, h, platform::Rgb(255, 255, 255),
+        [&](platform::DrawContext& dc) {
+          dc.SetMapping({60, -1420, 940, 20}, {0, 0, double(w), double(h)});
+          graphs->DrawAll(dc, false);
+        },
+        ratio);
+    const std::string file = guitest::RenderDir() + "kestrane-graphs" + (ratio > 1 ? "-200.png" : "-100.png");
+    EXPECT_TRUE(platform::gui::SavePng(image, file)) << file;
+  }
 }
 
 }  // namespace
