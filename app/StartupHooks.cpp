@@ -5,12 +5,15 @@
 #include "app/CSplashWnd.h"
 #include "app/CYAApp.h"
 #include "platform/core/MessageSink.h"
+#include "schematic/YASchematicLib.h"
 
 StartupHooks::~StartupHooks() = default;
 
 void StartupHooks::RegisterDocumentTemplate(CYAApp&) {}
 
-void StartupHooks::LoadSchematicLibraries(CYAApp&) {}
+void StartupHooks::LoadSchematicLibraries(CYAApp& app) {
+  LoadSchematicLibs(app.GetAppPath(AppFolders::kResource));
+}
 
 QWidget* StartupHooks::CreateMainFrame(CYAApp& app) {
   return new CMainFrame(

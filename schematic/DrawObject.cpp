@@ -13,9 +13,11 @@
 #include "schematic/DrawLine.h"
 #include "schematic/DrawPolyLine.h"
 #include "schematic/DrawTextStream.h"
+#include "schematic/SchematicComponent.h"
 #include "schematic/YADrawIcon.h"
 #include "schematic/YADrawRectangle.h"
 #include "schematic/YADrawText.h"
+#include "schematic/YASchTerminal.h"
 
 namespace {
 
@@ -28,12 +30,15 @@ DrawObject* MakeFirstText(DocDelegate*) { return new YADrawText(true); }
 DrawObject* MakeText(DocDelegate*) { return new YADrawText(false); }
 // Icons are stored as code 17; reading them back keeps a sheet that holds one.
 DrawObject* MakeIcon(DocDelegate*) { return new YADrawIcon(); }
+DrawObject* MakeComponent(DocDelegate*) { return new SchematicComponent(); }
+DrawObject* MakeTerminal(DocDelegate*) { return new YASchTerminal(); }
 
 // The kinds of this layer are there from the start; layers above register theirs.
 std::map<short, DrawObject::Maker>& Makers() {
   static std::map<short, DrawObject::Maker> makers{
       {1, &MakeLine},           {2, &MakePolyLine},   {10, &MakeDot},  {3, &MakeFirstText},
-      {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText}, {17, &MakeIcon}};
+      {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText}, {17, &MakeIcon},
+      {51, &MakeComponent},     {54, &MakeTerminal}};
   return makers;
 }
 
