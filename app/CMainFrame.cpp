@@ -15,6 +15,7 @@
 #include "app/CYAApp.h"
 #include "app/ContextHelp.h"
 #include "app/WindowPlacement.h"
+#include "dataflow/CYAWorkbookDoc.h"
 #include "platform/core/Profile.h"
 #include "platform/gui/CommandBars.h"
 
@@ -230,6 +231,18 @@ QMdiSubWindow* CMainFrame::AddChildFrame(QWidget* child) {
   sub->showMaximized();
   UpdateRoute();
   return sub;
+}
+
+CChildFrame* CMainFrame::OpenDesignWindow(std::unique_ptr<CYAWorkbookDoc> workbook) {
+  if (!workbook) return nullptr;
+  auto child = std::make_unique<CChildFrame>();
+  CYAWorkbookDoc& shown = *workbook;
+  child->TakeWorkbook(std::move(workbook));
+  if (!child->OnCreateClient(shown, ChildFrameViews{})) return nullptr;
+  CChildFrame* frame = child.release();
+  AddChildFrame(frame);
+  UpdateFrameMenu();
+  return frame;
 }
 
 QWidget* CMainFrame::ActiveChildFrame() const {

@@ -12,7 +12,9 @@
 #include "platform/core/CommandTable.h"
 #include "platform/core/Commands.h"
 
+class CChildFrame;
 class CYAApp;
+class CYAWorkbookDoc;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -63,6 +65,9 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
 
   // Design windows open maximized inside the frame; the frame owns them.
   QMdiSubWindow* AddChildFrame(QWidget* child);
+  // A new design window over the workbook, which it owns from here, with the
+  // desktop's views; null, with the workbook deleted, when it cannot be made.
+  CChildFrame* OpenDesignWindow(std::unique_ptr<CYAWorkbookDoc> workbook);
   // The widget of the active design window; null when none is open.
   QWidget* ActiveChildFrame() const;
   QMdiArea* MdiArea() const { return mdi_; }

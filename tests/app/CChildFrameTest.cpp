@@ -243,16 +243,14 @@ TEST_F(ChildFixture, TheWindowClosesOnlyWhenItsWorkbookMay) {
   EXPECT_EQ(unchanged.prompts, 0);
 }
 
-// The tutorial design's window: its parameter list with the System's groups open, the worksheets'
-// place, and the messages of a full recalculation.
+// A design window with the tutorial design's parameter list, the System's groups open, the workbook's
+// report page and a warning in the message window.
 TEST_F(ChildFixture, TutorialDesignWindowRenders) {
   TutorialWorld world;
   ASSERT_TRUE(world.Complete());
-  ChildFrameViews views = Views();
-  views.parameterList = nullptr;
-  views.listWidth = nullptr;
+  CYADesktopWorkbookDoc desktop;
   CChildFrame frame;
-  ASSERT_TRUE(frame.OnCreateClient(world.doc, views));
+  ASSERT_TRUE(frame.OnCreateClient(desktop, ChildFrameViews{}));
   auto* list = static_cast<CEdListViewWidget*>(frame.ParameterList());
   list->SetListStyle(0x0C | 0x11 | 0x33, 0);
   world.system->AttachParameterList(list, 0);
@@ -267,7 +265,7 @@ TEST_F(ChildFixture, TutorialDesignWindowRenders) {
   frame.show();
   world.doc.OnRecalcAll();
   // The tutorial design recalculates without a warning; one from a later change shows the pane's text.
-  world.doc.GetRecalcManager()->AddWarning(1611, nullptr, 0);
+  desktop.GetRecalcManager()->AddWarning(1611, nullptr, 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(frame.MessageWindow()->LineCount(), 2);
   EXPECT_TRUE(guitest::SaveRenders(&frame, "design-window"));

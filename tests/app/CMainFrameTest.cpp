@@ -17,6 +17,7 @@
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
+#include "app/CYADesktopWorkbookDoc.h"
 #include "app/ContextHelp.h"
 #include "app/StartupHooks.h"
 #include "app/TextLoggingView.h"
@@ -224,6 +225,39 @@ TEST_F(FrameFixture, ADesignWindowOpensMaximizedWithItsDocumentsMenuAndTakesItAw
   QCoreApplication::processEvents();
   EXPECT_EQ(frame.ActiveChildFrame(), nullptr);
   EXPECT_EQ(Texts(frame.menuBar()->actions()), (QStringList{"&File", "&View", "&Help"}));
+}
+
+// A workbook that says when it goes.
+class WatchedWorkbook : public CYADesktopWorkbookDoc {
+ public:
+  explicit WatchedWorkbook(bool& gone) : gone_(gone) {}
+  ~WatchedWorkbook() override { gone_ = true; }
+
+ private:
+  bool& gone_;
+};
+
+TEST_F(FrameFixture, ADesignWindowOwnsItsWorkbookAndReachesItsCommandsWhileActive) {
+  CMainFrame& frame = Start();
+  frame.show();
+  bool gone = false;
+  auto owned = std::make_unique<WatchedWorkbook>(gone);
+  WatchedWorkbook* workbook = owned.get();
+  CChildFrame* child = frame.OpenDesignWindow(std::move(owned));
+  ASSERT_NE(child, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame.ActiveChildFrame(), child);
+  EXPECT_TRUE(workbook->IsInitialised());
+  EXPECT_EQ(workbook->GetMessageWindow(), child->MessageWindow());
+  // The workbook's own command, through the main frame's route.
+  EXPECT_TRUE(platform::ExecuteCommand(&frame.Route(), CYADesktopWorkbookDoc::kCommandNewSheet));
+  EXPECT_EQ(workbook->GetSheetCounter(), 1);
+  child->parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(frame.ActiveChildFrame(), nullptr);
+  EXPECT_FALSE(
+      platform::QueryCommandState(&frame.Route(), CYADesktopWorkbookDoc::kCommandNewSheet).IsEnabled());
 }
 
 TEST_F(FrameFixture, MainFrameRenders) {
