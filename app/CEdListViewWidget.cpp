@@ -172,6 +172,9 @@ void CEdListViewWidget::OnLaidOut() { SyncScrollBars(); }
 
 void CEdListViewWidget::SyncScrollBars() {
   syncing_ = true;
+  // A list in a pane of its own scrolls across with its own bar; behind the tab strip it uses the strip's.
+  setHorizontalScrollBarPolicy(GetScrollBarCtrl(Qt::Horizontal) ? Qt::ScrollBarAlwaysOff
+                                                                : Qt::ScrollBarAsNeeded);
   horizontalScrollBar()->setRange(0, std::max(0, GetLayoutWidth() - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
   verticalScrollBar()->setRange(0, std::max(0, GetLayoutHeight() - viewport()->height()));

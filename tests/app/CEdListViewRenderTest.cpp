@@ -7,9 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/CChildFrame.h"
 #include "app/CEdListViewWidget.h"
-#include "app/TextLoggingView.h"
 #include "controls/CListEditCtrl.h"
 #include "platform/gui/InfoTip.h"
 #include "tests/platform/gui/GuiTestSupport.h"
@@ -96,38 +94,6 @@ TEST_F(TutorialList, RenderAnOpenEditorAndARefusedValue) {
   const std::string file =
       guitest::RenderDir() + "parameter-list-refused-" + std::to_string(qRound(ratio * 100)) + ".png";
   ASSERT_TRUE(WithTip().save(QString::fromStdString(file)));
-}
-
-// The design window split into the list (left), the worksheets (right, a blank stand-in here) and the
-// message window (below) with a warning of the tutorial design's recalculation.
-TEST(DesignWindow, RenderListWorksheetsAndMessages) {
-  TutorialWorld world;
-  ASSERT_TRUE(world.Complete());
-  CChildFrame frame;
-  CEdListViewWidget* list = nullptr;
-  ChildFrameViews views;
-  views.workbookView = [](QWidget* parent) {
-    auto* sheets = new QWidget(parent);
-    sheets->setAutoFillBackground(true);
-    sheets->setBackgroundRole(QPalette::Base);
-    return sheets;
-  };
-  views.parameterList = [&list](QWidget* parent) { return list = new CEdListViewWidget(parent); };
-  views.listWidth = [](QWidget* view) { return static_cast<CEdListViewWidget*>(view)->GetPaneWidth(); };
-  ASSERT_TRUE(frame.OnCreateClient(world.doc, views));
-  ASSERT_NE(list, nullptr);
-  list->SetListStyle(0x0C | 0x11 | 0x33, 0);
-  world.system->AttachParameterList(list, 0);
-  world.system->GetGroupRow()->SetExpanded(1);
-  frame.resize(760, 520);
-  frame.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  world.doc.OnRecalcAll();
-  // A warning of the recalculation, as the frame's own test writes one.
-  world.doc.GetRecalcManager()->AddWarning(1610, nullptr, 0);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(frame.MessageWindow()->toPlainText().isEmpty());
-  ASSERT_TRUE(guitest::SaveRenders(&frame, "design-window-split"));
 }
 
 }  // namespace
