@@ -104,6 +104,15 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   return true;
 }
 
+CYADoc* CChildFrame::GetActiveDocument() const {
+  const auto* link = dynamic_cast<const SheetViewLink*>(currentView_);
+  const auto* workbook = dynamic_cast<const CYADesktopWorkbookDoc*>(workbook_);
+  if (!link || !workbook) return nullptr;
+  for (CYADoc* sheet = workbook->Sheets().head; sheet; sheet = sheet->next)
+    if (sheet->GetView() == link) return sheet;
+  return nullptr;
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event) {
   if (auto* workbook = dynamic_cast<CYADesktopWorkbookDoc*>(workbook_);
       workbook && !workbook->SaveModified()) {

@@ -9,6 +9,7 @@
 #include "platform/core/CommandBarLayout.h"
 #include "platform/core/Commands.h"
 
+class CYADoc;
 class CYAWorkbookDoc;
 class QSplitter;
 class TextLoggingView;
@@ -48,6 +49,8 @@ class CChildFrame : public QWidget, public platform::CommandTarget {
   // Called by the workbook view when the current worksheet changes; null between views.
   void SetCurrentView(QWidget* view) { currentView_ = view; }
   QWidget* CurrentView() const { return currentView_; }
+  // The worksheet the current view shows; null when there is no current view or it shows no worksheet.
+  CYADoc* GetActiveDocument() const;
   CYAWorkbookDoc* Workbook() const { return workbook_; }
 
   QSplitter* OuterSplitter() const { return outer_; }

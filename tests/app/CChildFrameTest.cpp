@@ -160,6 +160,35 @@ TEST_F(ChildFixture, TheDesktopsOwnViewsInitialiseTheWorkbookOnceAndTheFrameFoll
   EXPECT_EQ(frame.windowTitle(), "renamed.pll");
 }
 
+// A worksheet's view as the workbook view makes it.
+class StandInSheetView : public QLabel, public SheetViewLink {
+ public:
+  explicit StandInSheetView(QWidget* parent) : QLabel(QStringLiteral("sheet"), parent) {}
+  ViewDelegate* GetSheetViewDelegate() override { return nullptr; }
+  void ShowSheetTab(bool) override {}
+  void SetSheetHelpId(int) override {}
+  void SheetSizeChanged() override {}
+};
+
+TEST_F(ChildFixture, TheActiveDocumentIsTheWorksheetOfThePageInFront) {
+  CYAWorkbookView::SetSheetViewMaker([](CYADoc*, QWidget* parent) { return new StandInSheetView(parent); });
+  CYADesktopWorkbookDoc desktop;
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(desktop, ChildFrameViews{}));
+  auto* pages = static_cast<CYAWorkbookView*>(frame.WorkbookView());
+  // The report page is in front: no worksheet.
+  EXPECT_NE(frame.CurrentView(), nullptr);
+  EXPECT_EQ(frame.GetActiveDocument(), nullptr);
+  CYADoc* components = desktop.AddSheet("Components");
+  CYADoc* timeDomain = desktop.AddSheet("TimeDomain");
+  EXPECT_EQ(frame.GetActiveDocument(), timeDomain);
+  EXPECT_EQ(pages->SelectTab("Components"), 1);
+  EXPECT_EQ(frame.GetActiveDocument(), components);
+  frame.SetCurrentView(nullptr);
+  EXPECT_EQ(frame.GetActiveDocument(), nullptr);
+  CYAWorkbookView::SetSheetViewMaker(nullptr);
+}
+
 TEST_F(ChildFixture, AViewThatCannotBeMadeFailsTheWindowAndLeavesNothing) {
   failList = true;
   CChildFrame frame;
