@@ -12,6 +12,7 @@
 #include "app/ActionDelegate.h"
 #include "app/CEdListViewWidget.h"
 #include "app/CYADesktopWorkbookDoc.h"
+#include "app/CYAView.h"
 #include "app/DlgEdTabName.h"
 #include "app/YAScrollView.h"
 #include "controls/YARichEditView.h"
@@ -21,8 +22,10 @@
 
 namespace {
 
+QWidget* MakeSheetPage(CYADoc* sheet, QWidget* parent) { return new CYAView(*sheet, parent); }
+
 CYAWorkbookView::SheetViewMaker& SheetMaker() {
-  static CYAWorkbookView::SheetViewMaker maker;
+  static CYAWorkbookView::SheetViewMaker maker = MakeSheetPage;
   return maker;
 }
 QWidget* MakeListPage(CYADesktopWorkbookDoc*, QWidget* parent) { return new CEdListViewWidget(parent); }
@@ -47,7 +50,9 @@ CYAWorkbookView::RenameDialog& RenameRunner() {
 
 }  // namespace
 
-void CYAWorkbookView::SetSheetViewMaker(SheetViewMaker maker) { SheetMaker() = std::move(maker); }
+void CYAWorkbookView::SetSheetViewMaker(SheetViewMaker maker) {
+  SheetMaker() = maker ? std::move(maker) : SheetViewMaker(MakeSheetPage);
+}
 void CYAWorkbookView::SetListViewMaker(ListViewMaker maker) {
   ListMaker() = maker ? std::move(maker) : ListViewMaker(MakeListPage);
 }
@@ -128,6 +133,7 @@ void CYAWorkbookView::AddPage(QWidget* view, const Page& page, const char* tabNa
   view->setGeometry(0, 0, pageWidth_, pageHeight_);
   view->hide();
   if (auto* scroll = dynamic_cast<YAScrollView*>(view)) scroll->SetWorkbookView(this);
+  if (auto* sheetView = dynamic_cast<CYAView*>(view)) sheetView->SetWorkbookView(this);
   pages_.push_back(page);
   ViewTab* tab = tabs_->AddTab(view, tabName ? tabName : "", append);
   tabs_->Relayout();
@@ -229,13 +235,18 @@ std::string CYAWorkbookView::GetActiveTabName() const {
 int CYAWorkbookView::AttachSheetAction(const char* tabName, int code) {
   Page* page = FindPage(tabs_->FindView(tabName ? tabName : ""));
   if (!page || page->kind != PageKind::Sheet) return 0;
+  auto action = [this, code]() -> std::unique_ptr<ActionDelegate> {
+    if (code == 0) return nullptr;
+    return std::make_unique<PostMessageActionDelegate>(this, CYADesktopWorkbookDoc::kPostedSheetAction,
+                                                       static_cast<quintptr>(code), 0);
+  };
+  if (auto* sheetView = dynamic_cast<CYAView*>(page->view)) {
+    sheetView->SetActivationAction(action().release());
+    return 1;
+  }
   auto* view = dynamic_cast<YAScrollView*>(page->view);
   if (!view) return 0;
-  if (code == 0)
-    view->SetActivationAction(nullptr);
-  else
-    view->SetActivationAction(std::make_unique<PostMessageActionDelegate>(
-        this, CYADesktopWorkbookDoc::kPostedSheetAction, static_cast<quintptr>(code), 0));
+  view->SetActivationAction(action());
   return 1;
 }
 
@@ -280,8 +291,12 @@ void CYAWorkbookView::ShowView(QWidget* view, int initialUpdate) {
   }
   if (scroll) scroll->SetScrollBarCtrl(tabs_->ScrollBar());
   view->setGeometry(0, 0, pageWidth_, pageHeight_);
+  auto* sheetView = dynamic_cast<CYAView*>(view);
   if (initialUpdate) {
-    if (scroll) scroll->OnInitialUpdate();
+    if (sheetView)
+      sheetView->OnInitialUpdate();
+    else if (scroll)
+      scroll->OnInitialUpdate();
     // A list page attaches itself; the workbook knows it asked for a page, not its parameter list.
     if (auto* list = dynamic_cast<CEdListViewWidget*>(view); list && workbook_)
       list->OnInitialUpdate(workbook_);
@@ -294,7 +309,10 @@ void CYAWorkbookView::ShowView(QWidget* view, int initialUpdate) {
   activeView_ = view;
   if (pagesShown_ && pageHeight_ > 0) view->show();
   if (activeObserver_) activeObserver_(view);
-  if (scroll) scroll->RunActivationAction();
+  if (sheetView)
+    sheetView->OnActivateView(true);
+  else if (scroll)
+    scroll->RunActivationAction();
   if (tutorial) {
     prevButton_->show();
     nextButton_->show();

@@ -22,10 +22,10 @@ class CYAWorkbookView : public QWidget, public WorkbookViewLink, public ScrollTa
   static constexpr int kFirstChildId = 0xE900;
   static constexpr int kTabMenu = 131;
 
-  // The page views the workbook view makes for worksheets and list pages. A
-  // sheet's view must be a SheetViewLink (the worksheet view registers its
-  // maker), a list page a CEdListView (the parameter list's window unless
-  // another is set; null puts it back).
+  // The page views the workbook view makes for worksheets and list pages: a
+  // sheet's view must be a SheetViewLink, a list page a CEdListView. By
+  // default the worksheet view and the parameter list's window; null puts
+  // the default back.
   using SheetViewMaker = std::function<QWidget*(CYADoc* sheet, QWidget* parent)>;
   using ListViewMaker = std::function<QWidget*(CYADesktopWorkbookDoc* workbook, QWidget* parent)>;
   static void SetSheetViewMaker(SheetViewMaker maker);

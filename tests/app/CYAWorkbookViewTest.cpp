@@ -14,6 +14,7 @@
 
 #include "app/CEdListViewWidget.h"
 #include "app/CYADesktopWorkbookDoc.h"
+#include "app/CYAView.h"
 #include "app/CYAWorkbookView.h"
 #include "app/YAScrollView.h"
 #include "controls/YARichEditView.h"
@@ -54,7 +55,7 @@ class StandInSheetView : public YAScrollView, public SheetViewLink {
     const DrawSize size = sheet_->GetSheetSize();
     const double units = std::max(size.cx / w, size.cy / h);
     const double x0 = horizontalScrollBar()->value() * units;
-    dc.SetMapping(platform::LogicalRect{x0, 0, x0 + w * units, h * units}, platform::DeviceRect{0, 0, w, h});
+    dc.SetMapping(platform::LogicalRect{x0, -h * units, x0 + w * units, 0}, platform::DeviceRect{0, 0, w, h});
     sheet_->DrawAll(dc, false);
   }
 
@@ -67,8 +68,9 @@ class PostedWorkbook : public CYADesktopWorkbookDoc {
   void CreatePages() override {
     for (const char* name : {"Components", "FreqDomain", "TimeDomain", "Schematic"}) AddSheet(name);
     CYADoc* schematic = Sheets().tail;
-    for (DrawRect r :
-         {DrawRect{100, 1700, 1300, 900}, DrawRect{1500, 1700, 2400, 1100}, DrawRect{300, 700, 2200, 200}}) {
+    // The sheet runs from its top left corner at (0, 0) down to y = -1900.
+    for (DrawRect r : {DrawRect{100, -200, 1300, -1000}, DrawRect{1500, -200, 2400, -800},
+                       DrawRect{300, -1200, 2200, -1700}}) {
       auto* rect = new YADrawRectangle;
       rect->SetFrameRect(r);
       rect->widthFlags = 2;
@@ -276,6 +278,7 @@ TEST_F(TutorialWindow, TheButtonsFollowTheTutorialPageAndHideOnResize) {
 
 TEST_F(TutorialWindow, WorkbookWindowRender) {
   Window w;
+  CYAWorkbookView::SetSheetViewMaker(nullptr);  // the worksheet view itself
   w.doc.LoadTutorialList(List().c_str());
   w.Attach();
   QApplication::processEvents();
@@ -320,4 +323,22 @@ TEST(CYAWorkbookView, AListPageIsTheParameterListsWindowAndNotTheParameterList) 
   EXPECT_EQ(w.doc.GetParameterListView(), &w.list);
   EXPECT_FALSE(w.doc.IsCreatingListPage());
   EXPECT_EQ(w.doc.GetActiveSheetName(), "Tuning Table");
+}
+
+TEST(CYAWorkbookView, WorksheetsAreShownInTheWorksheetViewByDefault) {
+  Window w;
+  CYAWorkbookView::SetSheetViewMaker(nullptr);
+  w.Attach();
+  for (const CYADoc* s = w.doc.Sheets().head; s; s = s->next) {
+    auto* view = dynamic_cast<CYAView*>(s->GetView());
+    ASSERT_NE(view, nullptr) << s->GetTitle();
+    EXPECT_EQ(view->GetWorkbookView(), w.view.get());
+  }
+  EXPECT_EQ(w.doc.AttachSheetAction("TimeDomain", 2), 1);
+  w.view->SelectTab("TimeDomain");
+  QCoreApplication::sendPostedEvents(w.view.get());
+  EXPECT_EQ(w.doc.posted, (std::vector<PostedWorkbook::Posted>{{32770, 2, 0}}));
+  // Hidden through the sheet, the tab goes and the first visible one comes to the front.
+  w.doc.ShowSheet("TimeDomain", 0);
+  EXPECT_EQ(w.doc.GetActiveSheetName(), "Components");
 }
