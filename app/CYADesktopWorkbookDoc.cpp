@@ -57,8 +57,7 @@ void CYADesktopWorkbookDoc::InitDocument() {
   OnBeforeAttach();
   YARecalcManager* manager = GetRecalcManager();
   manager->autoRecalc = 0;
-  notInitialised_ = 0;
-  SetInitialising(false);
+  MarkInitialised();
   for (CYADoc* s = sheets_.head; s; s = s->next) s->AttachObjects();
   OnAfterAttach();
   if (workbookView_) {
@@ -217,6 +216,11 @@ void CYADesktopWorkbookDoc::SetMessageWindow(YAMessageLog* window) {
   CYAWorkbookDoc::SetMessageWindow(window);
   messageWindow_ = window;
   MaybeInitialise();
+}
+
+void CYADesktopWorkbookDoc::MarkInitialised() {
+  notInitialised_ = 0;
+  SetInitialising(false);
 }
 
 bool CYADesktopWorkbookDoc::MaybeInitialise() {

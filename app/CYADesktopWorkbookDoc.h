@@ -135,6 +135,11 @@ class CYADesktopWorkbookDoc : public CYAWorkbookDoc, public platform::CommandTar
 
   // --- tutorial ---
   void LoadTutorialList(const char* path);
+  // Tutorial mode with these pages (a file's list, or the list as the user edited it), each checked as a
+  // list file's words are, and the first page current.
+  void SetTutorialList(const std::vector<std::string>& pages, const std::string& source);
+  // Out of tutorial mode, the list emptied.
+  void LeaveTutorialMode();
   bool LoadTutorialPage();
   void RewindTutorial();
   bool HasNextTutorialPage() const;
@@ -166,10 +171,14 @@ class CYADesktopWorkbookDoc : public CYAWorkbookDoc, public platform::CommandTar
   // The library editor's shorter initialisation, for its documents' InitDocument: the
   // report page exists before CreatePages, and none of the other steps is called.
   void InitDocumentEditorForm();
+  // For a subclass that runs its own initialisation sequence in place of InitDocument's.
+  void MarkInitialised();
 
  private:
   MessagePaneControl* MessagePane() const;
   bool MaybeInitialise();
+  // False, after a message naming the source, for a name that is not a page of the tutorial folder.
+  bool AcceptTutorialPage(const std::string& page, const std::string& source) const;
   void OnDumpGraphCommand();
 
   Slist<CYADoc> sheets_;

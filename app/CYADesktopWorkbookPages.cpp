@@ -45,16 +45,32 @@ void CYADesktopWorkbookDoc::LoadTutorialList(const char* path) {
   tutorialMode_ = 1;
   tutorialList_.clear();
   std::string word;
-  while (in >> word && !word.empty()) {
-    // Pages are read from the tutorial folder only, by names a name field can hold.
-    if (word.size() > kMaxTutorialName || !IsBarePageFileName(word)) {
-      ShowTextMessage("The tutorial list " + std::string(path) + " names the page \"" + word +
-                      "\", which is not a file name of at most 63 characters; the page is left out.");
-      continue;
-    }
-    tutorialList_.push_back(word);
-  }
+  while (in >> word && !word.empty())
+    if (AcceptTutorialPage(word, "The tutorial list " + std::string(path))) tutorialList_.push_back(word);
   RewindTutorial();
+}
+
+bool CYADesktopWorkbookDoc::AcceptTutorialPage(const std::string& page, const std::string& source) const {
+  // Pages are read from the tutorial folder only, by names a name field can hold.
+  if (page.size() <= kMaxTutorialName && IsBarePageFileName(page)) return true;
+  ShowTextMessage(source + " names the page \"" + page +
+                  "\", which is not a file name of at most 63 characters; the page is left out.");
+  return false;
+}
+
+void CYADesktopWorkbookDoc::SetTutorialList(const std::vector<std::string>& pages,
+                                            const std::string& source) {
+  tutorialMode_ = 1;
+  tutorialList_.clear();
+  for (const std::string& page : pages)
+    if (AcceptTutorialPage(page, source)) tutorialList_.push_back(page);
+  RewindTutorial();
+}
+
+void CYADesktopWorkbookDoc::LeaveTutorialMode() {
+  tutorialMode_ = 0;
+  tutorialList_.clear();
+  tutorialEntry_ = -1;
 }
 
 void CYADesktopWorkbookDoc::RewindTutorial() { tutorialEntry_ = tutorialList_.empty() ? -1 : 0; }

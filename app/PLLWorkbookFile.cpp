@@ -8,7 +8,6 @@
 #include "platform/core/Archive.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/NumberText.h"
-#include "presentation/RichTextPageName.h"
 
 namespace {
 
@@ -129,16 +128,7 @@ void PLLWorkbookFile::Load(platform::Archive& ar, PLLWorkbookFileParts& parts,
     const std::string title = ar.ReadString();
     parts.LoadSheet(ar, title);
   }
-  if (header.tutorialMode) {
-    for (std::string& page : ar.ReadStringList()) {
-      if (page.size() > kMaxPageName || !IsBarePageFileName(page)) {
-        platform::ShowMessageBox("The tutorial page \"" + page +
-                                 "\" is not the name of one of the program's pages and is left out.");
-        continue;
-      }
-      tutorialList.push_back(std::move(page));
-    }
-  }
+  if (header.tutorialMode) tutorialList = ar.ReadStringList();
   if (notesPresent) {
     const std::int32_t length = ar.ReadInt32();
     if (length < 0) ar.Fail("the notes have a negative length");

@@ -47,13 +47,11 @@ class PLLWorkbookFile {
   static constexpr const char* kFooterTag = "PLLWBDocFtr38392e6b13fe068a9d6";
   static constexpr int kHeaderVersion = 7, kHeaderSubVersion = 256;
   static constexpr int kTagVersion = 7;
-  // A page name longer than this is refused, as the workbook refuses it.
-  static constexpr std::size_t kMaxPageName = 63;
   static constexpr const char* kNewerFileMessage =
       "File Format Error: File created with Corvelle V%s, Update Corvelle to open this file";
 
   PLLWorkbookFileHeader header;
-  // The tutorial pages, written only in tutorial mode.
+  // The tutorial pages, written only in tutorial mode; the workbook checks the names it is given.
   std::vector<std::string> tutorialList;
   // The notes file's bytes unchanged; absent when the workbook has no notes.
   std::optional<std::vector<std::uint8_t>> notes;

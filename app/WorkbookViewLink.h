@@ -30,6 +30,8 @@ class WorkbookViewLink {
   virtual int SetSheetTabVisible(SheetViewLink* view, int visible, int select) = 0;
   virtual int SetTabVisible(const char* name, int visible, int select) = 0;
   virtual std::string GetActiveTabName() const = 0;
+  // Gives the tab of that name another name; 0 when there is none.
+  virtual int RenameTab(const char* /*name*/, const char* /*newName*/) { return 0; }
   // Code 0 removes the worksheet view's activation action; any other code
   // makes it post message 32770 with that code to this window each time the
   // page is activated. 0 when the tab is not a worksheet's or there is no window.

@@ -17,81 +17,14 @@
 #include "platform/core/FileChooser.h"
 #include "platform/core/RecordingSinks.h"
 #include "presentation/YARichEditDoc.h"
+#include "tests/app/StandInWindows.h"
 #include "tests/dataflow/DataFlowNodes.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
-class StandInSheetView : public SheetViewLink {
- public:
-  ViewDelegate* GetSheetViewDelegate() override { return nullptr; }
-  void ShowSheetTab(bool) override {}
-  void SetSheetHelpId(int) override {}
-  void SheetSizeChanged() override {}
-};
-
-// Records each tab as the window would show it.
-class StandInWorkbookView : public WorkbookViewLink {
- public:
-  struct Tab {
-    std::string name;
-    const void* page;
-  };
-  SheetViewLink* CreateSheetView(const char* name, CYADoc* sheet) override {
-    sheets.push_back(std::make_unique<StandInSheetView>());
-    tabs.push_back({name, sheet});
-    selected = name;
-    return sheets.back().get();
-  }
-  CEdListView* CreateListView(const char* name, CYADesktopWorkbookDoc* workbook) override {
-    lists.push_back(std::make_unique<CEdListView>());
-    tabs.push_back({name, lists.back().get()});
-    // The new list attaches itself on its initial update, as the parameter list does.
-    workbook->SetParameterListView(lists.back().get());
-    return lists.back().get();
-  }
-  bool CreateRichView(const char* name, YARichEditDoc* page, int append) override {
-    if (append)
-      tabs.push_back({name, page});
-    else
-      tabs.insert(tabs.begin(), {name, page});
-    selected = name;
-    return true;
-  }
-  int SelectTab(const char* name) override {
-    for (const Tab& t : tabs)
-      if (t.name == name) {
-        selected = name;
-        return 1;
-      }
-    return 0;
-  }
-  int RemoveSheetTab(SheetViewLink*) override { return removeSucceeds; }
-  int RemovePageViews(YARichEditDoc* page) override {
-    const auto before = tabs.size();
-    std::erase_if(tabs, [page](const Tab& t) { return t.page == page; });
-    return before != tabs.size();
-  }
-  int SetSheetTabVisible(SheetViewLink*, int, int) override { return 1; }
-  int SetTabVisible(const char*, int, int) override { return 1; }
-  std::string GetActiveTabName() const override { return selected; }
-  int AttachSheetAction(const char*, int) override { return 1; }
-  int PostToView(unsigned, std::uintptr_t, std::intptr_t) override { return 1; }
-  void ShowWorkbookWindow(bool show) override { shown.push_back(show); }
-
-  std::vector<std::string> TabNames() const {
-    std::vector<std::string> names;
-    for (const Tab& t : tabs) names.push_back(t.name);
-    return names;
-  }
-
-  std::vector<Tab> tabs;
-  std::vector<std::unique_ptr<StandInSheetView>> sheets;
-  std::vector<std::unique_ptr<CEdListView>> lists;
-  std::string selected;
-  std::vector<bool> shown;
-  int removeSucceeds = 1;
-};
+using apptest::StandInWorkbookView;
+using apptest::Windows;
 
 // Records the steps of the initialisation in their order.
 class StepWorkbook : public CYADesktopWorkbookDoc {
@@ -135,20 +68,6 @@ class StepWorkbook : public CYADesktopWorkbookDoc {
   int initRuns = 0;
   int pageChanges = 0;
   int prompts = 0;
-};
-
-// Stand-ins do not detach themselves: each test makes them before the workbook, so they outlive it.
-struct Windows {
-  StandInWorkbookView view;
-  CEdListView list;
-  YATextMessageLog log;
-  // The child frame's order: workbook view (which then refreshes its sheets), list, message window.
-  void Attach(CYADesktopWorkbookDoc& doc) {
-    doc.SetWorkbookView(&view);
-    doc.RefreshSheetViews();
-    doc.SetParameterListView(&list);
-    doc.SetMessageWindow(&log);
-  }
 };
 
 }  // namespace

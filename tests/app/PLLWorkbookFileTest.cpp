@@ -319,16 +319,4 @@ TEST_F(PLLWorkbookFileTest, NotesShorterThanTheirLengthAreDroppedAndTheFooterRea
   EXPECT_THROW(file.Load(in, parts, "5.80.01"), platform::ArchiveError);
 }
 
-TEST_F(PLLWorkbookFileTest, TutorialPagesThatAreNotBareNamesAreLeftOut) {
-  Bytes b;
-  b.Tag(kHeader, 7, 256).Append(HeaderItems(7, "5.80.01", 1, 0).b);
-  b.I32(0x5157E111).Tag(kFormat, 7, 0).I32(0);
-  b.I16(4).Str("tut1.rtf").Str("../secret.rtf").Str(std::string(64, 'p')).Str("tut2.rtf");
-  b.Tag(kFooter, 7, 0);
-  StandInParts parts;
-  PLLWorkbookFile file = Read(b.b, parts);
-  EXPECT_EQ((std::vector<std::string>{"tut1.rtf", "tut2.rtf"}), file.tutorialList);
-  EXPECT_EQ(2u, boxes.Shown().size());
-}
-
 }  // namespace
