@@ -5,10 +5,8 @@
 
 #include "app/AppFolders.h"
 #include "app/AppLibraryHost.h"
+#include "app/HeadlessWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
-#include "app/WorkbookViewLink.h"
-#include "dataflow/CEdListView.h"
-#include "dataflow/YATextMessageLog.h"
 #include "design/PLLContext.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/MessageSink.h"
@@ -16,23 +14,6 @@
 #include "presentation/PlotFormattedText.h"
 
 namespace {
-
-// No window: the document builds its pages with nothing to show them in.
-class NoWorkbookWindow : public WorkbookViewLink {
- public:
-  SheetViewLink* CreateSheetView(const char*, CYADoc*) override { return nullptr; }
-  CEdListView* CreateListView(const char*, CYADesktopWorkbookDoc*) override { return nullptr; }
-  bool CreateRichView(const char*, YARichEditDoc*, int) override { return true; }
-  int SelectTab(const char*) override { return 0; }
-  int RemoveSheetTab(SheetViewLink*) override { return 1; }
-  int RemovePageViews(YARichEditDoc*) override { return 1; }
-  int SetSheetTabVisible(SheetViewLink*, int, int) override { return 1; }
-  int SetTabVisible(const char*, int, int) override { return 1; }
-  std::string GetActiveTabName() const override { return {}; }
-  int AttachSheetAction(const char*, int) override { return 0; }
-  int PostToView(unsigned, std::uintptr_t, std::intptr_t) override { return 0; }
-  void ShowWorkbookWindow(bool) override {}
-};
 
 // Any box the design would show is a fault of the shipped data: it fails the build.
 class FailingMessages : public platform::MessageSink {
@@ -71,12 +52,8 @@ int main(int argc, char** argv) {
     PLLWorkbookDoc doc;
     doc.OnNewDocument();
     doc.SetPendingDesign(&design);
-    NoWorkbookWindow window;
-    CEdListView list;
-    YATextMessageLog log;
-    doc.SetWorkbookView(&window);
-    doc.SetParameterListView(&list);
-    doc.SetMessageWindow(&log);
+    HeadlessWorkbookWindows windows;
+    windows.Attach(doc);
     if (messages.shown || !doc.OnSaveDocument(argv[2])) status = 1;
   }
   SetLibraryHost(nullptr);
