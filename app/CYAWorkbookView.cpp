@@ -214,6 +214,11 @@ int CYAWorkbookView::RenameViewTab(QWidget* view, const std::string& name) {
   return tabs_->RenameTabOfView(view, name);
 }
 
+int CYAWorkbookView::RenameTab(const char* name, const char* newName) {
+  QWidget* view = tabs_->FindView(name ? name : "");
+  return view ? RenameViewTab(view, newName ? newName : "") : 0;
+}
+
 int CYAWorkbookView::SetViewTabVisible(QWidget* view, int visible, int select) {
   return tabs_->SetViewTabVisible(view, visible, select);
 }

@@ -53,6 +53,7 @@ class CYAWorkbookView : public QWidget, public WorkbookViewLink, public ScrollTa
   int SetSheetTabVisible(SheetViewLink* view, int visible, int select) override;
   int SetTabVisible(const char* name, int visible, int select) override;
   std::string GetActiveTabName() const override;
+  int RenameTab(const char* name, const char* newName) override;
   int AttachSheetAction(const char* tabName, int code) override;
   int PostToView(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
   void ShowWorkbookWindow(bool show) override;

@@ -193,6 +193,17 @@ TEST(CYAWorkbookView, TheTabMenuGreysInsertDeleteAndCopyAndRenameTakesATakenName
   EXPECT_EQ(w.doc.Sheets().tail->GetTitle(), "Components");  // the sheet's name, as the file keeps it
 }
 
+// The workbook renames a page's tab by its name (the design's chip page takes the chip's name).
+TEST(CYAWorkbookView, ATabIsRenamedByItsName) {
+  Window w;
+  w.Attach();
+  EXPECT_EQ(w.view->RenameTab("Report", "KSX5331"), 1);
+  EXPECT_EQ(w.view->RenameTab("NoSuchTab", "Other"), 0);
+  EXPECT_EQ(w.TabNames(),
+            (std::vector<std::string>{"Components", "FreqDomain", "TimeDomain", "Schematic", "KSX5331"}));
+  EXPECT_EQ(w.view->SelectTab("KSX5331"), 1);
+}
+
 TEST(CYAWorkbookView, PostedMessagesAndTheSheetActionReachTheWorkbookAfterTheCurrentMessage) {
   Window w;
   w.Attach();

@@ -75,8 +75,9 @@ struct Design {
     return true;
   }
   PLLContext record;
-  PLLWorkbookDoc doc{FixedClock()};
+  // Made before the document, which forgets them as it goes.
   apptest::Windows windows;
+  PLLWorkbookDoc doc{FixedClock()};
 };
 
 class PLLWorkbookCommandsTest : public ::testing::Test {

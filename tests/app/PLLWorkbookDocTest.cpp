@@ -54,8 +54,9 @@ struct Design {
     hooks.clock = [] { return std::tm{}; };
     return hooks;
   }
-  PLLWorkbookDoc doc{FixedClock()};
+  // Made before the document, which forgets them as it goes.
   apptest::Windows windows;
+  PLLWorkbookDoc doc{FixedClock()};
 };
 
 PLLContext TutorialDesign() {
