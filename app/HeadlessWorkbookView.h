@@ -23,16 +23,26 @@ class HeadlessWorkbookView : public WorkbookViewLink {
   void ShowWorkbookWindow(bool) override {}
 };
 
-// The three windows a workbook waits for before it initialises, none of them shown.
+// The three windows a workbook waits for before it initialises, none of them shown. Made after the
+// workbook, they go before it, as a window's views go before its document: the parameter list's rows
+// with the components still there, and the workbook told that its view is gone.
 struct HeadlessWorkbookWindows {
-  HeadlessWorkbookView view;
-  CEdListView list;
-  YATextMessageLog log;
+  HeadlessWorkbookWindows() = default;
+  HeadlessWorkbookWindows(const HeadlessWorkbookWindows&) = delete;
+  HeadlessWorkbookWindows& operator=(const HeadlessWorkbookWindows&) = delete;
+  ~HeadlessWorkbookWindows() {
+    if (workbook && workbook->GetWorkbookView() == &view) workbook->SetWorkbookView(nullptr);
+  }
   // In the child frame's order; the last one runs the workbook's initialisation.
   void Attach(CYADesktopWorkbookDoc& doc) {
+    workbook = &doc;
     doc.SetWorkbookView(&view);
     doc.RefreshSheetViews();
     doc.SetParameterListView(&list);
     doc.SetMessageWindow(&log);
   }
+  HeadlessWorkbookView view;
+  CEdListView list;
+  YATextMessageLog log;
+  CYADesktopWorkbookDoc* workbook = nullptr;
 };

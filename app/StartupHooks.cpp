@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWnd.h"
 #include "app/CYAApp.h"
-#include "platform/core/MessageSink.h"
+#include "app/DesignWindows.h"
 #include "schematic/YASchematicLib.h"
 
 StartupHooks::~StartupHooks() = default;
@@ -25,12 +25,11 @@ void StartupHooks::ShowSplash(CYAApp& app, QWidget& frame) {
   if (app.SplashEnabled()) CSplashWnd::Show(app, frame);
 }
 
-bool StartupHooks::OpenDocumentFile(CYAApp&, const std::string& path) {
-  platform::ShowMessageBox("Cannot open " + path + ": this program cannot read designs yet.");
-  return false;
+bool StartupHooks::OpenDocumentFile(CYAApp& app, const std::string& path) {
+  return OpenDesignFile(app, path);
 }
 
-void StartupHooks::OpenNewDocument(CYAApp&) {}
+void StartupHooks::OpenNewDocument(CYAApp& app) { OpenNewDesign(app); }
 
 void StartupHooks::RunStartupFlow(CYAApp& app) { app.OnStartupFlow(); }
 

@@ -47,8 +47,8 @@ BENCHMARK(BM_ReadTutorialDesign)->Unit(benchmark::kMillisecond);
 void BM_OpenTutorialDesign(benchmark::State& state) {
   Installation installation;
   for (auto _ : state) {
-    HeadlessWorkbookWindows windows;  // outlives the document, which forgets it as it goes
     PLLWorkbookDoc doc;
+    HeadlessWorkbookWindows windows;
     if (!doc.OnOpenDocument(kTutorial)) state.SkipWithError("the tutorial design did not open");
     windows.Attach(doc);
   }
@@ -57,8 +57,8 @@ BENCHMARK(BM_OpenTutorialDesign)->Unit(benchmark::kMillisecond);
 
 void BM_SaveTutorialDesign(benchmark::State& state) {
   Installation installation;
-  HeadlessWorkbookWindows windows;
   PLLWorkbookDoc doc;
+  HeadlessWorkbookWindows windows;
   if (!doc.OnOpenDocument(kTutorial)) state.SkipWithError("the tutorial design did not open");
   windows.Attach(doc);
   const std::string path = (std::filesystem::temp_directory_path() / "ostrel-bench-tutorial.pll").string();

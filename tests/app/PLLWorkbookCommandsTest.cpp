@@ -75,9 +75,10 @@ struct Design {
     return true;
   }
   PLLContext record;
-  // Made before the document, which forgets them as it goes.
-  apptest::Windows windows;
+  // The windows go before the document, as a window's views go before its document.
+  ~Design() { doc.SetWorkbookView(nullptr); }
   PLLWorkbookDoc doc{FixedClock()};
+  apptest::Windows windows;
 };
 
 class PLLWorkbookCommandsTest : public ::testing::Test {

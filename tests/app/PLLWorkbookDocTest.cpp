@@ -54,9 +54,10 @@ struct Design {
     hooks.clock = [] { return std::tm{}; };
     return hooks;
   }
-  // Made before the document, which forgets them as it goes.
-  apptest::Windows windows;
+  // The windows go before the document, as a window's views go before its document.
+  ~Design() { doc.SetWorkbookView(nullptr); }
   PLLWorkbookDoc doc{FixedClock()};
+  apptest::Windows windows;
 };
 
 PLLContext TutorialDesign() {

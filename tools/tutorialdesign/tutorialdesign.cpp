@@ -49,11 +49,10 @@ int main(int argc, char** argv) {
     PLLContext design;
     design.SetTutorialDesign();
     design.SetResetAll(1);
-    // The windows outlive the document, which forgets them as it goes.
-    HeadlessWorkbookWindows windows;
     PLLWorkbookDoc doc;
     doc.OnNewDocument();
     doc.SetPendingDesign(&design);
+    HeadlessWorkbookWindows windows;
     windows.Attach(doc);
     if (messages.shown || !doc.OnSaveDocument(argv[2])) status = 1;
   }

@@ -1,0 +1,76 @@
+// The program started on the bundled tutorial design, as "./run" starts it: one design window in the main
+// frame with the design's pages behind its tabs; closing the window takes the design with it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <fstream>
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CYAApp.h"
+#include "app/CYAWorkbookView.h"
+#include "app/DesignWindows.h"
+#include "app/PLLWorkbookDoc.h"
+#include "app/StartupHooks.h"
+#include "platform/core/RecordingSinks.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+// The program's own hooks, with the splash left out.
+class NoSplash : public StartupHooks {
+ public:
+  void ShowSplash(CYAApp&, QWidget&) override {}
+};
+
+const std::string kTutorial =
+    std::string(OSTREL_BINARY_DIR) + "/data/libraries/ReferenceDesigns/Tutorial.pll";
+
+struct ProgramFixture : ::testing::Test {
+  apptest::IsolatedFolders dirs;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scopedBoxes{boxes};
+  NoSplash hooks;
+  std::unique_ptr<CYAApp> app;
+};
+
+TEST_F(ProgramFixture, StartedOnTheTutorialDesignItOpensItInAWindowOfItsOwn) {
+  app = std::make_unique<CYAApp>(&hooks);
+  ASSERT_TRUE(app->InitInstance({kTutorial})) << (boxes.Texts().empty() ? "" : boxes.Texts().back());
+  EXPECT_FALSE(app->StartupFlowWanted());
+  auto* frame = dynamic_cast<CMainFrame*>(app->MainWindow());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+  auto* child = dynamic_cast<CChildFrame*>(frame->MdiArea()->subWindowList()[0]->widget());
+  ASSERT_NE(child, nullptr);
+  auto* design = AsPLLWorkbookDoc(child->Workbook());
+  ASSERT_NE(design, nullptr);
+  EXPECT_TRUE(design->IsInitialised());
+  EXPECT_EQ("Tutorial.pll", design->GetTitle());
+  EXPECT_EQ(kTutorial, design->GetDocumentPath());
+  auto* view = dynamic_cast<CYAWorkbookView*>(child->WorkbookView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(6, design->GetSheetCounter());
+  EXPECT_EQ(1, view->SelectTab("KSX5331"));
+  EXPECT_EQ(1, view->SelectTab("Report"));
+  EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts().front();
+
+  // An unmodified design closes without a question, its window and document with it.
+  frame->MdiArea()->closeAllSubWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(ProgramFixture, AFileThatIsNotADesignEndsTheStartWithTheReason) {
+  const std::string path = dirs.Path("not.pll");
+  std::ofstream(path) << "plain text";
+  app = std::make_unique<CYAApp>(&hooks);
+  EXPECT_FALSE(app->InitInstance({path}));
+  ASSERT_FALSE(boxes.Shown().empty());
+  EXPECT_EQ(0u, boxes.Shown().back().text.find("The design " + path + " cannot be opened: "));
+}
+
+}  // namespace
