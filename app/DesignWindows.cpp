@@ -6,21 +6,14 @@
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
-#include "app/CYAWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
 
 bool ShowDesignWindow(CYAApp& app, std::unique_ptr<PLLWorkbookDoc> design) {
   auto* main = dynamic_cast<CMainFrame*>(app.MainWindow());
   if (!main || !design) return false;
   auto child = std::make_unique<CChildFrame>();
-  PLLWorkbookDoc* doc = design.get();
-  ChildFrameViews views;
-  views.workbookView = [doc](QWidget* parent) -> QWidget* { return new CYAWorkbookView(doc, parent); };
-  views.initialUpdate = [](QWidget* view) {
-    if (auto* workbookView = dynamic_cast<CYAWorkbookView*>(view)) workbookView->OnInitialUpdate();
-  };
-  if (!child->OnCreateClient(*doc, views)) return false;
-  child->setWindowTitle(QString::fromStdString(doc->GetTitle()));
+  // The window makes the desktop's own workbook view and parameter list.
+  if (!child->OnCreateClient(*design, ChildFrameViews{})) return false;
   child->TakeWorkbook(std::move(design));
   main->AddChildFrame(child.release());
   return true;
