@@ -1,9 +1,8 @@
-// The design document's template: a document, its child frame and workbook view.
+// The design document's template: a design document in a window of the main frame.
 #include "app/DesignWindows.h"
 
 #include <filesystem>
 
-#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
 #include "app/PLLWorkbookDoc.h"
@@ -11,12 +10,7 @@
 bool ShowDesignWindow(CYAApp& app, std::unique_ptr<PLLWorkbookDoc> design) {
   auto* main = dynamic_cast<CMainFrame*>(app.MainWindow());
   if (!main || !design) return false;
-  auto child = std::make_unique<CChildFrame>();
-  // The window makes the desktop's own workbook view and parameter list.
-  if (!child->OnCreateClient(*design, ChildFrameViews{})) return false;
-  child->TakeWorkbook(std::move(design));
-  main->AddChildFrame(child.release());
-  return true;
+  return main->OpenDesignWindow(std::move(design)) != nullptr;
 }
 
 bool OpenDesignFile(CYAApp& app, const std::string& path) {
