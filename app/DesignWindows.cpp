@@ -5,7 +5,19 @@
 
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
+#include "app/CYAView.h"
+#include "app/CYAWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
+
+void RegisterDesignViews() {
+  // The workbook view makes each sheet's view as its own child; the view shows and hides its tab there.
+  CYAWorkbookView::SetSheetViewMaker([](CYADoc* sheet, QWidget* parent) -> QWidget* {
+    if (!sheet) return nullptr;
+    auto* view = new CYAView(*sheet, parent);
+    view->SetWorkbookView(dynamic_cast<WorkbookViewLink*>(parent));
+    return view;
+  });
+}
 
 bool ShowDesignWindow(CYAApp& app, std::unique_ptr<PLLWorkbookDoc> design) {
   auto* main = dynamic_cast<CMainFrame*>(app.MainWindow());

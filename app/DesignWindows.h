@@ -7,6 +7,8 @@
 class CYAApp;
 class PLLWorkbookDoc;
 
+// The worksheet view as the page of every worksheet a workbook view shows.
+void RegisterDesignViews();
 // Reads the file into a new design document and shows it; false, after the document said why, when it
 // cannot be read.
 bool OpenDesignFile(CYAApp& app, const std::string& path);

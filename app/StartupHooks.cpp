@@ -9,7 +9,7 @@
 
 StartupHooks::~StartupHooks() = default;
 
-void StartupHooks::RegisterDocumentTemplate(CYAApp&) {}
+void StartupHooks::RegisterDocumentTemplate(CYAApp&) { RegisterDesignViews(); }
 
 void StartupHooks::LoadSchematicLibraries(CYAApp& app) {
   LoadSchematicLibs(app.GetAppPath(AppFolders::kResource));

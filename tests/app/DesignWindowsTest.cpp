@@ -14,8 +14,13 @@
 #include "app/DesignWindows.h"
 #include "app/PLLWorkbookDoc.h"
 #include "app/StartupHooks.h"
+#include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/RecordingSinks.h"
+#include "presentation/PlotDocContext.h"
+#include "presentation/PlotFormattedText.h"
+#include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
@@ -34,6 +39,11 @@ struct ProgramFixture : ::testing::Test {
   platform::ScopedMessageSink scopedBoxes{boxes};
   NoSplash hooks;
   std::unique_ptr<CYAApp> app;
+  // The document template's views outlive the application; the next test starts without them.
+  ~ProgramFixture() override {
+    app.reset();
+    CYAWorkbookView::SetSheetViewMaker(nullptr);
+  }
 };
 
 TEST_F(ProgramFixture, StartedOnTheTutorialDesignItOpensItInAWindowOfItsOwn) {
@@ -71,6 +81,38 @@ TEST_F(ProgramFixture, AFileThatIsNotADesignEndsTheStartWithTheReason) {
   EXPECT_FALSE(app->InitInstance({path}));
   ASSERT_FALSE(boxes.Shown().empty());
   EXPECT_EQ(0u, boxes.Shown().back().text.find("The design " + path + " cannot be opened: "));
+}
+
+// The bundled design's worksheets as its window shows them: the frequency-domain plots and the
+// components' noise plots, recalculated, beside the parameter list.
+TEST(DesignWindow, TutorialWorksheetsRender) {
+  ShippedDataHost libraries;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped{boxes};
+  RegisterLoopFilterTypes();
+  RegisterPlotObjectMakers();
+  RegisterResultsTextMaker();
+  RegisterDesignViews();
+  auto design = std::make_unique<PLLWorkbookDoc>();
+  ASSERT_TRUE(design->OnOpenDocument(kTutorial));
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(*design, ChildFrameViews{}));
+  frame.TakeWorkbook(std::move(design));
+  frame.resize(1400, 860);
+  frame.show();
+  QCoreApplication::processEvents();
+  auto* view = dynamic_cast<CYAWorkbookView*>(frame.WorkbookView());
+  ASSERT_NE(view, nullptr);
+  // Sheets the design has no use for keep their tabs hidden.
+  EXPECT_EQ(0, view->SelectTab("JitterSweep"));
+  EXPECT_EQ(0, view->SelectTab("Aux"));
+  for (const char* sheet : {"FreqDomain", "Components", "TimeDomain"}) {
+    ASSERT_EQ(1, view->SelectTab(sheet)) << sheet;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(guitest::SaveRenders(&frame, std::string("tutorial-design-") + sheet)) << sheet;
+  }
+  EXPECT_TRUE(boxes.Shown().empty());
+  CYAWorkbookView::SetSheetViewMaker(nullptr);
 }
 
 }  // namespace

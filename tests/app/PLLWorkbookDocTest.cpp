@@ -288,6 +288,10 @@ TEST_F(PLLWorkbookDocTest, TheBundledTutorialDesignOpensWithItsSheetsAndChipPage
       << (boxes.Texts().empty() ? "" : boxes.Texts().back());
   EXPECT_EQ(6, d.doc.GetSheetCounter());
   EXPECT_EQ("KSX5331", d.doc.GetChipPageKey());
+  // The sweep is off, and the design has no auxiliary outputs: their sheets stay hidden.
+  EXPECT_FALSE(d.doc.FindSheetById(PLLWorkbookDoc::kJitterSweepSheet)->IsVisible());
+  EXPECT_FALSE(d.doc.FindSheetById(PLLWorkbookDoc::kAuxSheet)->IsVisible());
+  EXPECT_TRUE(d.doc.FindSheetById(PLLWorkbookDoc::kTimeDomainSheet)->IsVisible());
   EXPECT_TRUE(boxes.Shown().empty());
   EXPECT_FALSE(d.doc.IsModified());
 }
