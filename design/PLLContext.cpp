@@ -165,3 +165,10 @@ int PLLContext::BuildVCOShortformCache() {
   vcoShortformCache = std::move(list);
   return vcoShortformCache ? 1 : 0;
 }
+
+int PLLContext::BuildVantoVCOList() {
+  VCOShortformSource* source = VCOShortformSource::Current();
+  vcoShortformCache.reset();
+  if (source) vcoShortformCache = source->BuildVantoList(*this);
+  return vcoShortformCache ? 1 : 0;
+}

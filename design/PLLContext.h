@@ -177,6 +177,9 @@ class PLLContext {
   // catalogue (VCOShortformSource); 0 and no cache at all when no VCO suits it.
   int BuildVCOShortformCache();
   void ClearVCOShortformCache() { vcoShortformCache.reset(); }
+  // Puts the maker's VCO modules that suit the design in place of that list;
+  // 1 when one remains.
+  int BuildVantoVCOList();
 
   // One-bit options of `flags`.
   int IsNewDesign() const { return Flag(kNewDesign); }

@@ -15,6 +15,9 @@ class VCOShortformSource {
   // selection cleared, library kind 1), or null when no row suits it. A list
   // that fails half-built is released by the builder before it throws.
   virtual std::shared_ptr<VCOShortformSelList> BuildList(PLLContext& design) = 0;
+  // The maker's own VCO modules among the installed libraries that suit the
+  // design, or null; a catalogue without such modules offers none.
+  virtual std::shared_ptr<VCOShortformSelList> BuildVantoList(PLLContext&) { return nullptr; }
 
   // The registered source, null before the catalogue registers one.
   static VCOShortformSource* Current();

@@ -48,6 +48,8 @@ class VCOShortform : public platform::ListCtrlRowExtras {
   // Option-word bits.
   static constexpr std::uint32_t kOptionVCXO = 0x2;
   static constexpr std::uint32_t kOptionVCXOLimits = 0x100;
+  // "Vanto_VCO": one of the device maker's own VCO modules.
+  static constexpr std::uint32_t kOptionVanto = 0x2000;
   static constexpr std::uint32_t kOptionDoubler = 0x8000;
   static constexpr std::uint32_t kOptionDoublerSeparate = 0x10000;
   static constexpr std::uint32_t kOptionDoublerAlways = 0x20000;

@@ -10,6 +10,8 @@ class VCOShortformCatalogue : public VCOShortformSource {
   // The installed VCO libraries' rows that suit the design: design filter on,
   // tuning check off, ordinary VCOs; null when none suits it.
   std::shared_ptr<VCOShortformSelList> BuildList(PLLContext& design) override;
+  // The same rows narrowed to those whose options carry "Vanto_VCO".
+  std::shared_ptr<VCOShortformSelList> BuildVantoList(PLLContext& design) override;
 
   // The program's catalogue; the application registers it at start-up with
   // VCOShortformSource::SetCurrent.

@@ -9,6 +9,7 @@
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "platform/core/MessageSink.h"
+#include "wizard/PLLWizFreqReqtsPage.h"
 #include "wizard/PLLWizWelcomePageTutorial.h"
 #include "wizard/WizardPlaceholderPage.h"
 #include "wizard/WizardPropSheet.h"
@@ -85,7 +86,11 @@ void DesignWizard::AddPages() {
     sheet_->AddPage(start);
   }
   for (const PageRow& row : kPages) {
-    auto* page = new WizardPlaceholderPage(row.id, row.caption, row.purpose, &state_);
+    WizardPage* page = nullptr;
+    if (row.id == PLLWizFreqReqtsPage::kPageId)
+      page = new PLLWizFreqReqtsPage(design_, &state_);
+    else
+      page = new WizardPlaceholderPage(row.id, row.caption, row.purpose, &state_);
     // The starting options' two pages introduce the tutorial itself.
     if (row.id != kStartingOptionsPageId || state_.tutorialMode)
       for (const char* name : row.tutorial) page->tutorialPages.emplace_back(name);

@@ -235,4 +235,30 @@ TEST_F(VCOShortformSelListTest, TheCatalogueGivesTheDesignRecordItsSuitableVCOs)
   VCOShortformSource::SetCurrent(previous);
 }
 
+// The maker's own modules are the suitable rows whose options carry "Vanto_VCO".
+TEST_F(VCOShortformSelListTest, TheMakersModulesAreTheSuitableRowsMarkedAsSuch) {
+  const std::string module = "F1 = 1G\nF2 = 2G\nV1 = 0.5\nV2 = 4.5\noptions = Vanto_VCO";
+  std::string scrambled =
+      Vco("Plain") + Model("Module", module) + Model("HighModule", "F1 = 5G\nF2 = 6G\noptions = Vanto_VCO");
+  ScrambleLibraryBytes(scrambled.data(), scrambled.size(), 1);
+  Lib("Installed.ldr", scrambled);
+  Lib("Mine.lib", Model("NotInstalled", module));
+  VCOShortformSource* previous = VCOShortformSource::SetCurrent(&VCOShortformCatalogue::Instance());
+
+  PLLContext design;
+  design.minOutputFrequency = 1.2e9;
+  design.maxOutputFrequency = 1.8e9;
+  EXPECT_EQ(design.BuildVantoVCOList(), 1);
+  ASSERT_TRUE(design.vcoShortformCache);
+  EXPECT_EQ(Listed(*design.vcoShortformCache), (Names{"Installed:Module"}));
+  EXPECT_EQ(design.vcoShortformCache->count, 1);
+
+  // No module reaches 3 GHz: the list held before is dropped too.
+  design.minOutputFrequency = 3e9;
+  design.maxOutputFrequency = 3.5e9;
+  EXPECT_EQ(design.BuildVantoVCOList(), 0);
+  EXPECT_FALSE(design.vcoShortformCache);
+  VCOShortformSource::SetCurrent(previous);
+}
+
 }  // namespace

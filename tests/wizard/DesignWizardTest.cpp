@@ -134,9 +134,9 @@ TEST_F(WizardFixture, TheTutorialWalksTheExplanationsBetweenThePages) {
     Click(wizard->Sheet().NextButton());
     walk.push_back(Shown(*wizard));
   }
-  const std::vector<std::string> expected = {
-      "twp.rtf",  "twp1.rtf", "274",     "352", "tfp.rtf", "225", "232", "305", "tcp.rtf", "226",
-      "tlfp.rtf", "229",      "tvp.rtf", "227", "trp.rtf", "228", "354", "224", "299"};
+  const std::vector<std::string> expected = {"twp.rtf", "twp1.rtf", "274",      "352", "tfp.rtf", "225",
+                                             "tcp.rtf", "226",      "tlfp.rtf", "229", "tvp.rtf", "227",
+                                             "trp.rtf", "228",      "354",      "224", "299"};
   EXPECT_EQ(walk, expected);
   EXPECT_EQ(Buttons(wizard->Sheet()), "BF");
 
