@@ -178,7 +178,7 @@ void PLLManager::BindSchematic() {
     reference_->BindSchematicView(values);
     localOscillator_->BindSchematicView(values);
   }
-  activeChip_->BindSchematicText(schematic_->GetPicture());
+  if (values) activeChip_->BindSchematicText(values);
   if (values) prescaler_->BindSchematicViews(values);
 }
 
@@ -193,7 +193,7 @@ void PLLManager::UnbindSchematic() {
     reference_->UnbindSchematicView(values);
     localOscillator_->UnbindSchematicView(values);
   }
-  activeChip_->UnbindSchematicText(schematic_->GetPicture());
+  if (values) activeChip_->UnbindSchematicText(values);
   if (values) prescaler_->UnbindSchematicViews(values);
 }
 

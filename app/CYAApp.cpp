@@ -37,6 +37,7 @@
 #include "presentation/PlotPeripheryCommands.h"
 #include "presentation/PlotSchematic.h"
 #include "schematic/DrawFonts.h"
+#include "schematic/YAPLLSchematic.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
   RegisterPlotObjectMakers();
   RegisterSchematicObjectMaker();
   RegisterResultsTextMaker();
+  // The loop's picture on the "Schematic" worksheet, and its kind of drawing object.
+  InstallLoopSchematicMaker();
   // Drawing texts take their fonts by role from the application's manager.
   SetDrawFontLookup([this](int role) -> std::optional<platform::Font> {
     const FontDescription* font = fonts_.GetFont(role);

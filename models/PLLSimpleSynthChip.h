@@ -54,8 +54,8 @@ class PLLSimpleSynthChip : public PLLSynthChipI {
   void Serialize(platform::Archive& ar) override;
   void ApplyContext(const PLLContext& design, std::string& messages) override;
   void FillContext(PLLContext& design) override;
-  void UnbindSchematicText(YAPLLSchematic*) override {}
-  void BindSchematicText(YAPLLSchematic*) override {}
+  void UnbindSchematicText(SchematicValueViews*) override {}
+  void BindSchematicText(SchematicValueViews*) override {}
   void WriteProgramSettings(SimpleIniFile&) override {}
   void FillProgramDetails(ChipProgrammingRecord&) override {}
   ChipType GetChipType() override { return chipType; }

@@ -8,6 +8,7 @@
 #include "foundation/FormatValue.h"
 #include "models/ChipModelHost.h"
 #include "models/PN_FOM_Model.h"
+#include "models/SchematicValueViews.h"
 
 namespace {
 
@@ -510,4 +511,12 @@ void PLLSynthChip::ConnectDataSources() {
 void PLLSynthChip::SetActive(bool active) {
   chipFlags = active ? (chipFlags | kActive) : (chipFlags & ~kActive);
   RefreshParameterRows();
+}
+
+void PLLSynthChip::BindSchematicText(SchematicValueViews* schematic) {
+  if (schematic) rset.AttachView(schematic->GetChipValueView("Rset", rsetKind != 0));
+}
+
+void PLLSynthChip::UnbindSchematicText(SchematicValueViews* schematic) {
+  if (schematic) rset.RemoveView(schematic->GetChipValueView("Rset", rsetKind != 0));
 }

@@ -122,8 +122,9 @@ class PLLSynthChip : public PLLSynthChipI {
   void Serialize(platform::Archive& ar) override;
   void ApplyContext(const PLLContext& design, std::string& messages) override;
   void FillContext(PLLContext& design) override;
-  void UnbindSchematicText(YAPLLSchematic*) override {}
-  void BindSchematicText(YAPLLSchematic*) override {}
+  // The chip's own text on the loop's picture: "Rset", shown only for chips that take one.
+  void UnbindSchematicText(SchematicValueViews* schematic) override;
+  void BindSchematicText(SchematicValueViews* schematic) override;
   void WriteProgramSettings(SimpleIniFile& settings) override;
   void FillProgramDetails(ChipProgrammingRecord& record) override;
   // The chip record: selecting a model by name (false, and nothing changed, when it cannot be read or does

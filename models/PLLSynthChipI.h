@@ -14,7 +14,7 @@ class FastlockContext;
 class IntegrationContext;
 class PLLContext;
 class SimpleIniFile;
-class YAPLLSchematic;
+class SchematicValueViews;
 
 namespace platform {
 class Archive;
@@ -74,8 +74,8 @@ class PLLSynthChipI : public YAWorkbookDocObject, public YAResultsSource {
   // Lines appended to messages are shown to the user once the whole design is applied.
   virtual void ApplyContext(const PLLContext& context, std::string& messages) = 0;
   virtual void FillContext(PLLContext& context) = 0;
-  virtual void UnbindSchematicText(YAPLLSchematic* schematic) = 0;
-  virtual void BindSchematicText(YAPLLSchematic* schematic) = 0;
+  virtual void UnbindSchematicText(SchematicValueViews* schematic) = 0;
+  virtual void BindSchematicText(SchematicValueViews* schematic) = 0;
   virtual void WriteProgramSettings(SimpleIniFile& settings) = 0;
   virtual void FillProgramDetails(ChipProgrammingRecord& record) = 0;
   virtual ChipType GetChipType() = 0;

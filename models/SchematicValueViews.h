@@ -17,6 +17,8 @@ class SchematicValueViews {
   // "VCO", "Ct", "L1", "L2", "Lext", "Lm1", "Lm2", "Rm1", "Rm2", "Cm1" and "Cm2".
   virtual ELStringView* GetVCOValueView(const char* name) = 0;
   virtual void ShowValueLabel(const char* name, bool show) = 0;
+  // The chip's own texts: "Rset", and for an integrated VCO its external parts; shown or hidden as asked.
+  virtual ELStringView* GetChipValueView(const char*, bool) { return nullptr; }
   // The drawing of the open-drain circuit differs between its two filters.
   virtual void SetLockDetectFilterVariant(int filter) = 0;
 };

@@ -28,8 +28,8 @@ class StubSynthChip : public PLLSynthChipI {
   void Serialize(platform::Archive&) override {}
   void ApplyContext(const PLLContext&, std::string&) override {}
   void FillContext(PLLContext&) override {}
-  void UnbindSchematicText(YAPLLSchematic*) override {}
-  void BindSchematicText(YAPLLSchematic*) override {}
+  void UnbindSchematicText(SchematicValueViews*) override {}
+  void BindSchematicText(SchematicValueViews*) override {}
   void WriteProgramSettings(SimpleIniFile&) override {}
   void FillProgramDetails(ChipProgrammingRecord&) override {}
   ChipType GetChipType() override { return {}; }
