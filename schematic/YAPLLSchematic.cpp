@@ -161,8 +161,8 @@ void YAPLLSchematic::UpdateLockDetectName() {
 }
 
 void YAPLLSchematic::UpdateFromContext(const PLLContext& d) {
-  chargePumpKind = d.loopFilterType.pdOutputType;
-  chargePumpVariant = d.loopFilterType.speedupType;
+  chargePumpKind = d.pdOutputType;
+  chargePumpVariant = d.speedupType;
   lockDetectKind = d.lockDetectType;
   lockDetectVariant = d.lockDetectFilter;
   translationLoopMode = d.GetTranslationLoopMode();
@@ -170,7 +170,10 @@ void YAPLLSchematic::UpdateFromContext(const PLLContext& d) {
   externalPrescaler = d.HasExternalPrescaler() ? 1 : 0;
   loopFilterSymbolName = d.loopFilterType.name;
   layoutFlags &= ~kFloatingFilter;
-  const PLLChipData* c = d.chipKind == 0 ? d.GetLibraryChip() : nullptr;
+  // A library chip whose record is not filled in yet has no symbol of its own nor options.
+  static const PLLChipData kNoRecord;
+  const PLLChipData* c = nullptr;
+  if (d.chipKind == 0) c = d.GetLibraryChip() ? d.GetLibraryChip() : &kNoRecord;
   if (!c) {
     chipSymbolName = "Chip";
     chipName.clear();

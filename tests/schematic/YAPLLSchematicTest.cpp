@@ -128,8 +128,6 @@ TEST_F(LoopPicture, DesignRecordChoosesTheSymbols) {
   PLLContext d;
   d.chipKind = 1;
   d.loopFilterType.name = "CPP_2C";
-  d.loopFilterType.pdOutputType = 0;
-  d.loopFilterType.speedupType = 0;
   YAPLLSchematic s(nullptr);
   s.UpdateFromContext(d);
   EXPECT_EQ(s.chipSymbolName, "Chip");

@@ -1,0 +1,77 @@
+// Renders of the loop's picture on a worksheet, over the shipped symbol libraries: the tutorial design
+// with its labels bound to the live values, and the same chip with a prescaler, a lock detector and the
+// maker's VCO module.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/CYAView.h"
+#include "dataflow/ELStringView.h"
+#include "schematic/CYADoc.h"
+#include "schematic/YAPLLSchematic.h"
+#include "schematic/YASchematicLib.h"
+#include "schematic/YASubSchematic.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/presentation/TutorialWorld.h"
+
+namespace {
+
+class LoopSchematicRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadSchematicLibs(OSTREL_BINARY_DIR "/data/");
+    ASSERT_NE(GetSchematicLib(1), nullptr);
+    ASSERT_NE(GetSchematicLib(2), nullptr);
+    ASSERT_TRUE(world.Complete());
+    picture = new YAPLLSchematic(world.system.get());
+    picture->UpdateFromContext(world.design);
+    world.system->BindSchematic();
+    sheet.SetSheetSize(2000, 1000);
+    sheet.AddObject(picture);
+    view.resize(1000, 560);
+    view.OnInitialUpdate();
+    view.SetZoom(100, true);
+  }
+  void TearDown() override {
+    SetSchematicLib(1, nullptr);
+    SetSchematicLib(2, nullptr);
+  }
+  std::string Label(const char* name) {
+    std::string text;
+    if (ELStringView* v = picture->GetLoopFilterValueView(name, 1)) v->GetText(&text);
+    return text;
+  }
+
+  TutorialWorld world;
+  CYADoc sheet;
+  CYAView view{sheet};
+  YAPLLSchematic* picture = nullptr;  // the sheet's
+};
+
+}  // namespace
+
+TEST_F(LoopSchematicRender, RenderTheTutorialDesignsLoop) {
+  EXPECT_EQ(picture->chipName, "KSX5331") << world.design.chipKind << " " << world.design.chipName;
+  EXPECT_EQ(picture->loopFilter->name, world.design.loopFilterType.name);
+  EXPECT_TRUE(world.boxes.Shown().empty());
+  // The filter's labels show the filter's values, and follow them.
+  EXPECT_FALSE(Label("R1").empty());
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(guitest::SaveRenders(&view, "loop-schematic-tutorial"));
+}
+
+TEST_F(LoopSchematicRender, RenderWithPrescalerLockDetectAndVCOModule) {
+  picture->externalPrescaler = 1;
+  picture->lockDetectKind = 2;
+  picture->lockDetectVariant = 0;
+  picture->UpdateLockDetectName();
+  picture->layoutFlags |= YAPLLSchematic::kVCOOutputStage;
+  picture->RefreshParts();
+  ASSERT_TRUE(picture->Layout());
+  EXPECT_EQ(picture->lockDetect->name, "AnLockDetectOD");
+  EXPECT_EQ(picture->vco->name, "Vanto_VCO");
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(guitest::SaveRenders(&view, "loop-schematic-module"));
+}
