@@ -3,14 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QScrollBar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "app/CYADesktopWorkbookDoc.h"
 #include "app/CYAWorkbookView.h"
-#include "app/YAScrollView.h"
 #include "dataflow/CEdListView.h"
 #include "dataflow/YARecordingShell.h"
 #include "dataflow/YATextMessageLog.h"
@@ -27,20 +25,9 @@ QApplication& Qt() {
   return app;
 }
 
-// An empty worksheet page: the window of a sheet, without drawing.
-class SheetPage : public YAScrollView, public SheetViewLink {
- public:
-  using YAScrollView::YAScrollView;
-  ViewDelegate* GetSheetViewDelegate() override { return nullptr; }
-  void ShowSheetTab(bool visible) override {
-    if (GetWorkbookView()) GetWorkbookView()->SetViewTabVisible(this, visible, 0);
-  }
-  void SetSheetHelpId(int) override {}
-  void SheetSizeChanged() override {}
-};
-
 class TutorialWorkbook : public CYADesktopWorkbookDoc {
  public:
+  // The new design's six worksheets, shown in worksheet views.
   void CreatePages() override {
     for (const char* name : {"Components", "FreqDomain", "TimeDomain", "Schematic", "Aux", "JitterSweep"})
       AddSheet(name);
@@ -64,13 +51,8 @@ struct TutorialFolder {
       out << "}";
     }
     shell.SetAppPath(CYADesktopWorkbookDoc::kTutorialFolderKind, root.string() + "/");
-    CYAWorkbookView::SetSheetViewMaker(
-        [](CYADoc*, QWidget* parent) -> QWidget* { return new SheetPage(parent); });
   }
-  ~TutorialFolder() {
-    CYAWorkbookView::SetSheetViewMaker(nullptr);
-    std::filesystem::remove_all(root);
-  }
+  ~TutorialFolder() { std::filesystem::remove_all(root); }
   std::string List() const { return (root / "tutlist.txt").string(); }
 
   std::filesystem::path root;

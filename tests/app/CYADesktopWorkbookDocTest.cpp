@@ -7,8 +7,10 @@
 #include <fstream>
 #include <memory>
 
+#include "app/CYAApp.h"
 #include "app/CYADesktopWorkbookDoc.h"
 #include "app/MessagePaneControl.h"
+#include "app/StartupHooks.h"
 #include "app/TextLoggingView.h"
 #include "app/WorkbookViewLink.h"
 #include "dataflow/CEdListView.h"
@@ -17,6 +19,7 @@
 #include "platform/core/FileChooser.h"
 #include "platform/core/RecordingSinks.h"
 #include "presentation/YARichEditDoc.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/StandInWindows.h"
 #include "tests/dataflow/DataFlowNodes.h"
 #include "tests/platform/gui/GuiTestSupport.h"
@@ -464,4 +467,20 @@ TEST(CYADesktopWorkbookDoc, TheEditorFormBuildsTheReportFirstAndSkipsTheOtherSte
   EXPECT_EQ(w.view.TabNames(), (std::vector<std::string>{"Text"}));
   EXPECT_EQ(w.list.GetListStyle(), 0x1D);
   EXPECT_TRUE(doc.IsInitialised());
+}
+
+TEST(CYADesktopWorkbookDoc, TheGraphDumpIsWrittenOnlyIntoTheUsersDataFolder) {
+  apptest::IsolatedFolders folders;
+  StartupHooks hooks;
+  CYAApp app(&hooks);
+  const std::filesystem::path data = folders.Path("data");
+  std::filesystem::create_directories(data);
+  app.Folders().SetUserDataFolder(data.string());
+  CYADesktopWorkbookDoc doc;
+  doc.OnCommand(CYADesktopWorkbookDoc::kCommandDumpGraph, platform::CommandCode::Execute, nullptr, nullptr);
+  std::ifstream dump(data / "diag.txt");
+  ASSERT_TRUE(dump.good());
+  std::string first;
+  std::getline(dump, first);
+  EXPECT_NE(first.find("digraph"), std::string::npos) << first;
 }
