@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/MessageWindowProperties.h"
@@ -139,21 +141,31 @@ void TextLoggingView::SetSplitterRow(QSplitter* splitter, int row) {
 int TextLoggingView::LineHeight() {
   if (lineHeight_ > 0) return lineHeight_;
   const QTextDocument* text = document();
-  if (text->blockCount() > 1) {
-    const QTextBlock first = text->firstBlock();
-    // Whole pixels upward, so that fractional line heights at a scale factor still fit their lines.
-    const int measured = static_cast<int>(
-        std::ceil(blockBoundingGeometry(first.next()).top() - blockBoundingGeometry(first).top() - 1e-6));
-    if (measured > 0) return lineHeight_ = measured;
-  }
+  const QTextBlock first = text->firstBlock();
+  // Two screen lines apart: within a first message that wraps, else from it to the next message.
+  double distance = 0;
+  if (const QTextLayout* layout = first.layout(); layout && layout->lineCount() > 1)
+    distance = layout->lineAt(1).y() - layout->lineAt(0).y();
+  else if (text->blockCount() > 1)
+    distance = blockBoundingGeometry(first.next()).top() - blockBoundingGeometry(first).top();
+  // Whole pixels upward, so that fractional line heights at a scale factor still fit their lines.
+  const int measured = static_cast<int>(std::ceil(distance - 1e-6));
+  if (measured > 0) return lineHeight_ = measured;
   return QFontMetrics(font_).lineSpacing();
 }
 
-bool TextLoggingView::Grow() { return pane_.Grow(LineHeight(), LineCount()); }
+int TextLoggingView::ScreenLineCount() const {
+  int lines = 0;
+  for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next())
+    lines += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+  return lines;
+}
+
+bool TextLoggingView::Grow() { return pane_.Grow(LineHeight(), ScreenLineCount()); }
 
 bool TextLoggingView::Collapse(int height) { return pane_.Collapse(height); }
 
-void TextLoggingView::AutoShow() { pane_.AutoShow(IsEmpty(), LineHeight(), LineCount()); }
+void TextLoggingView::AutoShow() { pane_.AutoShow(IsEmpty(), LineHeight(), ScreenLineCount()); }
 
 void TextLoggingView::SetLogFont(const QFont& font) {
   font_ = font;

@@ -63,6 +63,8 @@ class TextLoggingView : public QPlainTextEdit,
   bool IsEmpty() const;
   // Lines of text, the empty one after a final line break (where the caret waits) included.
   int LineCount() const;
+  // Lines on the screen: a message that wraps counts each of its lines.
+  int ScreenLineCount() const;
   int HelpEntryCount() const { return helpCount_; }
   // The help id of a text line, 0 when it has none.
   int HelpIdOfLine(int line) const;

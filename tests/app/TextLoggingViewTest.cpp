@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/CYADesktopWorkbookDoc.h"
@@ -131,6 +132,24 @@ TEST(TextLoggingView, GrowsByLinesUpToAThirdOfTheFrameAndCollapsesWhenTheLogEmpt
   log.AutoShow();
   EXPECT_EQ(pane.Height(), 0);
   EXPECT_EQ(pane.splitter.sizes()[0], 600 - pane.splitter.handleWidth());
+}
+
+// In a narrow frame a long message takes several screen lines: the line height is still one line, and the
+// pane fits every screen line plus one.
+TEST(TextLoggingView, AMessageThatWrapsCountsItsScreenLinesAndNotAsOneTallLine) {
+  Pane pane(900);
+  pane.splitter.resize(160, 900);
+  TextLoggingView& log = *pane.log;
+  log.WriteHelpMessage("\t", kWarning, nullptr);
+  log.WriteLine("short");
+  ASSERT_GT(log.document()->firstBlock().layout()->lineCount(), 1);
+  const int spacing = QFontMetrics(log.LogFont()).lineSpacing();
+  EXPECT_EQ(log.LineHeight(), spacing);
+  log.AutoShow();
+  int screenLines = 0;
+  for (QTextBlock b = log.document()->firstBlock(); b.isValid(); b = b.next())
+    screenLines += b.layout()->lineCount();
+  EXPECT_EQ(pane.Height(), spacing * (screenLines + 1));
 }
 
 // Show and Hide of the workbook's Message Window menu.
