@@ -57,6 +57,7 @@ void CEdListView::SetColumns(int count, const int* widths, const int* compactWid
     if (compactWidths) compactWidths_[static_cast<std::size_t>(i)] = Pixels(compactWidths[i], charWidth_);
   }
   if (shownColumns_ > count) shownColumns_ = count;
+  if (currentColumn_ >= shownColumns_) currentColumn_ = shownColumns_ - 1;
   ShowColumns(shown >= 0 && shown <= count ? shown : count);
   totalWidth_ = GetColumnEdge(shownColumns_ - 1);
   LayoutPass();

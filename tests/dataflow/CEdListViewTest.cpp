@@ -168,6 +168,18 @@ TEST_F(ListFixture, SetColumnsCountsCharactersOrPixels) {
   EXPECT_EQ(list.GetShownColumns(), 3);  // 0 kept the count
 }
 
+// Fewer columns with the shown count kept: a current cell beyond them moves to the last one left, so that
+// its frame is a cell of the list and not a rectangle ending at 0.
+TEST_F(ListFixture, FewerColumnsMoveACurrentCellBeyondThemToTheLastOne) {
+  AddTree();
+  list.SelectCell(1, 2);
+  const int widths[] = {20, 17};
+  list.SetColumns(2, widths, nullptr, 0, 0);
+  EXPECT_EQ(list.GetShownColumns(), 2);
+  EXPECT_EQ(list.GetCurrentColumn(), 1);
+  EXPECT_EQ(list.GetCursorRect(), (EdListRect{42 + 140 + 1, 20, 42 + 140 + 119, 38}));
+}
+
 TEST_F(ListFixture, ToolIdsNameRowAndColumn) {
   AddTree();
   EdListRect tool;
