@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "app/CYAApp.h"
+#include "app/CYAWorkbookView.h"
 #include "app/DialogEditText.h"
-#include "app/WorkbookViewLink.h"
 #include "app/YAFontManager.h"
 #include "design/PLLDefaults.h"
 #include "platform/core/DrawContext.h"
@@ -100,11 +100,15 @@ DocDelegate* CYAViewDelegate::GetDocDelegate() { return &view_.Sheet().GetDelega
 
 CYAWorkbookDoc* CYAViewDelegate::GetWorkbook() { return view_.Sheet().GetWorkbook(); }
 
+void CYAViewDelegate::SetContextMenuHandler(YAContextMenuHandler* handler) {
+  view_.SetContextMenuHandler(handler);
+}
+
 platform::MenuHost* CYAViewDelegate::GetMenuHost() { return &view_.MenuHost(); }
 
 // --- the view ---
 
-CYAView::CYAView(CYADoc& sheet, QWidget* parent) : QAbstractScrollArea(parent), sheet_(sheet) {
+CYAView::CYAView(CYADoc& sheet, QWidget* parent) : YAScrollView(parent), sheet_(sheet) {
   setFrameShape(QFrame::NoFrame);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // painting covers the whole window
   setFocusPolicy(Qt::StrongFocus);
@@ -178,14 +182,8 @@ void CYAView::SetFitMode(bool on) {
   RefitScrollSizes();
 }
 
-void CYAView::SetActivationAction(ActionDelegate* action) { activation_.reset(action); }
-
-void CYAView::OnActivateView(bool) {
-  if (activation_) activation_->Invoke();
-}
-
 int CYAView::SetTabVisible(int show) {
-  return workbookView_ ? workbookView_->SetSheetTabVisible(this, show, 0) : 0;
+  return GetWorkbookView() ? GetWorkbookView()->SetViewTabVisible(this, show, 0) : 0;
 }
 
 void CYAView::SetSnapSpacing(int x, int y) {
@@ -288,7 +286,7 @@ void CYAView::paintEvent(QPaintEvent* event) {
 }
 
 void CYAView::resizeEvent(QResizeEvent* event) {
-  QAbstractScrollArea::resizeEvent(event);
+  YAScrollView::resizeEvent(event);
   if (updated_) RefitScrollSizes();
 }
 
@@ -297,12 +295,12 @@ void CYAView::scrollContentsBy(int, int) { viewport()->update(); }
 void CYAView::keyPressEvent(QKeyEvent* event) {
   // Holding Ctrl places freely; letting it go snaps again, whatever the grid dialog said.
   if (event->key() == Qt::Key_Control && !event->isAutoRepeat()) snapOn_ = false;
-  QAbstractScrollArea::keyPressEvent(event);
+  YAScrollView::keyPressEvent(event);
 }
 
 void CYAView::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Control && !event->isAutoRepeat()) snapOn_ = true;
-  QAbstractScrollArea::keyReleaseEvent(event);
+  YAScrollView::keyReleaseEvent(event);
 }
 
 void CYAView::ZoomTo(int percent) {
@@ -370,7 +368,7 @@ void CYAView::CopyPicture(const DrawRect& bounds, const std::string& text) {
   platform::gui::PutOnClipboard(picture, text);
 }
 
-int CYAView::OnCommand(unsigned id, int code, platform::CommandState* state, void*) {
+int CYAView::OnViewCommand(unsigned id, int code, platform::CommandState* state, void*) {
   const bool update = code == platform::CommandCode::UpdateState;
   if (const int zoom = ZoomOfCommand(id)) {
     if (!update) ZoomTo(zoom);

@@ -2,12 +2,11 @@
 // grid, the restricted-part watermark, printing, and the copied picture of a part of the sheet.
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <memory>
 #include <string>
 
-#include "app/ActionDelegate.h"
 #include "app/CYAViewMapping.h"
+#include "app/YAScrollView.h"
 #include "platform/core/Commands.h"
 #include "platform/core/PageSource.h"
 #include "platform/gui/PopupMenus.h"
@@ -16,7 +15,6 @@
 #include "schematic/YADrawOptions.h"
 
 class CYAView;
-class WorkbookViewLink;
 
 namespace platform {
 class DrawContext;
@@ -38,16 +36,14 @@ class CYAViewDelegate : public ViewDelegate {
   CYAWorkbookDoc* GetWorkbook() override;
   bool SupportsSelection() override { return true; }
   bool SupportsFieldEditing() override { return true; }
+  void SetContextMenuHandler(YAContextMenuHandler* handler) override;
   platform::MenuHost* GetMenuHost() override;
 
  private:
   CYAView& view_;
 };
 
-class CYAView : public QAbstractScrollArea,
-                public SheetViewLink,
-                public platform::CommandTarget,
-                public platform::PageSource {
+class CYAView : public YAScrollView, public SheetViewLink, public platform::PageSource {
  public:
   // Commands of the view.
   static constexpr unsigned kZoom100 = 32779;
@@ -84,7 +80,7 @@ class CYAView : public QAbstractScrollArea,
   CYAViewDelegate& Delegate() { return delegate_; }
 
   // Only the first call counts: scroll sizes, the drawing options bound to the sheet, and the sheet's view.
-  void OnInitialUpdate();
+  void OnInitialUpdate() override;
   bool Updated() const { return updated_; }
   // The options new objects take.
   YADrawOptions& DrawOptions() { return drawOptions_; }
@@ -103,15 +99,8 @@ class CYAView : public QAbstractScrollArea,
 
   void SetHelpId(int helpId) { helpId_ = helpId; }
   int HelpId() const { return helpId_; }
-  // Takes ownership, deleting the previous action.
-  void SetActivationAction(ActionDelegate* action);
-  ActionDelegate* ActivationAction() const { return activation_.get(); }
-  // Runs the activation action; the workbook view calls it as the page comes to the front and goes back.
-  void OnActivateView(bool active);
-  // Shows or hides the view's tab through the workbook view.
+  // Shows or hides the view's tab through the workbook view, without selecting it; 0 without one.
   int SetTabVisible(int show);
-  void SetWorkbookView(WorkbookViewLink* view) { workbookView_ = view; }
-  WorkbookViewLink* GetWorkbookView() const { return workbookView_; }
 
   // Snapping and the grid; the grid dialog sets them.
   bool SnapOn() const { return snapOn_; }
@@ -138,8 +127,8 @@ class CYAView : public QAbstractScrollArea,
   // widened by one unit right and at the top as a selection's are.
   void CopyPicture(const DrawRect& bounds, const std::string& text = std::string());
 
-  // platform::CommandTarget
-  int OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
+  // The view's own commands, after the context-menu handler's.
+  int OnViewCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
   // platform::PageSource: the sheet at its zoom from the top left of the printable area.
   int PageCount() const override { return 1; }
   platform::PageSize GetPageSize() const override;
@@ -153,7 +142,6 @@ class CYAView : public QAbstractScrollArea,
 
   // Sets the window's mapping on a context that draws on the viewport.
   void PrepareContext(platform::DrawContext& dc) const;
-  platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -173,9 +161,6 @@ class CYAView : public QAbstractScrollArea,
   CYAViewMapping mapping_;
   YADrawOptions drawOptions_;
   bool libraryEditor_ = false;
-  WorkbookViewLink* workbookView_ = nullptr;  // not owned
-  std::unique_ptr<ActionDelegate> activation_;
-  platform::gui::WidgetMenuHost menuHost_{this};
   int mode_ = kIdle;
   int helpId_ = 0;
   bool snapOn_ = true;

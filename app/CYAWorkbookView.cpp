@@ -133,7 +133,6 @@ void CYAWorkbookView::AddPage(QWidget* view, const Page& page, const char* tabNa
   view->setGeometry(0, 0, pageWidth_, pageHeight_);
   view->hide();
   if (auto* scroll = dynamic_cast<YAScrollView*>(view)) scroll->SetWorkbookView(this);
-  if (auto* sheetView = dynamic_cast<CYAView*>(view)) sheetView->SetWorkbookView(this);
   pages_.push_back(page);
   ViewTab* tab = tabs_->AddTab(view, tabName ? tabName : "", append);
   tabs_->Relayout();
@@ -245,10 +244,6 @@ int CYAWorkbookView::AttachSheetAction(const char* tabName, int code) {
     return std::make_unique<PostMessageActionDelegate>(this, CYADesktopWorkbookDoc::kPostedSheetAction,
                                                        static_cast<quintptr>(code), 0);
   };
-  if (auto* sheetView = dynamic_cast<CYAView*>(page->view)) {
-    sheetView->SetActivationAction(action().release());
-    return 1;
-  }
   auto* view = dynamic_cast<YAScrollView*>(page->view);
   if (!view) return 0;
   view->SetActivationAction(action());
@@ -296,12 +291,8 @@ void CYAWorkbookView::ShowView(QWidget* view, int initialUpdate) {
   }
   if (scroll) scroll->SetScrollBarCtrl(tabs_->ScrollBar());
   view->setGeometry(0, 0, pageWidth_, pageHeight_);
-  auto* sheetView = dynamic_cast<CYAView*>(view);
   if (initialUpdate) {
-    if (sheetView)
-      sheetView->OnInitialUpdate();
-    else if (scroll)
-      scroll->OnInitialUpdate();
+    if (scroll) scroll->OnInitialUpdate();
     // A list page attaches itself; the workbook knows it asked for a page, not its parameter list.
     if (auto* list = dynamic_cast<CEdListViewWidget*>(view); list && workbook_)
       list->OnInitialUpdate(workbook_);
@@ -314,10 +305,7 @@ void CYAWorkbookView::ShowView(QWidget* view, int initialUpdate) {
   activeView_ = view;
   if (pagesShown_ && pageHeight_ > 0) view->show();
   if (activeObserver_) activeObserver_(view);
-  if (sheetView)
-    sheetView->OnActivateView(true);
-  else if (scroll)
-    scroll->RunActivationAction();
+  if (scroll) scroll->RunActivationAction();
   if (tutorial) {
     prevButton_->show();
     nextButton_->show();

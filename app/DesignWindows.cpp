@@ -14,7 +14,7 @@ void RegisterDesignViews() {
   CYAWorkbookView::SetSheetViewMaker([](CYADoc* sheet, QWidget* parent) -> QWidget* {
     if (!sheet) return nullptr;
     auto* view = new CYAView(*sheet, parent);
-    view->SetWorkbookView(dynamic_cast<WorkbookViewLink*>(parent));
+    view->SetWorkbookView(dynamic_cast<CYAWorkbookView*>(parent));
     return view;
   });
 }

@@ -14,10 +14,14 @@
 #include <limits>
 #include <optional>
 
+#include "app/CYADesktopWorkbookDoc.h"
 #include "app/CYAView.h"
 #include "app/CYAViewMapping.h"
+#include "app/CYAWorkbookView.h"
 #include "app/DialogEditText.h"
 #include "app/YAViewer.h"
+#include "dataflow/CEdListView.h"
+#include "dataflow/YATextMessageLog.h"
 #include "platform/core/DrawContext.h"
 #include "platform/core/RecordingDrawContext.h"
 #include "platform/core/RecordingSinks.h"
@@ -310,6 +314,52 @@ TEST(YAViewer, ShowsTheWholeSheetAndTakesNoInputAndRenders) {
   EXPECT_DOUBLE_EQ(t.scale, 300.0 / 2600);
   EXPECT_NEAR(t.originY, (300 - 1900 * 300.0 / 2600) / 2, 1e-9);
   EXPECT_TRUE(guitest::SaveRenders(&viewer, "worksheet-viewer"));
+}
+
+// A workbook of two sheets in its window, the worksheet view registered as the sheets' view.
+class SheetWorkbook : public CYADesktopWorkbookDoc {
+ public:
+  void CreatePages() override {
+    CYADoc* components = AddSheet("Components");
+    components->AddObject(new Box({100, -500, 900, -100}, 0xC0E0FF));
+    components->AddObject(new Box({1000, -900, 1700, -300}, 0xFFE0C0));
+    AddSheet("FreqDomain");
+    AddSheet("TimeDomain");
+  }
+};
+
+TEST(CYAViewInWorkbook, EachSheetGetsAWorksheetViewThatScrollsByTheTabStripsBarAndHidesItsTabAndRenders) {
+  SheetWorkbook doc;
+  CEdListView list;
+  YATextMessageLog log;
+  {
+    CYAWorkbookView window(&doc);
+    window.resize(640, 360);
+    window.show();
+    window.OnInitialUpdate();
+    doc.SetParameterListView(&list);
+    doc.SetMessageWindow(&log);
+    auto* components = dynamic_cast<CYAView*>(window.Tabs().FindView("Components"));
+    auto* freq = dynamic_cast<CYAView*>(window.Tabs().FindView("FreqDomain"));
+    ASSERT_NE(components, nullptr);
+    ASSERT_NE(freq, nullptr);
+    EXPECT_EQ(doc.Sheets().head->GetView(), components);
+
+    window.Tabs().SelectTabByName("Components");
+    EXPECT_TRUE(components->Updated());
+    EXPECT_TRUE(guitest::SaveRenders(&window, "workbook-worksheet"));
+    QScrollBar* bar = window.Tabs().ScrollBar();
+    EXPECT_EQ(components->GetScrollBarCtrl(Qt::Horizontal), bar);
+    EXPECT_GT(bar->maximum(), 0);  // the sheet is wider than the page
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_EQ(components->horizontalScrollBar()->value(), bar->maximum() / 2);
+    EXPECT_EQ(components->DeviceToLogical({0, 0}).x,
+              std::lround(bar->maximum() / 2 / components->Transform().scale));
+
+    EXPECT_EQ(components->SetTabVisible(0), 1);
+    EXPECT_EQ(window.Tabs().CurrentTab()->name, "FreqDomain");
+    EXPECT_EQ(window.Tabs().FirstVisibleTab()->name, "FreqDomain");
+  }
 }
 
 }  // namespace
