@@ -16,6 +16,7 @@
 #include "library/YALibraryParser.h"
 #include "libraryeditor/CYAApp.h"
 #include "platform/core/SaveFile.h"
+#include "presentation/YARichEditDoc.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ LibraryWBDoc::LibraryWBDoc(LibraryDocPrompts* prompts) : prompts_(prompts) {
   SetReportPageName("Text");
 }
 LibraryWBDoc::~LibraryWBDoc() = default;
+
+YARichEditDoc* LibraryWBDoc::MakeRichPage() {
+  auto* page = new YARichEditDoc;
+  page->readOnly = 0;
+  return page;
+}
 
 void LibraryWBDoc::NormaliseText(std::string& text) {
   std::string s;

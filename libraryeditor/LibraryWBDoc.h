@@ -130,6 +130,10 @@ class LibraryWBDoc : public CYADesktopWorkbookDoc {
   // The normalisation of the writer: carriage returns removed, then "\n\n" replaced by "\n" twice.
   static void NormaliseText(std::string& text);
 
+ protected:
+  // The "Text" page is edited: a model kept as text is changed there.
+  YARichEditDoc* MakeRichPage() override;
+
  private:
   struct Entry {
     std::unique_ptr<LibraryModel> model;

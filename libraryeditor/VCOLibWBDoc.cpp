@@ -5,6 +5,8 @@
 #include <cctype>
 #include <set>
 
+#include "dataflow/CEdListView.h"
+#include "libraryeditor/LibraryTableSheet.h"
 #include "libraryeditor/LibraryTextPage.h"
 #include "libraryeditor/PastedTable.h"
 #include "presentation/PlotDocContext.h"
@@ -280,9 +282,46 @@ void VCOLibWBDoc::ApplyPhaseNoiseTableProperties(int changeRows, int rows, int d
   RecalcAll();
 }
 
+void VCOLibWBDoc::InitDocument() { InitDocumentEditorForm(); }
+
+CEdListView* VCOLibWBDoc::CreateTablePage(const char* name, int kind, const char* hint) {
+  CEdListView* view = CreateListPage(name);
+  if (!view) return nullptr;
+  if (auto* sheet = dynamic_cast<LibraryTableSheet*>(view)) {
+    sheet->SetSheetKind(kind);
+    if (hint) sheet->SetHintText(hint);
+  }
+  const int widths[] = {14, 20, 20};
+  view->SetColumns(3, widths, widths, 3, 0);
+  // As the parameter list: grid lines, tree lines and the frames of editable cells.
+  view->SetListStyle(0x0C, 0);
+  view->SetListStyle(0x11, 0);
+  if (kind == 0)
+    model_->AttachTuningTableView(view);
+  else
+    model_->AttachPhaseNoiseTableView(view);
+  return view;
+}
+
 void VCOLibWBDoc::CreatePages(char commandLetter, const std::string& commandModel) {
-  if (!graphs_) BuildGraphs();
+  if (!graphs_) {
+    tuningView_ = CreateTablePage("Tuning Table", 0, kTuningTableHint);
+    noiseView_ = CreateTablePage("Phase Noise Table", 1, nullptr);
+    BuildGraphs();
+  }
   LibraryWBDoc::CreatePages(commandLetter, commandModel);
+}
+
+void VCOLibWBDoc::FlushEdits() {
+  for (CEdListView* view : {GetParameterListView(), noiseView_, tuningView_})
+    if (view) view->TakeFocusFromEditor();
+}
+
+void VCOLibWBDoc::DetachTableViews() {
+  model_->AttachTuningTableView(nullptr);
+  model_->AttachPhaseNoiseTableView(nullptr);
+  tuningView_ = nullptr;
+  noiseView_ = nullptr;
 }
 
 CYADoc* VCOLibWBDoc::BuildGraphs() {

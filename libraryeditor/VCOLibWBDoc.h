@@ -9,6 +9,7 @@
 #include "libraryeditor/LibraryWBDoc.h"
 #include "libraryeditor/VCO_ELObject.h"
 
+class CEdListView;
 class LibraryTextPage;
 
 // The clipboard as the document uses it: plain text in and out.
@@ -51,9 +52,22 @@ class VCOLibWBDoc : public LibraryWBDoc {
   // After every recalculation the "Text" page shows what saving would write for the object's values.
   void OnRecalcComplete() override;
   int EditModelInfo(LibraryModel* model) override;
+  static constexpr const char* kTuningTableHint =
+      "To enter a tuning table either:\n - paste in data from a spreadsheet\n - manually enter data into the "
+      "table.  You must set the\n   number of rows correctly using the menu item\n   Tuning Table / "
+      "Properties";
+  // The editor's shorter initialisation: the "Text" page, then the pages of CreatePages.
+  void InitDocument() override;
   using LibraryWBDoc::CreatePages;
-  // The "Graphs" sheet, then the first model.
+  // The "Tuning Table" and "Phase Noise Table" list pages, the "Graphs" sheet, then the first model.
   void CreatePages(char commandLetter, const std::string& commandModel) override;
+  // The list pages of the two tables; null until the pages exist in a workbook view.
+  CEdListView* TuningTableView() const { return tuningView_; }
+  CEdListView* PhaseNoiseTableView() const { return noiseView_; }
+  // Ends any in-place edit in the parameter list and the table pages, so that typed values count.
+  void FlushEdits() override;
+  // The table pages' views are going: the tables let them go first.
+  void DetachTableViews();
   // The worksheet of the model's plots: phase noise and, for VCOs, the tuning law.
   CYADoc* BuildGraphs();
   CYADoc* GraphsSheet() const { return graphs_; }
@@ -76,11 +90,14 @@ class VCOLibWBDoc : public LibraryWBDoc {
   int CheckPageText();
   // Checks the model object's values; 0 after showing the lines of its checks.
   int CheckModelObject();
+  CEdListView* CreateTablePage(const char* name, int kind, const char* hint);
 
   int mode_;
   std::string templateName_;
   std::unique_ptr<VCO_ELObject> model_;
   LibraryTextPage* textPage_ = nullptr;
-  CYADoc* graphs_ = nullptr;  // the workbook's
+  CYADoc* graphs_ = nullptr;           // the workbook's
+  CEdListView* tuningView_ = nullptr;  // the workbook view's
+  CEdListView* noiseView_ = nullptr;
   std::function<void()> observer_;
 };

@@ -102,6 +102,11 @@ VCO_ELObject::VCO_ELObject(const char* templateName, YAWorkbookDocObject* parent
   pnTable_.Init("Phase Noise Table", this, kPhaseNoiseTableId, 0);
   pnTable_.SetColumnTitle("Freq (Hz)", 0, 2);
   pnTable_.SetColumnTitle("PN(dBc/Hz)", 1, 2);
+  // The cells are typed into on the tables' pages.
+  for (ELTable* table : {&tuningTable_, &pnTable_}) {
+    table->FirstColumnPrototype().SetEditable(1);
+    table->OtherColumnPrototype().SetEditable(1);
+  }
   tuningTable_.SetValues(EmptyRows(kEmptyRows), 2, 0);
   pnTable_.SetValues(EmptyRows(kEmptyRows), 2, 0);
   AddPlaceholder("TuningLaw", 0);
@@ -341,6 +346,18 @@ void VCO_ELObject::SetTuningTable(const Vector<double>& values) {
 void VCO_ELObject::SetPhaseNoiseTable(const Vector<double>& values) {
   if (GetPhaseNoiseKind() != PN_TABLE) return;
   pnTable_.SetValues(values, 2, 1);
+}
+
+void VCO_ELObject::AttachTableView(ELTable& table, CEdListView* view) {
+  table.AttachView(view, 0);
+  if (!view) return;
+  table.ExpandTitle(1);
+  // A list that is attached gets the title rows only; its data rows are made when the table changes size,
+  // so the table steps one row out and back with its values kept.
+  Vector<double> values;
+  const int columns = table.GetValues(&values);
+  table.SetRows(table.GetRows() + 1, 1);
+  table.SetValues(values, columns, 0);
 }
 
 void VCO_ELObject::ResizeTable(int which, int rows, int dataOption) {

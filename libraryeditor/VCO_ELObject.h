@@ -12,6 +12,7 @@
 #include "libraryeditor/VCOGraphRanges.h"
 #include "models/OscPhaseNoise.h"
 
+class CEdListView;
 class ELDouble;
 class YARange;
 class YARealResult;
@@ -78,6 +79,9 @@ class VCO_ELObject : public ELObject {
   void SetPhaseNoiseTable(const Vector<double>& values);
   int GetFrequencyUnitIndex() const;
   void SetFrequencyUnit(int unit, int refresh, int headingOnly);
+  // Binds a table to the list page of its sheet and shows its rows there (null lets the page go).
+  void AttachTuningTableView(CEdListView* view) { AttachTableView(tuningTable_, view); }
+  void AttachPhaseNoiseTableView(CEdListView* view) { AttachTableView(pnTable_, view); }
   // Resizes a table (1 tuning, 2 phase noise) and applies a data option as the properties dialogs ask.
   void ResizeTable(int which, int rows, int dataOption);
 
@@ -111,6 +115,7 @@ class VCO_ELObject : public ELObject {
   ELVariable* VariableWithId(int id) const;
 
  private:
+  static void AttachTableView(ELTable& table, CEdListView* view);
   int OptionOf(const char* name) const;
   bool InUse(const char* name) const;
   double ValueOf(const char* name) const;

@@ -10,27 +10,31 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include "app/CEdListViewWidget.h"
+#include "app/CYAView.h"
+#include "app/CYAWorkbookView.h"
 #include "app/TextLoggingView.h"
 #include "controls/DialogTuningTablePaste.h"
 #include "controls/DialogTuningTableProps.h"
+#include "controls/YARichEditView.h"
 #include "libraryeditor/CYAApp.h"
 #include "libraryeditor/DialogPNoiseTableProps.h"
 #include "libraryeditor/KestraneVCOProperties.h"
+#include "libraryeditor/TableSheetView.h"
 #include "libraryeditor/VCOLibWBDoc.h"
 #include "platform/core/FileChooser.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/FileDialogs.h"
+#include "presentation/YARichEditDoc.h"
 
 namespace {
 
@@ -85,12 +89,6 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
     : QMainWindow(parent), app_(app), doc_(document), chooser_(&DesktopChooser()) {
   BuildMenus();
   BuildModelBar();
-  pages_ = new QTabWidget(this);
-  pages_->setTabPosition(QTabWidget::South);
-  text_ = new QPlainTextEdit(pages_);
-  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  pages_->addTab(text_, QStringLiteral("Text"));
   // The parameter list left of the pages, the message window below both: it starts small and grows
   // with its lines.
   outer_ = new QSplitter(Qt::Vertical, this);
@@ -98,11 +96,24 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
   list_ = new CEdListViewWidget(inner_);
   const int widths[] = {14, 20};
   list_->SetColumns(2, widths, widths, 2, 0);
-  list_->OnInitialUpdate(&doc_);
+  pages_ = new CYAWorkbookView(&doc_, inner_);
+  // The sheets are drawn by worksheet views under the editor's rules; the tables are lists with a hint.
+  CYAWorkbookView::SetSheetViewMaker([this](CYADoc* sheet, QWidget* parent) -> QWidget* {
+    auto* view = new CYAView(*sheet, parent);
+    view->SetLibraryEditorRules(true);
+    view->SetWorkbookView(pages_);
+    view->OnInitialUpdate();
+    return view;
+  });
+  CYAWorkbookView::SetListViewMaker(
+      [](CYADesktopWorkbookDoc*, QWidget* parent) -> QWidget* { return new TableSheetView(parent); });
+  pages_->SetActiveViewObserver([this](QWidget*) { UpdateTableMenus(); });
   inner_->addWidget(list_);
   inner_->addWidget(pages_);
   inner_->setStretchFactor(1, 1);
-  inner_->setSizes({300, 1000});
+  inner_->setSizes({list_->GetPaneWidth(), 1000});
+  list_->setMinimumWidth(list_->GetPaneWidth() / 2);
+  pages_->setMinimumWidth(150);
   outer_->addWidget(inner_);
   messages_ = new TextLoggingView(outer_);
   outer_->addWidget(messages_);
@@ -110,7 +121,10 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
   messages_->SetSplitterRow(outer_, 1);
   outer_->setCollapsible(1, true);
   outer_->setSizes({1000, 0});
-  messages_->OnInitialUpdate(doc_);
+  // The message window attaches last, once a library is read (CreatePages): the workbook then builds
+  // its pages around the library's models.
+  pages_->OnInitialUpdate();
+  list_->OnInitialUpdate(&doc_);
   setCentralWidget(outer_);
   statusBar()->showMessage(QStringLiteral("Ready"));
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
@@ -118,11 +132,6 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
     pane->setEnabled(false);
     statusBar()->addPermanentWidget(pane);
   }
-  connect(text_, &QPlainTextEdit::modificationChanged, this, [this](bool changed) {
-    if (refreshing_) return;
-    if (changed) doc_.SetModifiedFlag(1);
-    Refresh();
-  });
   doc_.SetTextPage(this);
   doc_.SetChangeObserver([this] { Refresh(); });
   resize(900, 640);
@@ -132,10 +141,47 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
 WBFrame::~WBFrame() {
   // The document outlives its windows.
   doc_.ModelObject().AttachView(nullptr, 0);
+  doc_.DetachTableViews();
   doc_.SetParameterListView(nullptr);
   doc_.SetMessageWindow(nullptr);
   doc_.SetChangeObserver(nullptr);
   doc_.SetTextPage(nullptr);
+  // The pages go now, while the makers that made them still stand.
+  delete pages_;
+  pages_ = nullptr;
+  CYAWorkbookView::SetSheetViewMaker(nullptr);
+  CYAWorkbookView::SetListViewMaker(nullptr);
+}
+
+void WBFrame::CreatePages() {
+  if (doc_.IsInitialised()) return;
+  messages_->OnInitialUpdate(doc_);
+  QTextEdit* text = TextEdit();
+  if (!text) return;
+  // The model's text in the system's fixed-pitch font, one line a statement.
+  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text->setAcceptRichText(false);
+  text->setLineWrapMode(QTextEdit::NoWrap);
+  text->document()->setModified(false);
+  connect(text->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+    if (refreshing_) return;
+    if (changed) doc_.SetModifiedFlag(1);
+    Refresh();
+  });
+  pages_->SelectTab("Text");
+  Refresh();
+}
+
+QTextEdit* WBFrame::TextEdit() const {
+  YARichEditDoc* page = doc_.GetReportPage();
+  return page ? dynamic_cast<YARichEditView*>(page->GetView()) : nullptr;
+}
+
+void WBFrame::UpdateTableMenus() {
+  const auto* view = pages_ ? dynamic_cast<const YAScrollView*>(pages_->ActivePageView()) : nullptr;
+  const int kind = view ? view->GetViewMenuIndex() : -1;
+  tuningMenu_->menuAction()->setVisible(kind == 0);
+  noiseMenu_->menuAction()->setVisible(kind == 1);
 }
 
 void WBFrame::SetFileChooser(platform::FileChooser* chooser) {
@@ -170,14 +216,17 @@ void WBFrame::BuildMenus() {
   status->setCheckable(true);
   toolbar->setChecked(true);
   status->setChecked(true);
-  QMenu* tuning = menuBar()->addMenu(QStringLiteral("Tuning Table"));
-  AddAction(tuning, kCopyTuningTable, "Copy to Spreadsheet");
-  AddAction(tuning, kPasteTuningTable, "Paste From Spreadsheet");
-  AddAction(tuning, kTuningTableProperties, "Properties");
-  QMenu* noise = menuBar()->addMenu(QStringLiteral("Phase Noise Table"));
-  AddAction(noise, kCopyPhaseNoiseTable, "Copy to Spreadsheet");
-  AddAction(noise, kPastePhaseNoiseTable, "Paste From Spreadsheet");
-  AddAction(noise, kPhaseNoiseTableProperties, "Properties");
+  tuningMenu_ = menuBar()->addMenu(QStringLiteral("Tuning Table"));
+  AddAction(tuningMenu_, kCopyTuningTable, "Copy to Spreadsheet");
+  AddAction(tuningMenu_, kPasteTuningTable, "Paste From Spreadsheet");
+  AddAction(tuningMenu_, kTuningTableProperties, "Properties");
+  noiseMenu_ = menuBar()->addMenu(QStringLiteral("Phase Noise Table"));
+  AddAction(noiseMenu_, kCopyPhaseNoiseTable, "Copy to Spreadsheet");
+  AddAction(noiseMenu_, kPastePhaseNoiseTable, "Paste From Spreadsheet");
+  AddAction(noiseMenu_, kPhaseNoiseTableProperties, "Properties");
+  // Offered only while the page of that table is in front.
+  tuningMenu_->menuAction()->setVisible(false);
+  noiseMenu_->menuAction()->setVisible(false);
   QMenu* recalc = menuBar()->addMenu(QStringLiteral("&Recalc"));
   AddAction(recalc, kAutoRecalc, "&AutoRecalc")->setCheckable(true);
   AddAction(recalc, kManualRecalc, "&Manual Recalc\tF9")->setShortcut(QKeySequence(Qt::Key_F9));
@@ -280,11 +329,12 @@ void WBFrame::Refresh() {
     list_->RecalcLayout();
   }
   list_->setEnabled(object);
-  text_->setReadOnly(object);
+  if (QTextEdit* text = TextEdit()) text->setReadOnly(object);
   for (auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id));
   actions_.at(kAutoRecalc)->setChecked(doc_.IsAutoRecalcChecked());
   setWindowTitle(TitleText());
   UpdateRecentFiles();
+  UpdateTableMenus();
 }
 
 bool WBFrame::IsCommandEnabled(int id) const {
@@ -447,12 +497,7 @@ bool WBFrame::OpenLibrary(const std::string& path) {
     Refresh();
     return false;
   }
-  if (!doc_.PagesCreated()) {
-    char letter = 0;
-    std::string model;
-    app_.TakeCommandLineModel(letter, model);
-    doc_.CreatePages(letter, model);
-  }
+  CreatePages();
   app_.AddToRecentFileList(path);
   Refresh();
   return true;
@@ -460,7 +505,7 @@ bool WBFrame::OpenLibrary(const std::string& path) {
 
 void WBFrame::NewLibrary() {
   doc_.NewLibrary(app_.GetPath(kestrane::CYAApp::kLibraryFolder), "Untitled");
-  if (!doc_.PagesCreated()) doc_.CreatePages(0, "");
+  CreatePages();
   Refresh();
 }
 
@@ -525,23 +570,31 @@ void WBFrame::UpdateRecentFiles() {
 }
 
 void WBFrame::SetPageText(const std::string& text) {
+  QTextEdit* edit = TextEdit();
+  if (!edit) return;
   refreshing_ = true;
-  text_->setPlainText(QString::fromStdString(text));
-  text_->document()->setModified(false);
+  edit->setPlainText(QString::fromStdString(text));
+  edit->document()->setModified(false);
   refreshing_ = false;
 }
 
 std::string WBFrame::PageText() const {
-  std::string text = text_->toPlainText().toStdString();
+  QTextEdit* edit = TextEdit();
+  std::string text = edit ? edit->toPlainText().toStdString() : std::string();
   // A model block ends with the line break after its ".endmodel".
   if (!text.empty() && text.back() != '\n') text += '\n';
   return text;
 }
 
-bool WBFrame::IsPageModified() const { return text_->document()->isModified(); }
+bool WBFrame::IsPageModified() const {
+  QTextEdit* edit = TextEdit();
+  return edit && edit->document()->isModified();
+}
 
 void WBFrame::SetPageModified(bool modified) {
+  QTextEdit* edit = TextEdit();
+  if (!edit) return;
   refreshing_ = true;
-  text_->document()->setModified(modified);
+  edit->document()->setModified(modified);
   refreshing_ = false;
 }

@@ -7,12 +7,13 @@
 
 #include "libraryeditor/LibraryTextPage.h"
 
+class CYAWorkbookView;
 class QAction;
 class QComboBox;
-class QPlainTextEdit;
+class QMenu;
 class QPushButton;
 class QSplitter;
-class QTabWidget;
+class QTextEdit;
 class TextLoggingView;
 class CEdListViewWidget;
 class QToolBar;
@@ -79,8 +80,13 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QComboBox* ModelCombo() const { return combo_; }
   QToolBar* ModelBar() const { return modelBar_; }
   QToolBar* Toolbar() const { return toolbar_; }
-  QTabWidget* Pages() const { return pages_; }
-  QPlainTextEdit* TextEdit() const { return text_; }
+  // The model's pages behind their tabs: "Text", the two tables and "Graphs".
+  CYAWorkbookView* Pages() const { return pages_; }
+  // The "Text" page's editor; null until the pages exist.
+  QTextEdit* TextEdit() const;
+  // The pop-ups of the table pages; each is offered while its page is in front.
+  QMenu* TuningTableMenu() const { return tuningMenu_; }
+  QMenu* PhaseNoiseTableMenu() const { return noiseMenu_; }
   TextLoggingView* MessageWindow() const { return messages_; }
   CEdListViewWidget* ParameterList() const { return list_; }
   // The title bar text: the document's title, then the program's name.
@@ -113,6 +119,9 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   void ShowAbout();
   void OnComboActivated(int index);
   void UpdateRecentFiles();
+  // The workbook view's initial update, which builds the pages once a library is read.
+  void CreatePages();
+  void UpdateTableMenus();
 
   kestrane::CYAApp& app_;
   VCOLibWBDoc& doc_;
@@ -120,8 +129,9 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QToolBar* toolbar_ = nullptr;
   QToolBar* modelBar_ = nullptr;
   QComboBox* combo_ = nullptr;
-  QTabWidget* pages_ = nullptr;
-  QPlainTextEdit* text_ = nullptr;
+  CYAWorkbookView* pages_ = nullptr;
+  QMenu* tuningMenu_ = nullptr;
+  QMenu* noiseMenu_ = nullptr;
   QSplitter* outer_ = nullptr;
   QSplitter* inner_ = nullptr;
   CEdListViewWidget* list_ = nullptr;

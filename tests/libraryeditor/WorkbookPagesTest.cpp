@@ -1,0 +1,160 @@
+// The editor's pages behind the workbook view's tabs: the model's text, its two tables as lists with their
+// menus, and its graphs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QMenu>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/CYAView.h"
+#include "app/CYAWorkbookView.h"
+#include "controls/CListEditCtrl.h"
+#include "dataflow/EdListRow.h"
+#include "libraryeditor/CYAApp.h"
+#include "libraryeditor/TableSheetView.h"
+#include "libraryeditor/VCOLibWBDoc.h"
+#include "libraryeditor/WBFrame.h"
+#include "platform/core/RecordingSinks.h"
+#include "tests/libraryeditor/EditorTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+
+namespace {
+
+// Tab has a tuning table and a phase-noise table; Plain has neither.
+constexpr const char* kLibrary =
+    ".model Tab\nfscale = 1e6\nKv = 40\nF1 = 900\nF2 = 1100\nV1 = 0\nV2 = 5\n"
+    "TuningTable = {0, 900, 2.5, 1010, 5, 1100}\nPNTable = {100, -60, 1e4, -100, 1e6, -140}\n"
+    "PNFloor = -160\n.endmodel\n\n.model Plain\nKv = 10M\n.endmodel\n";
+
+class PagesTest : public ::testing::Test {
+ protected:
+  PagesTest() {
+    platform::SetMessageSink(&messages_);
+    path_ = dirs_.Write("VCO/t.lib", kLibrary);
+    app_.ReadCommandLine({path_, "-mTab"});
+    frame_.resize(900, 560);
+  }
+  ~PagesTest() override { platform::SetMessageSink(nullptr); }
+
+  std::vector<std::string> VisibleTabs() {
+    std::vector<std::string> names;
+    ScrollTab& tabs = frame_.Pages()->Tabs();
+    for (ViewTab* t = tabs.FirstVisibleTab(); t; t = tabs.NextVisibleTab(t)) names.push_back(t->name);
+    return names;
+  }
+  // The values the list's data rows show (the rows after the table's title and heading), columns 1 and 2.
+  static std::vector<double> Cells(CEdListView* list) {
+    std::vector<double> cells;
+    for (int i = 2; i < list->GetShownRowCount(); ++i) {
+      EdListRow* row = list->GetShownRow(i);
+      for (int c = 1; c <= 2; ++c) {
+        auto* cell = row ? dynamic_cast<ELStringSubItem*>(row->GetSubItem(c)) : nullptr;
+        cells.push_back(cell ? std::stod(cell->Text()) : -1e300);
+      }
+    }
+    return cells;
+  }
+
+  editortest::TempFolder dirs_;
+  editortest::InstalledEditorTemplates templates_;
+  platform::RecordingMessageSink messages_;
+  editortest::ScriptedPrompts prompts_;
+  kestrane::CYAApp app_;
+  VCOLibWBDoc doc_{&prompts_, false};
+  WBFrame frame_{app_, doc_};
+  std::string path_;
+};
+
+TEST_F(PagesTest, TheTablesArePagesShownWhileTheModelHasThem) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  EXPECT_EQ(VisibleTabs(), (std::vector<std::string>{"Text", "Tuning Table", "Phase Noise Table", "Graphs"}));
+  EXPECT_EQ(frame_.Pages()->GetActiveTabName(), "Text");
+  // The tuning table shows its frequencies in the unit of the scale, the phase-noise table as written.
+  EXPECT_EQ(Cells(doc_.TuningTableView()), (std::vector<double>{0, 900, 2.5, 1010, 5, 1100}));
+  EXPECT_EQ(Cells(doc_.PhaseNoiseTableView()), (std::vector<double>{100, -60, 1e4, -100, 1e6, -140}));
+  frame_.ExecuteCommand(WBFrame::kStartModel);
+  ASSERT_EQ(frame_.ModelCombo()->currentText(), "Plain");
+  EXPECT_EQ(VisibleTabs(), (std::vector<std::string>{"Text", "Graphs"}));
+}
+
+TEST_F(PagesTest, EachTablesMenuIsOfferedWhileItsPageIsInFront) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  struct Case {
+    const char* tab;
+    bool tuning, noise;
+  };
+  for (const Case& c : {Case{"Tuning Table", true, false}, Case{"Phase Noise Table", false, true},
+                        Case{"Graphs", false, false}, Case{"Text", false, false}}) {
+    ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName(c.tab)) << c.tab;
+    EXPECT_EQ(frame_.TuningTableMenu()->menuAction()->isVisible(), c.tuning) << c.tab;
+    EXPECT_EQ(frame_.PhaseNoiseTableMenu()->menuAction()->isVisible(), c.noise) << c.tab;
+  }
+}
+
+TEST_F(PagesTest, TheTuningTablePageCarriesItsHint) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  auto* tuning = dynamic_cast<TableSheetView*>(doc_.TuningTableView());
+  auto* noise = dynamic_cast<TableSheetView*>(doc_.PhaseNoiseTableView());
+  ASSERT_NE(tuning, nullptr);
+  ASSERT_NE(noise, nullptr);
+  EXPECT_EQ(
+      tuning->HintText(),
+      "To enter a tuning table either:\n - paste in data from a spreadsheet\n - manually enter data into "
+      "the table.  You must set the\n   number of rows correctly using the menu item\n   Tuning Table / "
+      "Properties");
+  EXPECT_TRUE(noise->HintText().isEmpty());
+  EXPECT_EQ(tuning->GetColumnCount(), 3);
+}
+
+TEST_F(PagesTest, ACellTypedInTheTuningTableReachesTheModelsText) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  frame_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName("Tuning Table"));
+  auto* list = dynamic_cast<TableSheetView*>(doc_.TuningTableView());
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  // The second row's frequency.
+  list->SelectCell(3, 2);
+  QTest::keyClick(list, '1');
+  ASSERT_NE(list->TextEditor(), nullptr);
+  QTest::keyClicks(list->TextEditor(), "020");
+  QTest::keyClick(list->TextEditor(), Qt::Key_Return);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_NE(frame_.TextEdit()->toPlainText().indexOf("TuningTable = {\n0,900,\n2.5,1020,\n5,1100\n}"), -1)
+      << frame_.TextEdit()->toPlainText().toStdString();
+  EXPECT_TRUE(doc_.IsModified());
+}
+
+TEST_F(PagesTest, RenderFrameWithTheTuningTablePage) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName("Tuning Table"));
+  EXPECT_TRUE(guitest::SaveRenders(&frame_, "kestrane-frame-tuning-table"));
+}
+
+TEST_F(PagesTest, RenderFrameWithTheGraphsPage) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName("Graphs"));
+  auto* view = dynamic_cast<CYAView*>(frame_.Pages()->ActivePageView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Sheet().GetTitle(), "Graphs");
+  EXPECT_EQ(view->Sheet().CountObjects(), 2);
+  EXPECT_TRUE(guitest::SaveRenders(&frame_, "kestrane-frame-graphs"));
+}
+
+TEST_F(PagesTest, RenderFrameWithTheTextPage) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName("Text"));
+  EXPECT_EQ(frame_.TextEdit()->font().fixedPitch() || QFontInfo(frame_.TextEdit()->font()).fixedPitch(),
+            true);
+  EXPECT_TRUE(guitest::SaveRenders(&frame_, "kestrane-frame-text"));
+}
+
+}  // namespace
