@@ -2,12 +2,14 @@
 #include "libraryeditor/WBFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QWhatsThis>
 
 #include "app/CEdListViewWidget.h"
 #include "app/CYAView.h"
@@ -107,7 +110,10 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
   });
   CYAWorkbookView::SetListViewMaker(
       [](CYADesktopWorkbookDoc*, QWidget* parent) -> QWidget* { return new TableSheetView(parent); });
-  pages_->SetActiveViewObserver([this](QWidget*) { UpdateTableMenus(); });
+  pages_->SetActiveViewObserver([this](QWidget*) {
+    UpdateTableMenus();
+    UpdateEditCommands();
+  });
   inner_->addWidget(list_);
   inner_->addWidget(pages_);
   inner_->setStretchFactor(1, 1);
@@ -134,11 +140,17 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
   }
   doc_.SetTextPage(this);
   doc_.SetChangeObserver([this] { Refresh(); });
+  // Cut, copy, paste and print follow the focus, the selection and the clipboard.
+  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditCommands(); });
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateEditCommands(); });
   resize(900, 640);
   Refresh();
 }
 
 WBFrame::~WBFrame() {
+  // The focus moves while the windows go; the frame no longer follows it.
+  disconnect(qApp, nullptr, this, nullptr);
+  disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
   // The document outlives its windows.
   doc_.ModelObject().AttachView(nullptr, 0);
   doc_.DetachTableViews();
@@ -163,6 +175,7 @@ void WBFrame::CreatePages() {
   text->setAcceptRichText(false);
   text->setLineWrapMode(QTextEdit::NoWrap);
   text->document()->setModified(false);
+  connect(text, &QTextEdit::selectionChanged, this, [this] { UpdateEditCommands(); });
   connect(text->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
     if (refreshing_) return;
     if (changed) doc_.SetModifiedFlag(1);
@@ -175,6 +188,30 @@ void WBFrame::CreatePages() {
 QTextEdit* WBFrame::TextEdit() const {
   YARichEditDoc* page = doc_.GetReportPage();
   return page ? dynamic_cast<YARichEditView*>(page->GetView()) : nullptr;
+}
+
+QWidget* WBFrame::PrintView() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == list_ || list_->isAncestorOf(focus))) return list_;
+  return pages_ ? pages_->ActivePageView() : nullptr;
+}
+
+void WBFrame::EditFocused(int id) {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    if (id == kEditCut) line->cut();
+    if (id == kEditCopy) line->copy();
+    if (id == kEditPaste) line->paste();
+  } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+    if (id == kEditCut) text->cut();
+    if (id == kEditCopy) text->copy();
+    if (id == kEditPaste) text->paste();
+  }
+}
+
+void WBFrame::UpdateEditCommands() {
+  for (int id : {kEditCut, kEditCopy, kEditPaste, kFilePrint, kFilePrintPreview})
+    actions_.at(id)->setEnabled(IsCommandEnabled(id));
 }
 
 void WBFrame::UpdateTableMenus() {
@@ -201,6 +238,10 @@ void WBFrame::BuildMenus() {
   AddAction(file, kFileOpen, "&Open...\tCtrl+O")->setShortcut(QKeySequence::Open);
   AddAction(file, kFileSave, "&Save\tCtrl+S")->setShortcut(QKeySequence::Save);
   AddAction(file, kFileSaveAs, "Save &As...");
+  file->addSeparator();
+  AddAction(file, kFilePrint, "&Print...\tCtrl+P")->setShortcut(QKeySequence::Print);
+  AddAction(file, kFilePrintPreview, "Print Pre&view");
+  AddAction(file, kFilePrintSetup, "P&rint Setup...");
   file->addSeparator();
   recentMenu_ = file->addMenu(QStringLiteral("Recent File"));
   file->addSeparator();
@@ -245,23 +286,41 @@ void WBFrame::BuildMenus() {
   toolbar_ = addToolBar(QStringLiteral("Toolbar"));
   toolbar_->setObjectName(QStringLiteral("toolbar"));
   QStyle* s = style();
-  const std::pair<int, QStyle::StandardPixmap> buttons[] = {{kFileNew, QStyle::SP_FileIcon},
-                                                            {kFileOpen, QStyle::SP_DialogOpenButton},
-                                                            {kFileSave, QStyle::SP_DialogSaveButton},
-                                                            {0, QStyle::SP_CustomBase},
-                                                            {kUndoModelChanges, QStyle::SP_BrowserReload},
-                                                            {0, QStyle::SP_CustomBase},
-                                                            {kStartModel, QStyle::SP_MediaSkipBackward},
-                                                            {kPrevModel, QStyle::SP_MediaSeekBackward},
-                                                            {kNextModel, QStyle::SP_MediaSeekForward},
-                                                            {kEndModel, QStyle::SP_MediaSkipForward}};
-  for (const auto& [id, icon] : buttons) {
-    if (id == 0) {
+  // The tool bar's own commands, which no menu carries.
+  AddAction(nullptr, kEditCut, "Cut")->setToolTip(QStringLiteral("Cut"));
+  AddAction(nullptr, kEditCopy, "Copy")->setToolTip(QStringLiteral("Copy"));
+  AddAction(nullptr, kEditPaste, "Paste")->setToolTip(QStringLiteral("Paste"));
+  AddAction(nullptr, kContextHelp, "Help")->setToolTip(QStringLiteral("Help"));
+  struct Button {
+    int id;  // 0 for a gap
+    QStyle::StandardPixmap standard;
+    const char* picture;  // the program's own picture, when it has one
+  };
+  const Button buttons[] = {{kFileNew, QStyle::SP_FileIcon, "new"},
+                            {kFileOpen, QStyle::SP_DialogOpenButton, "open"},
+                            {kFileSave, QStyle::SP_DialogSaveButton, "save"},
+                            {0, QStyle::SP_CustomBase, nullptr},
+                            {kUndoModelChanges, QStyle::SP_BrowserReload, nullptr},
+                            {kEditCut, QStyle::SP_CustomBase, "cut"},
+                            {kEditCopy, QStyle::SP_CustomBase, "copy"},
+                            {kEditPaste, QStyle::SP_CustomBase, "paste"},
+                            {0, QStyle::SP_CustomBase, nullptr},
+                            {kFilePrint, QStyle::SP_CustomBase, "print"},
+                            {kHelpTopics, QStyle::SP_DialogHelpButton, nullptr},
+                            {kContextHelp, QStyle::SP_CustomBase, "contexthelp"},
+                            {0, QStyle::SP_CustomBase, nullptr},
+                            {kStartModel, QStyle::SP_MediaSkipBackward, nullptr},
+                            {kPrevModel, QStyle::SP_MediaSeekBackward, nullptr},
+                            {kNextModel, QStyle::SP_MediaSeekForward, nullptr},
+                            {kEndModel, QStyle::SP_MediaSkipForward, nullptr}};
+  for (const Button& b : buttons) {
+    if (b.id == 0) {
       toolbar_->addSeparator();
       continue;
     }
-    QAction* a = actions_.at(id);
-    a->setIcon(s->standardIcon(icon));
+    QAction* a = actions_.at(b.id);
+    a->setIcon(b.picture ? QIcon(QStringLiteral(":/icons/toolbar/%1.svg").arg(QLatin1String(b.picture)))
+                         : s->standardIcon(b.standard));
     toolbar_->addAction(a);
   }
   connect(toolbar, &QAction::toggled, toolbar_, &QWidget::setVisible);
@@ -356,6 +415,22 @@ bool WBFrame::IsCommandEnabled(int id) const {
       return doc_.IsModelObjectInUse() && doc_.CurrentModel();
     case kPasteTuningTable:
       return doc_.IsModelObjectInUse() && doc_.CurrentModel() && doc_.CanPasteTuningTable();
+    case kFilePrint:
+    case kFilePrintPreview:
+      return FramePrinting::CanPrint(PrintView());
+    case kEditCut:
+    case kEditCopy:
+    case kEditPaste: {
+      QWidget* focus = QApplication::focusWidget();
+      auto* line = qobject_cast<QLineEdit*>(focus);
+      auto* text = qobject_cast<QTextEdit*>(focus);
+      const bool writable = (line && !line->isReadOnly()) || (text && !text->isReadOnly());
+      if (id == kEditPaste)
+        return writable && QGuiApplication::clipboard()->mimeData() &&
+               QGuiApplication::clipboard()->mimeData()->hasText();
+      const bool selected = (line && line->hasSelectedText()) || (text && text->textCursor().hasSelection());
+      return selected && (id == kEditCopy || writable);
+    }
     default:
       return true;
   }
@@ -399,6 +474,26 @@ void WBFrame::ExecuteCommand(int id) {
       break;
     case kHelpTopics:
       platform::CurrentHelpSink().ShowHelp(0);
+      break;
+    case kContextHelp:
+      QWhatsThis::enterWhatsThisMode();
+      break;
+    case kFilePrint: {
+      std::string message;
+      if (!printing_.Print(this, PrintView(), &message) && !message.empty())
+        platform::ShowMessageBox(message);
+      break;
+    }
+    case kFilePrintPreview:
+      printing_.Preview(this, PrintView());
+      break;
+    case kFilePrintSetup:
+      printing_.Setup(this);
+      break;
+    case kEditCut:
+    case kEditCopy:
+    case kEditPaste:
+      EditFocused(id);
       break;
     case kUsingEditor:
       platform::CurrentHelpSink().ShowHelpKeyword(kestrane::CYAApp::kHelpKeyword);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "libraryeditor/FramePrinting.h"
 #include "libraryeditor/LibraryTextPage.h"
 
 class CYAWorkbookView;
@@ -35,6 +36,13 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
     kFileSave = 57603,
     kFileSaveAs = 57604,
     kFileMru = 57616,
+    kFilePrintSetup = 57606,
+    kFilePrint = 57607,
+    kFilePrintPreview = 57609,
+    kEditCopy = 57634,
+    kEditCut = 57635,
+    kEditPaste = 57637,
+    kContextHelp = 57669,
     kAppExit = 57665,
     kAppAbout = 57664,
     kHelpTopics = 57667,
@@ -92,6 +100,11 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   // The title bar text: the document's title, then the program's name.
   QString TitleText() const;
 
+  // Print, print preview and print setup; tests answer their dialogs through it.
+  FramePrinting& Printing() { return printing_; }
+  // What Print prints: the parameter list while it has the focus, else the page in front.
+  QWidget* PrintView() const;
+
   // The open and save dialogs (not owned); tests set their own, null takes the desktop's again.
   void SetFileChooser(platform::FileChooser* chooser);
 
@@ -122,6 +135,9 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   // The workbook view's initial update, which builds the pages once a library is read.
   void CreatePages();
   void UpdateTableMenus();
+  // Cut, copy and paste act on the text box with the focus.
+  void UpdateEditCommands();
+  void EditFocused(int id);
 
   kestrane::CYAApp& app_;
   VCOLibWBDoc& doc_;
@@ -139,4 +155,5 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QMenu* recentMenu_ = nullptr;
   bool refreshing_ = false;
   platform::FileChooser* chooser_ = nullptr;
+  FramePrinting printing_;
 };

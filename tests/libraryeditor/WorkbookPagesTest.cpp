@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include "app/CYAView.h"
 #include "app/CYAWorkbookView.h"
@@ -23,11 +30,13 @@
 
 namespace {
 
-// Tab has a tuning table and a phase-noise table; Plain has neither.
+// Tab has a tuning table and a phase-noise table; Plain has neither; Zed has a key the editor does not
+// write, so it is edited as its text.
 constexpr const char* kLibrary =
     ".model Tab\nfscale = 1e6\nKv = 40\nF1 = 900\nF2 = 1100\nV1 = 0\nV2 = 5\n"
     "TuningTable = {0, 900, 2.5, 1010, 5, 1100}\nPNTable = {100, -60, 1e4, -100, 1e6, -140}\n"
-    "PNFloor = -160\n.endmodel\n\n.model Plain\nKv = 10M\n.endmodel\n";
+    "PNFloor = -160\n.endmodel\n\n.model Plain\nKv = 10M\n.endmodel\n"
+    "\n.model Zed\nNotes = \"n\"\nKv = 20M\n.endmodel\n";
 
 class PagesTest : public ::testing::Test {
  protected:
@@ -35,7 +44,7 @@ class PagesTest : public ::testing::Test {
     platform::SetMessageSink(&messages_);
     path_ = dirs_.Write("VCO/t.lib", kLibrary);
     app_.ReadCommandLine({path_, "-mTab"});
-    frame_.resize(900, 560);
+    frame_.resize(1000, 560);
   }
   ~PagesTest() override { platform::SetMessageSink(nullptr); }
 
@@ -155,6 +164,131 @@ TEST_F(PagesTest, RenderFrameWithTheTextPage) {
   EXPECT_EQ(frame_.TextEdit()->font().fixedPitch() || QFontInfo(frame_.TextEdit()->font()).fixedPitch(),
             true);
   EXPECT_TRUE(guitest::SaveRenders(&frame_, "kestrane-frame-text"));
+}
+
+struct PrintCase {
+  const char* tab;
+};
+
+class PrintTest : public PagesTest, public ::testing::WithParamInterface<PrintCase> {};
+
+TEST_P(PrintTest, PrintAndPreviewShowThePageInFront) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName(GetParam().tab));
+  ASSERT_TRUE(frame_.Action(WBFrame::kFilePrint)->isEnabled());
+  const std::string pdf = dirs_.Path("printed.pdf");
+  FramePrinting::Dialogs dialogs;
+  dialogs.print = [&](QWidget*, QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  };
+  int previewPages = -1;
+  dialogs.preview = [&](QPrintPreviewDialog& preview) {
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(widget, nullptr);
+    widget->updatePreview();
+    previewPages = widget->pageCount();
+  };
+  frame_.Printing().SetDialogs(dialogs);
+  frame_.ExecuteCommand(WBFrame::kFilePrint);
+  const std::string bytes = editortest::TempFolder::Read(pdf);
+  EXPECT_EQ(bytes.substr(0, 4), "%PDF") << GetParam().tab;
+  EXPECT_GT(bytes.size(), 1000u);
+  frame_.ExecuteCommand(WBFrame::kFilePrintPreview);
+  EXPECT_GE(previewPages, 1) << GetParam().tab;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PrintTest,
+                         ::testing::Values(PrintCase{"Text"}, PrintCase{"Tuning Table"},
+                                           PrintCase{"Graphs"}));
+
+TEST_F(PagesTest, PrintingCancelledWritesNothingAndPrintSetupCarriesToTheNextRun) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName("Text"));
+  const std::string pdf = dirs_.Path("cancelled.pdf");
+  QPageLayout seen;
+  bool answer = false;
+  FramePrinting::Dialogs dialogs;
+  dialogs.setup = [](QWidget*, QPrinter& printer) {
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  };
+  dialogs.print = [&](QWidget*, QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    seen = printer.pageLayout();
+    return answer;
+  };
+  frame_.Printing().SetDialogs(dialogs);
+  frame_.ExecuteCommand(WBFrame::kFilePrint);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+  EXPECT_EQ(seen.pageSize().id(), QPageSize::A4);
+  frame_.ExecuteCommand(WBFrame::kFilePrintSetup);
+  answer = true;
+  frame_.ExecuteCommand(WBFrame::kFilePrint);
+  EXPECT_EQ(seen.pageSize().id(), QPageSize::A5);
+  EXPECT_EQ(seen.orientation(), QPageLayout::Landscape);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+  EXPECT_TRUE(messages_.Shown().empty());
+}
+
+TEST_F(PagesTest, PrintTakesTheParameterListWhileItHasTheFocus) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  frame_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName("Graphs"));
+  EXPECT_EQ(frame_.PrintView(), frame_.Pages()->ActivePageView());
+  frame_.ParameterList()->setFocus();
+  EXPECT_EQ(frame_.PrintView(), static_cast<QWidget*>(frame_.ParameterList()));
+}
+
+TEST_F(PagesTest, CutCopyAndPasteActOnTheTextWithTheFocus) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  frame_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+  QToolBar* bar = frame_.Toolbar();
+  const auto click = [&](int id) {
+    QTest::mouseClick(bar->widgetForAction(frame_.Action(id)), Qt::LeftButton);
+  };
+  const auto enabled = [&](int id) { return frame_.Action(id)->isEnabled(); };
+  QGuiApplication::clipboard()->setText("stale");
+  // Tab is edited in the parameter list: its text may be copied but not changed.
+  QTextEdit* text = frame_.TextEdit();
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(enabled(WBFrame::kEditCopy));
+  EXPECT_FALSE(enabled(WBFrame::kEditCut));
+  EXPECT_FALSE(enabled(WBFrame::kEditPaste));
+  click(WBFrame::kEditCopy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text->toPlainText().toStdString());
+  // Zed is edited as its text.
+  frame_.ExecuteCommand(WBFrame::kEndModel);
+  ASSERT_EQ(frame_.ModelCombo()->currentText(), "Zed");
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(enabled(WBFrame::kEditCut));
+  click(WBFrame::kEditCut);
+  EXPECT_EQ(text->toPlainText(), "");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), ".model Zed\nNotes = \"n\"\nKv = 20M\n.endmodel\n");
+  EXPECT_FALSE(enabled(WBFrame::kEditCopy));
+  ASSERT_TRUE(enabled(WBFrame::kEditPaste));
+  click(WBFrame::kEditPaste);
+  EXPECT_EQ(text->toPlainText(), ".model Zed\nNotes = \"n\"\nKv = 20M\n.endmodel\n");
+  EXPECT_TRUE(doc_.IsModified());
+  // Nothing to act on while no text box has the focus.
+  frame_.ExecuteCommand(WBFrame::kStartModel);
+  ASSERT_EQ(frame_.ModelCombo()->currentText(), "Plain");
+  frame_.ParameterList()->setFocus();
+  ASSERT_TRUE(frame_.ParameterList()->hasFocus());
+  EXPECT_FALSE(enabled(WBFrame::kEditCut));
+  EXPECT_FALSE(enabled(WBFrame::kEditCopy));
+  EXPECT_FALSE(enabled(WBFrame::kEditPaste));
 }
 
 }  // namespace
