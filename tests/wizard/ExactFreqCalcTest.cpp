@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/MessageSink.h"
+#include "platform/core/RecordingSinks.h"
+#include "wizard/ExactFreqCalc.h"
+
+namespace {
+
+struct Fraction {
+  double spacing;
+  double fpd;
+  long long p;
+  long long q;
+};
+
+class Approximation : public ::testing::TestWithParam<Fraction> {};
+
+// Fractions worked by hand: 100k/20M = 1/200, 200k/61.44M = 5/1536, 300k/20M = 3/200, 25k/19.2M = 1/768.
+TEST_P(Approximation, FindsTheFractionOfFpd) {
+  const Fraction f = GetParam();
+  long long p = 0, q = 0;
+  ExactFreqCalc::Approximate(f.spacing, f.fpd, &p, &q);
+  EXPECT_EQ(p, f.p);
+  EXPECT_EQ(q, f.q);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Approximation,
+                         ::testing::Values(Fraction{100e3, 20e6, 1, 200}, Fraction{200e3, 61.44e6, 5, 1536},
+                                           Fraction{300e3, 20e6, 3, 200}, Fraction{25e3, 19.2e6, 1, 768}));
+
+struct CalcFixture : ::testing::Test {
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped{boxes};
+  ExactFreqCalc calc;
+
+  void Open(double fpd, double spacing, int maximum, int channels = 0, int mod1 = 1) {
+    calc.fpd = fpd;
+    calc.spacing = spacing;
+    calc.maxValue = maximum;
+    calc.channelsMode = channels;
+    calc.mod1 = mod1;
+    calc.Open();
+  }
+};
+
+TEST_F(CalcFixture, Mod2ForAnExactSpacing) {
+  Open(20e6, 100e3, 4095, 0, 2);
+  EXPECT_EQ(calc.Get(ExactFreqCalc::kResult), 200);
+  EXPECT_FALSE(calc.OkEnabled());  // until the user's own calculation
+  calc.Calculate();
+  EXPECT_TRUE(calc.OkEnabled());
+  EXPECT_EQ(calc.failed, 0);
+  // Resolution 20 MHz / (200 * 2) = 50 kHz.
+  EXPECT_EQ(
+      calc.Outcome(),
+      "Setting MOD2 = 200 allows exact multiples of  100kHz to be achieved\r\n  Calculate FRAC1 and FRAC2 "
+      "using datasheet\r\n  Frequency resolution achieved =  50kHz\r\n  Channel spacing of  100kHz is "
+      "achieved as 1/200 Fpd");
+  calc.Accept();
+  EXPECT_EQ(calc.result, 200);
+  EXPECT_EQ(calc.spacing, 100e3);
+}
+
+TEST_F(CalcFixture, Mod2AboveTheMaximumIsHalvedWhileEven) {
+  Open(61.44e6, 200e3, 1000);
+  EXPECT_EQ(calc.Get(ExactFreqCalc::kResult), 768);
+  EXPECT_EQ(calc.Outcome().rfind("Setting MOD2 = 768 allows", 0), 0u) << calc.Outcome();
+  EXPECT_NE(calc.Outcome().find("as 5/1536 Fpd"), std::string::npos);
+
+  // 1/768 halves to 3 only below 3; with a maximum of 2 it stops at the odd 3.
+  Open(19.2e6, 25e3, 2);
+  EXPECT_EQ(calc.Get(ExactFreqCalc::kResult), 3);
+  EXPECT_EQ(calc.Outcome(),
+            "Cannot achieve exact frequencies as required value of MOD2 exceeds max value of 2");
+  EXPECT_EQ(calc.failed, 1);
+  calc.Calculate();
+  EXPECT_FALSE(calc.OkEnabled());
+}
+
+TEST_F(CalcFixture, ChannelsPerFpd) {
+  Open(20e6, 100e3, 4095, 1);
+  EXPECT_STREQ(calc.Caption(), "Orlane Exact Frequency Wizard");
+  EXPECT_EQ(
+      calc.Outcome(),
+      "Setting Nch / Fpd = 200 allows exact multiples of  100kHz to be achieved\r\n  Channel spacing of  "
+      "100kHz is achieved as 1/200 Fpd");
+  // 300 kHz on 20 MHz is 3/200: every 3rd channel of 100 kHz.
+  EXPECT_EQ(calc.Set(ExactFreqCalc::kSpacing, 300e3), 1);
+  EXPECT_EQ(
+      calc.Outcome(),
+      "Setting Nch / Fpd = 200 allows exact multiples of  300kHz to be achieved\r\n  Frequency resolution "
+      "achieved = 100kHz, use every 3rd channel\r\n  Channel spacing of  300kHz is achieved as 3/200 Fpd");
+  Open(20e6, 100e3, 100, 1);
+  EXPECT_EQ(calc.Outcome(),
+            "Cannot achieve exact frequencies as Nchannels required exceeds max value of 100");
+}
+
+TEST_F(CalcFixture, ASpacingOrFpdAtOrBelowZeroIsRefused) {
+  Open(20e6, 100e3, 4095);
+  const std::string before = calc.Outcome();
+  EXPECT_EQ(calc.Set(ExactFreqCalc::kSpacing, 0), 0);
+  EXPECT_EQ(calc.Get(ExactFreqCalc::kSpacing), 100e3);
+  EXPECT_EQ(calc.Set(ExactFreqCalc::kFpd, -1e6), 0);
+  EXPECT_EQ(calc.Get(ExactFreqCalc::kFpd), 20e6);
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Channel Spacing must be > 0",
+                                                     "Phase Detector Frequency must be > 0"}));
+  EXPECT_EQ(calc.Outcome(), before);
+}
+
+}  // namespace
