@@ -36,6 +36,7 @@
 #include "presentation/PlotFormattedText.h"
 #include "presentation/PlotPeripheryCommands.h"
 #include "presentation/PlotSchematic.h"
+#include "presentation/PlotSchematicLibrary.h"
 #include "schematic/DrawFonts.h"
 #include "schematic/YAPLLSchematic.h"
 
@@ -152,6 +153,8 @@ bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
 
   Step("schematic libraries");
   hooks_->LoadSchematicLibraries(*this);
+  // The plots' schematic objects draw their symbols from the generic library.
+  InstallSchematicLibrarySymbolLookup();
 
   Step("restricted chip index");
   restricted_ = std::make_unique<ChipLibraryIndex>();
