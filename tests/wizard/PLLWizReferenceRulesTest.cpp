@@ -5,9 +5,16 @@
 
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
+#include "foundation/ValueWithUnits.h"
 #include "wizard/PLLWizReferenceRules.h"
 
 namespace {
+
+// Frequencies as every wizard page writes them; the numbers are what these tests check.
+std::string Hz(double x) {
+  ValueWithUnits v(x);
+  return v.Text();
+}
 
 // A design at PD 1 MHz with a library chip whose R register holds 1 .. 1023.
 class ReferenceRules : public ::testing::Test {
@@ -50,13 +57,13 @@ TEST_F(ReferenceRules, ValidFrequencyAdvisesTheRegisterValue) {
   EXPECT_EQ(a.colour, PLLWizReferenceRules::kBlack);
   EXPECT_TRUE(a.forwardEnabled);
   EXPECT_FALSE(rules.UsesDoubler());
-  EXPECT_EQ(rules.Requirement(),
-            "Reference frequency must be between 1 MHz and 200 MHz\n  and a multiple of 1 MHz");
+  EXPECT_EQ(rules.Requirement(), "Reference frequency must be between " + Hz(1e6) + " and " + Hz(200e6) +
+                                     "\n  and a multiple of " + Hz(1e6));
 }
 
 TEST_F(ReferenceRules, UnreachableFrequencyIsAdvisedInRedAndKeepsNextDisabled) {
   PLLWizReferenceRules::Advice a = Rules().MakeAdvice(10.4e6);
-  EXPECT_EQ(a.text, "INVALID - nearest valid freq = 10 MHz");
+  EXPECT_EQ(a.text, "INVALID - nearest valid freq = " + Hz(10e6));
   EXPECT_EQ(a.colour, PLLWizReferenceRules::kRed);
   EXPECT_FALSE(a.forwardEnabled);
 }
@@ -72,9 +79,9 @@ TEST_F(ReferenceRules, RMinBelowOneAddsTheDoublerHalfMultiples) {
   EXPECT_TRUE(rules.UsesDoubler());
   EXPECT_EQ(rules.MakeAdvice(10e6).text, "Disable doubler,  Set R = 10");
   EXPECT_FALSE(rules.UsesDoubler());
-  EXPECT_EQ(rules.Requirement(),
-            "Reference frequency must be:\n  between 500 kHz and 200 MHz and a multiple of 1 MHz\n"
-            "  or a multiple of 500 kHz using the internal doubler");
+  EXPECT_EQ(rules.Requirement(), "Reference frequency must be:\n  between " + Hz(0.5e6) + " and " +
+                                     Hz(200e6) + " and a multiple of " + Hz(1e6) + "\n  or a multiple of " +
+                                     Hz(0.5e6) + " using the internal doubler");
 }
 
 TEST_F(ReferenceRules, DivideByTwoStageIsAdvisedByItsState) {
@@ -115,7 +122,7 @@ TEST_F(ReferenceRules, FixedReferenceAlwaysSnapsToTheDesignsReference) {
   PLLWizReferenceRules& r = Rules();
   EXPECT_DOUBLE_EQ(r.NearestValidReference(10e6, 0), 13e6);
   EXPECT_DOUBLE_EQ(r.NearestValidReference(10e6, +1), 13e6);
-  EXPECT_EQ(r.Requirement(), "You have specified that the reference frequency should be 13 MHz");
+  EXPECT_EQ(r.Requirement(), "You have specified that the reference frequency should be " + Hz(13e6));
 }
 
 TEST_F(ReferenceRules, NonPositiveFrequencyIsRefused) {
