@@ -10,6 +10,7 @@
 #include "design/PLLContext.h"
 #include "platform/core/MessageSink.h"
 #include "wizard/PLLWizFreqReqtsPage.h"
+#include "wizard/PLLWizReferencePage.h"
 #include "wizard/PLLWizWelcomePageTutorial.h"
 #include "wizard/WizardPlaceholderPage.h"
 #include "wizard/WizardPropSheet.h"
@@ -57,6 +58,13 @@ void ShowWarning(const std::string& text) {
   platform::ShowMessageBox(box);
 }
 
+// The page built for a row; a placeholder keeps the place of a page still to come.
+WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state) {
+  if (row.id == PLLWizFreqReqtsPage::kPageId) return new PLLWizFreqReqtsPage(design, state);
+  if (row.id == PLLWizReferencePage::kPageId) return new PLLWizReferencePage(design, state);
+  return new WizardPlaceholderPage(row.id, row.caption, row.purpose, state);
+}
+
 }  // namespace
 
 DesignWizard::DesignWizard(PLLContext& design, const Options& options, QWidget* parent)
@@ -86,11 +94,7 @@ void DesignWizard::AddPages() {
     sheet_->AddPage(start);
   }
   for (const PageRow& row : kPages) {
-    WizardPage* page = nullptr;
-    if (row.id == PLLWizFreqReqtsPage::kPageId)
-      page = new PLLWizFreqReqtsPage(design_, &state_);
-    else
-      page = new WizardPlaceholderPage(row.id, row.caption, row.purpose, &state_);
+    WizardPage* page = MakePage(row, design_, &state_);
     // The starting options' two pages introduce the tutorial itself.
     if (row.id != kStartingOptionsPageId || state_.tutorialMode)
       for (const char* name : row.tutorial) page->tutorialPages.emplace_back(name);

@@ -134,9 +134,9 @@ TEST_F(WizardFixture, TheTutorialWalksTheExplanationsBetweenThePages) {
     Click(wizard->Sheet().NextButton());
     walk.push_back(Shown(*wizard));
   }
-  const std::vector<std::string> expected = {"twp.rtf", "twp1.rtf", "274",      "352", "tfp.rtf", "225",
-                                             "tcp.rtf", "226",      "tlfp.rtf", "229", "tvp.rtf", "227",
-                                             "trp.rtf", "228",      "354",      "224", "299"};
+  const std::vector<std::string> expected = {"twp.rtf", "twp1.rtf", "274",     "352",      "tfp.rtf",
+                                             "225",     "tcp.rtf",  "226",     "tlfp.rtf", "229",
+                                             "tvp.rtf", "227",      "trp.rtf", "228",      "299"};
   EXPECT_EQ(walk, expected);
   EXPECT_EQ(Buttons(wizard->Sheet()), "BF");
 
@@ -165,7 +165,8 @@ TEST_F(WizardFixture, OnlyTheSetupPageShowsFinish) {
     Click(wizard->Sheet().NextButton());
   }
   EXPECT_EQ(finishing, (std::vector<int>{299}));
-  EXPECT_EQ(wizard->Sheet().GetActivePage()->backPageId, 224);
+  // The reference page goes to the setup page itself.
+  EXPECT_EQ(wizard->Sheet().GetActivePage()->backPageId, 228);
 }
 
 TEST_F(WizardFixture, CancelReturnsFalseWithNoWarningAndTheWelcomeFlagKept) {

@@ -1,0 +1,193 @@
+// Tests of the reference page's window: typed and stepped frequencies, the library models, the tutorial
+// record.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <memory>
+
+#include "controls/ELDblEdit.h"
+#include "design/OscillatorData.h"
+#include "design/PLLChipData.h"
+#include "design/PLLContext.h"
+#include "platform/core/RecordingSinks.h"
+#include "tests/wizard/WizardTestSupport.h"
+#include "wizard/DialogItems.h"
+#include "wizard/PLLWizReferencePage.h"
+
+namespace {
+
+// The resources of the data folder, and the reference libraries in a folder of the test's own.
+class ReferenceShell : public wizardtest::DataFolderShell {
+ public:
+  std::string references;
+  std::string GetAppPath(int kind) override {
+    return kind == 4 ? references : wizardtest::DataFolderShell::GetAppPath(kind);
+  }
+};
+
+struct ReferencePage : ::testing::Test {
+  ReferencePage() {
+    shell.references = folder.path().toStdString() + "/";
+    design.pdFrequency = 1e6;
+    design.chipKind = 0;
+    design.libraryChipData = std::make_shared<PLLChipData>();
+    design.libraryChipData->RBits.SetValue(10);
+    design.libraryChipData->FMax_R.SetValue(200e6);
+  }
+  void WriteLibrary(const std::string& name, const std::string& text) {
+    std::ofstream(shell.references + name) << text;
+  }
+  void WriteCrystals() {
+    WriteLibrary("Crystals.lib",
+                 ".model TCXO26\nFrequency = 26M\nFmin = 20M\nFmax = 30M\n.endmodel\n\n"
+                 ".model X10\nFrequency = 10M\n.endmodel\n\n"
+                 ".model Broken\nFrequency = \n.endmodel\n\n");
+  }
+  PLLWizReferencePage& Open() {
+    page = std::make_unique<PLLWizReferencePage>(design, &state);
+    page->OnInitDialog();
+    page->OnSetActive();
+    page->show();
+    return *page;
+  }
+  template <class T>
+  T* Item(int id) {
+    return static_cast<T*>(GetDialogItem(page.get(), id));
+  }
+  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
+  void Type(const char* text) {
+    ELDblEdit* edit = Item<ELDblEdit>(3068);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  QTemporaryDir folder;
+  ReferenceShell shell;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scopedBoxes{boxes};
+  PLLContext design;
+  WizardState state;
+  std::unique_ptr<PLLWizReferencePage> page;
+};
+
+TEST_F(ReferencePage, TypedFrequencySnapsToWhatTheDividerReachesAndIsAdvised) {
+  Open();
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error 103: Unable to locate Reference libraries."});
+  EXPECT_TRUE(Item<QRadioButton>(3035)->isChecked());
+  Type("10.4M");
+  EXPECT_DOUBLE_EQ(page->CustomFrequency().Value(), 10e6);
+  EXPECT_EQ(Text(3382), " Set R = 10");
+  Type("10.6M");
+  EXPECT_DOUBLE_EQ(page->CustomFrequency().Value(), 11e6);
+  QTest::mouseClick(page->Arrow(3381, true), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(page->CustomFrequency().Value(), 12e6);
+  QTest::mouseClick(page->Arrow(3381, false), Qt::LeftButton);
+  QTest::mouseClick(page->Arrow(3381, false), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(page->CustomFrequency().Value(), 10e6);
+  EXPECT_EQ(page->AdviceColour(), PLLWizReferenceRules::kBlack);
+}
+
+TEST_F(ReferencePage, ZeroOrNegativeFrequencyIsRefusedAndTheValueKept) {
+  Open();
+  boxes.Clear();
+  for (const char* bad : {"0", "-5M"}) {
+    Type(bad);
+    EXPECT_DOUBLE_EQ(page->CustomFrequency().Value(), 10e6) << bad;
+  }
+  EXPECT_EQ(boxes.Texts(),
+            (std::vector<std::string>{"Reference Frequency must be > 0", "Reference Frequency must be > 0"}));
+}
+
+TEST_F(ReferencePage, LeavingStoresTheFrequencyAndTheKindThenGoesToTheSetupPage) {
+  Open();
+  Type("10.6M");
+  ASSERT_TRUE(page->DoDataExchange(true));
+  EXPECT_EQ(design.referenceFrequency, 11e6);
+  EXPECT_EQ(design.referenceKind, 1);
+  EXPECT_EQ(design.UsesReferenceDoubler(), 0);
+  EXPECT_EQ(page->Validate(), 1);
+  EXPECT_EQ(page->GetNextPageId(), 299);
+}
+
+TEST_F(ReferencePage, LibraryModelsShowTheirFrequencyOrUsableRange) {
+  WriteCrystals();
+  design.referenceKind = 0;
+  design.referenceLibraryFile = "Crystals";
+  design.referenceModelName = "X10";
+  Open();
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_TRUE(Item<QRadioButton>(3034)->isChecked());
+  EXPECT_NE(Text(3069).find("Model: \"X10\"\nFrequency: "), std::string::npos);
+  EXPECT_FALSE(Item<QWidget>(3665)->isVisible());
+  EXPECT_DOUBLE_EQ(page->CurrentFrequency(), 10e6);
+
+  // The library's first model, one up from X10.
+  QTest::keyClick(Item<QComboBox>(3033), Qt::Key_Up);
+  EXPECT_NE(Text(3069).find("Frequency usable from "), std::string::npos);
+  EXPECT_TRUE(Item<QWidget>(3665)->isVisible());
+  EXPECT_DOUBLE_EQ(page->CurrentFrequency(), page->ModelFrequency().Value());
+  ASSERT_TRUE(page->DoDataExchange(true));
+  EXPECT_EQ(design.referenceKind, 0);
+  EXPECT_EQ(design.referenceModelName, "TCXO26");
+}
+
+TEST_F(ReferencePage, AModelThatDoesNotLoadIsRefusedOnLeaving) {
+  WriteCrystals();
+  design.referenceKind = 0;
+  design.referenceLibraryFile = "Crystals";
+  design.referenceModelName = "Broken";
+  Open();
+  boxes.Clear();
+  const double before = design.referenceFrequency;
+  EXPECT_FALSE(page->DoDataExchange(true));
+  EXPECT_EQ(boxes.Texts().back(), "Invalid Reference selection");
+  EXPECT_EQ(Text(3069), "");
+  EXPECT_DOUBLE_EQ(before, 10e6);
+}
+
+TEST_F(ReferencePage, TheTutorialRecordPassesAndIsLeftAsItWas) {
+  design.SetTutorialDesign();
+  state.tutorialMode = 1;
+  const double reference = design.referenceFrequency;
+  const double pd = design.pdFrequency;
+  Open();
+  ASSERT_TRUE(page->DoDataExchange(true));
+  EXPECT_EQ(page->Validate(), 1);
+  EXPECT_EQ(design.referenceFrequency, reference);
+  EXPECT_EQ(design.referenceKind, 1);
+  EXPECT_EQ(design.pdFrequency, pd);
+  EXPECT_EQ(design.CheckTutorialReference(), 1);
+}
+
+TEST_F(ReferencePage, ReferencePageRender) {
+  WriteCrystals();
+  design.referenceKind = 0;
+  design.referenceLibraryFile = "Crystals";
+  design.referenceModelName = "TCXO26";
+  design.libraryChipData->RMin.SetValue(0.5);
+  Open();
+  page->adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(guitest::SaveRenders(page.get(), "wizard-reference"));
+}
+
+TEST_F(ReferencePage, ReferencePageInvalidRender) {
+  Open();
+  page->CustomFrequency().SetValue(10.4e6, 1);
+  page->ChooseKind(1);
+  EXPECT_EQ(page->AdviceColour(), PLLWizReferenceRules::kRed);
+  EXPECT_EQ(page->GetWizardButtons() & WizardPage::kNext, 0);
+  page->adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(guitest::SaveRenders(page.get(), "wizard-reference-invalid"));
+}
+
+}  // namespace
