@@ -104,6 +104,8 @@ double PLLContext::GetRequiredKv() const {
   double vmin = GetMinTuningVoltage();
   double vmax = GetMaxTuningVoltage();
   double vlow = vmin < 0 && 0 < vmax ? 0 : vmin;
+  // Rails that leave no tuning span give no Kv to propose, not an infinite one.
+  if (!(vmax - vlow > 0)) return 0;
   return (GetMaxVCOFrequency() - GetMinVCOFrequency()) / (vmax - vlow);
 }
 

@@ -274,6 +274,20 @@ TEST(PLLContext, TuningVoltages) {
   EXPECT_EQ(c.GetTuningVoltageAtMaxFrequency(), 0);  // no VCO record
 }
 
+// Rails that leave no span (or a reversed one) propose no Kv at all.
+TEST(PLLContext, RequiredKvWithoutATuningSpanIsZero) {
+  PLLContext c;
+  c.loopFilterType.active = 1;
+  for (double rails : {2.0, 3.0}) {
+    c.opAmpPositiveRail = 2;
+    c.opAmpNegativeRail = rails;
+    EXPECT_EQ(c.GetRequiredKv(), 0) << rails;
+  }
+  c.loopFilterType.active = 0;
+  c.chargePumpSupply = 0;
+  EXPECT_EQ(c.GetRequiredKv(), 0);
+}
+
 struct ChannelRow {
   double spacing, min, max, f, expected;
 };
