@@ -1,0 +1,33 @@
+// ChipPageStore: the chip page's last checks before it is left and what it writes into the record besides the
+// chip.
+#pragma once
+
+class ChipModulus;
+class PLLChipData;
+class PLLContext;
+
+namespace ChipPageStore {
+
+// What the page holds when Next or Finish checks it.
+struct PageState {
+  // -1: the chosen chip is not valid for the design.
+  int chipStatus = 0;
+  bool libraryMissing = false;
+  int speedupType = 0;
+  int lockDetectType = 0;
+  bool tutorial = false;
+  // The fractional-N modulus; null for integer-N designs.
+  const ChipModulus* modulus = nullptr;
+  double pdFrequency = 0;
+};
+
+// The checks in order, each with its message; 1 when the page may be left.
+// A tutorial design whose chip was changed gets the tutorial chip back.
+int Validate(PLLContext& design, const PLLChipData& chip, const PageState& page);
+
+// FSK modulation, the integrated VCO as the design's VCO, the chip's forms of
+// the speed-up type, the op amp of the chips with an integrated one, and the
+// warning of a phase-detector frequency that needs a calibration procedure.
+void StoreChipSettings(PLLContext& design, const PLLChipData& chip);
+
+}  // namespace ChipPageStore
