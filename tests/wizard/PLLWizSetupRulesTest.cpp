@@ -1,10 +1,17 @@
 // Tests of the setup page's rules: clipped loop figures, the default sets, the sweep range and the warning.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/InformationBox.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
+#include "platform/core/WebLink.h"
+#include "tests/wizard/WizardTestSupport.h"
+#include "wizard/PLLWizPhaseMarginWarning.h"
 #include "wizard/PLLWizSetupRules.h"
 
 namespace {
@@ -86,6 +93,62 @@ TEST(SetupRules, Reconfigured5371AwayFrom45DegreesIsWarned) {
   design.libraryChipData->modelName = "KSX5331";
   design.loopFilter.phaseMargin = 55;
   EXPECT_FALSE(rules.NeedsPhaseMarginWarning());
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingLinks : public platform::WebLinkSink {
+ public:
+  void OpenUrl(const std::string& address) override { opened.push_back(address); }
+  std::vector<std::string> opened;
+};
+
+struct PhaseMarginWarning : ::testing::Test {
+  PhaseMarginWarning() {
+    platform::SetWebLinkSink(&links);
+    design.chipKind = 0;
+    design.libraryChipData = std::make_shared<PLLChipData>();
+    design.libraryChipData->modelName = "KSX5371";
+    design.libraryChipData->OnlineDatasheet = "www.brenhold.example/ksx5371";
+    design.loopFilter.phaseMargin = 55;
+    design.SetReconfiguring(1);
+  }
+  ~PhaseMarginWarning() override { platform::SetWebLinkSink(nullptr); }
+  wizardtest::DataFolderShell shell;
+  RecordingLinks links;
+  PLLContext design;
+};
+
+TEST_F(PhaseMarginWarning, ShowsThePageLinksTheDatasheetAndOkSets45) {
+  ASSERT_TRUE(PLLWizSetupRules(design).NeedsPhaseMarginWarning());
+  auto box = MakePhaseMarginWarning(design);
+  box->show();
+  EXPECT_EQ(box->windowTitle(), "Warning");
+  EXPECT_NE(box->ShownText().indexOf(QStringLiteral("45 degrees")), -1);
+  ASSERT_TRUE(box->VisitButton()->isVisible());
+  EXPECT_EQ(box->VisitButton()->text(), "Visit KSX5371 webpage");
+  box->VisitButton()->click();
+  EXPECT_EQ(links.opened, (std::vector<std::string>{"http://www.brenhold.example/ksx5371"}));
+  AcceptPhaseMarginWarning(design);
+  EXPECT_EQ(design.loopFilter.phaseMargin, 45);
+  EXPECT_FALSE(PLLWizSetupRules(design).NeedsPhaseMarginWarning());
+}
+
+TEST_F(PhaseMarginWarning, ADatasheetThatIsNoWebAddressIsNotOpened) {
+  design.libraryChipData->OnlineDatasheet = "file:///etc/passwd";
+  auto box = MakePhaseMarginWarning(design);
+  box->show();
+  box->VisitButton()->click();
+  EXPECT_TRUE(links.opened.empty());
+}
+
+TEST_F(PhaseMarginWarning, PhaseMarginWarningRender) {
+  auto box = MakePhaseMarginWarning(design);
+  box->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(guitest::SaveRenders(box.get(), "wizard-phase-margin-warning"));
 }
 
 }  // namespace
