@@ -139,6 +139,27 @@ TEST_F(PagesTest, ACellTypedInTheTuningTableReachesTheModelsText) {
   EXPECT_TRUE(doc_.IsModified());
 }
 
+TEST_F(PagesTest, SavingTakesACellStillBeingTyped) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  frame_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+  ASSERT_TRUE(frame_.Pages()->Tabs().SelectTabByName("Phase Noise Table"));
+  auto* list = dynamic_cast<TableSheetView*>(doc_.PhaseNoiseTableView());
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  // The last row's phase noise, typed and left open.
+  list->SelectCell(4, 2);
+  QTest::keyClick(list, '-');
+  ASSERT_NE(list->TextEditor(), nullptr);
+  QTest::keyClicks(list->TextEditor(), "150");
+  ASSERT_TRUE(frame_.Save({}));
+  EXPECT_EQ(list->Editor(), nullptr);
+  const std::string saved = editortest::TempFolder::Read(path_);
+  EXPECT_NE(saved.find("PNTable = {\r\n100,-60,\r\n10000,-100,\r\n1000000,-150\r\n}"), std::string::npos)
+      << saved;
+}
+
 TEST_F(PagesTest, RenderFrameWithTheTuningTablePage) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
   frame_.show();
