@@ -10,6 +10,7 @@
 #include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
 #include "schematic/DrawDot.h"
+#include "schematic/DrawGroupObject.h"
 #include "schematic/DrawLine.h"
 #include "schematic/DrawPolyLine.h"
 #include "schematic/DrawTextStream.h"
@@ -30,15 +31,16 @@ DrawObject* MakeFirstText(DocDelegate*) { return new YADrawText(true); }
 DrawObject* MakeText(DocDelegate*) { return new YADrawText(false); }
 // Icons are stored as code 17; reading them back keeps a sheet that holds one.
 DrawObject* MakeIcon(DocDelegate*) { return new YADrawIcon(); }
+DrawObject* MakeGroup(DocDelegate*) { return new DrawGroupObject(); }
 DrawObject* MakeComponent(DocDelegate*) { return new SchematicComponent(); }
 DrawObject* MakeTerminal(DocDelegate*) { return new YASchTerminal(); }
 
 // The kinds of this layer are there from the start; layers above register theirs.
 std::map<short, DrawObject::Maker>& Makers() {
   static std::map<short, DrawObject::Maker> makers{
-      {1, &MakeLine},           {2, &MakePolyLine},   {10, &MakeDot},  {3, &MakeFirstText},
-      {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText}, {17, &MakeIcon},
-      {51, &MakeComponent},     {54, &MakeTerminal}};
+      {1, &MakeLine},           {2, &MakePolyLine},   {10, &MakeDot},     {3, &MakeFirstText},
+      {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText},    {17, &MakeIcon},
+      {9, &MakeGroup},          {51, &MakeComponent}, {54, &MakeTerminal}};
   return makers;
 }
 
@@ -59,6 +61,8 @@ const char* DrawObject::GetTypeName(short code) {
       return "DrawPolyline";
     case 5:
       return "PlotDocContext";
+    case 9:
+      return "DrawGroupObject";
     case 10:
       return "DrawDot";
     case 11:
