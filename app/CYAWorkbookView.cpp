@@ -91,7 +91,7 @@ CYAWorkbookView::~CYAWorkbookView() {
 }
 
 void CYAWorkbookView::ForgetWorkbook() {
-  activeView_ = nullptr;
+  ForgetActiveView();
   std::vector<Page> pages;
   pages.swap(pages_);
   // Nothing is brought to the front while the tabs go.
@@ -172,8 +172,14 @@ bool CYAWorkbookView::CreateRichView(const char* tabName, YARichEditDoc* page, i
 
 int CYAWorkbookView::SelectTab(const char* name) { return tabs_->SelectTabByName(name ? name : "") ? 1 : 0; }
 
+void CYAWorkbookView::ForgetActiveView() {
+  activeView_ = nullptr;
+  // The frame's current view would name a window that is going.
+  if (activeObserver_) activeObserver_(nullptr);
+}
+
 void CYAWorkbookView::DestroyPage(QWidget* view) {
-  if (activeView_ == view) activeView_ = nullptr;
+  if (activeView_ == view) ForgetActiveView();
   std::erase_if(pages_, [view](const Page& p) { return p.view == view; });
   delete view;
 }
@@ -182,7 +188,7 @@ int CYAWorkbookView::RemoveViewTab(QWidget* view) {
   if (!tabs_->RemoveTabOfView(view)) return 0;
   if (activeView_ == view) {
     view->hide();
-    activeView_ = nullptr;
+    ForgetActiveView();
   }
   return 1;
 }

@@ -108,6 +108,8 @@ class CYAWorkbookView : public QWidget, public WorkbookViewLink, public ScrollTa
     YARichEditDoc* page;
   };
   Page* FindPage(const QWidget* view);
+  // No page is in front any more; the frame hears of it.
+  void ForgetActiveView();
   Page* FindSheetPage(SheetViewLink* link);
   // Takes the new page view: identifier, geometry, tab, selection.
   void AddPage(QWidget* view, const Page& page, const char* tabName, bool append);

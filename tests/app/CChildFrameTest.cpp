@@ -189,6 +189,25 @@ TEST_F(ChildFixture, TheActiveDocumentIsTheWorksheetOfThePageInFront) {
   CYAWorkbookView::SetSheetViewMaker(nullptr);
 }
 
+// The page in front goes with no other tab to take its place: the window has no current view, and the
+// commands it routes reach nothing that went (ASan reports any such access).
+TEST_F(ChildFixture, APageInFrontThatGoesLeavesNoCurrentView) {
+  CYAWorkbookView::SetSheetViewMaker([](CYADoc*, QWidget* parent) { return new StandInSheetView(parent); });
+  CYADesktopWorkbookDoc desktop;
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(desktop, ChildFrameViews{}));
+  auto* pages = static_cast<CYAWorkbookView*>(frame.WorkbookView());
+  CYADoc* only = desktop.AddSheet("Only");
+  pages->SetTabVisible("Report", 0);
+  ASSERT_EQ(frame.GetActiveDocument(), only);
+  ASSERT_TRUE(desktop.DeleteSheet(only));
+  EXPECT_EQ(frame.CurrentView(), nullptr);
+  EXPECT_EQ(frame.GetActiveDocument(), nullptr);
+  platform::CommandState state(CYAWorkbookDoc::kCommandManualRecalc);
+  frame.OnCommand(CYAWorkbookDoc::kCommandManualRecalc, platform::CommandCode::UpdateState, &state, nullptr);
+  CYAWorkbookView::SetSheetViewMaker(nullptr);
+}
+
 TEST_F(ChildFixture, AViewThatCannotBeMadeFailsTheWindowAndLeavesNothing) {
   failList = true;
   CChildFrame frame;
