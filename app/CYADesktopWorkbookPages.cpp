@@ -126,6 +126,7 @@ void CYADesktopWorkbookDoc::OnAddNotes() {
   choice.open = true;
   choice.mustExist = true;
   choice.filter = "Rich Text Files (*.rtf)|*.rtf||";
+  choice.title = "Select rich text notes file";
   platform::gui::DesktopFileChooser desktop;
   platform::FileChooser& chooser = chooser_ ? *chooser_ : desktop;
   std::string path;

@@ -13,6 +13,7 @@ struct FileChoice {
   std::string initialName;       // empty: the dialog opens without a name
   bool mustExist = true;
   std::string filter;
+  std::string title;  // the dialog's caption; empty keeps the desktop's own
 };
 
 class FileChooser {

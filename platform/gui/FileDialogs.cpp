@@ -32,6 +32,7 @@ bool DesktopFileChooser::Choose(const FileChoice& choice, std::string* path) {
   const QString filters = ToNameFilters(choice.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
   if (!choice.initialName.empty()) dialog.selectFile(QString::fromStdString(choice.initialName));
+  if (!choice.title.empty()) dialog.setWindowTitle(QString::fromStdString(choice.title));
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;

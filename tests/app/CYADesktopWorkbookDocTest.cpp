@@ -381,12 +381,14 @@ class ChosenFile : public platform::FileChooser {
  public:
   bool Choose(const platform::FileChoice& choice, std::string* path) override {
     filter = choice.filter;
+    title = choice.title;
     if (chosen.empty()) return false;
     *path = chosen;
     return true;
   }
   std::string chosen;
   std::string filter;
+  std::string title;
 };
 }  // namespace
 
@@ -400,6 +402,7 @@ TEST_F(Tutorial, NotesAreAddedAtTheFrontAndDeletedWithTheirBytes) {
   chooser.chosen = (folder_ / "notes.rtf").string();
   doc.OnCommand(CYADesktopWorkbookDoc::kCommandAddNotes, platform::CommandCode::Execute, nullptr, nullptr);
   EXPECT_EQ(chooser.filter, "Rich Text Files (*.rtf)|*.rtf||");
+  EXPECT_EQ(chooser.title, "Select rich text notes file");
   ASSERT_NE(doc.GetNotesPage(), nullptr);
   EXPECT_EQ(PageText(doc.GetNotesPage()), "remember");
   EXPECT_EQ(w.view.TabNames(), (std::vector<std::string>{"Notes", "Report"}));
