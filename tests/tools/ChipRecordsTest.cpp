@@ -124,6 +124,32 @@ TEST_F(Chiprecords, FractionalKeysReachTheRecord) {
   EXPECT_TRUE(b.PDNoiseFloor.IsDefaulted());
 }
 
+// The option words and keys of the chip page's special chips.
+TEST_F(Chiprecords, ChipPageWordsReachTheRecord) {
+  const std::string source = Write("page.chipsrc",
+                                   "chip KX1\n"
+                                   "Options FRACTIONAL_N LD_OR_FASTLOCK FIXED_2_25_FRACN HAS_MOD2 VCO_DISABLE\n"
+                                   "MOD1 16777216\n"
+                                   "PD_Types PD_CHARGE_PUMP PD_DUALOP_PFD_IOUT\n"
+                                   "SpeedupTypes FL_SWR1_2xBW FL_SWR1R2_MAX_ICP\n"
+                                   "chip KX2\n"
+                                   "Options PFD_ONLY\n"
+                                   "PD_Types PD_DUAL_PFD_VOUT PD_DUALOP_PFD_IOUT_RL\n"
+                                   "SpeedupTypes FL_SWR1_4xBW FL_DIFF_SWR1_8xBW\n");
+  const std::string manifest = (dir / "page.chips").string();
+  ASSERT_EQ(Run(source, manifest), 0) << Stderr();
+  const std::vector<std::unique_ptr<PLLChipData>> records = Records(manifest);
+  ASSERT_EQ(records.size(), 2u);
+  // 0x2 | 0x20000 | 0x4000 | 0x40000 | 0x800, and the bits written by hand for the rest.
+  EXPECT_EQ(records[0]->Options, 0x64802u);
+  EXPECT_EQ(records[0]->MOD1.value, 16777216);
+  EXPECT_EQ(records[0]->PD_Types, 0x1 | 0x8);
+  EXPECT_EQ(records[0]->SpeedupTypes, 0x1 | 0x10);
+  EXPECT_EQ(records[1]->Options, 0x1000000u);
+  EXPECT_EQ(records[1]->PD_Types, 0x2 | 0x10);
+  EXPECT_EQ(records[1]->SpeedupTypes, 0x2 | 0x8);
+}
+
 struct Refused {
   const char* line;
   const char* message;
@@ -153,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, RefusedKey, testing::Values(
     Refused{"SigDeltaOrder 3 4",         "SigDeltaOrder takes one whole number from 1 to 19"},
     Refused{"PNMode \"Low noise",        "a quoted name is not closed"},
     Refused{"PNMode Normal \"\"",        "a name is empty"},
-    Refused{"PNMode",                    "a value is missing"}));
+    Refused{"PNMode",                    "a value is missing"},
+    Refused{"PD_Types PD_TRISTATE",      "unknown option word \"PD_TRISTATE\""},
+    Refused{"SpeedupTypes FL_PHI",       "unknown option word \"FL_PHI\""}));
 // clang-format on
 
 }  // namespace

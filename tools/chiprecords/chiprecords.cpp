@@ -6,7 +6,7 @@
 //   kind ordinary|restricted
 //   chip NAME                 starts a chip record (library defaults for every key not given)
 //   KEY VALUE...              a chip-library keyword; several numbers make a table
-// Option words ("Options", "divOptions", "LD_Types") take the keyword names, e.g.
+// Option words ("Options", "divOptions", "LD_Types", "PD_Types", "SpeedupTypes") take the keyword names, e.g.
 // "Options INTEGER_N FRACTIONAL_N". "SigDeltaOrder" is one whole number from 1 to
 // 19; "PNMode" names the noise modes, a name with blanks in double quotes, e.g.
 // PNMode "Low noise" "Low spur"; the floor and spur-base tables of a chip with
@@ -78,6 +78,31 @@ const std::map<std::string, std::uint32_t>& OptionWords() {
       {"OPT_VCOPRESCALER", PLLChipData::OPT_VCOPRESCALER},
       {"OPT_EOL", PLLChipData::OPT_EOL},
       {"OPT_OBSOLETE", PLLChipData::OPT_OBSOLETE},
+      {"VCO_DISABLE", PLLChipData::VCO_DISABLE},
+      {"FIXED_2_25_FRACN", PLLChipData::FIXED_2_25_FRACN},
+      {"LD_OR_FASTLOCK", PLLChipData::LD_OR_FASTLOCK},
+      {"HAS_MOD2", PLLChipData::HAS_MOD2},
+      {"PFD_ONLY", PLLChipData::PFD_ONLY},
+  };
+  return names;
+}
+
+const std::map<std::string, std::uint32_t>& PDTypeWords() {
+  static const std::map<std::string, std::uint32_t> names = {
+      {"PD_CHARGE_PUMP", PLLChipData::PD_CHARGE_PUMP},
+      {"PD_DUAL_PFD_VOUT", PLLChipData::PD_DUAL_PFD_VOUT},
+      {"PD_DUALOP_PFD_IOUT", PLLChipData::PD_DUALOP_PFD_IOUT},
+      {"PD_DUALOP_PFD_IOUT_RL", PLLChipData::PD_DUALOP_PFD_IOUT_RL},
+  };
+  return names;
+}
+
+const std::map<std::string, std::uint32_t>& SpeedupWords() {
+  static const std::map<std::string, std::uint32_t> names = {
+      {"FL_SWR1_2xBW", PLLChipData::FL_SWR1_2xBW},
+      {"FL_SWR1_4xBW", PLLChipData::FL_SWR1_4xBW},
+      {"FL_DIFF_SWR1_8xBW", PLLChipData::FL_DIFF_SWR1_8xBW},
+      {"FL_SWR1R2_MAX_ICP", PLLChipData::FL_SWR1R2_MAX_ICP},
   };
   return names;
 }
@@ -142,6 +167,7 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"FMax_PrescalerOut", &PLLChipData::FMax_PrescalerOut},
       {"MinFractionality", &PLLChipData::MinFractionality},
       {"MaxFractionality", &PLLChipData::MaxFractionality},
+      {"MOD1", &PLLChipData::MOD1},
       {"RBits", &PLLChipData::RBits},
       {"RMin", &PLLChipData::RMin},
       {"RMax", &PLLChipData::RMax},
@@ -212,6 +238,10 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
     chip.ldKind = TruncateToInt(Number(values[0], where));
   } else if (key == "LD_Types") {
     chip.LD_Types = static_cast<int>(Words(values, LockDetectWords(), where));
+  } else if (key == "PD_Types") {
+    chip.PD_Types = static_cast<int>(Words(values, PDTypeWords(), where));
+  } else if (key == "SpeedupTypes") {
+    chip.SpeedupTypes = static_cast<int>(Words(values, SpeedupWords(), where));
   } else if (key == "divOptions") {
     chip.infoFlags =
         (chip.infoFlags & ~PLLChipData::kDivOptionsMask) | Words(values, DivOptionWords(), where);
