@@ -211,6 +211,21 @@ void PLLWorkbookDoc::OnPLLConfiguration() {
   GetRecalcManager()->Recalc(1);
 }
 
+bool PLLWorkbookDoc::PromptSaveChanges() {
+  platform::MessageBox box;
+  box.text = "Save changes to " + (GetTitle().empty() ? std::string("Untitled") : GetTitle()) + "?";
+  box.buttons = platform::MessageButtons::YesNoCancel;
+  box.icon = platform::MessageIcon::Warning;
+  switch (platform::ShowMessageBox(box)) {
+    case platform::MessageAnswer::Yes:
+      return DoSave(path_.empty());
+    case platform::MessageAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool PLLWorkbookDoc::DoSave(bool askForPath) {
   std::string path = path_;
   if (askForPath || path.empty()) {

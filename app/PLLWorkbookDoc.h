@@ -124,6 +124,8 @@ class PLLWorkbookDoc : public CYADesktopWorkbookDoc {
   // The tutorial list as edited by the user: on with the pages joined by ";", or off.
   void EditTutorialList(bool tutorial, const std::string& pages);
   void OnDumpResults();
+  // Closing a changed design: "Save changes to <title>?" with Yes, No and Cancel; true when it may close.
+  bool PromptSaveChanges() override;
   // "Save" (Save As without a path) and "Save As"; false when nothing was saved.
   bool DoSave(bool askForPath);
 

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <fstream>
 
+#include "analysis/PLLManager.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
@@ -43,6 +44,7 @@ struct ProgramFixture : ::testing::Test {
   ~ProgramFixture() override {
     app.reset();
     CYAWorkbookView::SetSheetViewMaker(nullptr);
+    PLLManager::SetSchematicMaker(nullptr);
   }
 };
 

@@ -87,6 +87,8 @@ class PLLWorkbookCommandsTest : public ::testing::Test {
     RegisterLoopFilterTypes();
     RegisterPlotObjectMakers();
     RegisterResultsTextMaker();
+    // The loop schematic is the schematic layer's, tested there; a program started before leaves its maker.
+    PLLManager::SetSchematicMaker(nullptr);
   }
   int Execute(PLLWorkbookDoc& doc, unsigned id) {
     return doc.OnCommand(id, platform::CommandCode::Execute, nullptr, nullptr);
@@ -373,6 +375,32 @@ TEST_F(PLLWorkbookCommandsTest, TheResultsTreeGoesToTheUsersDataFolder) {
   EXPECT_EQ(0u, text.find("Symbol: \n"));
   EXPECT_NE(std::string::npos, text.find("\n  Symbol: System\n"));
   EXPECT_NE(std::string::npos, text.find("      - LoopGain"));
+}
+
+// Closing a changed design asks first; only Yes saves, and Cancel keeps the window open.
+TEST_F(PLLWorkbookCommandsTest, AChangedDesignIsOfferedForSavingBeforeItCloses) {
+  Design d;
+  d.New();
+  d.doc.SetTitle("PLL1");
+  const std::string path = folders.Path("closing.pll");
+  ChooseThis chooser(path);
+  d.doc.SetSaveChooser(&chooser);
+  ASSERT_TRUE(d.doc.IsModified());
+  boxes.QueueAnswer(platform::MessageAnswer::Cancel);
+  EXPECT_FALSE(d.doc.SaveModified());
+  ASSERT_EQ(1u, boxes.Shown().size());
+  EXPECT_EQ("Save changes to PLL1?", boxes.Shown()[0].text);
+  boxes.QueueAnswer(platform::MessageAnswer::No);
+  EXPECT_TRUE(d.doc.SaveModified());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  boxes.QueueAnswer(platform::MessageAnswer::Yes);
+  EXPECT_TRUE(d.doc.SaveModified());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(d.doc.IsModified());
+  // Saved and unchanged, it closes without a word.
+  boxes.Clear();
+  EXPECT_TRUE(d.doc.SaveModified());
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ class PLLWorkbookDocTest : public ::testing::Test {
     RegisterLoopFilterTypes();
     RegisterPlotObjectMakers();
     RegisterResultsTextMaker();
+    // The loop schematic is the schematic layer's, tested there; a program started before leaves its maker.
+    PLLManager::SetSchematicMaker(nullptr);
   }
   // A saved tutorial design, its path and bytes.
   std::string SaveTutorial(const std::string& name, PLLContext design = TutorialDesign()) {
