@@ -187,6 +187,34 @@ TEST_F(PagesTest, RenderFrameWithTheTextPage) {
   EXPECT_TRUE(guitest::SaveRenders(&frame_, "kestrane-frame-text"));
 }
 
+TEST(ReferencePages, AReferenceModelHasNoTuningTablePageAndOneGraph) {
+  editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
+  platform::RecordingMessageSink messages;
+  platform::SetMessageSink(&messages);
+  editortest::ScriptedPrompts prompts;
+  {
+    kestrane::CYAApp app;
+    const std::string path =
+        dirs.Write("Ref/r.lib", ".model R\nFrequency = 10M\nPNTable = {100, -100, 1e4, -140}\n.endmodel\n");
+    app.ReadCommandLine({path, "-rR"});
+    VCOLibWBDoc doc(&prompts, true);
+    WBFrame frame(app, doc);
+    ASSERT_TRUE(frame.OpenLibrary(path));
+    std::vector<std::string> names;
+    ScrollTab& tabs = frame.Pages()->Tabs();
+    for (ViewTab* t = tabs.FirstVisibleTab(); t; t = tabs.NextVisibleTab(t)) names.push_back(t->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Text", "Phase Noise Table", "Graphs"}));
+    ASSERT_TRUE(tabs.SelectTabByName("Graphs"));
+    auto* view = dynamic_cast<CYAView*>(frame.Pages()->ActivePageView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Sheet().CountObjects(), 1);
+    ASSERT_TRUE(tabs.SelectTabByName("Phase Noise Table"));
+    EXPECT_TRUE(frame.PhaseNoiseTableMenu()->menuAction()->isVisible());
+  }
+  platform::SetMessageSink(nullptr);
+}
+
 struct PrintCase {
   const char* tab;
 };
