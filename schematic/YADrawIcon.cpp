@@ -51,17 +51,6 @@ void YADrawIcon::Draw(platform::DrawContext& dc, bool erase) {
   if (image && !image->Empty()) dc.DrawBitmap(*image, area);
 }
 
-void YADrawIcon::DrawOutline(platform::DrawContext& dc) {
-  const platform::Pen oldPen = dc.GetPen();
-  const platform::Brush oldBrush = dc.GetBrush();
-  dc.SetPen(platform::Pen{0, 0, platform::PenStyle::Solid});
-  dc.SetBrush(platform::Brush{0, true});
-  dc.Rectangle(platform::LogicalRect{static_cast<double>(bounds.left), static_cast<double>(bounds.top),
-                                     static_cast<double>(bounds.right), static_cast<double>(bounds.bottom)});
-  dc.SetPen(oldPen);
-  dc.SetBrush(oldBrush);
-}
-
 // The whole image is the handle, with no mark of its own.
 int YADrawIcon::CreateHandles(YASelectManager* manager, bool) {
   if (manager) manager->AddHandle(new RectangularHandle(*manager, this, 1, 0x17, SelectHandle::kNoCursor));
@@ -72,26 +61,6 @@ void YADrawIcon::GetHandlePosition(int handle, void* out, int) const {
   if (handle == 1 && out)
     *static_cast<DrawRect*>(out) = DrawRect{anchor.x, anchor.y, bounds.right, bounds.top};
 }
-
-void YADrawIcon::SetHandlePosition(int handle, DrawPoint* p) {
-  if (handle != 1 || !p) return;
-  DrawSize d{p->x - anchor.x, p->y - anchor.y};
-  MoveBy(&d);
-}
-
-void YADrawIcon::DropHandle(int handle, DrawPoint* p, ViewDelegate*) { SetHandlePosition(handle, p); }
-
-void YADrawIcon::SetPoint(int index, DrawPoint* p) {
-  if (index == 1 && p) anchor = *p;
-}
-
-void YADrawIcon::MoveBy(DrawSize* d) {
-  if (!d) return;
-  anchor = {anchor.x + d->cx, anchor.y + d->cy};
-  bounds = {bounds.left + d->cx, bounds.top + d->cy, bounds.right + d->cx, bounds.bottom + d->cy};
-}
-
-int YADrawIcon::FinishCreation(ViewDelegate* view) { return EditProperties(view) ? 1 : 2; }
 
 int YADrawIcon::EditProperties(ViewDelegate*) {
   imageIndex = 0;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/core/DrawTypes.h"
-#include "schematic/DrawObject.h"
+#include "schematic/YADrawAnchored.h"
 
-class YADrawIcon : public DrawObject {
+class YADrawIcon : public YADrawAnchored {
  public:
   static constexpr short kTypeCode = 17;
   static constexpr std::int16_t kVersion = 1;
@@ -34,15 +34,9 @@ class YADrawIcon : public DrawObject {
   // Sixteen device pixels right of and below the anchor, in logical units.
   void UpdateBounds(platform::DrawContext& dc) override;
   void Draw(platform::DrawContext& dc, bool erase) override;
-  void DrawOutline(platform::DrawContext& dc) override;
   int CreateHandles(YASelectManager* manager, bool newObject) override;
   // Handle 1: the rectangle anchor x, anchor y, bounds right, bounds top.
   void GetHandlePosition(int handle, void* out, int mode) const override;
-  void SetHandlePosition(int handle, DrawPoint* p) override;
-  void DropHandle(int handle, DrawPoint* p, ViewDelegate* view) override;
-  void SetPoint(int index, DrawPoint* p) override;
-  void MoveBy(DrawSize* d) override;
-  int FinishCreation(ViewDelegate* view) override;
   // No dialog: the first image of the strip.
   int EditProperties(ViewDelegate*) override;
   int OnRightClick(DrawPoint* p, ViewDelegate& view) override;
@@ -50,7 +44,6 @@ class YADrawIcon : public DrawObject {
   std::string Describe(bool withBounds) const override;
   bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
 
-  DrawPoint anchor;
   std::string name;  // stored, never shown
   std::int32_t imageIndex = 0;
   std::int32_t flags = kUnmeasured;

@@ -145,17 +145,6 @@ void YADrawText::Draw(platform::DrawContext& dc, bool erase) {
   dc.SetBackgroundMode(oldMode);
 }
 
-void YADrawText::DrawOutline(platform::DrawContext& dc) {
-  const platform::Pen oldPen = dc.GetPen();
-  const platform::Brush oldBrush = dc.GetBrush();
-  dc.SetPen(platform::Pen{0, 0, platform::PenStyle::Solid});
-  dc.SetBrush(platform::Brush{0, true});
-  dc.Rectangle(platform::LogicalRect{static_cast<double>(bounds.left), static_cast<double>(bounds.top),
-                                     static_cast<double>(bounds.right), static_cast<double>(bounds.bottom)});
-  dc.SetPen(oldPen);
-  dc.SetBrush(oldBrush);
-}
-
 int YADrawText::CreateHandles(YASelectManager* manager, bool) {
   if (manager) manager->AddHandle(new TextHandle(*manager, this, 1, 3, SelectHandle::kMove));
   return 2;
@@ -164,26 +153,6 @@ int YADrawText::CreateHandles(YASelectManager* manager, bool) {
 void YADrawText::GetHandlePosition(int handle, void* out, int) const {
   if (handle == 1 && out) *static_cast<DrawPoint*>(out) = anchor;
 }
-
-void YADrawText::SetHandlePosition(int handle, DrawPoint* p) {
-  if (handle != 1 || !p) return;
-  DrawSize d{p->x - anchor.x, p->y - anchor.y};
-  MoveBy(&d);
-}
-
-void YADrawText::DropHandle(int handle, DrawPoint* p, ViewDelegate*) { SetHandlePosition(handle, p); }
-
-void YADrawText::SetPoint(int index, DrawPoint* p) {
-  if (index == 1 && p) anchor = *p;
-}
-
-void YADrawText::MoveBy(DrawSize* d) {
-  if (!d) return;
-  anchor = {anchor.x + d->cx, anchor.y + d->cy};
-  bounds = {bounds.left + d->cx, bounds.top + d->cy, bounds.right + d->cx, bounds.bottom + d->cy};
-}
-
-int YADrawText::FinishCreation(ViewDelegate* view) { return EditProperties(view) ? 1 : 2; }
 
 int YADrawText::EditProperties(ViewDelegate* view) {
   const Editor& editor = TheEditor();

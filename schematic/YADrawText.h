@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/core/DrawTypes.h"
-#include "schematic/DrawObject.h"
+#include "schematic/YADrawAnchored.h"
 
 struct YADrawOptions;
 
-class YADrawText : public DrawObject {
+class YADrawText : public YADrawAnchored {
  public:
   static constexpr short kTypeCode = 15;
   static constexpr short kFirstVersionCode = 3;
@@ -54,14 +54,8 @@ class YADrawText : public DrawObject {
   bool HasValidBounds() const override { return (flags & kUnmeasured) == 0; }
   void UpdateBounds(platform::DrawContext& dc) override;
   void Draw(platform::DrawContext& dc, bool erase) override;
-  void DrawOutline(platform::DrawContext& dc) override;
   int CreateHandles(YASelectManager* manager, bool newObject) override;
   void GetHandlePosition(int handle, void* out, int mode) const override;
-  void SetHandlePosition(int handle, DrawPoint* p) override;
-  void DropHandle(int handle, DrawPoint* p, ViewDelegate* view) override;
-  void SetPoint(int index, DrawPoint* p) override;
-  void MoveBy(DrawSize* d) override;
-  int FinishCreation(ViewDelegate* view) override;
   int EditProperties(ViewDelegate* view) override;
   int OnRightClick(DrawPoint* p, ViewDelegate& view) override;
   int ApplyCommand(int code, void* arg) override;
@@ -81,7 +75,6 @@ class YADrawText : public DrawObject {
   std::vector<std::string> Lines() const;
 
   std::int32_t firstVersion = 0;
-  DrawPoint anchor;
   std::uint32_t colour = 0;
   std::int32_t flags = kLeft | kStandsOn;
   std::string text;
