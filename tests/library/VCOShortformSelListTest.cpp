@@ -261,4 +261,27 @@ TEST_F(VCOShortformSelListTest, TheMakersModulesAreTheSuitableRowsMarkedAsSuch) 
   VCOShortformSource::SetCurrent(previous);
 }
 
+// The shipped library of the maker's modules, installed beside an ordinary one.
+TEST_F(VCOShortformSelListTest, TheShippedMakersModulesSuitTheirOwnRanges) {
+  const std::string built = std::string(OSTREL_BINARY_DIR) + "/data/libraries/VCO/";
+  for (const char* file : {"Vanto_VCO.ldr", "Orvane_VCO.ldr"})
+    fs::copy_file(built + file, host.Folder("Libs/VCO") + file);
+  VCOShortformSource* previous = VCOShortformSource::SetCurrent(&VCOShortformCatalogue::Instance());
+  PLLContext design;
+  const struct {
+    double low, high;
+    Names modules;
+  } cases[] = {{2.3e9, 2.5e9, {"Vanto_VCO:VVM-2400D"}},
+               {870e6, 940e6, {"Vanto_VCO:VVM-900S"}},
+               {3.5e9, 3.7e9, {"Vanto_VCO:VVM-3600F"}},
+               {1.2e9, 1.3e9, {}}};  // only the ordinary library's VCO
+  for (const auto& c : cases) {
+    design.minOutputFrequency = c.low;
+    design.maxOutputFrequency = c.high;
+    EXPECT_EQ(design.BuildVantoVCOList(), c.modules.empty() ? 0 : 1) << c.low;
+    EXPECT_EQ(design.vcoShortformCache ? Listed(*design.vcoShortformCache) : Names{}, c.modules) << c.low;
+  }
+  VCOShortformSource::SetCurrent(previous);
+}
+
 }  // namespace
