@@ -221,6 +221,11 @@ void CEdListViewWidget::FitPaneWidth() {
   }
 }
 
+int CEdListViewWidget::HelpHitTest(const QPoint& globalPos) const {
+  const QPoint p = ToList(viewport()->mapFromGlobal(globalPos));
+  return CEdListView::HelpHitTest(p.x(), p.y());
+}
+
 void CEdListViewWidget::Hook(InPlaceEditing& editing, QWidget* editor) {
   editor_ = editor;
   editing_ = &editing;

@@ -7,6 +7,7 @@
 
 #include "app/CEdListPages.h"
 #include "app/CEdListViewDelegate.h"
+#include "app/ContextHelp.h"
 #include "app/YAScrollView.h"
 #include "controls/EdListPainter.h"
 #include "dataflow/CEdListView.h"
@@ -27,7 +28,7 @@ class InfoTip;
 // The window holds no value: it draws what the list lays out and turns Qt's
 // events into the list's calls. Rows, columns and styles are set through the
 // CEdListView face, as by the components and documents.
-class CEdListViewWidget : public YAScrollView, public CEdListView {
+class CEdListViewWidget : public YAScrollView, public CEdListView, public HelpHitTarget {
  public:
   // The commands the list answers itself.
   static constexpr unsigned kCommandPrint = 57607, kCommandPrintDirect = 57608, kCommandPrintPreview = 57609,
@@ -83,6 +84,9 @@ class CEdListViewWidget : public YAScrollView, public CEdListView {
   int OnViewCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) override;
   void OnScrolled() override;
   void FitPaneWidth() override;
+  // Context help: the help id of the row under a screen point, 0 off the rows.
+  int HelpHitTest(const QPoint& globalPos) const override;
+  using CEdListView::HelpHitTest;
   void OnLaidOut() override;
 
  protected:

@@ -15,6 +15,7 @@
 
 #include "app/CEdListViewWidget.h"
 #include "app/CYADesktopWorkbookDoc.h"
+#include "app/ContextHelp.h"
 #include "controls/CComboInListView.h"
 #include "controls/CListEditCtrl.h"
 #include "dataflow/ELDouble.h"
@@ -237,6 +238,16 @@ TEST_F(ListWidget, RightClickOnALabelOffersWhatsThis) {
   list->SelectCell(2, 1);
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(other.left + 5, other.top + 5));
   EXPECT_TRUE(items.isEmpty());
+}
+
+// Context help over a row opens the row's topic; off the rows the window around the list answers.
+TEST_F(ListWidget, ContextHelpOverARowGivesItsHelpId) {
+  list->GetShownRow(1)->helpId = 4410;
+  const EdListRect label = list->GetShownRow(1)->labelRect;
+  const QPoint onRow(label.left + 5, label.top + 5);
+  EXPECT_EQ(HelpIdAtPoint(list->viewport(), list->viewport()->mapToGlobal(onRow), 20001), 4410);
+  const QPoint belowRows(5, list->GetLayoutHeight() + 20);
+  EXPECT_EQ(HelpIdAtPoint(list->viewport(), list->viewport()->mapToGlobal(belowRows), 20001), 20001);
 }
 
 // Printed, the list breaks between rows: every page starts at a row's top.
