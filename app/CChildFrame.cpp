@@ -83,7 +83,10 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   outer_->setSizes({800, 100});
   // Columns: the list its preferred width, at least half of it; the worksheets ideal 1000, at least 150.
   auto* desktopList = views.parameterList ? nullptr : static_cast<CEdListViewWidget*>(parameterList_);
-  const int listWidth = views.listWidth ? views.listWidth(parameterList_) : desktopList->GetPaneWidth();
+  // A list made by the caller without a width takes the width it asks for itself.
+  const int listWidth = views.listWidth ? views.listWidth(parameterList_)
+                        : desktopList   ? desktopList->GetPaneWidth()
+                                        : parameterList_->sizeHint().width();
   parameterList_->setMinimumWidth(listWidth / 2);
   workbookView_->setMinimumWidth(150);
   inner_->setCollapsible(0, false);

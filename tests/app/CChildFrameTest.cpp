@@ -107,6 +107,14 @@ TEST_F(ChildFixture, MakesAndUpdatesTheThreeViewsInOrderAndSplitsListWorksheetsA
   EXPECT_EQ(inner->sizes()[0], 240);
 }
 
+TEST_F(ChildFixture, AListMadeWithoutAWidthTakesTheWidthItAsksFor) {
+  ChildFrameViews views = Views();
+  views.listWidth = nullptr;
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(workbook, views));
+  EXPECT_EQ(list->minimumWidth(), list->sizeHint().width() / 2);
+}
+
 TEST_F(ChildFixture, TheDesktopParameterListTakesItsColumnsWidthAndAttachesAfterTheWorkbookView) {
   CYADesktopWorkbookDoc desktop;
   ChildFrameViews views = Views();
