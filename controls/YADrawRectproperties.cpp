@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "controls/CSchematicComponentProperties.h"
 #include "controls/DrawLineDialog.h"
+#include "controls/SchematicNameDialogs.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/ImageList.h"
 #include "schematic/YADrawIcon.h"
@@ -96,6 +98,8 @@ void YADrawRectproperties::accept() {
 // The strip's images in index order; the list lives as long as it is installed.
 void InstallDrawObjectDialogs(QWidget* parent) {
   InstallDrawLineDialog(parent);
+  InstallSchematicComponentDialog(parent);
+  InstallSchematicNameDialogs(parent);
   if (!parent) {
     YADrawRectangle::SetPropertiesDialog(nullptr);
     YADrawIcon::SetImageSource(nullptr);
