@@ -193,16 +193,10 @@ int DrawLine::OnRightClick(DrawPoint*, ViewDelegate& view) {
 int DrawLine::ApplyCommand(int code, void* arg) {
   if (code == DrawCommand::kTakeColour && arg) {
     colour = static_cast<const YADrawOptions*>(arg)->lineColour;
-  } else if ((code == DrawCommand::kConditionHolds || code == DrawCommand::kConditionFails) && arg &&
-             !control.empty()) {
-    const std::string marker = ConditionMarker(control, static_cast<const char*>(arg));
-    const bool holds = code == DrawCommand::kConditionHolds;
-    if (marker == "S:" || marker == "H:") {
-      const bool hide = marker == "S:" ? !holds : holds;
-      flags = hide ? (flags | kHidden) : (flags & ~kHidden);
-    } else if (marker == "B:") {
-      flags = holds ? (flags | kWide) : (flags & ~kWide);
-    }
+  } else {
+    const ConditionCommand condition = ReadConditionCommand(code, arg, control);
+    if (!ApplyHideCondition(condition, flags, kHidden) && condition.marker == "B:")
+      flags = condition.holds ? (flags | kWide) : (flags & ~kWide);
   }
   return 0;
 }

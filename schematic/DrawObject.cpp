@@ -130,3 +130,17 @@ std::string ConditionMarker(const std::string& control, const std::string& name)
   if (at == std::string::npos || at < 2) return std::string();
   return control.substr(at - 2, 2);
 }
+
+ConditionCommand ReadConditionCommand(int code, const void* arg, const std::string& control) {
+  if ((code != DrawCommand::kConditionHolds && code != DrawCommand::kConditionFails) || !arg ||
+      control.empty())
+    return {};
+  return {ConditionMarker(control, static_cast<const char*>(arg)), code == DrawCommand::kConditionHolds};
+}
+
+bool ApplyHideCondition(const ConditionCommand& command, std::int32_t& flags, std::int32_t hiddenBit) {
+  if (command.marker != "S:" && command.marker != "H:") return false;
+  const bool hide = command.marker == "S:" ? !command.holds : command.holds;
+  flags = hide ? (flags | hiddenBit) : (flags & ~hiddenBit);
+  return true;
+}

@@ -142,6 +142,18 @@ DrawObject* ReadDrawObject(platform::Archive& ar, DocDelegate* doc);
 // not occur, stands at position 0 or 1, or the string is empty.
 std::string ConditionMarker(const std::string& control, const std::string& name);
 
+// A condition command (kConditionHolds or kConditionFails, below) as an object with this control string
+// reads it: the marker of the condition it names and whether that holds. Any other command, a missing
+// name or an empty control string gives an empty marker.
+struct ConditionCommand {
+  std::string marker;
+  bool holds = false;
+};
+ConditionCommand ReadConditionCommand(int code, const void* arg, const std::string& control);
+// "S:" shows the object only while its condition holds, "H:" hides it while it holds: sets or clears
+// `hiddenBit` in `flags` for either and says whether it was one; other markers change nothing.
+bool ApplyHideCondition(const ConditionCommand& command, std::int32_t& flags, std::int32_t hiddenBit);
+
 // Command codes of ApplyCommand.
 namespace DrawCommand {
 constexpr int kTakeColour = 103;  // argument: const YADrawOptions*

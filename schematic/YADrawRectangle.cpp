@@ -239,15 +239,9 @@ void YADrawRectangle::MoveBy(DrawSize* d) {
 int YADrawRectangle::ApplyCommand(int code, void* arg) {
   if (code == DrawCommand::kTakeColour && arg) {
     colour = static_cast<const YADrawOptions*>(arg)->lineColour;
-  } else if ((code == DrawCommand::kConditionHolds || code == DrawCommand::kConditionFails) && arg &&
-             !control.empty()) {
-    const std::string marker = ConditionMarker(control, static_cast<const char*>(arg));
-    const bool holds = code == DrawCommand::kConditionHolds;
-    if (marker == "S:" || marker == "H:") {
-      const bool hide = marker == "S:" ? !holds : holds;
-      widthFlags = hide ? (widthFlags | static_cast<std::int32_t>(kHidden))
-                        : (widthFlags & ~static_cast<std::int32_t>(kHidden));
-    }
+  } else {
+    ApplyHideCondition(ReadConditionCommand(code, arg, control), widthFlags,
+                       static_cast<std::int32_t>(kHidden));
   }
   return 0;
 }

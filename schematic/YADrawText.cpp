@@ -197,14 +197,8 @@ int YADrawText::ApplyCommand(int code, void* arg) {
     if (marker != std::string::npos && control.find(name) == marker + 2) SetText(request.substr(colon + 1));
   } else if (code == DrawCommand::kRemeasure) {
     flags |= kUnmeasured;
-  } else if ((code == DrawCommand::kConditionHolds || code == DrawCommand::kConditionFails) && arg &&
-             !control.empty()) {
-    const std::string marker = ConditionMarker(control, static_cast<const char*>(arg));
-    const bool holds = code == DrawCommand::kConditionHolds;
-    if (marker == "S:" || marker == "H:") {
-      const bool hide = marker == "S:" ? !holds : holds;
-      flags = hide ? (flags | kHidden) : (flags & ~kHidden);
-    }
+  } else {
+    ApplyHideCondition(ReadConditionCommand(code, arg, control), flags, kHidden);
   }
   return 0;
 }
