@@ -75,3 +75,21 @@ TEST_F(LoopSchematicRender, RenderWithPrescalerLockDetectAndVCOModule) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   EXPECT_TRUE(guitest::SaveRenders(&view, "loop-schematic-module"));
 }
+
+// Filters drawn for themselves: each placed with its component labels, none standing in for another.
+class LoopFilterDrawingRender : public LoopSchematicRender,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LoopFilterDrawingRender, RenderTheFilterInTheLoop) {
+  picture->loopFilterSymbolName = GetParam();
+  picture->RefreshParts();
+  ASSERT_TRUE(picture->Layout());
+  ASSERT_NE(picture->loopFilter, nullptr);
+  EXPECT_EQ(picture->loopFilter->name, GetParam());
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(guitest::SaveRenders(&view, std::string("loop-filter-") + GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Topologies, LoopFilterDrawingRender,
+                         ::testing::Values("CPP_2C_RX", "CPP_2C_SWR1a", "CPP_3C_SWR1a", "CPP_4C_SWR1"));
