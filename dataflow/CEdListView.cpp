@@ -306,7 +306,8 @@ bool CEdListView::KeyDown(int vk) {
 }
 
 bool CEdListView::Wheel(int x, int y, int delta) {
-  if (!enabled_ || delta == 0) return false;
+  if (!enabled_) return true;  // a disabled list still scrolls
+  if (delta == 0) return false;
   if (hasCurrent_ && GetCursorRect().Contains(x, y) && GetCurrentCell()) {
     if (EditorHasFocus() && !TakeFocusFromEditor()) return false;
     if (EdListSubItem* cell = GetCurrentCell()) cell->OnKey(delta > 0 ? kPageUp : kPageDown);

@@ -181,6 +181,19 @@ TEST_F(ListWidget, TheWheelOverTheCurrentValueStepsIt) {
   EXPECT_DOUBLE_EQ(fout.Value(), 101e6);
 }
 
+// A disabled list leaves the wheel to the scroll view: the list scrolls and no value steps.
+TEST_F(ListWidget, TheWheelOnADisabledListScrollsIt) {
+  for (int i = 0; i < 40; ++i) list->AddRow("filler", 0);
+  list->RecalcLayout();
+  list->Enable(0);
+  const QPoint at = CentreOf(1);
+  QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(list->viewport(), &wheel);
+  EXPECT_GT(list->GetScrollY(), 0);
+  EXPECT_DOUBLE_EQ(fout.Value(), 100e6);
+}
+
 TEST_F(ListWidget, AClickOnTheCurrentCellOpensItsEditorAndADoubleClickSelectsAndOpens) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CentreOf(1));
   ASSERT_NE(list->TextEditor(), nullptr);
