@@ -249,6 +249,7 @@ void CEdListView::LButtonDblClk(int x, int y) {
 void CEdListView::RButtonDown(int x, int y, int screenX, int screenY) {
   if (!enabled_ || CountRows() == 0) return;
   if (x >= totalWidth_) x = totalWidth_ - 1;
+  if (EditorHasFocus() && !TakeFocusFromEditor()) return;  // the editor kept its refused text
   rightButton_ = 1;
   if (!(hasCurrent_ && GetCursorRect().Contains(x, y))) LButtonDown(x, y);
   YAContextMenuHandler* handler = nullptr;

@@ -253,6 +253,31 @@ TEST_F(ListWidget, RightClickOnALabelOffersWhatsThis) {
   EXPECT_TRUE(items.isEmpty());
 }
 
+// A right click while the box keeps a refused text is dropped: no menu, the current cell stays.
+TEST_F(ListWidget, RightClickWhileTheBoxKeepsARefusedTextShowsNoMenu) {
+  list->GetShownRow(1)->helpId = 4410;
+  list->GetShownRow(2)->helpId = 4420;
+  int menus = 0;
+  list->MenuHost().SetRunner([&menus](QMenu&, const QPoint&) -> QAction* {
+    ++menus;
+    return nullptr;
+  });
+  QTest::keyClick(list, '3');
+  QTest::keyClick(list->TextEditor(), 'x');
+  QTest::keyClick(list->TextEditor(), Qt::Key_Return);
+  ASSERT_NE(list->TextEditor(), nullptr);
+  const EdListRect own = list->GetShownRow(1)->labelRect;
+  const EdListRect other = list->GetShownRow(2)->labelRect;
+  for (const QPoint at :
+       {CentreOf(1), QPoint(own.left + 5, own.top + 5), QPoint(other.left + 5, other.top + 5)}) {
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(menus, 0) << at.x() << "," << at.y();
+    EXPECT_EQ(list->GetCurrentRowIndex(), 1);
+    EXPECT_NE(list->TextEditor(), nullptr);
+  }
+  QTest::keyClick(list->TextEditor(), Qt::Key_Escape);
+}
+
 // Context help over a row opens the row's topic; off the rows the window around the list answers.
 TEST_F(ListWidget, ContextHelpOverARowGivesItsHelpId) {
   list->GetShownRow(1)->helpId = 4410;
