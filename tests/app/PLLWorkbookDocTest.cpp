@@ -16,6 +16,8 @@
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotFormattedText.h"
 #include "presentation/YARichEditDoc.h"
+#include "schematic/YAPLLSchematic.h"
+#include "schematic/YASchematicLib.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StandInWindows.h"
@@ -285,6 +287,9 @@ namespace {
 
 // The design "./run" opens, made by the build with the program's own document.
 TEST_F(PLLWorkbookDocTest, TheBundledTutorialDesignOpensWithItsSheetsAndChipPage) {
+  // The bundled design carries its loop picture: it opens as the program opens it, schematic layer installed.
+  InstallLoopSchematicMaker();
+  LoadSchematicLibs(std::string(OSTREL_BINARY_DIR) + "/data/");
   Design d;
   ASSERT_TRUE(d.Open(std::string(OSTREL_BINARY_DIR) + "/data/libraries/ReferenceDesigns/Tutorial.pll"))
       << (boxes.Texts().empty() ? "" : boxes.Texts().back());
@@ -294,8 +299,13 @@ TEST_F(PLLWorkbookDocTest, TheBundledTutorialDesignOpensWithItsSheetsAndChipPage
   EXPECT_FALSE(d.doc.FindSheetById(PLLWorkbookDoc::kJitterSweepSheet)->IsVisible());
   EXPECT_FALSE(d.doc.FindSheetById(PLLWorkbookDoc::kAuxSheet)->IsVisible());
   EXPECT_TRUE(d.doc.FindSheetById(PLLWorkbookDoc::kTimeDomainSheet)->IsVisible());
+  const CYADoc* schematic = d.doc.Sheets().head;
+  while (schematic && schematic->GetTitle() != "Schematic") schematic = schematic->next;
+  ASSERT_NE(schematic, nullptr);
+  EXPECT_EQ(1, schematic->CountObjects());  // the loop picture
   EXPECT_TRUE(boxes.Shown().empty());
   EXPECT_FALSE(d.doc.IsModified());
+  PLLManager::SetSchematicMaker(nullptr);
 }
 
 }  // namespace

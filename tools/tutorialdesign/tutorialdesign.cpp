@@ -12,6 +12,8 @@
 #include "platform/core/MessageSink.h"
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotFormattedText.h"
+#include "schematic/YAPLLSchematic.h"
+#include "schematic/YASchematicLib.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
   RegisterLoopFilterTypes();
   RegisterPlotObjectMakers();
   RegisterResultsTextMaker();
+  // The "Schematic" sheet: the loop picture from the shipped symbol libraries, as the program makes it.
+  InstallLoopSchematicMaker();
+  LoadSchematicLibs(folders.GetPath(AppFolders::kResource));
 
   int status = 0;
   {
