@@ -13,6 +13,8 @@
 #include "platform/core/RecordingSinks.h"
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotFormattedText.h"
+#include "schematic/YAPLLSchematic.h"
+#include "schematic/YASchematicLib.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ struct Installation {
     RegisterLoopFilterTypes();
     RegisterPlotObjectMakers();
     RegisterResultsTextMaker();
+    InstallLoopSchematicMaker();
+    LoadSchematicLibs(folders.GetPath(AppFolders::kResource));
   }
   ~Installation() { SetLibraryHost(nullptr); }
   AppFolders folders;

@@ -19,6 +19,8 @@
 #include "platform/core/RecordingSinks.h"
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotFormattedText.h"
+#include "schematic/YAPLLSchematic.h"
+#include "schematic/YASchematicLib.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
@@ -95,6 +97,9 @@ TEST(DesignWindow, TutorialWorksheetsRender) {
   RegisterPlotObjectMakers();
   RegisterResultsTextMaker();
   RegisterDesignViews();
+  // The design carries its loop picture: the schematic layer is installed as the program installs it.
+  InstallLoopSchematicMaker();
+  LoadSchematicLibs(std::string(OSTREL_BINARY_DIR) + "/data/");
   auto design = std::make_unique<PLLWorkbookDoc>();
   ASSERT_TRUE(design->OnOpenDocument(kTutorial));
   CChildFrame frame;
@@ -108,13 +113,14 @@ TEST(DesignWindow, TutorialWorksheetsRender) {
   // Sheets the design has no use for keep their tabs hidden.
   EXPECT_EQ(0, view->SelectTab("JitterSweep"));
   EXPECT_EQ(0, view->SelectTab("Aux"));
-  for (const char* sheet : {"FreqDomain", "Components", "TimeDomain"}) {
+  for (const char* sheet : {"FreqDomain", "Components", "TimeDomain", "Schematic"}) {
     ASSERT_EQ(1, view->SelectTab(sheet)) << sheet;
     QCoreApplication::processEvents();
     EXPECT_TRUE(guitest::SaveRenders(&frame, std::string("tutorial-design-") + sheet)) << sheet;
   }
   EXPECT_TRUE(boxes.Shown().empty());
   CYAWorkbookView::SetSheetViewMaker(nullptr);
+  PLLManager::SetSchematicMaker(nullptr);
 }
 
 }  // namespace
