@@ -309,3 +309,26 @@ TEST_F(PLLWorkbookDocTest, TheBundledTutorialDesignOpensWithItsSheetsAndChipPage
 }
 
 }  // namespace
+
+namespace {
+
+// A design on a chip only the restricted library holds carries the watermark on every sheet, also
+// after it is saved and opened again; an ordinary design carries none.
+TEST_F(PLLWorkbookDocTest, ARestrictedChipsWatermarkComesBackAfterReopening) {
+  PLLContext design = TutorialDesign();
+  design.chipName = "TPL-9840E";
+  design.SetNDAChip(1);
+  const std::string path = SaveTutorial("restricted.pll", design);
+  Design d;
+  ASSERT_TRUE(d.Open(path)) << (boxes.Texts().empty() ? "" : boxes.Texts().back());
+  int sheets = 0;
+  for (const CYADoc* s = d.doc.Sheets().head; s; s = s->next, ++sheets)
+    EXPECT_TRUE(s->IsRestricted()) << s->GetTitle();
+  EXPECT_GT(sheets, 0);
+  Design ordinary;
+  ASSERT_TRUE(ordinary.Open(SaveTutorial("ordinary.pll")));
+  for (const CYADoc* s = ordinary.doc.Sheets().head; s; s = s->next)
+    EXPECT_FALSE(s->IsRestricted()) << s->GetTitle();
+}
+
+}  // namespace
