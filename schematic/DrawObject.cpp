@@ -9,6 +9,7 @@
 
 #include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
+#include "schematic/DrawDelegates.h"
 #include "schematic/DrawDot.h"
 #include "schematic/DrawGroupObject.h"
 #include "schematic/DrawLine.h"
@@ -143,4 +144,18 @@ bool ApplyHideCondition(const ConditionCommand& command, std::int32_t& flags, st
   const bool hide = command.marker == "S:" ? !command.holds : command.holds;
   flags = hide ? (flags | hiddenBit) : (flags & ~hiddenBit);
   return true;
+}
+
+bool DrawObject::TakeEditedPosition(const DrawObject& edited, DocDelegate* doc) {
+  DrawSize d{edited.bounds.left - bounds.left, edited.bounds.top - bounds.top};
+  if (d.cx == 0 && d.cy == 0) return false;
+  MoveBy(&d);
+  if (doc) doc->SetModified();
+  RecalcBounds();
+  return true;
+}
+
+void DrawObject::MoveTopLeftTo(const DrawPoint& p) {
+  DrawSize d{p.x - bounds.left, p.y - bounds.top};
+  MoveBy(&d);
 }

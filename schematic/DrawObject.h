@@ -125,6 +125,11 @@ class DrawObject {
 
   // "B(l, t, r, b) - " for Describe with bounds.
   std::string BoundsPrefix() const;
+  // For an object that moves whole: takes the edit copy's position, marking
+  // the sheet changed; false when the copy did not move.
+  bool TakeEditedPosition(const DrawObject& edited, DocDelegate* doc);
+  // Moves the object whole so that its top left lies at p.
+  void MoveTopLeftTo(const DrawPoint& p);
 
   std::uint8_t inEdit = 0;
   DrawRect bounds;

@@ -498,18 +498,11 @@ int YAPLLSchematic::CreateHandles(YASelectManager* m, bool) {
 DrawObject* YAPLLSchematic::Clone(bool) const { return new YAPLLSchematic(*this); }
 
 bool YAPLLSchematic::CopyStateFrom(const DrawObject& edited, DocDelegate* doc) {
-  DrawSize d{edited.bounds.left - bounds.left, edited.bounds.top - bounds.top};
-  if (d.cx == 0 && d.cy == 0) return false;
-  MoveBy(&d);
-  if (doc) doc->SetModified();
-  RecalcBounds();
-  return true;
+  return TakeEditedPosition(edited, doc);
 }
 
 void YAPLLSchematic::SetHandlePosition(int handle, DrawPoint* p) {
-  if (handle != 1 || !p) return;
-  DrawSize d{p->x - bounds.left, p->y - bounds.top};
-  MoveBy(&d);
+  if (handle == 1 && p) MoveTopLeftTo(*p);
 }
 
 void YAPLLSchematic::MoveBy(DrawSize* d) {

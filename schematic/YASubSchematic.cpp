@@ -116,18 +116,11 @@ std::string YASubSchematic::Describe(bool withBounds) const {
 }
 
 bool YASubSchematic::CopyStateFrom(const DrawObject& edited, DocDelegate* doc) {
-  DrawSize d{edited.bounds.left - bounds.left, edited.bounds.top - bounds.top};
-  if (d.cx == 0 && d.cy == 0) return false;
-  MoveBy(&d);
-  if (doc) doc->SetModified();
-  RecalcBounds();
-  return true;
+  return TakeEditedPosition(edited, doc);
 }
 
 void YASubSchematic::SetHandlePosition(int handle, DrawPoint* p) {
-  if (handle != 1 || !p) return;
-  DrawSize d{p->x - bounds.left, p->y - bounds.top};
-  MoveBy(&d);
+  if (handle == 1 && p) MoveTopLeftTo(*p);
 }
 
 void YASubSchematic::MoveBy(DrawSize* d) {
