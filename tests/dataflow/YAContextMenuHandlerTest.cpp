@@ -2,6 +2,7 @@
 // tells its host, unless the host dropped it first.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,9 +42,11 @@ TEST(YAContextMenuHandler, MadeForAHostItBecomesItsHandlerAndLeavesItWhenDestroy
   auto h = std::make_unique<Handler>(&host);
   EXPECT_EQ(host.current, h.get());
   EXPECT_EQ(h->GetHost(), &host);
-  Handler* raw = h.get();
+  // Kept as a number: the handler is gone, only its address is compared.
+  const auto address = reinterpret_cast<std::uintptr_t>(static_cast<YAContextMenuHandler*>(h.get()));
   h.reset();
-  EXPECT_EQ(host.forgotten, (std::vector<YAContextMenuHandler*>{raw}));
+  ASSERT_EQ(host.forgotten.size(), 1u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(host.forgotten[0]), address);
   EXPECT_EQ(host.current, nullptr);
 }
 

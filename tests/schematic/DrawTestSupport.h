@@ -24,8 +24,11 @@ inline void Put(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>&
 }
 // The archive's short string form: a length byte, then the bytes.
 inline std::vector<std::uint8_t> Str(const std::string& s) {
-  std::vector<std::uint8_t> out{std::uint8_t(s.size())};
-  out.insert(out.end(), s.begin(), s.end());
+  // Byte by byte: g++ 12's release build warns falsely on inserting a range after one element.
+  std::vector<std::uint8_t> out;
+  out.reserve(s.size() + 1);
+  out.push_back(std::uint8_t(s.size()));
+  for (char c : s) out.push_back(static_cast<std::uint8_t>(c));
   return out;
 }
 
