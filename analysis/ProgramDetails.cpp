@@ -91,8 +91,13 @@ void ProgramDetails::Open() {
   UpdateRegs();
 }
 
+bool ProgramDetails::Computable() const {
+  return std::isfinite(pdFrequency) && pdFrequency > 0 && fixedPrescaler > 0 && outsideDivider > 0 &&
+         (!fractional || modulus > 0) && (!twoModuli || modulus2 > 0);
+}
+
 void ProgramDetails::ReferenceAndSummary() {
-  const double ratio = referenceFrequency / pdFrequency;
+  const double ratio = pdFrequency > 0 ? referenceFrequency / pdFrequency : 0;
   double r = 0;
   options_ = "Reference Divider Options:\n";
   if (doublerUsed) {
@@ -116,15 +121,15 @@ void ProgramDetails::ReferenceAndSummary() {
   else
     summary_ += Printf("Fixed Frequency PLL at %s\n", Hz(lowestFrequency));
   if (translationLoop) summary_ += Printf("Translation Loop: Foffset = %s\n", Hz(translationOffset));
-  double spacing = fixedPrescaler * pdFrequency / outsideDivider;
+  double spacing = Computable() ? fixedPrescaler * pdFrequency / outsideDivider : 0;
   if (!fractional) {
     summary_ += "Integer-N Design\n";
   } else if (twoModuli) {
     summary_ += Printf("Fractional-N Design, modulus1 = %d   modulus2 = %d\n", modulus, modulus2);
-    spacing /= static_cast<double>(modulus) * modulus2;
+    if (Computable()) spacing /= static_cast<double>(modulus) * modulus2;
   } else {
     summary_ += Printf("Fractional-N Design, modulus = %d\n", modulus);
-    spacing /= modulus;
+    if (Computable()) spacing /= modulus;
   }
   summary_ += Printf("Reference Frequency = %s\n", Hz(referenceFrequency));
   summary_ += Printf("Phase Detector Frequency = %s\n", Hz(pdFrequency));
@@ -168,12 +173,22 @@ void ProgramDetails::ReferenceAndSummary() {
 }
 
 void ProgramDetails::UpdateRegs() {
+  if (!Computable()) {
+    warning_ = kNotComputable;
+    return;
+  }
   const double f = Get(kFrequency);
   if (vcoDividerMode & 4)
     outsideDivider = specifications ? std::max(1, specifications->GetVCODividerAt(f)) : 1;
   if (specifications) Set(kVCODivider, specifications->GetVCODividerAt(f));
   const double f2 = translationLoop ? f - translationOffset : f;
   const double n = outsideDivider * f2 / (fixedPrescaler * pdFrequency);
+  // A count no counter holds (a frequency typed far out of range) leaves the registers as they are.
+  if (!(std::fabs(n) < 1e18)) {
+    warning_ = "B > Max allowed";
+    if (onChanged) onChanged();
+    return;
+  }
   if (fractional) {
     const double whole = std::floor(n);
     const double x = (n - whole) * modulus;
@@ -211,6 +226,11 @@ double ProgramDetails::Ratio() const {
 }
 
 void ProgramDetails::UpdateFreq() {
+  if (!Computable()) {
+    warning_ = kNotComputable;
+    if (onChanged) onChanged();
+    return;
+  }
   const double a = Get(kA), b = Get(kB);
   double x = 0;
   if (fractional && twoModuli)
@@ -237,6 +257,7 @@ void ProgramDetails::UpdateFreq() {
 }
 
 bool ProgramDetails::ChannelStep(bool up) {
+  if (!Computable()) return false;
   if (fractional) {
     double whole = Get(kA), frac = Get(kFrac);
     if (up) {

@@ -70,6 +70,11 @@ class ProgramDetails : public YAUpdateSource {
 
   // Chips whose main divider's counters are called A and S.
   bool SCounterNaming() const { return sNaming_; }
+  // The warning when the design's facts give no frequency at all (a phase-detector frequency,
+  // prescaler, divider or modulus that is not above 0): nothing is worked out then.
+  static constexpr const char* kNotComputable =
+      "The design gives no divider values: a frequency, divider or modulus is not above 0";
+  bool Computable() const;
   const std::string& Summary() const { return summary_; }
   const std::string& ReferenceOptions() const { return options_; }
   bool ShowsReferenceOptions() const { return doublerPresent || divideBy2Present; }

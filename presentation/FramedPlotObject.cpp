@@ -38,3 +38,23 @@ int FramedPlotObject::OnRightClick(DrawPoint* p, ViewDelegate& view) {
   host->TrackPopupMenu(edit, p->x, p->y, nullptr);
   return 1;
 }
+
+bool FramedPlotObject::CopyStateFrom(const DrawObject& edited, DocDelegate*) {
+  if (typeid(edited) != typeid(*this)) return false;
+  const bool changed = TakeFrameState(static_cast<const FramedPlotObject&>(edited));
+  if (changed) RecalcBounds();
+  return changed;
+}
+
+void FramedPlotObject::DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) {
+  if (typeid(edited) != typeid(*this)) return;
+  const auto& other = static_cast<const FramedPlotObject&>(edited);
+  if (frame == other.frame) return;
+  RecalcBounds();
+  InvalidateFrameMove(doc, other.frame);
+}
+
+void FramedPlotObject::RecalcBounds() {
+  YADrawRectangle::RecalcBounds();
+  WidenThinBounds();
+}

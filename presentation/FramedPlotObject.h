@@ -2,6 +2,8 @@
 // text, the schematic object); dragging its frame, its handles and its Copy pop-up.
 #pragma once
 
+#include <typeinfo>
+
 #include "dataflow/YADataUser.h"
 #include "schematic/YADrawRectangle.h"
 
@@ -20,6 +22,10 @@ class FramedPlotObject : public YADrawRectangle, public YADataUser {
   void GetHandlePosition(int handle, void* out, int mode) const override;
   // "Copy", which goes on to the view that copies the selection.
   int OnRightClick(DrawPoint* p, ViewDelegate& view) override;
+  // An edit copy of the same kind gives its frame back; a thin frame keeps room for its handles.
+  bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
+  void DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) override;
+  void RecalcBounds() override;
 
   DocDelegate* docDelegate = nullptr;  // not owned
   DrawRect dragStart;

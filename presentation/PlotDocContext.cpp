@@ -239,14 +239,7 @@ YAContextMenuHandler* PlotDocContext::CreateContextMenuHandler(ViewDelegate* vie
 
 void PlotDocContext::RecalcBounds() {
   YADrawRectangle::RecalcBounds();
-  if (bounds.right - bounds.left < 2) {
-    --bounds.left;
-    ++bounds.right;
-  }
-  if (bounds.bottom - bounds.top < 2) {
-    --bounds.top;
-    ++bounds.bottom;
-  }
+  bounds = bounds.WidenedWhereThin();
   ViewDelegate* view = View();
   if (view && plotDoc) {
     const DrawRect r = bounds;

@@ -175,26 +175,6 @@ void PlotFormattedText::Draw(platform::DrawContext& dc, bool erase) {
 
 DrawObject* PlotFormattedText::Clone(bool) const { return new PlotFormattedText(*this); }
 
-bool PlotFormattedText::CopyStateFrom(const DrawObject& edited, DocDelegate*) {
-  const auto* other = dynamic_cast<const PlotFormattedText*>(&edited);
-  if (!other) return false;
-  const bool changed = TakeFrameState(*other);
-  if (changed) RecalcBounds();
-  return changed;
-}
-
-void PlotFormattedText::DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) {
-  const auto* other = dynamic_cast<const PlotFormattedText*>(&edited);
-  if (!other || frame == other->frame) return;
-  RecalcBounds();
-  InvalidateFrameMove(doc, other->frame);
-}
-
-void PlotFormattedText::RecalcBounds() {
-  YADrawRectangle::RecalcBounds();
-  WidenThinBounds();
-}
-
 void PlotFormattedText::Calculate(YARecalcManager*, int) {
   if (docDelegate) docDelegate->InvalidateLogicalRect(frame.Normalised());
 }

@@ -40,9 +40,6 @@ class PlotFormattedText : public FramedPlotObject {
   void Draw(platform::DrawContext& dc, bool erase) override;
   bool BeginInPlaceEdit(ViewDelegate&) override { return false; }
   DrawObject* Clone(bool editCopy) const override;
-  bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
-  void DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) override;
-  void RecalcBounds() override;
 
   // The result's lines changed: the box repaints.
   void Calculate(YARecalcManager* run, int force) override;

@@ -138,24 +138,8 @@ void PlotSchematic::Draw(platform::DrawContext& dc, bool erase) {
 
 DrawObject* PlotSchematic::Clone(bool) const { return new PlotSchematic(*this); }
 
-bool PlotSchematic::CopyStateFrom(const DrawObject& edited, DocDelegate*) {
-  const auto* other = dynamic_cast<const PlotSchematic*>(&edited);
-  if (!other) return false;
-  const bool changed = TakeFrameState(*other);
-  if (changed) RecalcBounds();
-  return changed;
-}
-
-void PlotSchematic::DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) {
-  const auto* other = dynamic_cast<const PlotSchematic*>(&edited);
-  if (!other || frame == other->frame) return;
-  RecalcBounds();
-  InvalidateFrameMove(doc, other->frame);
-}
-
 void PlotSchematic::RecalcBounds() {
-  YADrawRectangle::RecalcBounds();
-  WidenThinBounds();
+  FramedPlotObject::RecalcBounds();
   // Centres by integer halving, toward zero, as the symbol's own bounds are kept.
   const int frameX = (frame.left + frame.right) / 2, frameY = (frame.top + frame.bottom) / 2;
   const DrawRect& b = symbol->bounds;

@@ -48,8 +48,6 @@ class PlotSchematic : public FramedPlotObject {
   int GetTypeCode() const override { return kTypeCode; }
   void Draw(platform::DrawContext& dc, bool erase) override;
   DrawObject* Clone(bool editCopy) const override;
-  bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
-  void DiscardEditFrom(const DrawObject& edited, DocDelegate* doc) override;
   void RecalcBounds() override;
 
   // No result kind carries a string value, so a bound object has no name

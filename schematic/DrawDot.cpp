@@ -24,15 +24,7 @@ DrawDot::DrawDot(DrawPoint c, int r, std::uint32_t dotColour) : centre(c), radiu
 void DrawDot::RecalcBounds() {
   DrawRect r =
       DrawRect{centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius}.Normalised();
-  if (r.Width() < 2) {
-    --r.left;
-    ++r.right;
-  }
-  if (r.Height() < 2) {
-    --r.top;
-    ++r.bottom;
-  }
-  bounds = r;
+  bounds = r.WidenedWhereThin();
 }
 
 void DrawDot::Draw(platform::DrawContext& dc, bool erase) {

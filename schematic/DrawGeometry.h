@@ -30,4 +30,17 @@ struct DrawRect {
   bool Contains(DrawPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  // Widened by a unit each side where narrower than 2, so a thin object keeps an area to hit and repaint.
+  DrawRect WidenedWhereThin() const {
+    DrawRect r = *this;
+    if (r.Width() < 2) {
+      --r.left;
+      ++r.right;
+    }
+    if (r.Height() < 2) {
+      --r.top;
+      ++r.bottom;
+    }
+    return r;
+  }
 };

@@ -49,15 +49,7 @@ void DrawPolyLine::RecalcBounds() {
     r.top = std::min(r.top, vertices[i].y);
     r.bottom = std::max(r.bottom, vertices[i].y);
   }
-  if (r.Width() < 2) {
-    --r.left;
-    ++r.right;
-  }
-  if (r.Height() < 2) {
-    --r.top;
-    ++r.bottom;
-  }
-  bounds = r;
+  bounds = r.WidenedWhereThin();
 }
 
 void DrawPolyLine::Draw(platform::DrawContext& dc, bool erase) {

@@ -369,13 +369,6 @@ void YADrawRectangle::InvalidateFrameMove(DocDelegate* doc, const DrawRect& befo
 }
 
 void YADrawRectangle::WidenThinBounds() {
-  if (bounds.right - bounds.left < 2) {
-    --bounds.left;
-    ++bounds.right;
-  }
-  if (bounds.bottom - bounds.top < 2) {
-    --bounds.top;
-    ++bounds.bottom;
-  }
+  bounds = bounds.WidenedWhereThin();
   frame = frame.Normalised();
 }

@@ -2,6 +2,8 @@
 // warnings, channel steps and the reference divider, with figures worked by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/ProgramDetails.h"
 
 namespace {
@@ -156,6 +158,37 @@ TEST(ProgramDetails, AnOutsideDividerScalesInDoublePrecision) {
   // 1000 counts of 1 MHz through a divide-by-3: in single precision the ratio is 30 Hz off.
   EXPECT_NEAR(d.Get(ProgramDetails::kFrequency), 1e9 / 3.0, 1e-3);
   EXPECT_NE(d.Summary().find("VCO Divider = 3  and Outside Loop\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Broken design facts give a warning and no divider values, never an infinite or undefined count.
+TEST(ProgramDetails, FactsThatGiveNoFrequencyAreNamedAndComputeNothing) {
+  ProgramDetails zeroPd;
+  zeroPd.pdFrequency = 0;
+  zeroPd.Open();
+  EXPECT_EQ(zeroPd.Warning(), ProgramDetails::kNotComputable);
+  EXPECT_TRUE(std::isfinite(zeroPd.Get(ProgramDetails::kR)));
+  EXPECT_EQ(zeroPd.Get(ProgramDetails::kB), 64);  // the registers stay as they were
+  EXPECT_FALSE(zeroPd.ChannelStep(true));
+
+  ProgramDetails noModulus;
+  noModulus.fractional = true;
+  noModulus.modulus = 0;
+  noModulus.Open();
+  EXPECT_EQ(noModulus.Warning(), ProgramDetails::kNotComputable);
+  EXPECT_TRUE(std::isfinite(noModulus.Get(ProgramDetails::kFrequency)));
+
+  ProgramDetails far;
+  far.pdFrequency = 1e3;
+  far.prescalerP = 8;
+  far.Open();
+  const double b = far.Get(ProgramDetails::kB);
+  ASSERT_TRUE(far.Value(ProgramDetails::kFrequency).SetValueChecked(1e30, 1, 1));
+  EXPECT_EQ(far.Get(ProgramDetails::kB), b);
+  EXPECT_EQ(far.Warning(), "B > Max allowed");
 }
 
 }  // namespace
