@@ -135,8 +135,6 @@ void CXHTMLTipOfTheDayDlg::paintEvent(QPaintEvent*) {
   frame.lineWidth = 2;
   style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
   painter.fillRect(side_, palette().color(QPalette::Dark));
-  QSvgRenderer bulb(QStringLiteral(":/app/tip-bulb.svg"));
-  bulb.render(&painter, bulb_);
-  QSvgRenderer logo(QStringLiteral(":/app/tip-logo.svg"));
-  logo.render(&painter, logo_);
+  bulbPicture_.render(&painter, bulb_);
+  logoPicture_.render(&painter, logo_);
 }

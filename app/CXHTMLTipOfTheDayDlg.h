@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <string>
 
@@ -54,6 +55,9 @@ class CXHTMLTipOfTheDayDlg : public QDialog {
   bool showTips_ = true;
   bool stored_ = false;
   QRect side_, bulb_, logo_;
+  // Read once: the pictures are drawn on every paint.
+  QSvgRenderer bulbPicture_{QStringLiteral(":/app/tip-bulb.svg")};
+  QSvgRenderer logoPicture_{QStringLiteral(":/app/tip-logo.svg")};
   CXHTMLStatic* header_;
   CXHTMLStatic* tip_;
   QPushButton* continue_;
