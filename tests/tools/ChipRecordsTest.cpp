@@ -150,6 +150,24 @@ TEST_F(Chiprecords, ChipPageWordsReachTheRecord) {
   EXPECT_EQ(records[1]->SpeedupTypes, 0x2 | 0x8);
 }
 
+// The wizard-defaults lines of a chip, kept as written and in order; a chip without any has no block.
+TEST_F(Chiprecords, DefaultsLinesMakeTheChipsBlock) {
+  const std::string source = Write("defaults.chipsrc",
+                                   "chip KD1\n"
+                                   "DEFAULTS   opAmp = \"VOA-12\"  \n"
+                                   "Options INTEGER_N\n"
+                                   "DEFAULTS\topAmpVmin = -5\n"
+                                   "DEFAULTS loopFilter = \"CPP 2C\"\n"
+                                   "chip KD2\n"
+                                   "Options INTEGER_N\n");
+  const std::string manifest = (dir / "defaults.chips").string();
+  ASSERT_EQ(Run(source, manifest), 0) << Stderr();
+  const std::vector<std::unique_ptr<PLLChipData>> records = Records(manifest);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]->DefaultsBlock, "opAmp = \"VOA-12\"\nopAmpVmin = -5\nloopFilter = \"CPP 2C\"\n");
+  EXPECT_EQ(records[1]->DefaultsBlock, "");
+}
+
 struct Refused {
   const char* line;
   const char* message;
@@ -181,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, RefusedKey, testing::Values(
     Refused{"PNMode Normal \"\"",        "a name is empty"},
     Refused{"PNMode",                    "a value is missing"},
     Refused{"PD_Types PD_TRISTATE",      "unknown option word \"PD_TRISTATE\""},
-    Refused{"SpeedupTypes FL_PHI",       "unknown option word \"FL_PHI\""}));
+    Refused{"SpeedupTypes FL_PHI",       "unknown option word \"FL_PHI\""},
+    Refused{"DEFAULTS   ",               "DEFAULTS takes one statement"}));
 // clang-format on
 
 }  // namespace

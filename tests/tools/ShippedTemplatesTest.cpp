@@ -158,8 +158,9 @@ TEST_F(ShippedTemplates, TheReferenceTemplateHasEveryKeyOfTheReferenceReader) {
 TEST_F(ShippedTemplates, TheDesignTemplatesHaveTheKeysTheirReadersTake) {
   ExpectKeys("WizardDefaults",
              {"bFixedFreq", "bAllowMissingChannels", "modulus", "Fmin", "Fmax", "Fpdf", "Fchspc", "Fref",
-              "bFixedRef", "bExtPrescaler", "Icp"},
-             {});
+              "bFixedRef", "bExtPrescaler", "Icp", "loopFilter", "opAmp", "opAmpVmin", "opAmpVmax", "lbw",
+              "phaseMargin", "Kv"},
+             {"loopFilter", "opAmp"});
   ExpectKeys("KDV764xConfig",
              {"Fref", "Fout", "N", "D", "L", "R", "M", "P", "FVCO", "desc", "loopFilter", "opAmp",
               "opAmpVmin", "opAmpVmax", "Kv"},

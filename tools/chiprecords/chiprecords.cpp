@@ -12,7 +12,9 @@
 // PNMode "Low noise" "Low spur"; the floor and spur-base tables of a chip with
 // noise modes hold one entry per mode. Keys "VCO.Fmin", "VCO.Fmax" and
 // "VCO.DividerN" give the chip an integrated VCO with that range and those
-// output dividers. The manifest holds each record in its
+// output dividers. "DEFAULTS" adds one statement of the model-definition
+// language to the chip's wizard defaults, e.g. DEFAULTS opAmp = "VOA-12"; the
+// lines are kept as written, in order, one statement a line. The manifest holds each record in its
 // archive form as hex bytes, in source order; it is written only when the
 // whole source was understood.
 #include <algorithm>
@@ -228,6 +230,11 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
     chip.SigDeltaOrder.SetValue(order);
   } else if (key == "PNMode") {
     chip.PNMode = Names(rest, where);
+  } else if (key == "DEFAULTS") {
+    const std::size_t from = rest.find_first_not_of(" \t");
+    const std::size_t to = rest.find_last_not_of(" \t\r");
+    if (from == std::string::npos) Fail(where + "DEFAULTS takes one statement");
+    chip.DefaultsBlock += rest.substr(from, to - from + 1) + "\n";
   } else if (key == "Ver") {
     if (values.size() != 1) Fail(where + "Ver takes one number");
     chip.Ver = TruncateToInt(Number(values[0], where));
