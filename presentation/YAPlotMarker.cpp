@@ -7,10 +7,10 @@
 #include "platform/core/DrawContext.h"
 
 YAPlotMarker::Painter YAPlotMarker::PainterOf(int kind) {
-  // One entry per shape code 0 to 8; the outline and line shapes are added
-  // with the marker shapes of the drawing subsystem.
   static const Painter kPainters[kKinds] = {
-      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &YAPlotMarker::FillCircle};
+      &YAPlotMarker::DrawSquare, &YAPlotMarker::DrawTriangle, &YAPlotMarker::DrawCircle,
+      &YAPlotMarker::DrawPlus,   &YAPlotMarker::DrawCross,    &YAPlotMarker::DrawStar,
+      &YAPlotMarker::FillSquare, &YAPlotMarker::FillTriangle, &YAPlotMarker::FillCircle};
   return kind >= 0 && kind < kKinds ? kPainters[kind] : nullptr;
 }
 
@@ -44,7 +44,61 @@ void YAPlotMarker::DrawAt(int x, int y) {
   if (painter_) (this->*painter_)();
 }
 
-void YAPlotMarker::FillCircle() {
-  dc_.Ellipse(platform::LogicalRect{std::min(cell_.left, cell_.right), std::min(cell_.bottom, cell_.top),
-                                    std::max(cell_.left, cell_.right), std::max(cell_.bottom, cell_.top)});
+namespace {
+
+// The cell's edges as the drawing interface takes a rectangle; the cell itself
+// keeps its upper edge in top whatever the mapping.
+platform::LogicalRect Ordered(const platform::LogicalRect& r) {
+  return {std::min(r.left, r.right), std::min(r.bottom, r.top), std::max(r.left, r.right),
+          std::max(r.bottom, r.top)};
 }
+
+}  // namespace
+
+void YAPlotMarker::DrawSquare() {
+  cell_.right += 1;
+  cell_.bottom += 1;
+  dc_.Rectangle(Ordered(cell_));
+}
+
+void YAPlotMarker::DrawTriangle() {
+  dc_.MoveTo(cell_.left, cell_.top);
+  dc_.LineTo(centreX_, cell_.bottom);
+  dc_.LineTo(cell_.right, cell_.top);
+  dc_.LineTo(cell_.left, cell_.top);
+}
+
+void YAPlotMarker::DrawCircle() { dc_.Ellipse(Ordered(cell_)); }
+
+void YAPlotMarker::DrawPlus() {
+  dc_.MoveTo(cell_.left, centreY_);
+  dc_.LineTo(cell_.right, centreY_);
+  dc_.MoveTo(centreX_, cell_.top);
+  dc_.LineTo(centreX_, cell_.bottom);
+}
+
+void YAPlotMarker::DrawCross() {
+  dc_.MoveTo(cell_.left, cell_.top);
+  dc_.LineTo(cell_.right, cell_.bottom);
+  dc_.MoveTo(cell_.left, cell_.bottom);
+  dc_.LineTo(cell_.right, cell_.top);
+}
+
+void YAPlotMarker::DrawStar() {
+  DrawCross();
+  DrawPlus();
+}
+
+void YAPlotMarker::FillSquare() { dc_.FillRect(Ordered(cell_), colour_); }
+
+void YAPlotMarker::FillTriangle() {
+  // A path of its own, so nothing drawn before joins the figure.
+  platform::Path path;
+  path.MoveTo(cell_.left, cell_.top);
+  path.LineTo(centreX_, cell_.bottom);
+  path.LineTo(cell_.right, cell_.top);
+  path.LineTo(cell_.left, cell_.top);
+  dc_.FillPath(path);
+}
+
+void YAPlotMarker::FillCircle() { dc_.Ellipse(Ordered(cell_)); }

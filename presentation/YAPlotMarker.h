@@ -11,7 +11,8 @@ class DrawContext;
 
 // Sets its pen and brush on the context for its whole life and puts the
 // previous ones back when it goes. Shapes are drawn by a painter chosen from a
-// table by kind; a kind without a painter marks nothing.
+// table by kind once, when the marker is made; a kind outside 0 to 8 has no
+// painter and marks nothing. A painter only draws with what the marker set.
 class YAPlotMarker {
  public:
   static constexpr int kKinds = 9;
@@ -32,7 +33,18 @@ class YAPlotMarker {
   // right and bottom at (x + h + 1, y + h + 1), in logical units.
   const platform::LogicalRect& Cell() const { return cell_; }
 
-  void FillCircle();
+  // The painters, by shape code: 0 to 5 outlines and strokes, 6 to 8 filled.
+  // The triangles stand on the cell's upper edge with the apex at the middle
+  // of its lower edge, so they point down on the device in any mapping.
+  void DrawSquare();    // 0: the cell widened by one unit at right and bottom
+  void DrawTriangle();  // 1
+  void DrawCircle();    // 2
+  void DrawPlus();      // 3
+  void DrawCross();     // 4
+  void DrawStar();      // 5: the cross, then the plus
+  void FillSquare();    // 6: the cell exactly, no outline
+  void FillTriangle();  // 7: one closed figure of its own, filled, not stroked
+  void FillCircle();    // 8: the call of 2; the solid brush fills it
 
  private:
   using Painter = void (YAPlotMarker::*)();
