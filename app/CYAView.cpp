@@ -15,6 +15,8 @@
 #include "app/CYAWorkbookView.h"
 #include "app/DialogEditText.h"
 #include "app/YAFontManager.h"
+#include "controls/DrawingOptionsDialog.h"
+#include "controls/EditSnapGridDlg.h"
 #include "design/PLLDefaults.h"
 #include "platform/core/DrawContext.h"
 #include "platform/core/HelpSink.h"
@@ -323,6 +325,30 @@ void CYAView::PromptZoom() {
   ZoomTo(*zoom);
 }
 
+// The dialog works in metres; the view keeps 0.1 mm units, one spacing for both axes.
+void CYAView::EditGrid() {
+  GridProperties given;
+  given.snapOn = snapOn_;
+  given.showGrid = gridShown_;
+  given.snapSpacing = snapX_ / 10000.0;
+  given.visibleSpacing = gridX_ / 10000.0;
+  EditSnapGridDlg dialog(given, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const GridProperties& got = dialog.Result();
+  snapOn_ = got.snapOn;
+  gridShown_ = got.showGrid;
+  const int snap = static_cast<int>(std::floor(got.snapSpacing * 10000 + 0.5));
+  const int grid = static_cast<int>(std::floor(got.visibleSpacing * 10000 + 0.5));
+  SetSnapSpacing(snap, snap);
+  SetGridSpacing(grid, grid);
+  viewport()->update();
+}
+
+void CYAView::EditDrawingOptions() {
+  DrawingOptionsDialog dialog(drawOptions_, this);
+  if (dialog.exec() == QDialog::Accepted) drawOptions_ = dialog.Result();
+}
+
 platform::PageSize CYAView::GetPageSize() const {
   // A4, turned to the sheet's shape.
   const DrawSize s = sheet_.GetSheetSize();
@@ -377,6 +403,12 @@ int CYAView::OnViewCommand(unsigned id, int code, platform::CommandState* state,
   switch (id) {
     case kZoomPrompt:
       if (!update) PromptZoom();
+      return 1;
+    case kGridProperties:
+      if (!update) EditGrid();
+      return 1;
+    case kDrawingOptions:
+      if (!update) EditDrawingOptions();
       return 1;
     case kRefreshObjects:
       if (!update) {

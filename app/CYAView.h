@@ -57,6 +57,8 @@ class CYAView : public YAScrollView, public SheetViewLink, public platform::Page
   static constexpr unsigned kPrint = 57607;
   static constexpr unsigned kPrintDirect = 57608;
   static constexpr unsigned kPrintPreview = 57609;
+  static constexpr unsigned kGridProperties = 32855;
+  static constexpr unsigned kDrawingOptions = 33021;
   // The object commands: measure again after a zoom, refresh.
   static constexpr int kObjectRemeasure = 106;
   static constexpr int kObjectRefresh = 102;
@@ -153,6 +155,8 @@ class CYAView : public YAScrollView, public SheetViewLink, public platform::Page
  private:
   void ZoomTo(int percent);
   void PromptZoom();
+  void EditGrid();
+  void EditDrawingOptions();
   void Print(unsigned how);
   platform::Font WatermarkFont() const;
 
