@@ -14,6 +14,7 @@
 #include "schematic/DrawGroupObject.h"
 #include "schematic/DrawLine.h"
 #include "schematic/DrawPolyLine.h"
+#include "schematic/DrawTextBox.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SchematicComponent.h"
 #include "schematic/YADrawIcon.h"
@@ -33,15 +34,18 @@ DrawObject* MakeText(DocDelegate*) { return new YADrawText(false); }
 // Icons are stored as code 17; reading them back keeps a sheet that holds one.
 DrawObject* MakeIcon(DocDelegate*) { return new YADrawIcon(); }
 DrawObject* MakeGroup(DocDelegate*) { return new DrawGroupObject(); }
+// Both codes make the same box; its record says which form of the text it holds.
+DrawObject* MakeTextBox(DocDelegate*) { return new DrawTextBox(); }
 DrawObject* MakeComponent(DocDelegate*) { return new SchematicComponent(); }
 DrawObject* MakeTerminal(DocDelegate*) { return new YASchTerminal(); }
 
 // The kinds of this layer are there from the start; layers above register theirs.
 std::map<short, DrawObject::Maker>& Makers() {
   static std::map<short, DrawObject::Maker> makers{
-      {1, &MakeLine},           {2, &MakePolyLine},   {10, &MakeDot},     {3, &MakeFirstText},
-      {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText},    {17, &MakeIcon},
-      {9, &MakeGroup},          {51, &MakeComponent}, {54, &MakeTerminal}};
+      {1, &MakeLine},           {2, &MakePolyLine},   {10, &MakeDot},      {3, &MakeFirstText},
+      {4, &MakeFirstRectangle}, {14, &MakeRectangle}, {15, &MakeText},     {17, &MakeIcon},
+      {9, &MakeGroup},          {51, &MakeComponent}, {54, &MakeTerminal}, {13, &MakeTextBox},
+      {16, &MakeTextBox}};
   return makers;
 }
 

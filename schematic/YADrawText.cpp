@@ -244,14 +244,7 @@ void YADrawText::AfterRead() {
 void YADrawText::Serialize(platform::Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteInt16(kTypeCode);
-    ar.WriteInt16(kVersion);
-    ar.WriteInt32(anchor.x);
-    ar.WriteInt32(anchor.y);
-    ar.WriteString(text);
-    ar.WriteInt32(flags);
-    ar.WriteUInt32(colour);
-    ar.WriteInt32(fontRole);
-    ar.WriteString(control);
+    StoreBody(ar);
     return;
   }
   int version = 1;
@@ -268,6 +261,17 @@ void YADrawText::Serialize(platform::Archive& ar) {
   control = version >= 2 ? ar.ReadString() : std::string();
   firstVersion = 0;
   AfterRead();
+}
+
+void YADrawText::StoreBody(platform::Archive& ar) const {
+  ar.WriteInt16(kVersion);
+  ar.WriteInt32(anchor.x);
+  ar.WriteInt32(anchor.y);
+  ar.WriteString(text);
+  ar.WriteInt32(flags);
+  ar.WriteUInt32(colour);
+  ar.WriteInt32(fontRole);
+  ar.WriteString(control);
 }
 
 void YADrawText::WriteText(std::ostream& os) const {

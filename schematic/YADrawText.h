@@ -90,4 +90,6 @@ class YADrawText : public YADrawAnchored {
   void DeriveTextAlign();
   // After reading: to be measured, the font of the role, empty bounds.
   void AfterRead();
+  // The archive record after its type code: what a text box carries inside its own record.
+  void StoreBody(platform::Archive& ar) const;
 };

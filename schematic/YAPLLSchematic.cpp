@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "analysis/PLLManager.h"
+#include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YAShell.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
@@ -31,7 +32,14 @@ constexpr std::uint32_t kLoopFilterReturn = 0x400;
 
 DrawPoint Plus(DrawPoint p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
 
-DrawObject* MakePicture(DocDelegate*) { return new YAPLLSchematic(nullptr); }
+// A picture read from a design's file belongs to that design's system manager, which binds the
+// components' values to its labels once the file is read.
+PLLManager* SystemOf(DocDelegate* doc) {
+  CYAWorkbookDoc* workbook = doc ? doc->GetWorkbook() : nullptr;
+  return workbook ? dynamic_cast<PLLManager*>(workbook->FindChild("System")) : nullptr;
+}
+
+DrawObject* MakePicture(DocDelegate* doc) { return new YAPLLSchematic(SystemOf(doc)); }
 
 }  // namespace
 

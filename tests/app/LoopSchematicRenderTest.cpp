@@ -56,6 +56,14 @@ TEST_F(LoopSchematicRender, RenderTheTutorialDesignsLoop) {
   EXPECT_TRUE(world.boxes.Shown().empty());
   // The filter's labels show the filter's values, and follow them.
   EXPECT_FALSE(Label("R1").empty());
+  // The chip symbol's box shows the part number.
+  NamedTextRequest chip;
+  chip.code = NamedTextRequest::kGetTextView;
+  chip.name = "CHIP";
+  ASSERT_TRUE(picture->chip->ProcessNamedTextRequest(chip));
+  std::string part;
+  chip.result->GetText(&part);
+  EXPECT_EQ(part, "KSX5331");
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   EXPECT_TRUE(guitest::SaveRenders(&view, "loop-schematic-tutorial"));

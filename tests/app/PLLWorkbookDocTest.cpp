@@ -9,6 +9,7 @@
 #include "analysis/PLLManager.h"
 #include "app/PLLWorkbookDoc.h"
 #include "app/PLLWorkbookFile.h"
+#include "dataflow/ELDouble.h"
 #include "design/PLLContext.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/Archive.h"
@@ -18,6 +19,7 @@
 #include "presentation/YARichEditDoc.h"
 #include "schematic/YAPLLSchematic.h"
 #include "schematic/YASchematicLib.h"
+#include "schematic/YASubSchematic.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StandInWindows.h"
@@ -329,6 +331,48 @@ TEST_F(PLLWorkbookDocTest, ARestrictedChipsWatermarkComesBackAfterReopening) {
   ASSERT_TRUE(ordinary.Open(SaveTutorial("ordinary.pll")));
   for (const CYADoc* s = ordinary.doc.Sheets().head; s; s = s->next)
     EXPECT_FALSE(s->IsRestricted()) << s->GetTitle();
+}
+
+}  // namespace
+
+namespace {
+
+// The picture read back from the file belongs to the design again: its labels show the live values
+// and follow an edit.
+TEST_F(PLLWorkbookDocTest, AReopenedDesignsSchematicLabelsFollowTheValues) {
+  InstallLoopSchematicMaker();
+  LoadSchematicLibs(std::string(OSTREL_BINARY_DIR) + "/data/");
+  const std::string path = SaveTutorial("labels.pll");
+  Design d;
+  ASSERT_TRUE(d.Open(path)) << (boxes.Texts().empty() ? "" : boxes.Texts().back());
+  auto* picture = dynamic_cast<YAPLLSchematic*>(d.doc.GetSystem()->GetLoopSchematic());
+  ASSERT_NE(picture, nullptr);
+  ELStringView* r1 = picture->GetLoopFilterValueView("R1", 1);
+  ASSERT_NE(r1, nullptr);
+  auto* value = dynamic_cast<ELDouble*>(r1->GetSource());
+  ASSERT_NE(value, nullptr);
+  std::string shown;
+  r1->GetText(&shown);
+  EXPECT_EQ(shown, value->GetText());
+  EXPECT_FALSE(shown.empty());
+
+  value->SetValue(2 * value->Value(), 1);
+  std::string now;
+  r1->GetText(&now);
+  EXPECT_NE(now, shown);
+  EXPECT_EQ(now, value->GetText());
+  // The reference's label is bound as well, and the chip's box shows its part number.
+  ELStringView* reference = picture->GetReferenceValueView();
+  ASSERT_NE(reference, nullptr);
+  EXPECT_NE(reference->GetSource(), nullptr);
+  NamedTextRequest chip;
+  chip.code = NamedTextRequest::kGetTextView;
+  chip.name = "CHIP";
+  ASSERT_TRUE(picture->chip->ProcessNamedTextRequest(chip));
+  chip.result->GetText(&now);
+  EXPECT_EQ(now, "KSX5331");
+  EXPECT_TRUE(boxes.Shown().empty());
+  PLLManager::SetSchematicMaker(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The symbol source: what the binary library holds that the text forms drop (control strings, pin and
-// input bits, hidden labels) survives source -> library bytes -> library read; bad statements are
-// refused with their line; the shipped sources hold every symbol and terminal the loop layout joins.
+// input bits, hidden labels, a text box's control string) survives source -> library bytes -> library
+// read; bad statements are refused with their line; the shipped sources hold every symbol and terminal
+// the loop layout joins, and every chip symbol its part-number box.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/core/Archive.h"
 #include "platform/core/SaveFile.h"
+#include "schematic/DrawTextBox.h"
 #include "schematic/SchematicComponent.h"
 #include "schematic/YASchematicLib.h"
 #include "tools/schlibc/SymbolSource.h"
@@ -37,6 +39,12 @@ class CompiledLibrary : public testing::Test {
     return std::make_unique<YASchematicLib>(path.string(), nullptr);
   }
 
+  static DrawTextBox* Box(YASubSchematic* s, const std::string& name) {
+    for (DrawObject* c = s->children.head; c; c = c->next)
+      if (c->GetTypeCode() == DrawTextBox::kTypeCode && c->GetName() == name)
+        return static_cast<DrawTextBox*>(c);
+    return nullptr;
+  }
   static SchematicComponent* Component(YASubSchematic* s, const std::string& name) {
     for (DrawObject* c = s->children.head; c; c = c->next)
       if (c->GetTypeCode() == 51 && c->GetName() == name) return static_cast<SchematicComponent*>(c);
@@ -57,13 +65,27 @@ symbol Demo   # a comment
   terminal 0 0 1
   text 10 10 "say \"hi\"" align 0x12
   line 0 0 100 0 flags 0x20001 control "S:NO_NCTR"
+  textbox 50 -50 "" link "CHIP" label "Part" labelat above tip "the part" width 12 rows 4 border 6 align 0x09 control "H:NO_NCTR" readonly
 end
 alias Demo2 Demo
 )");
   ASSERT_EQ(lib->Count(), 2);
   YASubSchematic* demo = lib->FindSubSchematic("Demo");
   ASSERT_NE(demo, nullptr);
-  EXPECT_EQ(demo->children.count, 6);
+  EXPECT_EQ(demo->children.count, 7);
+  DrawTextBox* box = Box(demo, "CHIP");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->anchor, (DrawPoint{50, -50}));
+  EXPECT_EQ(box->label, "Part");
+  EXPECT_EQ(box->tipText, "the part");
+  EXPECT_EQ(box->boxFlags, DrawTextBox::kHasLink | DrawTextBox::kHasLabel | DrawTextBox::kLabelAbove |
+                               DrawTextBox::kHasTip | DrawTextBox::kEditDisabled);
+  EXPECT_EQ(box->width, 12);
+  EXPECT_EQ(box->maxDropRows, 4);
+  EXPECT_EQ(box->borderWidth, 6);
+  EXPECT_EQ(box->flags & 0x3F, 0x09);
+  EXPECT_EQ(box->boxControl, "H:NO_NCTR");
+  EXPECT_FALSE(box->IsEditable());
   SchematicComponent* r3 = Component(demo, "R3");
   ASSERT_NE(r3, nullptr);
   EXPECT_EQ(r3->control, "ZH");
@@ -96,6 +118,8 @@ TEST(SymbolSource, BadStatementsAreRefusedWithTheirLine) {
       {"symbol A\n  terminal 0 0 1\n", "f.sym: symbol \"A\" has no \"end\""},
       {"alias B A\n", "f.sym:1: no symbol \"A\" before this alias"},
       {"symbol A\n  dot 0 0 5 7\nend\n", "f.sym:2: more than the statement takes"},
+      {"symbol A\n  textbox 0 0 \"\" width 2\nend\n", "f.sym:2: width out of range"},
+      {"symbol A\n  textbox 0 0 \"\" labelat top\nend\n", "f.sym:2: unknown label position \"top\""},
   };
   for (const Case& c : cases) {
     try {
@@ -145,4 +169,13 @@ TEST_F(CompiledLibrary, ShippedSymbolsCarryTheTerminalsTheLayoutJoins) {
   for (const char* chip : {"Chip", "HVL-1560", "HVL-1560_E", "KSX5331", "TPL-2208"})
     EXPECT_NE(chips->FindSubSchematic(chip), nullptr) << chip;
   EXPECT_NE(Component(chips->FindSubSchematic("HVL-1560"), "Lext"), nullptr);
+  // The part-number box of every chip symbol, filled by the loop picture and never typed into.
+  for (const char* chip : {"Chip", "HVL-1560", "HVL-1560_E", "KSX5331", "TPL-2208"}) {
+    DrawTextBox* box = Box(chips->FindSubSchematic(chip), "CHIP");
+    ASSERT_NE(box, nullptr) << chip;
+    EXPECT_FALSE(box->IsEditable()) << chip;
+  }
+  chips.reset();
+  generic = Compile(ReadFile(OSTREL_SOURCE_DIR "/data/schematic/schdat.sym"));
+  EXPECT_NE(Box(generic->FindSubSchematic("Chip"), "CHIP"), nullptr);
 }

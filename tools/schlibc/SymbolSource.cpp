@@ -8,6 +8,7 @@
 
 #include "schematic/DrawDot.h"
 #include "schematic/DrawLine.h"
+#include "schematic/DrawTextBox.h"
 #include "schematic/SchematicComponent.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YADrawText.h"
@@ -225,6 +226,59 @@ DrawObject* ReadText(Line& line) {
   return t.release();
 }
 
+DrawObject* ReadTextBox(Line& line) {
+  auto box = std::make_unique<DrawTextBox>(YADrawOptions{});
+  box->anchor = {line.Int("x"), line.Int("y")};
+  box->YADrawText::SetText(line.Text("text"));
+  std::string boxLabel;
+  std::int32_t position = DrawTextBox::kLabelLeft;
+  while (!line.AtEnd()) {
+    const std::string key = line.Word("key");
+    auto setting = [&](const char* what, int min, int max) {
+      const int v = line.Int(what);
+      if (v < min || v > max) line.Fail(std::string(what) + " out of range");
+      return v;
+    };
+    if (key == "link") {
+      box->SetLinkName(line.Text("link"));
+    } else if (key == "label") {
+      boxLabel = line.Text("label");
+    } else if (key == "labelat") {
+      static const std::map<std::string, std::int32_t> positions{{"left", DrawTextBox::kLabelLeft},
+                                                                 {"right", DrawTextBox::kLabelRight},
+                                                                 {"above", DrawTextBox::kLabelAbove},
+                                                                 {"below", DrawTextBox::kLabelBelow}};
+      const std::string where = line.Word("label position");
+      auto it = positions.find(where);
+      if (it == positions.end()) line.Fail("unknown label position \"" + where + "\"");
+      position = it->second;
+    } else if (key == "tip") {
+      box->SetTipText(line.Text("tip"));
+    } else if (key == "role") {
+      box->SetFontRole(line.Int("role"));
+    } else if (key == "align") {
+      box->SetAlignment(line.Int("alignment"));
+    } else if (key == "width") {
+      box->width = setting("width", DrawTextBox::kMinWidth, DrawTextBox::kMaxWidth);
+    } else if (key == "rows") {
+      box->maxDropRows = setting("rows", DrawTextBox::kMinDropRows, DrawTextBox::kMaxDropRows);
+    } else if (key == "border") {
+      box->borderWidth = setting("border", DrawTextBox::kMinBorder, DrawTextBox::kMaxBorder);
+    } else if (key == "colour") {
+      box->colour = static_cast<std::uint32_t>(line.Number("colour"));
+    } else if (key == "control") {
+      box->boxControl = line.Text("control");
+    } else if (key == "readonly") {
+      box->boxFlags |= DrawTextBox::kEditDisabled;
+      box->SetEditable(1);
+    } else {
+      line.Fail("unknown text box key \"" + key + "\"");
+    }
+  }
+  if (!boxLabel.empty()) box->SetLabel(boxLabel, position);
+  return box.release();
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<YASubSchematic>> ReadSymbolSource(const std::string& text,
@@ -280,10 +334,12 @@ std::vector<std::unique_ptr<YASubSchematic>> ReadSymbolSource(const std::string&
       open->AddChild(new DrawDot({x, y}, line.Int("radius"), 0));
     } else if (verb == "text") {
       open->AddChild(ReadText(line));
+    } else if (verb == "textbox") {
+      open->AddChild(ReadTextBox(line));
     } else {
       line.Fail("unknown statement \"" + verb + "\"");
     }
-    if (!line.AtEnd() && verb != "component") line.Fail("more than the statement takes");
+    if (!line.AtEnd() && verb != "component" && verb != "textbox") line.Fail("more than the statement takes");
   }
   if (open) throw SymbolSourceError(file + ": symbol \"" + open->name + "\" has no \"end\"");
   return symbols;
