@@ -16,6 +16,7 @@
 
 #include "controls/CSchematicComponentProperties.h"
 #include "controls/DrawLineDialog.h"
+#include "controls/DrawTextBoxProperties.h"
 #include "controls/SchematicNameDialogs.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/ImageList.h"
@@ -100,6 +101,7 @@ void InstallDrawObjectDialogs(QWidget* parent) {
   InstallDrawLineDialog(parent);
   InstallSchematicComponentDialog(parent);
   InstallSchematicNameDialogs(parent);
+  InstallDrawTextBoxDialog(parent);
   if (!parent) {
     YADrawRectangle::SetPropertiesDialog(nullptr);
     YADrawIcon::SetImageSource(nullptr);

@@ -208,13 +208,13 @@ void DrawTextBox::Draw(platform::DrawContext& dc, bool erase) {
   format |= (flags & kHangsBelow) ? platform::TextAlign::Top
             : (flags & kStandsOn) ? platform::TextAlign::Bottom
                                   : platform::TextAlign::Middle;
-  const double pixel = dc.UnitsPerPixel();
   if (IsToggle()) {
     const int h = fieldLineHeight;
     const DrawRect square{fieldRect.left - averageCharWidth - h, fieldRect.top,
                           fieldRect.left - averageCharWidth, fieldRect.top + h};
     dc.SetBrush(platform::Brush{0, true});
-    dc.SetPen(platform::Pen{kBlack, 3 * pixel, platform::PenStyle::Solid});
+    // Three units like the frame's border width, so the mark keeps its weight at every zoom.
+    dc.SetPen(platform::Pen{kBlack, 3, platform::PenStyle::Solid});
     if (boxFlags & kRadio) {
       const DrawRect ring = Grown(square, -4);
       dc.Ellipse(Logical(ring));
@@ -246,6 +246,9 @@ void DrawTextBox::Draw(platform::DrawContext& dc, bool erase) {
     dc.SetBackgroundColour(kTruncatedBack);
     dc.SetTextColour(kBlack);
     dc.SetClipRect(Logical(inner));
+    // The start of the value stays in sight; the tool tip tells the rest.
+    format =
+        (format & ~(platform::TextAlign::Centre | platform::TextAlign::Right)) | platform::TextAlign::Left;
   } else {
     dc.SetBackgroundColour((boxFlags & kHover) ? kHoverBack : kWindow);
     dc.SetTextColour(colour);
