@@ -9,13 +9,27 @@
 #include <QTimer>
 
 #include "dataflow/EdListRow.h"
+#include "schematic/DrawTextBox.h"
 
 CComboInListView::CComboInListView(const std::vector<std::string>& options, int initialIndex,
                                    ELStringSubItem* owner, const QFont* font, QWidget* parent, bool editable,
                                    const std::string& editText)
     : ELModelEdit(parent), InPlaceEditing(owner) {
+  Start(options, initialIndex, owner ? owner->GetDropRows() : ELStringSubItem::kDropRows, font, editable,
+        editText);
+}
+
+CComboInListView::CComboInListView(const std::vector<std::string>& options, int initialIndex,
+                                   DrawTextBox* box, const QFont* font, QWidget* parent, bool editable,
+                                   const std::string& editText)
+    : ELModelEdit(parent), InPlaceEditing(box) {
+  Start(options, initialIndex, box ? box->maxDropRows : ELStringSubItem::kDropRows, font, editable, editText);
+}
+
+void CComboInListView::Start(const std::vector<std::string>& options, int initialIndex, int rows,
+                             const QFont* font, bool editable, const std::string& editText) {
   if (font) setFont(*font);
-  setMaxVisibleItems(owner ? owner->GetDropRows() : ELStringSubItem::kDropRows);
+  setMaxVisibleItems(rows);
   for (const std::string& o : options) addItem(QString::fromStdString(o));
   setCurrentIndex(initialIndex >= 0 && initialIndex < count() ? initialIndex : -1);
   if (editable) {

@@ -7,6 +7,7 @@
 #include "controls/ELModelEdit.h"
 #include "controls/InPlaceEditing.h"
 
+class DrawTextBox;
 class ELStringSubItem;
 
 // The options are given when the box is made; the chosen option's text (or
@@ -21,6 +22,10 @@ class CComboInListView : public ELModelEdit, public InPlaceEditing {
   CComboInListView(const std::vector<std::string>& options, int initialIndex, ELStringSubItem* owner,
                    const QFont* font, QWidget* parent, bool editable = false,
                    const std::string& editText = {});
+  // The same over a text box on a drawing, as many rows shown as the box asks for.
+  CComboInListView(const std::vector<std::string>& options, int initialIndex, DrawTextBox* box,
+                   const QFont* font, QWidget* parent, bool editable = false,
+                   const std::string& editText = {});
 
   bool FinishEdit();
   void OwnerGone() { ForgetOwner(); }
@@ -32,6 +37,8 @@ class CComboInListView : public ELModelEdit, public InPlaceEditing {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void Start(const std::vector<std::string>& options, int initialIndex, int rows, const QFont* font,
+             bool editable, const std::string& editText);
   // Enter and Escape, typed in the box or in its edit field.
   bool EndKey(int qtKey);
 };

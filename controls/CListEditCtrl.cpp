@@ -11,12 +11,22 @@
 #include "dataflow/EdListRow.h"
 #include "dataflow/YAStringSource.h"
 #include "platform/gui/VirtualKey.h"
+#include "schematic/DrawTextBox.h"
 
 CListEditCtrl::CListEditCtrl(const std::string& text, ELStringSubItem* owner, const QFont* font,
                              QWidget* parent)
     : ELDblEdit(parent), InPlaceEditing(owner) {
-  // The core asks the cell's source for the unit suffix; it is no view of that source.
-  if (owner) ELStringView::SetSource(owner->GetSource(), owner->GetTag());
+  Start(text, owner, font);
+}
+
+CListEditCtrl::CListEditCtrl(const std::string& text, DrawTextBox* box, const QFont* font, QWidget* parent)
+    : ELDblEdit(parent), InPlaceEditing(box) {
+  Start(text, box, font);
+}
+
+void CListEditCtrl::Start(const std::string& text, ELStringView* shown, const QFont* font) {
+  // The core asks the shown value's source for the unit suffix; the box is no view of that source.
+  if (shown) ELStringView::SetSource(shown->GetSource(), shown->GetTag());
   SetWheelSteps(false);
   if (font) setFont(*font);
   setFrame(true);

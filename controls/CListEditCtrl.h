@@ -6,6 +6,7 @@
 #include "controls/ELDblEdit.h"
 #include "controls/InPlaceEditing.h"
 
+class DrawTextBox;
 class ELStringSubItem;
 
 // Units come back after the first digit typed over the selected text and a
@@ -17,6 +18,8 @@ class CListEditCtrl : public ELDblEdit, public InPlaceEditing {
  public:
   // Shows the text all selected over the cell; the cell's source gives the unit suffix.
   CListEditCtrl(const std::string& text, ELStringSubItem* owner, const QFont* font, QWidget* parent);
+  // The same over a text box on a drawing, committing to the box.
+  CListEditCtrl(const std::string& text, DrawTextBox* box, const QFont* font, QWidget* parent);
   ~CListEditCtrl() override;
 
   // Finish with the box's text; when it closes the box hides and is deleted later.
@@ -32,6 +35,7 @@ class CListEditCtrl : public ELDblEdit, public InPlaceEditing {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void Start(const std::string& text, ELStringView* shown, const QFont* font);
   void Type(const QString& typed);
   // Widens the box to its text, but not beyond its parent.
   void FitText();

@@ -1,18 +1,20 @@
-// What the list's in-place editors share: the cell they commit to, the cancel mark, and the calls back to
-// the list that hosts them.
+// What the in-place editors share: the list cell or drawing text box they commit to, the cancel mark, and
+// the calls back to the window that hosts them.
 #pragma once
 
 #include <functional>
 #include <string>
 
+class DrawTextBox;
 class ELStringSubItem;
 
-// The editor's side of an edit in place. It commits to its cell; the cell
-// (and the source behind it) may go while the editor is open, which the list
-// reports with ForgetOwner.
+// The editor's side of an edit in place. It commits to its cell or text box;
+// either (and the source behind it) may go while the editor is open, which
+// the window reports with ForgetOwner.
 class InPlaceEditing {
  public:
   explicit InPlaceEditing(ELStringSubItem* owner) : owner_(owner) {}
+  explicit InPlaceEditing(DrawTextBox* box) : owner_(nullptr), box_(box) {}
 
   // Page Up, Page Down, Up and Down typed in the editor go to the list, which takes the focus back first.
   std::function<void(int virtualKey)> passKey;
@@ -31,10 +33,15 @@ class InPlaceEditing {
   // True while Finish runs: a focus change caused by the commit (a message box) ends nothing.
   bool IsFinishing() const { return finishing_; }
   ELStringSubItem* Owner() const { return owner_; }
-  void ForgetOwner() { owner_ = nullptr; }
+  DrawTextBox* Box() const { return box_; }
+  void ForgetOwner() {
+    owner_ = nullptr;
+    box_ = nullptr;
+  }
 
  private:
-  ELStringSubItem* owner_;  // not owned
+  ELStringSubItem* owner_;      // not owned
+  DrawTextBox* box_ = nullptr;  // not owned
   bool cancelled_ = false;
   bool closed_ = false;
   bool finishing_ = false;

@@ -18,12 +18,14 @@ class DrawTextBox;
 // edits nothing). Rectangles are device pixels, y down, as ViewDelegate::LogicalToDevice gives them;
 // the font's height is in device pixels too.
 //
-// The editor hands its final text to the box with DrawTextBox::CommitText when the focus leaves it
-// or Enter is typed: 0 means refused, and the editor stays open with the focus (the value has put
-// its message up through the view's ShowInfoTip). Escape closes it without committing. Once it has
-// closed, either way, it calls DrawTextBox::EditorClosed. The box may go while an editor is open
-// (its drawing deleted): the window then forgets the box before it goes, from DrawTextBox's
-// destructor through ForgetBox.
+// The list's in-place editors serve here too: CListEditCtrl and CComboInListView (controls/) have
+// constructors taking the box, id 101 and 102. The editor hands its final text to the box with
+// DrawTextBox::CommitText when the focus leaves it or Enter is typed: 0 means refused, and the
+// editor stays open with the focus (the value has put its message up through the view's
+// ShowInfoTip). Escape closes it without committing. Once it has closed, either way, it calls
+// DrawTextBox::EditorClosed. The box may go while an editor is open (its drawing deleted): its
+// destructor then calls ForgetBox on the window that opened the editor, which tells the editor
+// (OwnerGone) so that it commits nothing.
 class TextBoxEditorHost {
  public:
   static constexpr int kTextEditorId = 101;
