@@ -9,9 +9,12 @@
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "platform/core/MessageSink.h"
+#include "wizard/PLLWizBasics.h"
 #include "wizard/PLLWizFreqReqtsPage.h"
+#include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizReferencePage.h"
 #include "wizard/PLLWizWelcomePageTutorial.h"
+#include "wizard/PLLWiz_VantoVCOPage.h"
 #include "wizard/WizardPlaceholderPage.h"
 #include "wizard/WizardPropSheet.h"
 
@@ -60,7 +63,10 @@ void ShowWarning(const std::string& text) {
 
 // The page built for a row; a placeholder keeps the place of a page still to come.
 WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state) {
+  if (row.id == PLLWizBasics::kPageId) return new PLLWizBasics(design, state);
   if (row.id == PLLWizFreqReqtsPage::kPageId) return new PLLWizFreqReqtsPage(design, state);
+  if (row.id == PLLWiz_VantoVCOPage::kPageId) return new PLLWiz_VantoVCOPage(design, state);
+  if (row.id == PLLWizPrescalerPage::kPageId) return new PLLWizPrescalerPage(design, state);
   if (row.id == PLLWizReferencePage::kPageId) return new PLLWizReferencePage(design, state);
   return new WizardPlaceholderPage(row.id, row.caption, row.purpose, state);
 }

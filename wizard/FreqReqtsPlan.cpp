@@ -248,6 +248,12 @@ int FreqReqtsPlan::ChipChecks(PLLContext& design) {
       Value(kMinimum).SetValue(candidate * pd, 1);
     }
   }
+  return CompatibilityCheck(design);
+}
+
+int FreqReqtsPlan::CompatibilityCheck(PLLContext& design) {
+  const PLLChipData* chip = design.libraryChipData.get();
+  if (!chip) return 1;
   PLLChipShortform summary;
   summary.FillFrom(*chip);
   std::vector<std::string> reasons;
