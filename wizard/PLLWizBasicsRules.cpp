@@ -119,8 +119,14 @@ void PLLWizBasicsRules::Store() {
   }
   std::shared_ptr<LibraryObject> defaults = library_->CreateObject();
   std::string errors;
+  // The body alone, between the control line and the closing line: the values are all the object needs.
+  const std::size_t first = text.find('\n');
+  const std::size_t last = text.rfind("\n.");
+  const std::string body = first != std::string::npos && last != std::string::npos && last > first
+                               ? text.substr(first + 1, last - first)
+                               : std::string();
   // A model that does not read cleanly is not half taken.
-  if (!defaults->ParseModel(text.c_str(), library_->GetPath().c_str(), errors, 1)) {
+  if (!defaults->ParseModel(body.c_str(), library_->GetPath().c_str(), errors, 0)) {
     GetLibraryHost().ShowMessage("The model \"" + std::string(model) + "\" of the wizard defaults library " +
                                  library_->GetPath() + " is damaged:\n" + errors +
                                  "The wizard goes on without its defaults.");

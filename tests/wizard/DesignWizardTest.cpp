@@ -134,9 +134,10 @@ TEST_F(WizardFixture, TheTutorialWalksTheExplanationsBetweenThePages) {
     Click(wizard->Sheet().NextButton());
     walk.push_back(Shown(*wizard));
   }
-  const std::vector<std::string> expected = {"twp.rtf", "twp1.rtf", "274",     "352",      "tfp.rtf",
-                                             "225",     "tcp.rtf",  "226",     "tlfp.rtf", "229",
-                                             "tvp.rtf", "227",      "trp.rtf", "228",      "299"};
+  // A conventional loop goes from the starting options to the frequency page, past the translation loop's.
+  const std::vector<std::string> expected = {"twp.rtf", "twp1.rtf", "274",      "tfp.rtf", "225",
+                                             "tcp.rtf", "226",      "tlfp.rtf", "229",     "tvp.rtf",
+                                             "227",     "trp.rtf",  "228",      "299"};
   EXPECT_EQ(walk, expected);
   EXPECT_EQ(Buttons(wizard->Sheet()), "BF");
 
