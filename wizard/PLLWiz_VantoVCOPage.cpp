@@ -38,10 +38,12 @@ PLLWiz_VantoVCOPage::PLLWiz_VantoVCOPage(PLLContext& design, WizardState* shared
                                 "find out how to interface them to Vanto PLLs."),
                  this);
   intro->setWordWrap(true);
-  Place(intro, 7, 4, 230, 18);
+  Place(intro, 7, 4, 200, 18);
   link_ = new CXHyperLink(QStringLiteral("Vanto VCO modules on the web"), this, kModulesPage);
   SetDialogItemId(link_, 3535);
-  Place(link_, 240, 4, 80, 9);
+  link_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Place(link_, 210, 4, 110, 9);
+  link_->SizeToText();
 
   use_ = new QButtonGroup(this);
   const char* uses[] = {"Use an Vanto VCO",
@@ -145,8 +147,7 @@ void PLLWiz_VantoVCOPage::FillList() {
   table.DeleteAllItems();
   int index = 0;
   for (VCOShortform* row : rules_.Rows()) AddVCOToList(*row, index++, table, columns_, positions);
-  table.AutoSizeColumns(1);
-  list_->Refresh();
+  list_->AutoSizeColumns(1);
   filling_ = false;
 }
 
