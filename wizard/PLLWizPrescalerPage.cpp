@@ -71,13 +71,13 @@ PLLWizPrescalerPage::PLLWizPrescalerPage(PLLContext& design, WizardState* shared
   SetDialogItemId(description_, 3360);
   description_->setWordWrap(true);
   description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Place(description_, 14, 66, 240, 50);
+  Place(description_, 14, 66, 230, 50);
   guide_ = new QPushButton(QStringLiteral("Selector Guide"), this);
   SetDialogItemId(guide_, 3373);
-  Place(guide_, 256, 66, 50, 14);
+  Place(guide_, 246, 66, 60, 14);
   datasheet_ = new QPushButton(QStringLiteral("Online Datasheet"), this);
   SetDialogItemId(datasheet_, 3374);
-  Place(datasheet_, 256, 84, 50, 14);
+  Place(datasheet_, 246, 84, 60, 14);
 
   ratioLabel_ = addLabel(3385, "Division Ratio", 14, 128, 56);
   customEdit_ = new ELDblEdit(this);
@@ -85,17 +85,18 @@ PLLWizPrescalerPage::PLLWizPrescalerPage(PLLContext& design, WizardState* shared
   Place(customEdit_, 72, 126, 40, 12);
   customSpin_ = AddSpin(kCustomSpinId, 113, 126);
   noiseNote_ = addLabel(3386, " Phase noise details can be entered later.", 126, 128, 150);
-  divNLabel_ = addLabel(0, "Div N", 14, 146, 56);
+  // In the custom ratio's place: only one of the two shows at a time.
+  divNLabel_ = addLabel(0, "Div N", 14, 128, 56);
   divNEdit_ = new ELDblEdit(this);
   SetDialogItemId(divNEdit_, 3583);
-  Place(divNEdit_, 72, 144, 40, 12);
-  divNSpin_ = AddSpin(kDivNSpinId, 113, 144);
+  Place(divNEdit_, 72, 126, 40, 12);
+  divNSpin_ = AddSpin(kDivNSpinId, 113, 126);
   plan_ = new QLabel(this);
   SetDialogItemId(plan_, 3375);
   plan_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Place(plan_, 7, 162, 303, 28);
+  Place(plan_, 7, 146, 303, 28);
   const platform::gui::DialogUnits du(font());
-  setMinimumSize(du.Size(317, 194));
+  setMinimumSize(du.Size(317, 178));
 
   rules_.onChange = [this] { Refresh(); };
   connect(kind_, &QButtonGroup::idClicked, this, [this](int id) { ChooseKind(id); });
