@@ -7,6 +7,9 @@
 
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
+#include "foundation/FormatValue.h"
+#include "foundation/ValueWithUnits.h"
+#include "library/LibraryHost.h"
 #include "library/LibraryObject.h"
 #include "library/VCOShortform.h"
 #include "platform/core/Archive.h"
@@ -15,6 +18,31 @@ namespace {
 
 // Every record of a summary takes at least this many bytes, which bounds a damaged count.
 constexpr std::size_t kMinRecordBytes = 100;
+
+// Frequencies and voltages of the report: three significant digits with a prefix letter.
+std::string Figure(double x, const char* units) {
+  ValueWithUnits v(x);
+  v.SetAutoDigits(3, 3);
+  v.units = units;
+  return v.Text();
+}
+
+// The files of `folder` whose extension is exactly `extension`, by name; a folder that cannot be read
+// gives none.
+void AddLibraries(const std::string& folder, const std::string& extension,
+                  std::vector<PLLWizVCORules::LibAlias>& out) {
+  if (folder.empty()) return;
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_directory(error)) continue;
+    if (entry.path().extension() == extension) found.push_back(entry.path());
+  }
+  // Directory order differs between file systems.
+  std::sort(found.begin(), found.end());
+  for (const auto& path : found)
+    out.push_back({PLLWizVCORules::LibraryTitle(path.filename().string()), path.string()});
+}
 
 }  // namespace
 
@@ -80,4 +108,77 @@ void PLLWizVCORules::StoreCustomKv(double kv) {
   custom->F0.SetValue(design_.GetVCOCentreFrequency());
   custom->V0.SetValue(design_.GetTuningVoltageCentre());
   custom->Kv.SetValue(kv);
+}
+
+std::vector<PLLWizVCORules::LibAlias> PLLWizVCORules::FindLibraries() {
+  std::vector<LibAlias> found;
+  const LibraryLocation location = GetLibraryLocation(1);
+  LibraryHost& host = GetLibraryHost();
+  const int format = GetVCOLibraryFormat();
+  if (format == 1) AddLibraries(host.GetAppPath(location.mainFolderKind), ".ldr", found);
+  if (format == 2) AddLibraries(host.GetAppPath(location.alternativeFolderKind), ".lib", found);
+  AddLibraries(host.GetAppPath(location.mainFolderKind), ".lib", found);
+  return found;
+}
+
+std::string PLLWizVCORules::SummaryPath(const std::string& libraryPath, bool scrambled) {
+  const std::string extension = scrambled ? ".ldr" : ".lib";
+  std::string path = libraryPath;
+  if (path.size() >= extension.size() &&
+      path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+    path.erase(path.size() - extension.size());
+  return path + ".sfm";
+}
+
+PLLWizVCORules::Coverage PLLWizVCORules::Report(const VCOContext* record, bool fromLibrary) const {
+  Coverage c;
+  if (!fromLibrary || !record || (record->options & VCOContext::kOptionVCXO)) return c;
+  std::string& t = c.text;
+  t = record->spareText;
+  if (!t.empty()) t += "\n";
+  if (record->options & VCOShortform::kOptionVanto) {
+    VCOShortform row;
+    row.FillFrom(*record);
+    if (row.MatchesDesign(design_, 0, false) && (row.matchedSetting & 0xFF) != 0 &&
+        row.matchedSetting != VCOShortform::kNoSetting)
+      c.divide = 2;
+  }
+  t += "   VCO Frequency range from " + Figure(record->GetMinFrequency(), "Hz") + " to " +
+       Figure(record->GetMaxFrequency(), "Hz");
+  PLLContext copy(design_);
+  copy.SetVCODivider(c.divide, 1, 1);
+  const std::uint32_t out = record->CheckTuningVoltages(copy);
+  const bool single = design_.IsFixedFrequency() != 0;
+  const std::string low = Figure(copy.GetMinVCOFrequency(), "Hz");
+  if (out & VCOContext::kMinVCOFrequencyUnreached)
+    t += std::string(single ? "\n** VCO Frequency of " : "\n** Min VCO Frequency of ") + low +
+         " is out of VCO range **";
+  else
+    t += std::string(single ? "\n   VCO Frequency of " : "\n   Min VCO Frequency of ") + low +
+         " requires Vt = " + Figure(copy.vtAtMinVCOFrequency, "V");
+  if (!single) {
+    const std::string high = Figure(copy.GetMaxVCOFrequency(), "Hz");
+    if (out & VCOContext::kMaxVCOFrequencyUnreached)
+      t += "\n** Max VCO Frequency of " + high + " is out of VCO range **";
+    else
+      t += "\n   Max VCO Frequency of " + high + " requires Vt = " + Figure(copy.vtAtMaxVCOFrequency, "V");
+  }
+  if (c.divide > 1)
+    t += "\n   VCO divide by " + std::to_string(c.divide) + " enabled to achieve output frequencies";
+  c.showWebpage = !record->Webpage.empty();
+  return c;
+}
+
+const char* PLLWizVCORules::CheckLibraryVCO(const VCOContext& record) {
+  VCOShortform row;
+  row.FillFrom(record);
+  if (!row.MatchesDesign(design_, 0, false)) return "VCO does not cover frequency range";
+  if (record.options & VCOShortform::kOptionVanto) {
+    design_.SetVantoVCO(1);
+    design_.SetFeedbackPathDivider(1);
+    const int setting = row.matchedSetting & 0xFF;
+    if (row.matchedSetting != VCOShortform::kNoSetting && setting != 0)
+      design_.SetVCODivider(static_cast<int>(row.GetOutputRatio(setting)), 1, 1);
+  }
+  return nullptr;
 }
