@@ -13,6 +13,8 @@
 #include "wizard/PLLWizFreqReqtsPage.h"
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizReferencePage.h"
+#include "wizard/PLLWizSetupPage.h"
+#include "wizard/PLLWizVCOPage.h"
 #include "wizard/PLLWizWelcomePageTutorial.h"
 #include "wizard/PLLWiz_VantoVCOPage.h"
 #include "wizard/WizardPlaceholderPage.h"
@@ -68,6 +70,8 @@ WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state)
   if (row.id == PLLWiz_VantoVCOPage::kPageId) return new PLLWiz_VantoVCOPage(design, state);
   if (row.id == PLLWizPrescalerPage::kPageId) return new PLLWizPrescalerPage(design, state);
   if (row.id == PLLWizReferencePage::kPageId) return new PLLWizReferencePage(design, state);
+  if (row.id == PLLWizVCOPage::kPageId) return new PLLWizVCOPage(design, state);
+  if (row.id == PLLWizSetupPage::kPageId) return new PLLWizSetupPage(design, state);
   return new WizardPlaceholderPage(row.id, row.caption, row.purpose, state);
 }
 

@@ -6,8 +6,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "design/LoopFilterContext.h"
+#include "design/PLLChipData.h"
 #include "design/PLLContext.h"
+#include "design/VCOContext.h"
 #include "foundation/ValueWithUnits.h"
+#include "library/LibraryObject.h"
+#include "loopfilter/LoopBandwidthOptimiser.h"
 
 namespace {
 
@@ -28,6 +33,12 @@ bool IsWideBandwidthTransmitter(const std::string& model) {
   const std::string upper = Upper(model);
   return std::any_of(std::begin(kChips), std::end(kChips), [&](const char* c) { return upper == c; });
 }
+
+// The noise the low-jitter set assumes at 10 kHz when the user gives none.
+constexpr double kAssumedNoiseAt10k = -110;
+
+// The chip extended option that makes every new design start from the low-jitter set.
+constexpr std::uint32_t kLowJitterChip = 0x1;
 
 }  // namespace
 
@@ -118,4 +129,128 @@ std::string PLLWizSetupRules::JitterRangeText() const {
     return "Jitter calculation from integrated phase noise\n   disabled";
   return "Jitter calculated by integrating phase noise\n   over the range from  " +
          Hz(design_.jitterStartFrequency) + " to " + Hz(design_.jitterStopFrequency);
+}
+
+bool PLLWizSetupRules::StatedPhaseMargin(double* degrees) const {
+  double pm = 0;
+  if (chipDefaults_ && chipDefaults_->GetDouble("phaseMargin", pm)) {
+    *degrees = pm;
+    return true;
+  }
+  if (design_.wizardDefaults && design_.wizardDefaults->GetDouble("phaseMargin", pm)) {
+    *degrees = pm;
+    return true;
+  }
+  return false;
+}
+
+bool PLLWizSetupRules::LowJitter(const NoisePrompt& ask, Loop* out) {
+  const double f = design_.pdFrequency;
+  Loop loop;
+  loop.kind = kLowJitter;
+  loop.phaseMargin = 60;
+  StatedPhaseMargin(&loop.phaseMargin);
+  double inBand = design_.inBandPhaseNoise;
+  double fv = design_.inBandNoiseFrequency;
+  VCOContext* vco = design_.UsesIntegratedVCO() ? design_.GetIntegratedVCO() : design_.GetVCOData();
+  double e = 0;
+  if (vco && vco->phaseNoise.HasModel() && fv > 0) {
+    const int d = vco->FindOutputDivider(fv);
+    if (d > 1) {
+      fv *= d;
+      inBand += 20 * std::log10(static_cast<double>(d));
+    }
+    if (!vco->FindNoiseOffset(fv, inBand, &e)) return false;
+    const PLLChipData* chip =
+        design_.GetLibraryChip() ? design_.GetLibraryChip() : design_.GetCustomChipData();
+    if (chip) {
+      const double p = std::pow(10.0, chip->PDNoiseFloor.value / 10);
+      const double K = chip->PD_PN10kHz.value;
+      const double k = K >= 0 ? K : std::pow(10.0, (K - 140) / 10);
+      const double h = k * f / (2 * p * e);
+      // The phase detector's flicker noise pulls the crossing in; h is large only for a noisy detector.
+      if (std::isfinite(h)) e = std::sqrt(h * h + e * e) - h;
+    }
+    if (design_.IsFractionalN() && design_.chipType.IsKPWPart()) {
+      LoopBandwidthOptimiser optimiser;
+      optimiser.ConfigureFromType(design_.loopFilterType,
+                                  std::sqrt(design_.GetMinVCOFrequency() * design_.GetMaxVCOFrequency()), f);
+      optimiser.SetVCONoise(vco->phaseNoise);
+      optimiser.InitSDMNoise(4, 2);
+      optimiser.SetDesign(e, 50);
+      e = optimiser.Optimise(6);
+    }
+    loop.bandwidth = std::max(100.0, std::min(f / 10, e));
+  } else {
+    double v = kAssumedNoiseAt10k;
+    if (ask && ask(&v))
+      design_.GetOrCreateCustomVCOData()->phaseNoise.SetPointFloor(v, 0);
+    else
+      v = kAssumedNoiseAt10k;
+    const Loop estimate = LowJitterFromNoiseAt10k(v, inBand);
+    loop.bandwidth = estimate.bandwidth;
+  }
+  if (design_.IsNewDesign())
+    SweepRange(loop.bandwidth, &design_.sweepStartBandwidth, &design_.sweepStopBandwidth);
+  *out = loop;
+  return true;
+}
+
+bool PLLWizSetupRules::ChosenForDesign(const NoisePrompt& ask, Loop* loop) {
+  if (design_.IsTranslationLoop() || design_.LibraryChipHasExtOption(kLowJitterChip) ||
+      !design_.wizardDefaults)
+    return LowJitter(ask, loop);
+  *loop = NewDesignDefaults();
+  double x = 0;
+  if (design_.wizardDefaults->GetDouble("lbw", x)) loop->bandwidth = x;
+  if (design_.wizardDefaults->GetDouble("phaseMargin", x)) loop->phaseMargin = x;
+  return true;
+}
+
+bool PLLWizSetupRules::MakeSet(int set, const NoisePrompt& ask, Loop* loop) {
+  switch (set) {
+    case kFastSet:
+      *loop = FastLocking();
+      return true;
+    case kLowJitterSet:
+      return LowJitter(ask, loop);
+    case kNewDesignSet:
+      return ChosenForDesign(ask, loop);
+    default:
+      return false;
+  }
+}
+
+void PLLWizSetupRules::Apply(const Loop& loop) {
+  LoopFilterContext& c = design_.loopFilter;
+  const double f = design_.pdFrequency;
+  c.loopBandwidth = loop.bandwidth;
+  c.phaseMargin = loop.phaseMargin;
+  c.designMode = LoopFilterContext::kPhaseMargin;
+  c.pole2 = 3 * f;
+  c.pole3 = 6 * f;
+  c.pole2Present = 1;
+  c.pole3Present = 1;
+  c.wizardWord = 0;
+  c.bandwidthChoice = loop.kind;
+}
+
+bool PLLWizSetupRules::StoreLoop(const LoopFilterContext& arrival, double bandwidth, double phaseMargin,
+                                 bool resetLoopFilter, bool resetLockDetect, bool resetOthers) {
+  LoopFilterContext& c = design_.loopFilter;
+  const bool changed = phaseMargin != arrival.phaseMargin || bandwidth != arrival.loopBandwidth ||
+                       c.bandwidthChoice != arrival.bandwidthChoice;
+  if (changed) {
+    c.loopBandwidth = bandwidth;
+    c.phaseMargin = phaseMargin;
+  }
+  if (bandwidth != arrival.loopBandwidth && bandwidth < 1000) design_.SetLowBandwidthChanged(1);
+  if (design_.IsReconfiguring() || !design_.IsNewDesign()) {
+    design_.SetResetLoopFilter(resetLoopFilter || changed ? 1 : 0);
+    design_.SetResetLockDetect(resetLockDetect ? 1 : 0);
+    design_.SetResetOtherParameters(resetOthers ? 1 : 0);
+  } else {
+    design_.SetResetAll(1);
+  }
+  return changed;
 }

@@ -10,6 +10,7 @@
 #include "controls/YARichEditView.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
+#include "library/LibraryObject.h"
 #include "platform/core/RecordingSinks.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
@@ -35,6 +36,9 @@ struct WizardFixture : ::testing::Test {
     DesignWizard::Options options;
     options.tutorial = tutorial;
     options.welcome = &welcome;
+    // The wizard defaults the starting options leave, here without values: the setup page then starts
+    // from its new-design set and asks nothing.
+    if (!design.wizardDefaults) design.wizardDefaults = std::make_shared<LibraryObject>("WizardDefaults");
     auto wizard = std::make_unique<DesignWizard>(design, options);
     wizard->Sheet().show();
     return wizard;
