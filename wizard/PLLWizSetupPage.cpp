@@ -102,16 +102,15 @@ PLLWizSetupPage::PLLWizSetupPage(PLLContext& design, WizardState* shared, QWidge
   SetDialogItemId(addLabel("Data Rate", 14, 114, 60), 3350);
   addEdit(kDataRateId, 78, 112);
 
-  analysisText_ = addLabel("", 163, 76, 147, 20);
+  analysisText_ = addLabel("", 7, 134, 236, 18);
   SetDialogItemId(analysisText_, kAnalysisTextId);
-  jitterText_ = addLabel("", 163, 98, 147, 20);
+  jitterText_ = addLabel("", 7, 154, 236, 18);
   SetDialogItemId(jitterText_, kJitterTextId);
-  for (QLabel* text : {analysisText_, jitterText_}) text->setWordWrap(true);
-  addButton("Change", kChangeId, 250, 120, 60);
+  addButton("Change", kChangeId, 250, 145, 60);
 
   resetText_ = addLabel(
       "If you wish Corvelle to reset any parameters as if this was a new design, check the items below. ", 7,
-      140, 303, 18);
+      178, 303, 18);
   resetText_->setWordWrap(true);
   SetDialogItemId(resetText_, kResetTextId);
   const char* resets[] = {"Loop Filter", "Lock Detect Circuit", "All Other Parameters"};
@@ -119,9 +118,9 @@ PLLWizSetupPage::PLLWizSetupPage(PLLContext& design, WizardState* shared, QWidge
   for (int i = 0; i < 3; ++i) {
     resets_[i] = new QCheckBox(QString::fromLatin1(resets[i]), this);
     SetDialogItemId(resets_[i], kResetIds[i]);
-    Place(resets_[i], resetPlaces[i][0], 160, resetPlaces[i][1], 10);
+    Place(resets_[i], resetPlaces[i][0], 198, resetPlaces[i][1], 10);
   }
-  setMinimumSize(du.Size(317, 176));
+  setMinimumSize(du.Size(317, 212));
 
   connect(sets_, &QButtonGroup::idClicked, this, [this](int id) { ApplySet(id); });
   connect(modulation_, &QCheckBox::toggled, this, [this](bool on) { ShowModulation(on); });

@@ -2,14 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/InformationBox.h"
+#include "design/LoopFilterContext.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
+#include "design/VCOContext.h"
+#include "library/LibraryObject.h"
 #include "platform/core/WebLink.h"
+#include "tests/library/TemplateTestSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/PLLWizPhaseMarginWarning.h"
 #include "wizard/PLLWizSetupRules.h"
@@ -149,6 +156,208 @@ TEST_F(PhaseMarginWarning, PhaseMarginWarningRender) {
   box->show();
   QApplication::processEvents();
   EXPECT_TRUE(guitest::SaveRenders(box.get(), "wizard-phase-margin-warning"));
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped "WizardDefaults" template, installed while the object lives.
+struct ShippedWizardTemplate {
+  static std::string Source() {
+    std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/templates/wizard.tpl");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string text = Source();
+  InstalledTemplates templates{text.c_str()};
+};
+
+// Wizard defaults as a chip's block or the defaults library states them; the template must outlive them.
+std::shared_ptr<LibraryObject> Defaults(const char* body) {
+  auto defaults = std::make_shared<LibraryObject>("WizardDefaults");
+  defaults->SetTemplate(nullptr);
+  std::string errors;
+  EXPECT_TRUE(defaults->ParseModel(body, "", errors, 0)) << errors;
+  return defaults;
+}
+
+// A design whose custom VCO has -100 dBc/Hz at 10 kHz over a -160 dBc/Hz floor: with the -90 dBc/Hz in-band
+// level, L(f) = -160 + 10 log10(1 + (Fc/f)^2) with Fc = 10 kHz x sqrt(10^6 - 1) falls to it at
+// Fc / sqrt(10^7 - 1) = 3162.276 Hz.
+struct LowJitterSet : ::testing::Test {
+  ShippedWizardTemplate templates;
+  LowJitterSet() {
+    design.pdFrequency = 1e6;
+    design.SetNewDesign(1);
+    design.inBandPhaseNoise = -90;
+    design.inBandNoiseFrequency = 115e6;
+    design.vcoKind = 1;
+    design.GetOrCreateCustomVCOData()->phaseNoise.SetPointFloor(-100, -160);
+  }
+  PLLContext design;
+  static constexpr double kCrossing = 3162.276;
+};
+
+TEST_F(LowJitterSet, TheVCONoiseCrossingIsPulledInByThePhaseDetectorNoise) {
+  S rules(design);
+  S::Loop loop;
+  bool asked = false;
+  const S::NoisePrompt ask = [&](double*) { return asked = true; };
+  ASSERT_TRUE(rules.LowJitter(ask, &loop));
+  EXPECT_FALSE(asked);
+  EXPECT_NEAR(loop.bandwidth, kCrossing, 0.05);
+  EXPECT_EQ(loop.phaseMargin, 60);
+  EXPECT_EQ(loop.kind, S::kLowJitter);
+  EXPECT_EQ(design.sweepStartBandwidth, 1000);
+  EXPECT_EQ(design.sweepStopBandwidth, 1e4);
+
+  // A floor of -220 dBc/Hz and -90 dBc/Hz at 10 kHz: p = 1e-22, k = 10^(-23), h = k F / (2 p e).
+  design.chipKind = 0;
+  design.libraryChipData = std::make_shared<PLLChipData>();
+  design.libraryChipData->PDNoiseFloor.SetValue(-220);
+  design.libraryChipData->PD_PN10kHz.SetValue(-90);
+  const double h = 1e-23 * 1e6 / (2 * 1e-22 * kCrossing);
+  ASSERT_TRUE(rules.LowJitter(ask, &loop));
+  EXPECT_NEAR(loop.bandwidth, std::sqrt(h * h + kCrossing * kCrossing) - h, 0.05);
+  EXPECT_GT(kCrossing - loop.bandwidth, 15);
+
+  // The chip's own "phaseMargin" comes before the design's wizard defaults.
+  design.wizardDefaults = Defaults("phaseMargin = 55\n");
+  ASSERT_TRUE(rules.LowJitter(ask, &loop));
+  EXPECT_EQ(loop.phaseMargin, 55);
+  const auto chipDefaults = Defaults("phaseMargin = 50\n");
+  rules.SetChipDefaults(chipDefaults.get());
+  ASSERT_TRUE(rules.LowJitter(ask, &loop));
+  EXPECT_EQ(loop.phaseMargin, 50);
+}
+
+TEST_F(LowJitterSet, ANoiseThatNeverFallsToTheLevelMakesNoSet) {
+  design.inBandPhaseNoise = -200;  // below the floor
+  S rules(design);
+  S::Loop loop;
+  loop.bandwidth = 1234;
+  EXPECT_FALSE(rules.LowJitter(nullptr, &loop));
+  EXPECT_EQ(loop.bandwidth, 1234);
+  EXPECT_EQ(design.sweepStartBandwidth, 1000);
+  EXPECT_EQ(design.sweepStopBandwidth, 1e5);
+}
+
+TEST_F(LowJitterSet, WithoutNoiseDataTheAnswerBecomesTheVCOsNoiseAt10kHz) {
+  design.GetOrCreateCustomVCOData()->phaseNoise = PhaseNoiseData();
+  S rules(design);
+  S::Loop loop;
+  ASSERT_TRUE(rules.LowJitter([](double* v) { return *v = -100, true; }, &loop));
+  EXPECT_NEAR(loop.bandwidth, 3162.28, 0.01);  // 10^(-10/20) x 10 kHz
+  const PhaseNoiseData& noise = design.GetOrCreateCustomVCOData()->phaseNoise;
+  EXPECT_EQ(noise.kind, PhaseNoiseData::kPointFloor);
+  EXPECT_EQ(noise.pointLevel.value, -100);
+  // Declined: -110 dBc/Hz, and the VCO keeps what it had.
+  design.GetOrCreateCustomVCOData()->phaseNoise = PhaseNoiseData();
+  ASSERT_TRUE(rules.LowJitter([](double* v) { return *v = -70, false; }, &loop));
+  EXPECT_NEAR(loop.bandwidth, 1000, 1e-9);
+  EXPECT_FALSE(design.GetOrCreateCustomVCOData()->phaseNoise.HasModel());
+}
+
+TEST(SetupRulesSets, ANewDesignStartsFromItsWizardDefaultsOrTheLowJitterSet) {
+  ShippedWizardTemplate templates;
+  PLLContext design;
+  design.pdFrequency = 1e6;
+  S rules(design);
+  int asked = 0;
+  const S::NoisePrompt ask = [&](double*) { return ++asked, false; };
+  S::Loop loop;
+  ASSERT_TRUE(rules.ChosenForDesign(ask, &loop));  // no wizard defaults
+  EXPECT_EQ(loop.kind, S::kLowJitter);
+  EXPECT_EQ(asked, 1);
+
+  design.wizardDefaults = Defaults("lbw = 5k\nphaseMargin = 50\n");
+  ASSERT_TRUE(rules.ChosenForDesign(ask, &loop));
+  EXPECT_EQ(loop.kind, S::kNewDesign);
+  EXPECT_EQ(loop.bandwidth, 5000);
+  EXPECT_EQ(loop.phaseMargin, 50);
+  design.wizardDefaults = Defaults("Fref = 10M\n");
+  ASSERT_TRUE(rules.MakeSet(S::kNewDesignSet, ask, &loop));
+  EXPECT_EQ(loop.bandwidth, 1e5);
+  EXPECT_EQ(loop.phaseMargin, 45);
+
+  design.chipKind = 0;
+  design.libraryChipData = std::make_shared<PLLChipData>();
+  design.libraryChipData->ExtOptions = 0x1;
+  ASSERT_TRUE(rules.ChosenForDesign(ask, &loop));
+  EXPECT_EQ(loop.kind, S::kLowJitter);
+  design.libraryChipData->ExtOptions = 0;
+  design.SetTranslationLoopMode(1);
+  ASSERT_TRUE(rules.ChosenForDesign(ask, &loop));
+  EXPECT_EQ(loop.kind, S::kLowJitter);
+  EXPECT_EQ(asked, 3);
+}
+
+TEST(SetupRulesSets, ASetCarriesThePoleSettingsOfEverySet) {
+  PLLContext design;
+  design.pdFrequency = 200e3;
+  design.loopFilter.wizardWord = 7;
+  S rules(design);
+  rules.Apply(rules.FastLocking());
+  const LoopFilterContext& c = design.loopFilter;
+  EXPECT_EQ(c.loopBandwidth, 20e3);
+  EXPECT_EQ(c.phaseMargin, 45);
+  EXPECT_EQ(c.designMode, LoopFilterContext::kPhaseMargin);
+  EXPECT_EQ(c.pole2, 600e3);
+  EXPECT_EQ(c.pole3, 1.2e6);
+  EXPECT_EQ(c.pole2Present, 1);
+  EXPECT_EQ(c.pole3Present, 1);
+  EXPECT_EQ(c.wizardWord, 0);
+  EXPECT_EQ(c.bandwidthChoice, S::kFastLocking);
+}
+
+// Leaving the page against the section as it was on arrival: 1 kHz, 45 degrees, fast locking.
+struct StoreCase {
+  double bandwidth, phaseMargin;
+  int kind;
+  bool boxes;
+  bool changed, lowBandwidth;
+};
+
+class SetupStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(SetupStore, ResetsTheFilterWhenTheLoopChanged) {
+  const StoreCase& c = GetParam();
+  PLLContext design;
+  design.SetReconfiguring(1);
+  design.SetResetAll(0);
+  LoopFilterContext arrival;
+  arrival.loopBandwidth = 1000;
+  arrival.phaseMargin = 45;
+  arrival.bandwidthChoice = S::kFastLocking;
+  design.loopFilter = arrival;
+  design.loopFilter.bandwidthChoice = c.kind;
+  S rules(design);
+  EXPECT_EQ(rules.StoreLoop(arrival, c.bandwidth, c.phaseMargin, c.boxes, c.boxes, false), c.changed);
+  EXPECT_EQ(design.loopFilter.loopBandwidth, c.bandwidth);
+  EXPECT_EQ(design.loopFilter.phaseMargin, c.phaseMargin);
+  EXPECT_EQ(design.ResetsLoopFilter(), c.changed || c.boxes);
+  EXPECT_EQ(design.ResetsLockDetect(), c.boxes);
+  EXPECT_EQ(design.ResetsOtherParameters(), 0);
+  EXPECT_EQ((design.flags & PLLContext::kLowBandwidthChanged) != 0, c.lowBandwidth);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, SetupStore, ::testing::Values(
+    StoreCase{1000, 45, S::kFastLocking,  false, false, false},
+    StoreCase{1000, 45, S::kFastLocking,  true,  false, false},
+    StoreCase{1000, 45, S::kUserModified, false, true,  false},
+    StoreCase{1000, 50, S::kFastLocking,  false, true,  false},
+    StoreCase{800,  45, S::kFastLocking,  false, true,  true},
+    StoreCase{2000, 45, S::kFastLocking,  false, true,  false}));
+// clang-format on
+
+TEST(SetupRulesSets, ANewDesignResetsEverything) {
+  PLLContext design;
+  design.SetNewDesign(1);
+  design.SetResetAll(0);
+  S rules(design);
+  rules.StoreLoop(design.loopFilter, design.loopFilter.loopBandwidth, 45, false, false, false);
+  EXPECT_EQ(design.ResetsLoopFilter() + design.ResetsLockDetect() + design.ResetsOtherParameters(), 3);
 }
 
 }  // namespace
