@@ -12,18 +12,24 @@
 #include "presentation/PlotMarkerHandle.h"
 #include "presentation/YADocContextMenuHandler.h"
 #include "schematic/DrawDelegates.h"
+#include "schematic/DrawTool.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YASelectManager.h"
 
 namespace {
 
 DrawObject* MakePlot(DocDelegate* doc) { return new PlotDocContext(doc); }
+// The plot tool's: no result yet, in the container of the host's options.
+DrawObject* MakeToolPlot(const YADrawOptions& options) { return new PlotDocContext(options, "", "", 0); }
 
 bool Differs(const DrawRect& a, const DrawRect& b) { return !(a == b); }
 
 }  // namespace
 
-void RegisterPlotObjectMakers() { DrawObject::RegisterMaker(PlotDocContext::kPlotTypeCode, &MakePlot); }
+void RegisterPlotObjectMakers() {
+  DrawObject::RegisterMaker(PlotDocContext::kPlotTypeCode, &MakePlot);
+  DrawTool::RegisterMaker(DrawTool::kPlot, &MakeToolPlot);
+}
 
 PlotDocContext::PlotDocContext(DocDelegate* doc) : docDelegate(doc) {}
 

@@ -73,5 +73,6 @@ class PlotDocContext : public YADrawRectangle {
   ViewDelegate* View() const;
 };
 
-// Adds the plot object's maker (type code 5) to the drawing-object factory.
+// Adds the plot object's makers: type code 5 to the drawing-object factory, the plot tool to the drawing
+// tools.
 void RegisterPlotObjectMakers();

@@ -8,6 +8,7 @@
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotDocument.h"
 #include "presentation/YADocContextMenuHandler.h"
+#include "schematic/DrawTool.h"
 #include "schematic/YADrawOptions.h"
 #include "tests/presentation/PlotWorld.h"
 
@@ -71,6 +72,23 @@ TEST(PlotDocContext, BuilderPlotBindsItsPathAndTitle) {
   auto empty = w.Make("", "");
   EXPECT_EQ(empty->plotDoc->traces.count, 0);
   EXPECT_EQ(empty->plotDoc->titleShown, 0);
+}
+
+TEST(PlotDocContext, ThePlotToolMakesAnEmptyPlotInTheOptionsContainer) {
+  SheetWorld w;
+  RegisterPlotObjectMakers();
+  YADrawOptions options;
+  options.docDelegate = &w.sheet;
+  DrawTool tool;
+  tool.SetDrawOptions(&options);
+  tool.code = DrawTool::kPlot;
+  std::unique_ptr<DrawObject> made(tool.CreateObject());
+  auto* plot = dynamic_cast<PlotDocContext*>(made.get());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->docDelegate, &w.sheet);
+  ASSERT_NE(plot->plotDoc, nullptr);
+  EXPECT_EQ(plot->plotDoc->traces.count, 0);
+  EXPECT_TRUE(plot->resultPath.empty());
 }
 
 TEST(PlotDocContext, RecordBytesAndRoundTrip) {

@@ -1,0 +1,310 @@
+// Selecting, dragging and drawing new objects in a drawing window, event by event.
+#include "schematic/DrawEditController.h"
+
+#include <cstdlib>
+
+#include "platform/core/DrawContext.h"
+#include "schematic/DrawDelegates.h"
+#include "schematic/DrawObject.h"
+#include "schematic/YADrawing.h"
+
+namespace {
+
+int FloorDiv(int a, int b) {
+  const int q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+platform::LogicalRect Logical(const DrawRect& r) {
+  return {static_cast<double>(r.left), static_cast<double>(r.top), static_cast<double>(r.right),
+          static_cast<double>(r.bottom)};
+}
+
+}  // namespace
+
+DrawEditController::DrawEditController(ViewDelegate& host) : host_(host), manager_(&host) {}
+
+void DrawEditController::SetDrawing(YADrawing* drawing) {
+  if (drawing_ && manager_.GetState() != YASelectManager::kNothing)
+    manager_.FinishSelection(YASelectManager::kApply);
+  drawing_ = drawing;
+  tool_.code = DrawTool::kSelect;
+  state_ = kIdle;
+  capturing_ = false;
+  UpdateFeedback();
+}
+
+void DrawEditController::ArmTool(int code) {
+  if (state_ == kPlacing) manager_.FinishSelection(YASelectManager::kApply);
+  if (state_ == kSelected || state_ == kDragging) manager_.FinishSelection(YASelectManager::kApply);
+  capturing_ = false;
+  tool_.code = code;
+  state_ = code == DrawTool::kSelect ? kIdle : kToolArmed;
+  UpdateFeedback();
+}
+
+DrawPoint DrawEditController::Snap(DrawPoint p) const {
+  const int gx = snap_.cx > 0 ? snap_.cx : 1, gy = snap_.cy > 0 ? snap_.cy : 1;
+  const int x = FloorDiv(p.x + gx / 2, gx) * gx;
+  const int y = (p.y < 0 ? -1 : 1) * ((std::abs(p.y) + gy / 2) / gy) * gy;
+  return {x, y};
+}
+
+bool DrawEditController::SnapsFor(const SelectHandle* handle) const {
+  return snapOn_ && !(handle && (handle->flags & SelectHandle::kNoSnap));
+}
+
+bool DrawEditController::SelectAt(DrawPoint p, DrawObject* after) {
+  if (!drawing_) return false;
+  DrawObject* hit = drawing_->HitTest(p, tolerance_, after);
+  if (!hit) return false;
+  manager_.GetSelectionList();
+  manager_.AddToSelection(hit);
+  manager_.ActivateSelection();
+  return true;
+}
+
+void DrawEditController::FinishSelection(int mode, int nextState) {
+  manager_.FinishSelection(mode);
+  state_ = nextState;
+}
+
+// The next point of a new object: the following handle takes it, or the object is done.
+void DrawEditController::PlaceNext(DrawPoint q) {
+  SelectHandle* next = manager_.NextHandle(manager_.GetActiveHandle());
+  manager_.SetActiveHandle(next);
+  if (next) {
+    next->PlacePoint(q);
+    next->StartDrag(q);
+    lastDrag_ = q;
+    state_ = kPlacing;
+    return;
+  }
+  capturing_ = false;
+  FinishSelection(YASelectManager::kApply, kToolArmed);
+}
+
+void DrawEditController::OnLeftDown(DrawPoint p) {
+  last_ = p;
+  clicked_ = false;
+  if (!drawing_) return;
+  switch (state_) {
+    case kIdle:
+      capturing_ = true;
+      down_ = p;
+      bandDrawn_ = false;
+      state_ = kRubberBand;
+      break;
+    case kSelected: {
+      SelectHandle* handle = manager_.HandleHitTest(p);
+      manager_.SetActiveHandle(handle);
+      if (!handle) {
+        FinishSelection(YASelectManager::kApply, kIdle);
+        OnLeftDown(p);
+        return;
+      }
+      capturing_ = true;
+      const DrawPoint q = SnapsFor(handle) ? Snap(p) : p;
+      lastDrag_ = q;
+      handle->StartDrag(q);
+      state_ = kDragging;
+      break;
+    }
+    case kToolArmed: {
+      DrawObject* object = tool_.CreateObject();
+      if (!object) break;
+      drawing_->AddObject(object);
+      manager_.BeginNewObject(object);
+      SelectHandle* first = manager_.GetFirstHandle();
+      manager_.SetActiveHandle(first);
+      capturing_ = true;
+      const DrawPoint q = snapOn_ ? Snap(p) : p;
+      if (first) {
+        first->PlacePoint(q);
+        first->StartDrag(q);
+        first->Drop(q);
+      }
+      PlaceNext(q);
+      break;
+    }
+    case kPlacing: {
+      const DrawPoint q = snapOn_ ? Snap(p) : p;
+      if (SelectHandle* active = manager_.GetActiveHandle()) active->Drop(q);
+      manager_.UpdateHandles();
+      PlaceNext(q);
+      break;
+    }
+    default:
+      break;
+  }
+  UpdateFeedback();
+}
+
+void DrawEditController::OnMouseMove(DrawPoint p) {
+  if (p == last_) return;
+  last_ = p;
+  if (state_ == kRubberBand) {
+    band_ = DrawRect{down_.x, down_.y, p.x, p.y};
+    bandDrawn_ = true;
+  } else if (state_ == kDragging || state_ == kPlacing) {
+    SelectHandle* active = manager_.GetActiveHandle();
+    if (!active) return;
+    const bool snaps = state_ == kDragging ? SnapsFor(active) : snapOn_;
+    const DrawPoint q = snaps ? Snap(p) : p;
+    if (snaps && q == lastDrag_) return;
+    lastDrag_ = q;
+    active->DragTo(q);
+    manager_.UpdateHandles();
+  } else {
+    return;
+  }
+  UpdateFeedback();
+}
+
+void DrawEditController::OnLeftUp(DrawPoint p) {
+  last_ = p;
+  if (state_ == kRubberBand) {
+    bandDrawn_ = false;
+    tolerance_ = dragSize_.cx;
+    capturing_ = false;
+    const bool moved =
+        std::abs(p.x - down_.x) > dragSize_.cx / 2 || std::abs(p.y - down_.y) > dragSize_.cy / 2;
+    if (moved) {
+      drawing_->SelectInRect(DrawRect{down_.x, down_.y, p.x, p.y}.Normalised(), manager_.GetSelectionList());
+      state_ = manager_.ActivateSelection() ? kSelected : kIdle;
+    } else if (SelectAt(down_, nullptr)) {
+      state_ = kSelected;
+      clicked_ = true;
+    } else {
+      state_ = kIdle;
+    }
+  } else if (state_ == kDragging) {
+    SelectHandle* active = manager_.GetActiveHandle();
+    if (active) active->Drop(SnapsFor(active) ? Snap(p) : p);
+    manager_.UpdateHandles();
+    manager_.SetActiveHandle(nullptr);
+    state_ = kSelected;
+    capturing_ = false;
+  } else {
+    return;
+  }
+  UpdateFeedback();
+}
+
+int DrawEditController::OnRightDown(DrawPoint p, DrawPoint screen) {
+  if (!drawing_) return kRightNothing;
+  if (state_ == kIdle || state_ == kSelected) {
+    OnLeftDown(p);
+    OnLeftUp(p);
+    if (state_ != kSelected) return kRightNothing;
+    menuOpen_ = true;
+    const int handled = manager_.OnRightClick(screen);
+    menuOpen_ = false;
+    UpdateFeedback();
+    return handled ? kRightHandled : kRightShowMenu;
+  }
+  if (state_ == kPlacing) {
+    SelectHandle* active = manager_.GetActiveHandle();
+    if (!active || !active->placesPoint) return kRightNothing;
+    manager_.SetActiveHandle(nullptr);
+    FinishSelection(YASelectManager::kApply, kToolArmed);
+    capturing_ = false;
+    UpdateFeedback();
+    return kRightHandled;
+  }
+  return kRightNothing;
+}
+
+void DrawEditController::OnKeyDown(int key, bool autoRepeat) {
+  if (key == kKeyControl && !autoRepeat) snapOn_ = false;
+}
+
+void DrawEditController::OnKeyUp(int key) {
+  if (key == kKeyControl) snapOn_ = true;
+}
+
+void DrawEditController::OnChar(int ch) {
+  switch (ch) {
+    case kCharTab:
+      if (state_ != kSelected || !clicked_) return;
+      {
+        DrawObject* previous = manager_.GetFirstSelected();
+        FinishSelection(YASelectManager::kApply, kIdle);
+        if (SelectAt(down_, previous)) state_ = kSelected;
+      }
+      break;
+    case kCharEscape:
+      if (state_ == kSelected) {
+        FinishSelection(YASelectManager::kDiscard, kIdle);
+      } else if (state_ == kToolArmed) {
+        tool_.code = DrawTool::kSelect;
+        state_ = kIdle;
+      } else if (state_ == kPlacing) {
+        capturing_ = false;
+        FinishSelection(YASelectManager::kDelete, kToolArmed);
+      } else {
+        return;
+      }
+      break;
+    case kCharSpace:
+      if ((state_ != kSelected && state_ != kDragging && state_ != kPlacing) ||
+          manager_.GetState() != YASelectManager::kOne)
+        return;
+      manager_.InvertSelectionColours();
+      break;
+    default:
+      return;
+  }
+  UpdateFeedback();
+}
+
+void DrawEditController::OnFocusLost() {
+  if (menuOpen_ || state_ != kSelected) return;
+  FinishSelection(YASelectManager::kApply, kIdle);
+  UpdateFeedback();
+}
+
+void DrawEditController::CancelSelection() {
+  if (manager_.GetState() != YASelectManager::kNothing || manager_.IsDrawingNew())
+    manager_.FinishSelection(YASelectManager::kApply);
+  state_ = kIdle;
+  capturing_ = false;
+  UpdateFeedback();
+}
+
+void DrawEditController::SelectObject(DrawObject* object) {
+  if (manager_.GetState() != YASelectManager::kNothing || manager_.IsDrawingNew())
+    manager_.FinishSelection(YASelectManager::kApply);
+  manager_.GetSelectionList();
+  manager_.AddToSelection(object);
+  state_ = manager_.ActivateSelection() ? kSelected : kIdle;
+  UpdateFeedback();
+}
+
+void DrawEditController::Paint(platform::DrawContext& dc) {
+  if (!drawing_) return;
+  if (state_ != kSelected) {
+    drawing_->DrawAll(dc, false);
+    return;
+  }
+  drawing_->DrawAll(dc, true);
+  HandleMarks ignored;  // the overlay shows them
+  manager_.DrawSelectionForPaint(dc, ignored);
+}
+
+void DrawEditController::UpdateFeedback() {
+  HandleMarks shapes;
+  if (state_ == kRubberBand && bandDrawn_) {
+    shapes.push_back(platform::FeedbackShape::Frame(Logical(band_.Normalised()),
+                                                    platform::Pen{kBandColour, 0, platform::PenStyle::Dot}));
+  } else if (state_ == kSelected || state_ == kDragging || state_ == kPlacing) {
+    host_.WithClientContext([&](platform::DrawContext& dc) {
+      if (state_ == kSelected)
+        manager_.DrawSelectionMarks(dc, shapes);
+      else
+        manager_.DrawDragFeedback(dc, shapes);
+    });
+  }
+  if (shapes.empty() && overlay_.Empty()) return;
+  overlay_.Set(std::move(shapes));
+}
