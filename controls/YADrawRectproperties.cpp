@@ -14,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+#include "controls/CEditDrawText.h"
 #include "controls/CSchematicComponentProperties.h"
+#include "controls/DrawGroupObjProperties.h"
 #include "controls/DrawLineDialog.h"
 #include "controls/DrawTextBoxProperties.h"
 #include "controls/SchematicNameDialogs.h"
@@ -102,6 +104,8 @@ void InstallDrawObjectDialogs(QWidget* parent) {
   InstallSchematicComponentDialog(parent);
   InstallSchematicNameDialogs(parent);
   InstallDrawTextBoxDialog(parent);
+  InstallEditDrawTextDialog(parent);
+  InstallDrawGroupDialog(parent);
   if (!parent) {
     YADrawRectangle::SetPropertiesDialog(nullptr);
     YADrawIcon::SetImageSource(nullptr);
