@@ -2,8 +2,10 @@
 #include "schematic/DrawEditController.h"
 
 #include <cstdlib>
+#include <list>
 
 #include "platform/core/DrawContext.h"
+#include "schematic/CYADoc.h"
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawObject.h"
 #include "schematic/YADrawing.h"
@@ -20,14 +22,59 @@ platform::LogicalRect Logical(const DrawRect& r) {
           static_cast<double>(r.bottom)};
 }
 
+class DrawingTarget : public DrawEditTarget {
+ public:
+  explicit DrawingTarget(YADrawing& d) : drawing_(d) {}
+  DrawObject* HitTest(DrawPoint p, int tolerance, DrawObject* after) override {
+    return drawing_.HitTest(p, tolerance, after);
+  }
+  void SelectInRect(const DrawRect& r, YASelectManager& manager) override {
+    drawing_.SelectInRect(r, manager.GetSelectionList());
+  }
+  void AddObject(DrawObject* object) override { drawing_.AddObject(object); }
+  void DrawAll(platform::DrawContext& dc, bool skipEdited) override { drawing_.DrawAll(dc, skipEdited); }
+
+ private:
+  YADrawing& drawing_;
+};
+
+class SheetTarget : public DrawEditTarget {
+ public:
+  explicit SheetTarget(CYADoc& s) : sheet_(s) {}
+  DrawObject* HitTest(DrawPoint p, int tolerance, DrawObject* after) override {
+    return sheet_.HitTest(p, tolerance, after);
+  }
+  // The sheet's list holds the last object it met first; entries go to the head, so the manager's
+  // entries come in the order a drawing gives them.
+  void SelectInRect(const DrawRect& r, YASelectManager& manager) override {
+    std::list<DrawObject*> inside;
+    sheet_.SelectInRect(r, inside);
+    manager.GetSelectionList();
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) manager.AddToSelection(*it);
+  }
+  void AddObject(DrawObject* object) override { sheet_.AddObject(object); }
+  void DrawAll(platform::DrawContext& dc, bool skipEdited) override { sheet_.DrawAll(dc, skipEdited); }
+
+ private:
+  CYADoc& sheet_;
+};
+
 }  // namespace
 
 DrawEditController::DrawEditController(ViewDelegate& host) : host_(host), manager_(&host) {}
 
 void DrawEditController::SetDrawing(YADrawing* drawing) {
-  if (drawing_ && manager_.GetState() != YASelectManager::kNothing)
+  SetTarget(drawing ? std::make_unique<DrawingTarget>(*drawing) : nullptr);
+}
+
+void DrawEditController::SetSheet(CYADoc* sheet) {
+  SetTarget(sheet ? std::make_unique<SheetTarget>(*sheet) : nullptr);
+}
+
+void DrawEditController::SetTarget(std::unique_ptr<DrawEditTarget> target) {
+  if (target_ && (manager_.GetState() != YASelectManager::kNothing || manager_.IsDrawingNew()))
     manager_.FinishSelection(YASelectManager::kApply);
-  drawing_ = drawing;
+  target_ = std::move(target);
   tool_.code = DrawTool::kSelect;
   state_ = kIdle;
   capturing_ = false;
@@ -55,8 +102,8 @@ bool DrawEditController::SnapsFor(const SelectHandle* handle) const {
 }
 
 bool DrawEditController::SelectAt(DrawPoint p, DrawObject* after) {
-  if (!drawing_) return false;
-  DrawObject* hit = drawing_->HitTest(p, tolerance_, after);
+  if (!target_) return false;
+  DrawObject* hit = target_->HitTest(p, tolerance_, after);
   if (!hit) return false;
   manager_.GetSelectionList();
   manager_.AddToSelection(hit);
@@ -87,7 +134,7 @@ void DrawEditController::PlaceNext(DrawPoint q) {
 void DrawEditController::OnLeftDown(DrawPoint p) {
   last_ = p;
   clicked_ = false;
-  if (!drawing_) return;
+  if (!target_) return;
   switch (state_) {
     case kIdle:
       capturing_ = true;
@@ -113,7 +160,7 @@ void DrawEditController::OnLeftDown(DrawPoint p) {
     case kToolArmed: {
       DrawObject* object = tool_.CreateObject();
       if (!object) break;
-      drawing_->AddObject(object);
+      target_->AddObject(object);
       manager_.BeginNewObject(object);
       SelectHandle* first = manager_.GetFirstHandle();
       manager_.SetActiveHandle(first);
@@ -121,6 +168,9 @@ void DrawEditController::OnLeftDown(DrawPoint p) {
       const DrawPoint q = snapOn_ ? Snap(p) : p;
       if (first) {
         first->PlacePoint(q);
+        // The handle takes its position from the object as given the point: a whole-object handle (a
+        // dot's) stands at the object's corner, not at the point, and its drop must not move it again.
+        first->UpdatePosition();
         first->StartDrag(q);
         first->Drop(q);
       }
@@ -170,7 +220,8 @@ void DrawEditController::OnLeftUp(DrawPoint p) {
     const bool moved =
         std::abs(p.x - down_.x) > dragSize_.cx / 2 || std::abs(p.y - down_.y) > dragSize_.cy / 2;
     if (moved) {
-      drawing_->SelectInRect(DrawRect{down_.x, down_.y, p.x, p.y}.Normalised(), manager_.GetSelectionList());
+      manager_.GetSelectionList();
+      target_->SelectInRect(DrawRect{down_.x, down_.y, p.x, p.y}.Normalised(), manager_);
       state_ = manager_.ActivateSelection() ? kSelected : kIdle;
     } else if (SelectAt(down_, nullptr)) {
       state_ = kSelected;
@@ -192,7 +243,7 @@ void DrawEditController::OnLeftUp(DrawPoint p) {
 }
 
 int DrawEditController::OnRightDown(DrawPoint p, DrawPoint screen) {
-  if (!drawing_) return kRightNothing;
+  if (!target_) return kRightNothing;
   if (state_ == kIdle || state_ == kSelected) {
     OnLeftDown(p);
     OnLeftUp(p);
@@ -282,12 +333,12 @@ void DrawEditController::SelectObject(DrawObject* object) {
 }
 
 void DrawEditController::Paint(platform::DrawContext& dc) {
-  if (!drawing_) return;
+  if (!target_) return;
   if (state_ != kSelected) {
-    drawing_->DrawAll(dc, false);
+    target_->DrawAll(dc, false);
     return;
   }
-  drawing_->DrawAll(dc, true);
+  target_->DrawAll(dc, true);
   HandleMarks ignored;  // the overlay shows them
   manager_.DrawSelectionForPaint(dc, ignored);
 }

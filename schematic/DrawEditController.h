@@ -3,19 +3,34 @@
 // by the mouse and key events the window hands it in logical units.
 #pragma once
 
+#include <memory>
+
 #include "platform/core/FeedbackOverlay.h"
 #include "schematic/DrawGeometry.h"
 #include "schematic/DrawTool.h"
 #include "schematic/YASelectManager.h"
 
+class CYADoc;
 class DrawObject;
 class ViewDelegate;
 class YADrawing;
 
-// How a window drives it: SetDrawing, SetDragSize (the system's drag distance in logical units), then
-// forward left button down, move and up, right button down, key down and up, characters and focus
-// loss, each point already converted to logical units (0.1 mm, y up). The window shows Feedback()
-// over its buffered drawing (the overlay tells it of every change through SetChanged) and paints
+// What the edit mode needs of the container it edits; a stand-alone drawing and a worksheet give it.
+class DrawEditTarget {
+ public:
+  virtual ~DrawEditTarget() = default;
+  virtual DrawObject* HitTest(DrawPoint p, int tolerance, DrawObject* after) = 0;
+  // Fills the manager's selection list with the objects wholly inside the rectangle.
+  virtual void SelectInRect(const DrawRect& r, YASelectManager& manager) = 0;
+  // Takes ownership.
+  virtual void AddObject(DrawObject* object) = 0;
+  virtual void DrawAll(platform::DrawContext& dc, bool skipEdited) = 0;
+};
+
+// How a window drives it: SetDrawing (or SetSheet for a worksheet), SetDragSize (the system's drag distance
+// in logical units), then forward left button down, move and up, right button down, key down and up,
+// characters and focus loss, each point already converted to logical units (0.1 mm, y up). The window shows
+// Feedback() over its buffered drawing (the overlay tells it of every change through SetChanged) and paints
 // with Paint. The selection manager's host is the window's view delegate, whose CancelSelection and
 // SelectObject call the operations of the same names here.
 //
@@ -37,9 +52,10 @@ class DrawEditController {
   DrawEditController(const DrawEditController&) = delete;
   DrawEditController& operator=(const DrawEditController&) = delete;
 
-  // Finishes any selection applying its edits; the tool goes back to selecting.
+  // Finishes any selection applying its edits; the tool goes back to selecting. Null edits nothing.
   void SetDrawing(YADrawing* drawing);
-  YADrawing* GetDrawing() const { return drawing_; }
+  void SetSheet(CYADoc* sheet);
+  bool HasTarget() const { return target_ != nullptr; }
   YASelectManager& Manager() { return manager_; }
   DrawTool& Tool() { return tool_; }
   int GetState() const { return state_; }
@@ -89,6 +105,7 @@ class DrawEditController {
   const DrawRect& GetBand() const { return band_; }
 
  private:
+  void SetTarget(std::unique_ptr<DrawEditTarget> target);
   bool SnapsFor(const SelectHandle* handle) const;
   bool SelectAt(DrawPoint p, DrawObject* after);
   void FinishSelection(int mode, int nextState);
@@ -96,7 +113,7 @@ class DrawEditController {
   void UpdateFeedback();
 
   ViewDelegate& host_;
-  YADrawing* drawing_ = nullptr;  // not owned
+  std::unique_ptr<DrawEditTarget> target_;
   YASelectManager manager_;
   DrawTool tool_;
   platform::FeedbackOverlay overlay_;

@@ -6,13 +6,16 @@
 #include <memory>
 
 #include "DrawTestSupport.h"
+#include "schematic/CYADoc.h"
 #include "schematic/DrawDot.h"
 #include "schematic/DrawEditController.h"
+#include "schematic/DrawGroupObject.h"
 #include "schematic/DrawLine.h"
 #include "schematic/DrawPolyLine.h"
 #include "schematic/DrawTool.h"
 #include "schematic/SchematicComponent.h"
 #include "schematic/YADrawOptions.h"
+#include "schematic/YADrawText.h"
 #include "schematic/YADrawing.h"
 
 using namespace drawtest;
@@ -202,6 +205,25 @@ TEST_F(EditMode, ANewLineTakesTwoClicksAndTheToolStaysArmed) {
   EXPECT_EQ(edit.Tool().code, DrawTool::kSelect);
 }
 
+TEST_F(EditMode, ANewTextOpensItsEditorAtTheClickAndIsDroppedWhenTheEditorIsCancelled) {
+  bool accept = false;
+  YADrawText::Editor before = YADrawText::SetEditor([&accept](YADrawText::Edit& e) {
+    e.text = "Fout";
+    return accept;
+  });
+  edit.ArmTool(DrawTool::kText);
+  edit.OnLeftDown({310, 290});
+  EXPECT_EQ(edit.GetState(), DrawEditController::kToolArmed);
+  EXPECT_EQ(drawing.CountObjects(), 0);
+  accept = true;
+  edit.OnLeftDown({310, 290});
+  auto* text = dynamic_cast<YADrawText*>(drawing.FirstObject());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Fout");
+  EXPECT_EQ(text->anchor, (DrawPoint{300, 300}));
+  YADrawText::SetEditor(before);
+}
+
 TEST_F(EditMode, APolyLineEndedByEscapeIsDeletedEndedByARightClickOnItsMovingPointIsKept) {
   edit.ArmTool(DrawTool::kPolyLine);
   edit.OnLeftDown({0, 0});
@@ -324,4 +346,44 @@ TEST(DrawTool, NewObjectsTakeTheOptionsAndAComponentWithoutSymbolShowsOnlyItsLab
   std::unique_ptr<DrawObject> box(tool.CreateObject());
   std::unique_ptr<DrawObject> stored(DrawObject::CreateByType(16, nullptr));
   EXPECT_EQ(box == nullptr, stored == nullptr);
+}
+
+TEST(EditModeOnASheet, AWorksheetIsSelectedBandedAndDrawnOnAsADrawingIs) {
+  CYADoc sheet;
+  class SheetView : public MappedView {
+   public:
+    explicit SheetView(CYADoc& s) : sheet(s) {}
+    DocDelegate* GetDocDelegate() override { return &sheet.GetDelegate(); }
+    CYADoc& sheet;
+  } view(sheet);
+  auto* a = new DrawDot({100, 100}, 10, 0);
+  auto* b = new DrawDot({200, 100}, 10, 0);
+  sheet.AddObject(a);
+  sheet.AddObject(b);
+  DrawEditController edit(view);
+  edit.SetSheet(&sheet);
+  edit.SetDragSize({8, 8});
+  edit.OnLeftDown({50, 50});
+  edit.OnMouseMove({250, 150});
+  edit.OnLeftUp({250, 150});
+  ASSERT_EQ(edit.Manager().GetState(), YASelectManager::kSeveral);
+  // The sheet's list runs a, b: as in a drawing, the entry of the object met last is at the head.
+  EXPECT_EQ(edit.Manager().GetFirstSelected(), b);
+  edit.Manager().FinishSelection(YASelectManager::kGroup);
+  ASSERT_EQ(sheet.CountObjects(), 1);
+  EXPECT_NE(dynamic_cast<const DrawGroupObject*>(sheet.FirstObject()), nullptr);
+  edit.CancelSelection();
+
+  edit.ArmTool(DrawTool::kDot);
+  edit.OnLeftDown({310, 290});
+  EXPECT_EQ(edit.GetState(), DrawEditController::kToolArmed);
+  ASSERT_EQ(sheet.CountObjects(), 2);
+  // The new dot is centred on the snapped point of the click.
+  auto* placed = dynamic_cast<const DrawDot*>(sheet.FirstObject()->next);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->centre, (DrawPoint{300, 300}));
+  EXPECT_FALSE(placed->inEdit);
+  edit.SetSheet(nullptr);
+  edit.OnLeftDown({0, 0});
+  EXPECT_EQ(edit.GetState(), DrawEditController::kIdle);
 }
