@@ -19,10 +19,12 @@ int ChipModulus::CheckUpdate(int id) {
   const double v = value_.Value();
   // Negated so that a value that is not a number goes to the minimum.
   const bool low = !(v >= modulusMin);
-  if (!low && v <= modulusMax) return 1;
-  value_.SetValue(low ? modulusMin : modulusMax, 1);
-  value_.FormatText();
-  platform::ShowMessageBox("Modulus out of range - set to " + value_.GetText(), platform::MessageButtons::Ok);
+  if (low || v > modulusMax) {
+    value_.SetValue(low ? modulusMin : modulusMax, 1);
+    value_.FormatText();
+    platform::ShowMessageBox("Modulus out of range - set to " + value_.GetText(), platform::MessageButtons::Ok);
+  }
+  if (accepted) accepted();
   return 1;
 }
 

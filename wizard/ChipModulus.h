@@ -2,6 +2,8 @@
 // storing.
 #pragma once
 
+#include <functional>
+
 #include "dataflow/ELDouble.h"
 #include "dataflow/YAUpdateSource.h"
 
@@ -55,6 +57,8 @@ class ChipModulus : public YAUpdateSource {
   int modulusMode = kProgrammable;
   int modeAvailability = 0x1;
   bool editable = true;
+  // Told after a typed modulus was accepted (bounded or not), so that the figures follow it.
+  std::function<void()> accepted;
   // Set when the configuration fixes the modulus: the page takes these figures.
   bool entryFixesModulus = false;
   double entryPDFrequency = 0;

@@ -5,7 +5,11 @@
 #include <cstdio>
 
 #include "design/PLLChipData.h"
+#include "design/PLLContext.h"
 #include "foundation/FormatValue.h"
+#include "foundation/ValueWithUnits.h"
+#include "library/ChipSelectorGuide.h"
+#include "library/PLLChipShortform.h"
 
 namespace ChipPageRules {
 
@@ -146,6 +150,64 @@ std::string PDFrequencyWarning(int chipTypeCode, double pdFrequency) {
   if (chipTypeCode != kCalibratedVCOChip || !(pdFrequency > 45e6)) return std::string();
   return "Warning: Using KSX5193 with Fpd > 45MHz requires a special VCO calibration procedure. "
          "\t\t\t\t\t\t\t  Consult datasheet for details";
+}
+
+int ListOptions(bool frequencyFilter) {
+  return ChipSelectorGuide::kSuitableLoopType | ChipSelectorGuide::kNoObsoleteChips |
+         ChipSelectorGuide::kNoConverterClocks | (frequencyFilter ? ChipSelectorGuide::kCompatibleOnly : 0);
+}
+
+int GuideOptions(bool frequencyFilter, bool currentEndOfLife, bool keepsCurrent) {
+  int options = ListOptions(frequencyFilter) | ChipSelectorGuide::kNoComplexChips;
+  if (!(currentEndOfLife && keepsCurrent)) options |= ChipSelectorGuide::kNoEndOfLifeChips;
+  return options;
+}
+
+int FixedMod1(const PLLChipShortform& summary, const PLLChipData& chip) {
+  if (!summary.HasOption(PLLChipData::HAS_MOD2) || !States(chip.MOD1)) return 0;
+  // A MOD1 that is not a positive whole number would divide every figure by nothing sensible.
+  const double m = chip.MOD1.value;
+  return m >= 1 && m <= 1 << 30 ? static_cast<int>(m) : 0;
+}
+
+int DefaultConfigIndex(const PLLChipShortform& summary, const PLLContext& design, bool restoring) {
+  const int n = summary.configCount;
+  if (summary.defaultConfigOnly || n <= 0) return 0;
+  const ChipConfigEntry* table = summary.configs;
+  if (table[0].IsMultiband() && n == 2) {
+    int index = table[0].IsOutside() ? 0 : 1;
+    if (restoring && design.IsVCODividerInsideLoop()) index = 1 - index;
+    return index;
+  }
+  int index = 0;
+  if (!restoring) {
+    const int first = table[0].vcoDivider;
+    const bool lower = summary.HasOption(PLLChipData::CHOOSE_LOW_VCODIV);
+    for (int i = 1; i < n; ++i) {
+      const int d = table[i].vcoDivider;
+      if ((lower ? d < first : d > first) || (d == first && table[i].IsOutside())) index = i;
+    }
+    return index;
+  }
+  const bool outside = design.IsVCODividerOutsideLoop();
+  int sameDivider = -1;
+  int samePlacement = -1;
+  for (int i = 0; i < n; ++i) {
+    if (table[i].vcoDivider != design.vcoDivider) continue;
+    sameDivider = i;
+    if (table[i].IsOutside() == outside) samePlacement = i;
+  }
+  if (samePlacement >= 0) return samePlacement;
+  return sameDivider >= 0 ? sameDivider : 0;
+}
+
+bool ExactModeActive(const PLLContext& design, int modulus) {
+  return design.exactModulus > 0 && design.exactModulus == modulus;
+}
+
+std::string ExactModeNote(const PLLContext& design, int modulus, int mod1) {
+  if (!mod1 || !ExactModeActive(design, modulus)) return std::string();
+  return std::string("Exact Mode: ") + ValueWithUnits(design.exactFrequency).Text() + " channels";
 }
 
 }  // namespace ChipPageRules

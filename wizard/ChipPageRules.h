@@ -6,6 +6,7 @@
 #include <vector>
 
 class PLLChipData;
+class PLLChipShortform;
 class PLLContext;
 
 // Free of widgets: the chip page shows what these answer.
@@ -62,5 +63,29 @@ int StoredSpeedupType(const PLLChipData& chip, int speedupType);
 bool ModulationEnabled(const PLLChipData& chip, int chipTypeCode, bool fractionalDesign);
 // The warning for a phase-detector frequency the chip needs a special procedure for; empty when none.
 std::string PDFrequencyWarning(int chipTypeCode, double pdFrequency);
+
+// The selector-guide options of the chip list: the design's loop type, no
+// chips with the top option bit, no converter clocks; with the frequency
+// filter, only chips that can serve the design.
+int ListOptions(bool frequencyFilter);
+// The options of the "Selector Guide" button: also no complex chips, and no
+// end-of-life chips unless the current one is such a chip the user already
+// had (chosen on the start page, kept after leaving the page forward, or
+// re-configured).
+int GuideOptions(bool frequencyFilter, bool currentEndOfLife, bool keepsCurrent);
+
+// The chip's fixed first modulus when its summary marks one, else 0.
+int FixedMod1(const PLLChipShortform& summary, const PLLChipData& chip);
+
+// The configuration the page starts from for the chip's table; restoring
+// looks for the record's VCO divider and placement.
+int DefaultConfigIndex(const PLLChipShortform& summary, const PLLContext& design, bool restoring);
+
+// The exact-frequency mode is active while the record's count is positive and
+// equals the modulus shown.
+bool ExactModeActive(const PLLContext& design, int modulus);
+// "Exact Mode: ... channels" with the record's channel value; empty unless the
+// chip has a fixed MOD1 and the mode is active.
+std::string ExactModeNote(const PLLContext& design, int modulus, int mod1);
 
 }  // namespace ChipPageRules

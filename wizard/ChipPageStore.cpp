@@ -1,10 +1,13 @@
 // The chip page's checks on leaving and the record fields that follow from the chosen chip.
 #include "wizard/ChipPageStore.h"
 
+#include "design/MultibandDesign.h"
 #include "design/OpAmpData.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "platform/core/MessageSink.h"
+#include "library/PLLChipShortform.h"
+#include "wizard/ChipFigures.h"
 #include "wizard/ChipModulus.h"
 #include "wizard/ChipPageRules.h"
 
@@ -39,7 +42,50 @@ int Validate(PLLContext& design, const PLLChipData& chip, const PageState& page)
   return 1;
 }
 
-void StoreChipSettings(PLLContext& design, const PLLChipData& chip) {
+void StoreFigures(PLLContext& design, PLLChipData& chip, const PLLChipShortform* summary,
+                  const ChipFigures& figures, const ChipModulus* modulus) {
+  if (chip.HasOption(PLLChipData::OPT_VCOPRESCALER) && summary)
+    chip.EnableOption(PLLChipData::OPT_VCOPRESCALER,
+                      (summary->configs[0].flags & ChipConfigEntry::kFixedPrescalerNeeded) != 0);
+  const auto storeModulus = [&] {
+    if (modulus && modulus->showModulus) modulus->Store(design, chip);
+  };
+  const auto integerModulus = [&] {
+    design.modulus = 0;
+    design.modulus2 = 0;
+    chip.EnableOption(PLLChipData::FIXED_2_25_FRACN, false);
+  };
+  switch (design.GetDesignType()) {
+    case 0:
+      integerModulus();
+      design.pdFrequency = figures.pdFrequency;
+      break;
+    case 2:
+      design.pdFrequency = figures.pdFrequency;
+      if (design.IsReferenceFixed()) design.channelSpacing = figures.channelSpacing;
+      storeModulus();
+      break;
+    case 3:
+      storeModulus();
+      break;
+    case 4:
+    case 5:
+      integerModulus();
+      design.channelSpacing = figures.channelSpacing;
+      break;
+    case 6:
+    case 7:
+      storeModulus();
+      design.channelSpacing = figures.channelSpacing;
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+void StoreSettingsBeforeConfiguration(PLLContext& design, const PLLChipData& chip) {
   const int code = design.chipType.GetCode();
   design.SetModulationEnabled(ChipPageRules::ModulationEnabled(chip, code, design.IsFractionalN()) ? 1 : 0);
   if (chip.HasIntegratedVCO() && !chip.IsOptionEnabled(PLLChipData::VCO_DISABLE)) {
@@ -60,12 +106,54 @@ void StoreChipSettings(PLLContext& design, const PLLChipData& chip) {
     design.opAmpPositiveRail = empty.VMax.value;
     design.opAmpNegativeRail = empty.VMin.value;
   }
+}
+
+void WarnOfPDFrequency(const PLLContext& design) {
+  const int code = design.chipType.GetCode();
   const std::string warning = ChipPageRules::PDFrequencyWarning(code, design.pdFrequency);
   if (!warning.empty()) {
     platform::MessageBox box;
     box.text = warning;
     box.icon = platform::MessageIcon::Warning;
     platform::ShowMessageBox(box);
+  }
+}
+
+}  // namespace
+
+void StoreChipSettings(PLLContext& design, const PLLChipData& chip) {
+  StoreSettingsBeforeConfiguration(design, chip);
+  WarnOfPDFrequency(design);
+}
+
+void StoreChipSettings(PLLContext& design, PLLChipData& chip, const ChipConfigEntry* configuration) {
+  StoreSettingsBeforeConfiguration(design, chip);
+  design.prescalerSettingName.clear();
+  if (configuration) StoreConfiguration(design, chip, *configuration);
+  WarnOfPDFrequency(design);
+}
+
+void StoreConfiguration(PLLContext& design, PLLChipData& chip, const ChipConfigEntry& entry) {
+  if (chip.PrescalerN.HasTable()) chip.PrescalerN.SetSelected(entry.prescalerP);
+  if (!design.IsVantoVCO()) {
+    if (entry.IsMultiband()) {
+      design.SetMultibandDesign(entry.bands, entry.IsOutside() ? 1 : 0);
+    } else {
+      design.ClearMultibandDesign();
+      if (chip.IntegratedVCOHasDivider())
+        design.SetVCODivider(entry.vcoDivider, entry.IsOutside() ? 1 : 0, entry.vcoMultiplier);
+    }
+  }
+  design.SetChipConfigOption((entry.flags & ChipConfigEntry::kNoInductor) ? 1 : 0);
+  const bool variable = (entry.flags & ChipConfigEntry::kSharedPrescalers) != 0;
+  design.SetVariablePrescalerSetting(variable ? 1 : 0);
+  if (variable) {
+    design.prescalerSettingName = entry.prescalerText;
+    platform::ShowMessageBox(
+        "To cover this frequency range the prescaler setting must vary with VCO frequency\n\t\t\t\t\t\t\t  "
+        "this message is displayed on the report page\n" +
+            entry.prescalerText,
+        platform::MessageButtons::Ok);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "design/PLLContext.h"
 #include "platform/core/MessageSink.h"
 #include "wizard/PLLWizBasics.h"
+#include "wizard/PLLWizChipPage.h"
 #include "wizard/PLLWizFreqReqtsPage.h"
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizReferencePage.h"
@@ -69,6 +70,7 @@ WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state)
   if (row.id == PLLWizFreqReqtsPage::kPageId) return new PLLWizFreqReqtsPage(design, state);
   if (row.id == PLLWiz_VantoVCOPage::kPageId) return new PLLWiz_VantoVCOPage(design, state);
   if (row.id == PLLWizPrescalerPage::kPageId) return new PLLWizPrescalerPage(design, state);
+  if (row.id == PLLWizChipPage::kPageId) return new PLLWizChipPage(design, state);
   if (row.id == PLLWizReferencePage::kPageId) return new PLLWizReferencePage(design, state);
   if (row.id == PLLWizVCOPage::kPageId) return new PLLWizVCOPage(design, state);
   if (row.id == PLLWizSetupPage::kPageId) return new PLLWizSetupPage(design, state);
