@@ -132,6 +132,7 @@ PLLWizChipPage::PLLWizChipPage(PLLContext& design, WizardState* shared, QWidget*
   vp_.SetStepIncrement(0.1);
   vp_.SetMinExclusive(0);
   vp_.SetMaxLimit(50);
+  vp_.SetEditable(1);
   modulus_.accepted = [this] {
     RefreshFigures();
     ShowFigures();

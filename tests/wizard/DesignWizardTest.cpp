@@ -27,6 +27,7 @@ constexpr int kTutorial = PLLWizWelcomePageTutorial::kPageId;
 
 struct WizardFixture : ::testing::Test {
   wizardtest::DataFolderShell shell;
+  wizardtest::CancelledChipPageDialogs chipDialogs;
   platform::RecordingMessageSink boxes;
   platform::ScopedMessageSink scopedBoxes{boxes};
   PLLContext design;

@@ -3,27 +3,55 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
 #include "dataflow/YAShell.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "wizard/PLLWizChipPage.h"
 #include "wizard/WizardPage.h"
 #include "wizard/WizardPropSheet.h"
 
 namespace wizardtest {
 
-// Folder kind 10, where the rich-text pages are, is the build's data folder.
+// Folder kind 10, where the rich-text pages and the chip-library key are, is
+// the build's data folder; the chip folder (kind 2) is the shell's own copy of
+// the shipped chip library, where the chip page may write its caches.
 class DataFolderShell : public YAShell {
  public:
-  DataFolderShell() { SetShell(this); }
+  DataFolderShell() {
+    QFile::copy(QStringLiteral(OSTREL_BINARY_DIR "/data/libraries/Chip5.80/Veltronic.lib"),
+                chips_.filePath(QStringLiteral("Veltronic.lib")));
+    SetShell(this);
+  }
   ~DataFolderShell() override { SetShell(nullptr); }
   DataFolderShell(const DataFolderShell&) = delete;
   DataFolderShell& operator=(const DataFolderShell&) = delete;
   std::string GetAppPath(int kind) override {
+    if (kind == 2) return chips_.path().toStdString() + "/";
     return kind == 10 ? OSTREL_BINARY_DIR "/data/" : std::string();
   }
+
+ private:
+  QTemporaryDir chips_;
+};
+
+// While it lives, the chip page's dialogs (the selector guide a new design
+// opens by itself) are answered with Cancel, so that a walk never waits on one.
+class CancelledChipPageDialogs {
+ public:
+  CancelledChipPageDialogs()
+      : previous_(PLLWizChipPage::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); })) {}
+  ~CancelledChipPageDialogs() { PLLWizChipPage::SetDialogRunner(previous_); }
+  CancelledChipPageDialogs(const CancelledChipPageDialogs&) = delete;
+  CancelledChipPageDialogs& operator=(const CancelledChipPageDialogs&) = delete;
+
+ private:
+  PLLWizChipPage::DialogRunner previous_;
 };
 
 // The buttons as the user sees them: "B" Back enabled, "N" Next, "F" Finish, "f" a disabled Finish.
