@@ -22,7 +22,8 @@ int ChipModulus::CheckUpdate(int id) {
   if (low || v > modulusMax) {
     value_.SetValue(low ? modulusMin : modulusMax, 1);
     value_.FormatText();
-    platform::ShowMessageBox("Modulus out of range - set to " + value_.GetText(), platform::MessageButtons::Ok);
+    platform::ShowMessageBox("Modulus out of range - set to " + value_.GetText(),
+                             platform::MessageButtons::Ok);
   }
   if (accepted) accepted();
   return 1;

@@ -279,7 +279,8 @@ PLLWizChipPage::PLLWizChipPage(PLLContext& design, WizardState* shared, QWidget*
   connect(guideButton_, &QPushButton::clicked, this, [this] { OpenSelectorGuide(); });
   connect(webButton_, &QPushButton::clicked, this, [this] { VisitChipWebpage(); });
   connect(configButton_, &QPushButton::clicked, this, [this] { ChooseConfiguration(); });
-  connect(programmable_, &QRadioButton::clicked, this, [this] { ChooseModulusMode(ChipModulus::kProgrammable); });
+  connect(programmable_, &QRadioButton::clicked, this,
+          [this] { ChooseModulusMode(ChipModulus::kProgrammable); });
   connect(fixed_, &QRadioButton::clicked, this, [this] { ChooseModulusMode(ChipModulus::kFixed); });
   connect(recalc_, &QPushButton::clicked, this, [this] {
     modulusEdit_->setFocus();
@@ -309,8 +310,8 @@ QToolButton* PLLWizChipPage::ModulusArrow(bool up) const {
 
 void PLLWizChipPage::OnInitDialog() {
   reader_ = std::make_unique<EncChipLibManager>();
-  namesGuide_ = std::make_unique<ChipSelectorGuide>(&design_, ChipSelectorGuide::kNoObsoleteChips |
-                                                                  ChipSelectorGuide::kNoConverterClocks);
+  namesGuide_ = std::make_unique<ChipSelectorGuide>(
+      &design_, ChipSelectorGuide::kNoObsoleteChips | ChipSelectorGuide::kNoConverterClocks);
   // The check box and the button share a line when they nearly do.
   const int a = frequencyBox_->geometry().center().y();
   const int b = guideButton_->geometry().center().y();
@@ -460,13 +461,15 @@ void PLLWizChipPage::ChooseChip(const std::string& name, bool restoring) {
     chipStatus_ = 0;
     pdType_ = ChipPageRules::DefaultPDType(*chip_);
     const int code = design_.chipType.GetCode();
-    if (code == ChipPageRules::kSwitchedSpeedupA || code == ChipPageRules::kSwitchedSpeedupB) speedupType_ = 1;
+    if (code == ChipPageRules::kSwitchedSpeedupA || code == ChipPageRules::kSwitchedSpeedupB)
+      speedupType_ = 1;
   } else {
     chipStatus_ = -1;
   }
   ChooseDefaultConfiguration(restoring);
-  if (summary_) modulus_.SetRange(*chip_, ChipPageRules::FixedMod1(*summary_, *chip_), ModulusSituation(),
-                                  restoring, false);
+  if (summary_)
+    modulus_.SetRange(*chip_, ChipPageRules::FixedMod1(*summary_, *chip_), ModulusSituation(), restoring,
+                      false);
   ChooseDefaultVp();
   RefreshFigures();
   externalVCO_ = restoring && LibraryChip() && chip_->HasOption(PLLChipData::VCO_DISABLE) &&
@@ -486,7 +489,8 @@ void PLLWizChipPage::ChooseDefaultConfiguration(bool restoring) {
 
 void PLLWizChipPage::ChooseDefaultVp() {
   if (!LibraryChip()) return;
-  const ChipPageRules::VpChoice choice = ChipPageRules::DefaultVp(*chip_, design_.chargePumpSupply, vpMinimum_);
+  const ChipPageRules::VpChoice choice =
+      ChipPageRules::DefaultVp(*chip_, design_.chargePumpSupply, vpMinimum_);
   vpKnown_ = choice.known ? 1 : 0;
   vpLabel_->setText(Q(choice.caption));
   vp_.SetValue(choice.vp, 1);
@@ -532,9 +536,9 @@ void PLLWizChipPage::UpdateControls() {
   if (IsMovingForward() && design_.IsNewDesign() && design_.IsFractionalN() && modulus_.showModulus &&
       modulus_.editable && design_.wizardDefaults &&
       design_.wizardDefaults->GetDouble("modulus", defaultModulus)) {
-    modulus_.Value().SetValue(
-        std::clamp(defaultModulus, static_cast<double>(modulus_.modulusMin), static_cast<double>(modulus_.modulusMax)),
-        1);
+    modulus_.Value().SetValue(std::clamp(defaultModulus, static_cast<double>(modulus_.modulusMin),
+                                         static_cast<double>(modulus_.modulusMax)),
+                              1);
     RefreshFigures();
   }
   RefreshPage();
@@ -591,10 +595,11 @@ void PLLWizChipPage::ShowModulusControls() {
                                   : QStringLiteral("Choose Fractional-N Modulus"));
   modulusLabel_->setText(hasMod1 ? QStringLiteral("Set\r\nMOD2") : QStringLiteral("Set\r\nModulus"));
   if (hasMod1)
-    mod1Text_->setText(QString::asprintf("MOD1 fixed at 2^%d", static_cast<int>(std::floor(std::log2(modulus_.mod1)))));
+    mod1Text_->setText(
+        QString::asprintf("MOD1 fixed at 2^%d", static_cast<int>(std::floor(std::log2(modulus_.mod1)))));
   const bool fixedMode = modulus_.modulusMode == ChipModulus::kFixed;
   for (QWidget* w : std::initializer_list<QWidget*>{modulusGroup_, modulusLabel_, modulusEdit_, modulusSpin_,
-                                                     programmable_, fixed_, recalc_})
+                                                    programmable_, fixed_, recalc_})
     w->setVisible(shown);
   for (QWidget* w : std::initializer_list<QWidget*>{rangeLabel_, rangeMin_, rangeTo_, rangeMax_})
     w->setVisible(shown && !fixedMode);
