@@ -139,7 +139,8 @@ void StoreConfiguration(PLLContext& design, PLLChipData& chip, const ChipConfigE
     if (entry.IsMultiband()) {
       design.SetMultibandDesign(entry.bands, entry.IsOutside() ? 1 : 0);
     } else {
-      design.ClearMultibandDesign();
+      // Only a table that is there goes: clearing resets the divider's placement too.
+      if (design.HasMultibandDesign()) design.ClearMultibandDesign();
       if (chip.IntegratedVCOHasDivider())
         design.SetVCODivider(entry.vcoDivider, entry.IsOutside() ? 1 : 0, entry.vcoMultiplier);
     }

@@ -265,7 +265,8 @@ PLLWizChipPage::PLLWizChipPage(PLLContext& design, WizardState* shared, QWidget*
   incompatible_ = new QPlainTextEdit(this);
   SetDialogItemId(incompatible_, kIncompatibleId);
   incompatible_->setReadOnly(true);
-  Place(incompatible_, 7, 38, 10, 10);
+  incompatible_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Place(incompatible_, 7, 35, 10, 10);
   incompatible_->hide();
 
   const platform::gui::DialogUnits du(font());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "design/PLLChipData.h"
+#include "design/PLLContext.h"
+#include "library/PLLChipShortform.h"
 #include "wizard/ChipPageRules.h"
 
 namespace {
@@ -142,6 +144,92 @@ TEST(ChipPageRules, ChecksAndStoredForms) {
   EXPECT_EQ(PDFrequencyWarning(45, 50e6),
             "Warning: Using KSX5193 with Fpd > 45MHz requires a special VCO calibration procedure. "
             "\t\t\t\t\t\t\t  Consult datasheet for details");
+}
+
+TEST(ChipPageRules, ListAndGuideOptionsAreTheSumsTheirFiltersName) {
+  // The list: loop type 0x2, no top-bit option 0x8, no converter clocks 0x20; 0x1 with the frequency filter.
+  EXPECT_EQ(ListOptions(false), 0x2A);
+  EXPECT_EQ(ListOptions(true), 0x2B);
+  // The guide adds no complex chips (0x4) and, unless the user already had an end-of-life chip, 0x10.
+  EXPECT_EQ(GuideOptions(false, false, false), 0x3E);
+  EXPECT_EQ(GuideOptions(false, true, false), 0x3E) << "an end-of-life chip not yet the user's own";
+  EXPECT_EQ(GuideOptions(false, false, true), 0x3E);
+  EXPECT_EQ(GuideOptions(true, true, true), 0x2F);
+}
+
+TEST(ChipPageRules, AFixedMod1NeedsTheSummaryMarkAndAStatedValue) {
+  PLLChipShortform summary;
+  PLLChipData chip;
+  chip.MOD1.SetValue(16777216);
+  EXPECT_EQ(FixedMod1(summary, chip), 0);
+  summary.options = PLLChipData::HAS_MOD2;
+  EXPECT_EQ(FixedMod1(summary, chip), 16777216);
+  PLLChipData unstated;
+  unstated.MOD1.SetDefault(0, true);
+  EXPECT_EQ(FixedMod1(summary, unstated), 0);
+  chip.MOD1.SetValue(0.5);
+  EXPECT_EQ(FixedMod1(summary, chip), 0) << "no whole first modulus to divide by";
+}
+
+// A table of configurations by divider and placement ('i' inside, 'o' outside, 'm' multiband inside, 'M'
+// multiband outside).
+void Table(PLLChipShortform& summary, const std::vector<std::pair<int, char>>& entries) {
+  summary.defaultConfigOnly = 0;
+  summary.configCount = static_cast<int>(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    ChipConfigEntry& e = summary.configs[i];
+    e.vcoDivider = entries[i].first;
+    const char c = entries[i].second;
+    e.flags = (c == 'o' || c == 'M' ? ChipConfigEntry::kDividerOutside : 0) |
+              (c == 'm' || c == 'M' ? ChipConfigEntry::kMultiband : 0);
+  }
+}
+
+TEST(ChipPageRules, TheDefaultConfigurationByTableAndRecord) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, char>> table;
+    bool lowDivider;
+    bool restoring;
+    int recordDivider;
+    char recordPlacement;  // 'i', 'o' or 0 for none
+    int index;
+  } cases[] = {
+      {"LastAboveTheFirst", {{2, 'i'}, {2, 'o'}, {4, 'i'}, {4, 'o'}}, false, false, 1, 0, 3},
+      {"EqualOutsideCounts", {{2, 'i'}, {1, 'o'}, {2, 'o'}}, false, false, 1, 0, 2},
+      {"EqualInsideDoesNot", {{2, 'o'}, {2, 'i'}}, false, false, 1, 0, 0},
+      {"LowDividerChips", {{4, 'i'}, {2, 'i'}, {8, 'i'}}, true, false, 1, 0, 1},
+      {"MultibandFirstInside", {{2, 'm'}, {4, 'i'}}, false, false, 1, 0, 1},
+      {"MultibandFirstOutside", {{2, 'M'}, {4, 'i'}}, false, false, 1, 0, 0},
+      {"MultibandRestoredInside", {{2, 'm'}, {4, 'i'}}, false, true, 2, 'i', 0},
+      {"RestoresDividerAndPlacement", {{2, 'i'}, {2, 'o'}, {4, 'i'}, {4, 'o'}}, false, true, 4, 'i', 2},
+      {"RestoresOutside", {{2, 'i'}, {2, 'o'}, {4, 'i'}, {4, 'o'}}, false, true, 2, 'o', 1},
+      {"RestoresTheDividerAlone", {{2, 'i'}, {4, 'i'}, {4, 'i'}}, false, true, 4, 'o', 2},
+      {"NothingToRestore", {{2, 'i'}, {4, 'o'}}, false, true, 16, 'i', 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PLLChipShortform summary;
+    Table(summary, c.table);
+    if (c.lowDivider) summary.options = PLLChipData::CHOOSE_LOW_VCODIV;
+    PLLContext design;
+    if (c.recordPlacement) design.SetVCODivider(c.recordDivider, c.recordPlacement == 'o', 1);
+    EXPECT_EQ(DefaultConfigIndex(summary, design, c.restoring), c.index);
+  }
+  PLLChipShortform none;
+  EXPECT_EQ(DefaultConfigIndex(none, PLLContext(), false), 0) << "a chip without a table";
+}
+
+TEST(ChipPageRules, TheExactModeNoteNeedsAFixedMod1AndTheCountShown) {
+  PLLContext design;
+  design.SetExactFrequencyMode(1, 100e3, 250);
+  EXPECT_TRUE(ExactModeActive(design, 250));
+  EXPECT_EQ(ExactModeNote(design, 250, 16777216), "Exact Mode: 100kHz channels");
+  EXPECT_FALSE(ExactModeActive(design, 300));
+  EXPECT_EQ(ExactModeNote(design, 300, 16777216), "");
+  EXPECT_EQ(ExactModeNote(design, 250, 0), "");
+  design.SetExactFrequencyMode(0, 0, 0);
+  EXPECT_FALSE(ExactModeActive(design, 0)) << "a count of 0 is no mode";
 }
 
 }  // namespace

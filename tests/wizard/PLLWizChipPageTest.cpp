@@ -225,6 +225,12 @@ TEST_F(ChipPageFixture, TheHighVoltageChipRaisesVpAndRefusesWhatItCannotRun) {
   Click(sheet.BackButton());
   Choose("KSX5331");
   EXPECT_EQ(page->Vp().Value(), 5.5);
+
+  // A chip that states no maximum hides the group; its supply below 5 V gives 3.3 V.
+  Item<QCheckBox>(3213)->click();
+  Choose("TCM-6220");
+  EXPECT_TRUE(Item<QGroupBox>(3452)->isHidden());
+  EXPECT_EQ(page->Vp().Value(), 3.3);
 }
 
 TEST_F(ChipPageFixture, AnIncompatibleChipIsLaidOverThePageAndTakesNextAndFinishAway) {
@@ -427,7 +433,16 @@ TEST_F(ChipPageFixture, ChipPageIncompatibleRender) {
   Open();
   Item<QCheckBox>(3213)->click();
   Choose("TPL-2208");
+  QApplication::processEvents();
   EXPECT_TRUE(guitest::SaveRenders(&sheet, "wizard-chip-incompatible"));
+}
+
+TEST_F(ChipPageFixture, ChipPageConfigurationRender) {
+  FractionalPlan("HVL-1560", 50e6, 1.7e9, 1.7e9);
+  design.SetFixedFrequency(1);
+  Open();
+  Choose("HVL-1560");
+  EXPECT_TRUE(guitest::SaveRenders(&sheet, "wizard-chip-configuration"));
 }
 
 }  // namespace
