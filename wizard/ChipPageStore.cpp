@@ -55,6 +55,8 @@ void StoreFigures(PLLContext& design, PLLChipData& chip, const PLLChipShortform*
     design.modulus2 = 0;
     chip.EnableOption(PLLChipData::FIXED_2_25_FRACN, false);
   };
+  design.inBandNoiseFrequency = figures.estimateVCOFrequency;
+  design.inBandPhaseNoise = figures.inBandNoise;
   switch (design.GetDesignType()) {
     case 0:
       integerModulus();

@@ -30,7 +30,8 @@ int Validate(PLLContext& design, const PLLChipData& chip, const PageState& page)
 
 // After the checks pass: the /N-prescaler option of the chip follows the
 // first configuration of `summary` (null: the chip has no summary), then the
-// figures and the modulus go into the record as the design type uses them.
+// figures and the modulus go into the record as the design type uses them,
+// with the in-band noise estimate and its VCO frequency.
 // A fractional-N single frequency without phase-detector entry keeps the
 // modulus typed on the page too.
 void StoreFigures(PLLContext& design, PLLChipData& chip, const PLLChipShortform* summary,

@@ -651,7 +651,7 @@ void PLLWizChipPage::ShowFigures() {
   spacing_->setText(Q(Hz(figures_.channelSpacing)));
   const bool exactActive = ChipPageRules::ExactModeActive(design_, modulus_.Get());
   const bool spacingShown = figures_.showSpacing;
-  spacing_->setVisible(spacingShown && !(exactActive && design_.exactFrequencyMode == 2));
+  spacing_->setVisible(spacingShown && design_.exactFrequencyMode != 2);
   spacingLabel_->setVisible(spacingShown);
   notes_->setText(Q(figures_.notes));
   notes_->setVisible(spacingShown && !figures_.notes.empty());

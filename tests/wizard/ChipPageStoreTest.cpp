@@ -141,7 +141,11 @@ TEST_F(StoreFixture, FiguresAndModulusAreStoredAsTheDesignTypeUsesThem) {
     ChipFigures figures;
     figures.pdFrequency = 1e6;
     figures.channelSpacing = 5e3;
+    figures.estimateVCOFrequency = 1.1e9;
+    figures.inBandNoise = -95.5;
     ChipPageStore::StoreFigures(d, fractional, nullptr, figures, &modulus);
+    EXPECT_EQ(d.inBandNoiseFrequency, 1.1e9);
+    EXPECT_EQ(d.inBandPhaseNoise, -95.5);
     EXPECT_EQ(d.pdFrequency, c.pd);
     EXPECT_EQ(d.channelSpacing, c.spacing);
     EXPECT_EQ(d.modulus, c.modulus);

@@ -201,6 +201,20 @@ TEST_F(ChipPageFixture, WithoutTheMakersLibraryTheListStaysEmptyAndTheRecordKeep
   EXPECT_EQ(design.chipName, "KSX5331");
 }
 
+TEST_F(ChipPageFixture, ARestrictedChipTheIndexDoesNotHoldIsNamedAndTheListIsLocked) {
+  IntegerPlan();
+  design.SetNDAChip(1);
+  design.chipName = "KSX9999";
+  Open();
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error: Missing Library file for KSX9999"});
+  EXPECT_EQ(Item<QComboBox>(3025)->count(), 1);
+  EXPECT_FALSE(Item<QComboBox>(3025)->isEnabled());
+  EXPECT_FALSE(Item<QPushButton>(3275)->isEnabled());
+  EXPECT_FALSE(Item<QCheckBox>(3213)->isEnabled());
+  EXPECT_EQ(page->ChipValid(), 0);
+  EXPECT_EQ(design.chipName, "KSX9999");
+}
+
 TEST_F(ChipPageFixture, TheHighVoltageChipRaisesVpAndRefusesWhatItCannotRun) {
   IntegerPlan();
   design.chargePumpSupply = 5;
