@@ -47,7 +47,7 @@ function(ostrel_tests label)
   # at 2, which Qt reads only when the application object is made. Its screen
   # has twice the pixels of the offscreen default, so that both passes lay
   # their windows out on the same 800 x 800 units.
-  if(label STREQUAL "platform_gui" OR label IN_LIST OSTREL_GUI_LAYERS)
+  if(label STREQUAL "platform_gui" OR label STREQUAL "journeys" OR label IN_LIST OSTREL_GUI_LAYERS)
     set(screen "${PROJECT_BINARY_DIR}/offscreen-200.json")
     file(WRITE "${screen}" [=[{"screens": [{"name": "Screen200", "x": 0, "y": 0, "width": 1600, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}]=])
     gtest_discover_tests(${label}_tests
