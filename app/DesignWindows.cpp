@@ -3,10 +3,12 @@
 
 #include <filesystem>
 
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
 #include "app/CYAView.h"
 #include "app/CYAWorkbookView.h"
+#include "app/DesignMenu.h"
 #include "app/PLLWorkbookDoc.h"
 
 void RegisterDesignViews() {
@@ -22,7 +24,12 @@ void RegisterDesignViews() {
 bool ShowDesignWindow(CYAApp& app, std::unique_ptr<PLLWorkbookDoc> design) {
   auto* main = dynamic_cast<CMainFrame*>(app.MainWindow());
   if (!main || !design) return false;
-  return main->OpenDesignWindow(std::move(design)) != nullptr;
+  CChildFrame* window = main->OpenDesignWindow(std::move(design));
+  if (!window) return false;
+  // Saving, printing and the design's commands are reached through the menu the window brings.
+  window->SetDocumentMenu(DesignMenu(app.RecentFiles()));
+  main->UpdateFrameMenu();
+  return true;
 }
 
 bool OpenDesignFile(CYAApp& app, const std::string& path) {

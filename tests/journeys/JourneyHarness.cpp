@@ -46,6 +46,7 @@ void Hands::Then(std::string what, std::function<bool()> ready, std::function<vo
 }
 
 void Hands::Tick() {
+  if (queued_) return;
   if (QWidget* modal = ActiveModal(); modal && modal != lastSeen_ && modal->isVisible()) {
     lastSeen_ = modal;
     seen_.push_back(modal->windowTitle().toStdString());
@@ -61,7 +62,17 @@ void Hands::Tick() {
     }
     return;
   }
-  if (steps_.empty()) return;
+  if (steps_.empty()) {
+    // A dialog left open with nothing more to do in it stalls the journey as a missed step does.
+    if (!ActiveModal()) {
+      waitingSince_ = QDateTime::currentMSecsSinceEpoch();
+      return;
+    }
+    if (QDateTime::currentMSecsSinceEpoch() - waitingSince_ < kPatienceMs) return;
+    failures_.push_back("nothing more to do in \"" + ActiveModal()->windowTitle().toStdString() + "\"");
+    givenUp_ = true;
+    return;
+  }
   if (!steps_.front().ready()) {
     if (QDateTime::currentMSecsSinceEpoch() - waitingSince_ < kPatienceMs) return;
     std::string seen;
@@ -77,17 +88,25 @@ void Hands::Tick() {
   Step step = std::move(steps_.front());
   steps_.pop_front();
   waitingSince_ = QDateTime::currentMSecsSinceEpoch();
-  // The action may open a dialog of its own; its loop runs these ticks again.
-  step.act();
-  if (::testing::Test::HasFatalFailure() && !givenUp_) {
-    failures_.push_back("failed to " + step.what);
-    steps_.clear();
-    givenUp_ = true;
-  }
+  // Acted on from the event loop, not from this timer's signal: a timer does not fire again while its
+  // slot runs, and the action may open a dialog whose loop needs the next ticks.
+  queued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, step = std::move(step)] {
+        queued_ = false;
+        step.act();
+        if (::testing::Test::HasFatalFailure() && !givenUp_) {
+          failures_.push_back("failed to " + step.what);
+          steps_.clear();
+          givenUp_ = true;
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 bool Hands::WaitDone(int ms) {
-  const bool done = QTest::qWaitFor([this] { return Done(); }, ms);
+  const bool done = QTest::qWaitFor([this] { return Done() && !queued_; }, ms);
   return done && failures_.empty();
 }
 
@@ -237,8 +256,12 @@ bool Program::Start(const std::vector<std::string>& arguments, bool splash) {
   app_->SetSplashEnabled(splash);
   if (!app_->InitInstance(arguments)) return false;
   // One size in both passes, so that the 200 % renders lay out the same window.
-  app_->MainWindow()->resize(1100, 760);
-  return QTest::qWaitForWindowExposed(app_->MainWindow());
+  QWidget* window = app_->MainWindow();
+  window->resize(1100, 760);
+  if (!QTest::qWaitForWindowExposed(window)) return false;
+  // The user's keys go to the window in front.
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
 }
 
 void Program::Stop() {

@@ -55,7 +55,7 @@ class Hands : public QObject {
   template <class D>
   static D* FrontDialog();
 
-  bool Done() const { return steps_.empty(); }
+  bool Done() const { return steps_.empty() && !queued_; }
   // Waits until every step is taken; false (with the step that stalled named) when one waited too long.
   bool WaitDone(int ms = kPatienceMs);
   const std::vector<std::string>& Failures() const { return failures_; }
@@ -74,6 +74,7 @@ class Hands : public QObject {
   std::vector<std::string> seen_;
   QPointer<QWidget> lastSeen_;
   bool givenUp_ = false;
+  bool queued_ = false;
   QTimer timer_;
   qint64 waitingSince_ = 0;
 };

@@ -1,0 +1,94 @@
+// The design window's menu: the document's commands under the texts the no-document menu uses for its own.
+#include "app/DesignMenu.h"
+
+#include "app/CMainFrame.h"
+#include "app/CYADesktopWorkbookDoc.h"
+#include "app/CYAApp.h"
+#include "app/CYAView.h"
+#include "app/PLLWorkbookDoc.h"
+
+namespace {
+
+platform::PopupMenu Popup(std::initializer_list<std::pair<unsigned, const char*>> items) {
+  platform::PopupMenu menu;
+  for (const auto& [id, text] : items) {
+    if (text == nullptr)
+      menu.AddSeparator();
+    else
+      menu.AddItem(id, text);
+  }
+  return menu;
+}
+
+}  // namespace
+
+platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles) {
+  using D = PLLWorkbookDoc;
+  using W = CYADesktopWorkbookDoc;
+  platform::PopupMenu file = Popup({{AppCommand::FileNew, "&New\tCtrl+N"},
+                                    {AppCommand::FileOpen, "&Open...\tCtrl+O"},
+                                    {AppCommand::OpenRefDesign, "Open Ref. &Design"},
+                                    {D::kFileSave, "&Save\tCtrl+S"},
+                                    {D::kFileSaveAs, "Save &As..."},
+                                    {0, nullptr},
+                                    {CYAView::kPrint, "&Print...\tCtrl+P"},
+                                    {CYAView::kPrintPreview, "Print Pre&view"},
+                                    {AppCommand::PrintSetup, "P&rint Setup..."},
+                                    {0, nullptr}});
+  if (recentFiles.empty()) file.AddItem(FrameCommand::RecentFile1, "Recent File");
+  for (std::size_t i = 0; i < recentFiles.size() && i < CYAApp::kRecentFileCount; ++i)
+    file.AddItem(FrameCommand::RecentFile1 + static_cast<unsigned>(i),
+                 "&" + std::to_string(i + 1) + " " + recentFiles[i]);
+  file.AddSeparator();
+  file.AddItem(FrameCommand::AppExit, "E&xit");
+
+  const platform::PopupMenu edit = Popup({{FrameCommand::EditUndo, "&Undo\tCtrl+Z"},
+                                          {0, nullptr},
+                                          {FrameCommand::EditCut, "Cu&t\tCtrl+X"},
+                                          {FrameCommand::EditCopy, "&Copy\tCtrl+C"},
+                                          {FrameCommand::EditPaste, "&Paste\tCtrl+V"}});
+  const platform::PopupMenu recalc = Popup({{CYAWorkbookDoc::kCommandAutoRecalc, "&AutoRecalc"},
+                                            {CYAWorkbookDoc::kCommandManualRecalc, "&Manual Recalc\tF9"},
+                                            {CYAWorkbookDoc::kCommandRecalcAll, "&Recalc All\tCtrl+F9"}});
+  const platform::PopupMenu pll = Popup({{D::kPLLConfiguration, "P&LL Configuration"},
+                                         {D::kPLLOptions, "PLL &Options"},
+                                         {D::kReportOptions, "&Report Options"},
+                                         {0, nullptr},
+                                         {D::kJitterSweep, "Jitter Sweep"},
+                                         {D::kDisableTimeDomain, "Disable Time Domain"},
+                                         {D::kIndividualNoiseControl, "Individual Noise Control"},
+                                         {0, nullptr},
+                                         {D::kBuild, "&Build"},
+                                         {D::kProgrammingAssistant, "&Chip Programming Assistant"},
+                                         {D::kProgramChip, "&Program Chip"},
+                                         {0, nullptr},
+                                         {D::kEditCurrentVCO, "Edit Current VCO"},
+                                         {D::kEditCurrentReference, "Edit Current Reference"},
+                                         {D::kAddChipLibraryUpdate, "Add Chip Library Update"},
+                                         {D::kSelectorGuide, "KSX Series Selector Guide"},
+                                         {0, nullptr},
+                                         {W::kCommandAddNotes, "Add Notes"},
+                                         {W::kCommandDeleteNotes, "Delete Notes"},
+                                         {D::kResetTutorialData, "&Reset Tutorial Data"}});
+  platform::PopupMenu view =
+      Popup({{FrameCommand::ViewToolBar, "&Toolbar"}, {FrameCommand::ViewStatusBar, "&Status Bar"}});
+  view.AddSubMenu("Message Window", Popup({{W::kCommandMessageAutoShow, "&AutoShow"},
+                                           {W::kCommandMessageShow, "&Show"},
+                                           {W::kCommandMessageHide, "&Hide"},
+                                           {W::kCommandMessageProperties, "&Properties"}}));
+  const platform::PopupMenu help = Popup({{FrameCommand::HelpTopics, "&Help Topics"},
+                                          {D::kHelpLocatingLibraries, "Help - Locating Libraries"},
+                                          {D::kHelpUsingLibraries, "Help - Using Library Files"},
+                                          {D::kHelpModellingVCO, "Step-by-step guide - Modelling My VCO"},
+                                          {0, nullptr},
+                                          {AppCommand::Support, "Obtaining &Support"},
+                                          {AppCommand::UsersForum, "Users' Forum"},
+                                          {D::kChipWebPage, "visit &Chip Webpage"},
+                                          {D::kVCOWebPage, "visit &VCO Webpage"},
+                                          {D::kEvaluationBoards, "Evaluation Boards"},
+                                          {0, nullptr},
+                                          {AppCommand::RunTutorial, "&Run Tutorial"},
+                                          {0, nullptr},
+                                          {AppCommand::About, "&About Tarvis"}});
+  return {{"&File", file}, {"&Edit", edit}, {"&Recalc", recalc}, {"&PLL", pll}, {"&View", view}, {"&Help", help}};
+}

@@ -1,0 +1,92 @@
+// Journeys on the tutorial design: an edit in the parameter list travels to the plots, the schematic and
+// the report; the design saved under a new name, closed and opened again is the same design.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/CChildFrame.h"
+#include "app/CEdListViewWidget.h"
+#include "app/CMainFrame.h"
+#include "app/CYAApp.h"
+#include "app/CYAWorkbookView.h"
+#include "app/PLLWorkbookDoc.h"
+#include "controls/CListEditCtrl.h"
+#include "controls/YARichEditView.h"
+#include "tests/journeys/DesignJourney.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tutorial chip sets its charge-pump current itself (one value, no list to choose from): its cell takes
+// no typing. The loop bandwidth is the user's, and its edit travels everywhere.
+TEST_F(DesignJourney, AnEditOfTheLoopBandwidthReachesPlotsSchematicAndReportRender) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  Render("edit-before");
+  const QImage plotsBefore = SheetImage("FreqDomain");
+  const QImage schematicBefore = SheetImage("Schematic");
+  Render("edit-schematic-before");
+  const std::string reportBefore = ReportText();
+  ASSERT_FALSE(reportBefore.empty());
+
+  const std::string current = ParameterText("CP Current");
+  ASSERT_FALSE(current.empty()) << ShownRows();
+  EXPECT_FALSE(EditParameter("CP Current", "1.25m", false));
+  EXPECT_EQ(current, ParameterText("CP Current"));
+
+  const std::string before = ParameterText("Loop Bandwidth");
+  ASSERT_FALSE(before.empty()) << ShownRows();
+  ASSERT_TRUE(EditParameter("Loop Bandwidth", "3.5k"));
+  const std::string after = ParameterText("Loop Bandwidth");
+  EXPECT_EQ(0u, after.find("3.5")) << after;
+  EXPECT_TRUE(Document()->IsModified());
+  // AutoRecalc ran with no key asked for it, and without a warning.
+  EXPECT_EQ("", MessageText());
+  Render("edit-after");
+
+  EXPECT_NE(plotsBefore, SheetImage("FreqDomain")) << "the plots did not change";
+  // The tutorial's schematic names its parts without their values: the picture stays as it was.
+  EXPECT_EQ(schematicBefore, SheetImage("Schematic"));
+  Render("edit-schematic-after");
+  const std::string reportAfter = ReportText();
+  EXPECT_NE(reportBefore, reportAfter) << "the report did not change";
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
+}
+
+TEST_F(DesignJourney, SavedAsClosedAndReopenedTheDesignIsTheSameRender) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  // The report's first line is the time of its analysis, which a reopened design does again.
+  const std::string report = ReportTextWithoutTime();
+  const QImage plots = SheetImage("FreqDomain");
+  const std::string saved = dirs.Path("My Loop.pll");
+
+  hands.OnDialog<QFileDialog>("name the file", [&](QFileDialog& d) { TypeFileName(d, saved); });
+  ASSERT_TRUE(journey::ChooseMenu(Frame(), "File", "Save As...")) << "no Save As in the design's menu";
+  ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
+  ASSERT_TRUE(fs::exists(saved)) << boxes.All();
+  EXPECT_FALSE(Document()->IsModified());
+  EXPECT_EQ(saved, Document()->GetDocumentPath());
+  Render("saved");
+
+  // Closed with the window's own close; an unmodified design asks nothing.
+  ASSERT_TRUE(journey::ChooseMenu(Frame(), "File", "Exit"));
+  ASSERT_TRUE(journey::WaitFor([this] { return DesignWindowCount() == 0 || !Frame().isVisible(); }));
+  Stop();
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
+
+  ASSERT_TRUE(Start({saved}));
+  ASSERT_EQ(1, DesignWindowCount());
+  EXPECT_EQ(report, ReportTextWithoutTime()) << "the report text is not the same";
+  EXPECT_EQ(plots, SheetImage("FreqDomain")) << "the plots do not draw the same pixels";
+  EXPECT_FALSE(Document()->IsModified());
+  Render("reopened");
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
+}
+
+}  // namespace
