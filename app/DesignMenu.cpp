@@ -2,8 +2,8 @@
 #include "app/DesignMenu.h"
 
 #include "app/CMainFrame.h"
-#include "app/CYADesktopWorkbookDoc.h"
 #include "app/CYAApp.h"
+#include "app/CYADesktopWorkbookDoc.h"
 #include "app/CYAView.h"
 #include "app/PLLWorkbookDoc.h"
 
@@ -90,5 +90,6 @@ platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles) {
                                           {AppCommand::RunTutorial, "&Run Tutorial"},
                                           {0, nullptr},
                                           {AppCommand::About, "&About Tarvis"}});
-  return {{"&File", file}, {"&Edit", edit}, {"&Recalc", recalc}, {"&PLL", pll}, {"&View", view}, {"&Help", help}};
+  return {{"&File", file}, {"&Edit", edit}, {"&Recalc", recalc},
+          {"&PLL", pll},   {"&View", view}, {"&Help", help}};
 }

@@ -197,11 +197,13 @@ bool LibraryProvisioning::CopyLibraries(const std::string& destinationFolder, st
   for (const fs::path& sub : folders) {
     const std::string name = sub.filename().string();
     const std::string target = destination + name + "/";
+    const std::string header = "\r\nProcessing Directory \"" + name + "\"\r\n";
     if (!CreateFolderPath(target)) {
+      // Said, as a file that cannot be written is: a silent failure would drop the folder unexplained.
+      problems += header + "  Unable to write to this directory - check permissions\n";
       result = false;
       continue;
     }
-    const std::string header = "\r\nProcessing Directory \"" + name + "\"\r\n";
     bool headed = false;
     std::vector<fs::path> files;
     for (const fs::directory_entry& e : fs::directory_iterator(sub, ec))

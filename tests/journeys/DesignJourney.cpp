@@ -17,8 +17,8 @@
 #include "app/TextLoggingView.h"
 #include "controls/CListEditCtrl.h"
 #include "controls/YARichEditView.h"
-#include "dataflow/EdListRow.h"
 #include "dataflow/ELDouble.h"
+#include "dataflow/EdListRow.h"
 #include "dataflow/YAStringSource.h"
 
 namespace fs = std::filesystem;
@@ -107,7 +107,8 @@ bool DesignJourney::EditParameter(const std::string& label, const std::string& t
   if (!editor->hasSelectedText()) ADD_FAILURE() << "the box opened without its text selected";
   QTest::keyClicks(editor, QString::fromStdString(text));
   QTest::keyClick(editor, Qt::Key_Return);
-  if (list->TextEditor()) ADD_FAILURE() << "the box stayed open with " << list->TextEditor()->text().toStdString();
+  if (list->TextEditor())
+    ADD_FAILURE() << "the box stayed open with " << list->TextEditor()->text().toStdString();
   return list->TextEditor() == nullptr;
 }
 
@@ -128,7 +129,8 @@ std::string DesignJourney::ShownRows() const {
 
 std::string DesignJourney::MessageText() const {
   CChildFrame* window = Design();
-  return window && window->MessageWindow() ? window->MessageWindow()->toPlainText().toStdString() : std::string();
+  return window && window->MessageWindow() ? window->MessageWindow()->toPlainText().toStdString()
+                                           : std::string();
 }
 
 QImage DesignJourney::SheetImage(const std::string& sheet) {
@@ -162,7 +164,8 @@ void DesignJourney::TypeFileName(QFileDialog& dialog, const std::string& path) {
   QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(name, QString::fromStdString(path));
   // The completer's list offers names while typing; Escape puts it away before Return takes the name.
-  if (QCompleter* completer = name->completer(); completer && completer->popup() && completer->popup()->isVisible())
+  if (QCompleter* completer = name->completer();
+      completer && completer->popup() && completer->popup()->isVisible())
     QTest::keyClick(completer->popup(), Qt::Key_Escape);
   QTest::keyClick(name, Qt::Key_Return);
 }

@@ -22,25 +22,6 @@ using journey::ClickButton;
 
 class FirstStart : public journey::Program {
  protected:
-  // The splash closes at the user's first key, as it does at the first click.
-  void CloseSplashWithAKey() {
-    hands.Then(
-        "see the splash",
-        [] {
-          for (QWidget* w : QApplication::topLevelWidgets())
-            if (dynamic_cast<CSplashWnd*>(w) && w->isVisible()) return true;
-          for (QWidget* w : QApplication::allWidgets())
-            if (dynamic_cast<CSplashWnd*>(w) && w->isVisible()) return true;
-          return false;
-        },
-        [] {
-          for (QWidget* w : QApplication::allWidgets())
-            if (dynamic_cast<CSplashWnd*>(w) && w->isVisible()) {
-              QTest::keyClick(w, Qt::Key_Space);
-              return;
-            }
-        });
-  }
   void CancelTheStartDialog() {
     hands.OnDialog<YAStartingDialog>("leave the start dialog", [this](YAStartingDialog& d) {
       Render("first-start-dialog");
@@ -56,16 +37,18 @@ TEST_F(FirstStart, ProvisionsTheLibrariesShowsTheWelcomeThenOnlyTheTipNextTimeRe
   CloseSplashWithAKey();
   hands.OnDialog<AdDlg>("read the welcome pages", [](AdDlg& d) {
     guitest::SaveRenders(&d, "journey-first-start-welcome");
-    for (int page = 0; page < 10 && !ClickButton(d, "Finished"); ++page) ASSERT_TRUE(ClickButton(d, "Next >>"));
+    for (int page = 0; page < 10 && !ClickButton(d, "Finished"); ++page)
+      ASSERT_TRUE(ClickButton(d, "Next >>"));
   });
-  hands.OnDialog<WelcomeTutorialQuestionDlg>("decline the tutorial for good", [](WelcomeTutorialQuestionDlg& d) {
-    guitest::SaveRenders(&d, "journey-first-start-tutorial-question");
-    if (d.RunTutorialBox()->isChecked()) journey::ClickBox(d.RunTutorialBox());
-    if (!d.DoNotShowAgainBox()->isChecked()) journey::ClickBox(d.DoNotShowAgainBox());
-    EXPECT_FALSE(d.RunTutorialBox()->isChecked());
-    EXPECT_TRUE(d.DoNotShowAgainBox()->isChecked());
-    EXPECT_TRUE(ClickButton(d, "OK"));
-  });
+  hands.OnDialog<WelcomeTutorialQuestionDlg>(
+      "decline the tutorial for good", [](WelcomeTutorialQuestionDlg& d) {
+        guitest::SaveRenders(&d, "journey-first-start-tutorial-question");
+        if (d.RunTutorialBox()->isChecked()) journey::ClickBox(d.RunTutorialBox());
+        if (!d.DoNotShowAgainBox()->isChecked()) journey::ClickBox(d.DoNotShowAgainBox());
+        EXPECT_FALSE(d.RunTutorialBox()->isChecked());
+        EXPECT_TRUE(d.DoNotShowAgainBox()->isChecked());
+        EXPECT_TRUE(ClickButton(d, "OK"));
+      });
   CancelTheStartDialog();
   ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
 
@@ -94,7 +77,8 @@ TEST_F(FirstStart, ProvisionsTheLibrariesShowsTheWelcomeThenOnlyTheTipNextTimeRe
   });
   CancelTheStartDialog();
   ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
-  const std::vector<std::string> second(hands.DialogsSeen().begin() + firstDialogs, hands.DialogsSeen().end());
+  const std::vector<std::string> second(hands.DialogsSeen().begin() + firstDialogs,
+                                        hands.DialogsSeen().end());
   EXPECT_EQ(2u, second.size()) << "only the tip and the start dialog";
   EXPECT_EQ(library, App().Folders().LibraryFolder());
   EXPECT_EQ(stamped, fs::last_write_time(stamp));

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QDateTime>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -12,12 +11,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "analysis/PLLManager.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CSplashWnd.h"
 #include "app/CYAApp.h"
 #include "app/CYAWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
@@ -78,9 +79,10 @@ void Hands::Tick() {
     std::string seen;
     for (const std::string& t : seen_) seen += " \"" + t + "\"";
     QWidget* front = ActiveModal();
-    failures_.push_back("gave up waiting to " + steps_.front().what + "; in front: " +
-                        (front ? "\"" + front->windowTitle().toStdString() + "\" " + typeid(*front).name() : "nothing") +
-                        "; seen:" + seen);
+    failures_.push_back(
+        "gave up waiting to " + steps_.front().what + "; in front: " +
+        (front ? "\"" + front->windowTitle().toStdString() + "\" " + typeid(*front).name() : "nothing") +
+        "; seen:" + seen);
     steps_.clear();
     givenUp_ = true;
     return;
@@ -295,6 +297,20 @@ PLLWorkbookDoc* Program::Document() const {
 int Program::DesignWindowCount() const {
   auto* frame = app_ ? dynamic_cast<CMainFrame*>(app_->MainWindow()) : nullptr;
   return frame ? static_cast<int>(frame->MdiArea()->subWindowList().size()) : 0;
+}
+
+QWidget* Program::ActiveSplash() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (dynamic_cast<CSplashWnd*>(w) && w->isVisible()) return w;
+  return nullptr;
+}
+
+void Program::CloseSplashWithAKey() {
+  hands.Then(
+      "see the splash", [] { return ActiveSplash() != nullptr; },
+      [] {
+        if (QWidget* splash = ActiveSplash()) QTest::keyClick(splash, Qt::Key_Space);
+      });
 }
 
 bool Program::ClickTab(const std::string& sheet) {

@@ -148,6 +148,10 @@ class Program : public ::testing::Test {
   CYAWorkbookView* WorkbookView() const;
   PLLWorkbookDoc* Document() const;
   int DesignWindowCount() const;
+  // The splash while it shows; null once it has gone.
+  static QWidget* ActiveSplash();
+  // The splash closes at the user's first key, as it does at the first click.
+  void CloseSplashWithAKey();
   // Brings the worksheet to the front by a click on its tab.
   bool ClickTab(const std::string& sheet);
 
