@@ -51,8 +51,7 @@ TEST_F(DesignJourney, AnEditOfTheLoopBandwidthReachesPlotsSchematicAndReportRend
   Render("edit-after");
 
   EXPECT_NE(plotsBefore, SheetImage("FreqDomain")) << "the plots did not change";
-  // The tutorial's schematic names its parts without their values: the picture stays as it was.
-  EXPECT_EQ(schematicBefore, SheetImage("Schematic"));
+  EXPECT_NE(schematicBefore, SheetImage("Schematic")) << "the schematic's labels did not change";
   Render("edit-schematic-after");
   const std::string reportAfter = ReportText();
   EXPECT_NE(reportBefore, reportAfter) << "the report did not change";
