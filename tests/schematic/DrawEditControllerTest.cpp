@@ -99,6 +99,20 @@ TEST_F(EditMode, AClickSelectsTheObjectUnderThePointAWiderDragTheObjectsInsideTh
   EXPECT_EQ(edit.GetState(), DrawEditController::kIdle);
 }
 
+TEST_F(EditMode, AMoveOfHalfTheDragWidthIsStillAClickOneUnitMoreIsABand) {
+  DrawDot* dot = Dot(100, 100);
+  for (DrawPoint up : {DrawPoint{104, 100}, DrawPoint{100, 96}}) {
+    Band({100, 100}, up);
+    EXPECT_EQ(edit.Manager().GetFirstSelected(), dot);
+    edit.OnChar(DrawEditController::kCharEscape);
+  }
+  // A band five units wide takes in no dot of radius 10.
+  for (DrawPoint up : {DrawPoint{105, 100}, DrawPoint{100, 95}}) {
+    Band({100, 100}, up);
+    EXPECT_EQ(edit.GetState(), DrawEditController::kIdle);
+  }
+}
+
 struct SnapCase {
   int spacing;
   DrawPoint in;
