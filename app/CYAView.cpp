@@ -3,12 +3,15 @@
 #include "app/CYAView.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <cmath>
 
 #include "app/CYAApp.h"
@@ -22,8 +25,10 @@
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
 #include "platform/gui/ClipboardPicture.h"
+#include "platform/gui/FeedbackLayer.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/QPainterDrawContext.h"
+#include "platform/gui/VirtualKey.h"
 
 namespace {
 
@@ -64,9 +69,47 @@ int ZoomOfCommand(unsigned id) {
   }
 }
 
+// The sheet as the form's container.
+class SheetFields : public DrawFormContainer {
+ public:
+  explicit SheetFields(CYADoc& sheet) : sheet_(sheet) {}
+  DrawObject* HitTest(DrawPoint p, int tolerance, DrawObject* after) override {
+    return sheet_.HitTest(p, tolerance, after);
+  }
+  int CollectObjects(std::vector<DrawObject*>& out, int code, void* argument) override {
+    return sheet_.CollectObjects(out, code, argument);
+  }
+
+ private:
+  CYADoc& sheet_;
+};
+
+// Tool commands and the tool codes they choose.
+struct ToolCommand {
+  unsigned id;
+  int tool;
+};
+// clang-format off
+constexpr ToolCommand kToolCommands[] = {
+    {32771, 1},  {32774, 2},  {32772, 3},  {32775, 4},  {32777, 5},  {32788, 6},  {33019, 7},
+    {32789, 8},  {32791, 9},  {32792, 10}, {32793, 11}, {32790, 12}, {32794, 13}, {32810, 14},
+    {32811, 15}, {32836, 16}, {33022, 17}, {33090, 18}, {33091, 19}, {33100, 20}, {33102, 21},
+    {33103, 22}};
+// clang-format on
+
+DrawPoint PointOf(const QPoint& p) { return {p.x(), p.y()}; }
+
 }  // namespace
 
+int CYAView::ToolOfCommand(unsigned id) {
+  for (const ToolCommand& c : kToolCommands)
+    if (c.id == id) return c.tool;
+  return 0;
+}
+
 // --- the delegate ---
+
+CYAViewDelegate::CYAViewDelegate(CYAView& view) : InPlaceBoxEditors(*view.viewport()), view_(view) {}
 
 void CYAViewDelegate::RefreshLayout() { view_.RefitScrollSizes(); }
 
@@ -102,6 +145,13 @@ DocDelegate* CYAViewDelegate::GetDocDelegate() { return &view_.Sheet().GetDelega
 
 CYAWorkbookDoc* CYAViewDelegate::GetWorkbook() { return view_.Sheet().GetWorkbook(); }
 
+void CYAViewDelegate::CancelSelection() {
+  view_.Edit().CancelSelection();
+  view_.viewport()->update();
+}
+
+void CYAViewDelegate::SelectObject(DrawObject* object) { view_.Edit().SelectObject(object); }
+
 void CYAViewDelegate::SetContextMenuHandler(YAContextMenuHandler* handler) {
   view_.SetContextMenuHandler(handler);
 }
@@ -122,9 +172,29 @@ CYAView::CYAView(CYADoc& sheet, QWidget* parent) : YAScrollView(parent), sheet_(
   // Preliminary scroll sizes until the first initial update.
   horizontalScrollBar()->setRange(0, 100);
   verticalScrollBar()->setRange(0, 100);
+  viewport()->setMouseTracking(true);
+  delegate_.takePendingKey = [this] { return form_.TakePendingKey(); };
+  delegate_.returnFocus = [this] { setFocus(Qt::OtherFocusReason); };
+  delegate_.passKey = [this](int key) {
+    setFocus(Qt::OtherFocusReason);
+    form_.KeyDown(key);
+  };
+  edit_.Manager().SetCursorSink([this](int index) {
+    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor,     Qt::CrossCursor,   Qt::ArrowCursor,
+                                              Qt::SizeVerCursor,   Qt::SizeHorCursor, Qt::SizeBDiagCursor,
+                                              Qt::SizeFDiagCursor, Qt::SizeAllCursor};
+    viewport()->setCursor(index >= 0 && index < 8 ? kShapes[index] : Qt::ArrowCursor);
+  });
+  fields_ = std::make_unique<SheetFields>(sheet_);
+  form_.SetContainer(fields_.get());
+  edit_.SetSheet(&sheet_);
+  layer_ = new platform::gui::FeedbackLayer(*viewport(), edit_.Feedback(),
+                                            [this](platform::DrawContext& dc) { PrepareContext(dc); });
 }
 
 CYAView::~CYAView() {
+  // The originals are hidden while a selection holds them: its edits go back to them first.
+  edit_.SetSheet(nullptr);
   if (sheet_.GetView() == this) sheet_.SetView(nullptr);
 }
 
@@ -133,6 +203,8 @@ void CYAView::OnInitialUpdate() {
   updated_ = true;
   RefitScrollSizes();
   drawOptions_.docDelegate = &sheet_.GetDelegate();
+  edit_.Tool().SetDrawOptions(&drawOptions_);
+  edit_.Tool().code = DrawTool::kSelect;
   sheet_.SetView(this);
   viewport()->update();
 }
@@ -188,10 +260,7 @@ int CYAView::SetTabVisible(int show) {
   return GetWorkbookView() ? GetWorkbookView()->SetViewTabVisible(this, show, 0) : 0;
 }
 
-void CYAView::SetSnapSpacing(int x, int y) {
-  snapX_ = std::max(1, x);
-  snapY_ = std::max(1, y);
-}
+void CYAView::SetSnapSpacing(int x, int y) { edit_.SetSnapSpacing({std::max(1, x), std::max(1, y)}); }
 
 void CYAView::SetGridShown(bool on) {
   gridShown_ = on;
@@ -204,9 +273,7 @@ void CYAView::SetGridSpacing(int x, int y) {
   viewport()->update();
 }
 
-DrawPoint CYAView::SnapPoint(DrawPoint p) const {
-  return snapOn_ ? CYAViewMapping::Snap(p, snapX_, snapY_) : p;
-}
+DrawPoint CYAView::SnapPoint(DrawPoint p) const { return edit_.IsSnapOn() ? edit_.Snap(p) : p; }
 
 void CYAView::PrepareContext(platform::DrawContext& dc) const {
   const SheetTransform t = Transform();
@@ -256,7 +323,7 @@ void CYAView::DrawSheet(platform::DrawContext& dc, const platform::LogicalRect& 
         dc.FillRect(platform::LogicalRect{a.x, a.y, b.x, b.y}, kGridColour);
       }
   }
-  sheet_.DrawAll(dc, mode_ == kSelection);
+  edit_.Paint(dc);
   if (sheet_.IsRestricted()) {
     // Plain text over the objects, centred on the sheet, on screen and on paper alike; a font too large
     // for the sheet is made smaller until the whole text fits across nine tenths of it.
@@ -295,14 +362,152 @@ void CYAView::resizeEvent(QResizeEvent* event) {
 void CYAView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void CYAView::keyPressEvent(QKeyEvent* event) {
+  const int key =
+      event->key() == Qt::Key_Backtab ? DrawFormInput::kTab : platform::gui::ToVirtualKey(event->key());
   // Holding Ctrl places freely; letting it go snaps again, whatever the grid dialog said.
-  if (event->key() == Qt::Key_Control && !event->isAutoRepeat()) snapOn_ = false;
+  if (key == DrawEditController::kKeyControl) edit_.OnKeyDown(key, event->isAutoRepeat());
+  bool used = false;
+  if (form_.FormMode()) {
+    used = key && form_.KeyDown(key);
+  } else if (key == DrawEditController::kCharTab || key == DrawEditController::kCharEscape ||
+             key == DrawEditController::kCharSpace) {
+    edit_.OnChar(key);
+    FollowCapture();
+    used = true;
+  }
+  if (used) {
+    event->accept();
+    return;
+  }
   YAScrollView::keyPressEvent(event);
 }
 
 void CYAView::keyReleaseEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Control && !event->isAutoRepeat()) snapOn_ = true;
+  if (!event->isAutoRepeat())
+    if (const int key = platform::gui::ToVirtualKey(event->key())) edit_.OnKeyUp(key);
   YAScrollView::keyReleaseEvent(event);
+}
+
+DrawSize CYAView::DragLogical() const {
+  const int d = QApplication::styleHints()->startDragDistance();
+  const DrawPoint a = DeviceToLogical(QPoint(0, 0)), b = DeviceToLogical(QPoint(d, d));
+  return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void CYAView::FollowCapture() {
+  if (edit_.IsCapturing() == grabbed_) return;
+  grabbed_ = edit_.IsCapturing();
+  if (grabbed_)
+    viewport()->grabMouse();
+  else
+    viewport()->releaseMouse();
+}
+
+void CYAView::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  const DrawPoint p = DeviceToLogical(pos);
+  lastDevice_ = pos;
+  if (event->button() == Qt::LeftButton) {
+    if (form_.FormMode())
+      form_.LeftDown(p);
+    else
+      edit_.OnLeftDown(p);
+  } else if (event->button() == Qt::RightButton) {
+    if (form_.FormMode()) {
+      form_.RightDown();
+    } else {
+      edit_.SetDragSize(DragLogical());
+      if (edit_.OnRightDown(p, PointOf(viewport()->mapToGlobal(pos))) == DrawEditController::kRightShowMenu)
+        ShowDefaultMenu(pos);
+    }
+  } else {
+    YAScrollView::mousePressEvent(event);
+  }
+  FollowCapture();
+}
+
+void CYAView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (form_.FormMode()) {
+    form_.MouseMove(DeviceToLogical(pos));
+    return;
+  }
+  if (pos != lastDevice_) {
+    lastDevice_ = pos;
+    edit_.OnMouseMove(DeviceToLogical(pos));
+  }
+  YASelectManager& selection = edit_.Manager();
+  if (edit_.GetState() != DrawEditController::kDragging &&
+      (selection.GetState() == YASelectManager::kNothing || !hasFocus() ||
+       !selection.SetCursorForPoint(DeviceToLogical(pos))))
+    viewport()->unsetCursor();
+}
+
+void CYAView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    YAScrollView::mouseReleaseEvent(event);
+    return;
+  }
+  if (!form_.FormMode()) {
+    edit_.SetDragSize(DragLogical());
+    edit_.OnLeftUp(DeviceToLogical(event->position().toPoint()));
+    form_.SetHitTolerance(edit_.GetHitTolerance());
+  }
+  FollowCapture();
+}
+
+void CYAView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && form_.FormMode()) form_.DoubleClick();
+}
+
+void CYAView::focusOutEvent(QFocusEvent* event) {
+  YAScrollView::focusOutEvent(event);
+  edit_.OnFocusLost();
+  FollowCapture();
+}
+
+bool CYAView::TakeFocusFromEditor() {
+  QWidget* focus = QApplication::focusWidget();
+  setFocus(Qt::MouseFocusReason);
+  if (!focus || focus == this || focus == viewport() || !isAncestorOf(focus)) return true;
+  // The editor commits as it loses the focus; one that refuses its text takes it back.
+  QWidget* now = QApplication::focusWidget();
+  return !(now && now != this && now != viewport() && isAncestorOf(now));
+}
+
+void CYAView::ShowDefaultMenu(const QPoint& device) {
+  platform::PopupMenu menu;
+  menu.AddItem(kCopy, "&Copy\tCtrl+C");
+  const QPoint at = viewport()->mapToGlobal(device);
+  edit_.SetMenuOpen(true);
+  MenuHost().TrackPopupMenu(menu, at.x(), at.y(), this);
+  edit_.SetMenuOpen(false);
+}
+
+void CYAView::CopySelection() {
+  if (GetMode() != kSelection) return;
+  YASelectManager& selection = edit_.Manager();
+  const DrawRect r = CYAViewMapping::PictureBounds(selection.GetSelectionBounds());
+  const platform::LogicalRect logical{double(r.left), double(r.top), double(r.right), double(r.bottom)};
+  const double pixelsPerUnit = Transform().scale * devicePixelRatioF();
+  const platform::gui::ClipboardPicture picture = platform::gui::MakeClipboardPicture(
+      logical, pixelsPerUnit,
+      [&selection](platform::DrawContext& dc) { selection.DrawSelectedNormally(dc); });
+  platform::gui::PutOnClipboard(picture, selection.CanCopyAsText() ? selection.CopyAsText() : std::string());
+}
+
+// The same tool again does nothing; a tool is taken only while idle, armed or selecting (the selection's
+// edits are applied first).
+int CYAView::OnToolCommand(int tool, bool update, platform::CommandState* state) {
+  if (update) {
+    if (state) state->SetCheck(edit_.Tool().code == tool ? 1 : 0);
+    return 1;
+  }
+  const int mode = GetMode();
+  if (edit_.Tool().code == tool || (mode != kIdle && mode != kPlacing && mode != kSelection)) return 1;
+  edit_.ArmTool(tool);
+  viewport()->update();
+  return 1;
 }
 
 void CYAView::ZoomTo(int percent) {
@@ -328,14 +533,14 @@ void CYAView::PromptZoom() {
 // The dialog works in metres; the view keeps 0.1 mm units, one spacing for both axes.
 void CYAView::EditGrid() {
   GridProperties given;
-  given.snapOn = snapOn_;
+  given.snapOn = edit_.IsSnapOn();
   given.showGrid = gridShown_;
-  given.snapSpacing = snapX_ / 10000.0;
+  given.snapSpacing = edit_.GetSnapSpacing().cx / 10000.0;
   given.visibleSpacing = gridX_ / 10000.0;
   EditSnapGridDlg dialog(given, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const GridProperties& got = dialog.Result();
-  snapOn_ = got.snapOn;
+  edit_.SetSnapOn(got.snapOn);
   gridShown_ = got.showGrid;
   const int snap = static_cast<int>(std::floor(got.snapSpacing * 10000 + 0.5));
   const int grid = static_cast<int>(std::floor(got.visibleSpacing * 10000 + 0.5));
@@ -396,6 +601,7 @@ void CYAView::CopyPicture(const DrawRect& bounds, const std::string& text) {
 
 int CYAView::OnViewCommand(unsigned id, int code, platform::CommandState* state, void*) {
   const bool update = code == platform::CommandCode::UpdateState;
+  if (const int tool = ToolOfCommand(id)) return OnToolCommand(tool, update, state);
   if (const int zoom = ZoomOfCommand(id)) {
     if (!update) ZoomTo(zoom);
     return 1;
@@ -404,6 +610,63 @@ int CYAView::OnViewCommand(unsigned id, int code, platform::CommandState* state,
     case kZoomPrompt:
       if (!update) PromptZoom();
       return 1;
+    case kSelectTool:
+      if (update) {
+        if (state) state->SetCheck(edit_.Tool().code == DrawTool::kSelect ? 1 : 0);
+      } else if (edit_.Tool().code != DrawTool::kSelect && GetMode() == kPlacing) {
+        edit_.ArmTool(DrawTool::kSelect);
+      }
+      return 1;
+    case kGroup:
+      if (!update && GetMode() == kSelection) {
+        // A single object is not grouped; the selection ends either way.
+        if (edit_.Manager().GetState() == YASelectManager::kSeveral)
+          edit_.Manager().FinishSelection(YASelectManager::kGroup);
+        edit_.CancelSelection();
+        viewport()->update();
+      }
+      return 1;
+    case kApplyDrawingOptions: {
+      const int st = edit_.Manager().GetState();
+      const bool some = st == YASelectManager::kOne || st == YASelectManager::kSeveral;
+      if (update) {
+        if (state) state->Enable(some);
+      } else if (some) {
+        edit_.Manager().ApplyCommandToSelection(DrawCommand::kTakeColour, &drawOptions_);
+        viewport()->update();
+      }
+      return 1;
+    }
+    case kFormMode:
+      if (update) {
+        if (state) state->SetCheck(form_.FormMode() ? 1 : 0);
+      } else {
+        if (!form_.FormMode()) {
+          // Form mode starts from no edit state, as Escape leaves it.
+          edit_.OnChar(DrawEditController::kCharEscape);
+          FollowCapture();
+          form_.SetHitTolerance(edit_.GetHitTolerance());
+        }
+        form_.SetFormMode(!form_.FormMode());
+        viewport()->update();
+      }
+      return 1;
+    case kCopy:
+      if (update) {
+        if (state) state->Enable(GetMode() == kSelection);
+      } else {
+        CopySelection();
+      }
+      return 1;
+    case kWhatsThis: {
+      const int topic = edit_.Manager().GetSelectedHelpId();
+      if (update) {
+        if (state) state->Enable(topic != 0);
+      } else if (topic != 0) {
+        platform::CurrentHelpSink().ShowHelp(topic);
+      }
+      return 1;
+    }
     case kGridProperties:
       if (!update) EditGrid();
       return 1;

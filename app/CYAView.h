@@ -1,17 +1,21 @@
-// CYAView: the window of one worksheet inside the workbook view: its drawing objects at a zoom, the snap
-// grid, the restricted-part watermark, printing, and the copied picture of a part of the sheet.
+// CYAView: the window of one worksheet inside the workbook view: its drawing objects at a zoom, selected,
+// dragged and drawn new with tools, or filled in as form fields; the snap grid, the restricted-part
+// watermark, printing, and the copied picture of a selection.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "app/CYAViewMapping.h"
+#include "app/InPlaceBoxEditors.h"
 #include "app/YAScrollView.h"
 #include "platform/core/Commands.h"
 #include "platform/core/PageSource.h"
 #include "platform/gui/PopupMenus.h"
 #include "schematic/CYADoc.h"
 #include "schematic/DrawDelegates.h"
+#include "schematic/DrawEditController.h"
+#include "schematic/DrawFormInput.h"
 #include "schematic/YADrawOptions.h"
 
 class CYAView;
@@ -19,11 +23,14 @@ class CYAView;
 namespace platform {
 class DrawContext;
 }
+namespace platform::gui {
+class FeedbackLayer;
+}
 
-// The view's face for the sheet's objects.
-class CYAViewDelegate : public ViewDelegate {
+// The view's face for the sheet's objects, and the host of its text boxes' in-place editors.
+class CYAViewDelegate : public ViewDelegate, public InPlaceBoxEditors {
  public:
-  explicit CYAViewDelegate(CYAView& view) : view_(view) {}
+  explicit CYAViewDelegate(CYAView& view);
   void RefreshLayout() override;
   // Qt paints only while painting: the object is repainted at the next paint.
   void DrawObjectNow(DrawObject& object) override;
@@ -35,6 +42,8 @@ class CYAViewDelegate : public ViewDelegate {
   DocDelegate* GetDocDelegate() override;
   CYAWorkbookDoc* GetWorkbook() override;
   bool SupportsSelection() override { return true; }
+  void CancelSelection() override;
+  void SelectObject(DrawObject* object) override;
   bool SupportsFieldEditing() override { return true; }
   void SetContextMenuHandler(YAContextMenuHandler* handler) override;
   platform::MenuHost* GetMenuHost() override;
@@ -43,7 +52,10 @@ class CYAViewDelegate : public ViewDelegate {
   CYAView& view_;
 };
 
-class CYAView : public YAScrollView, public SheetViewLink, public platform::PageSource {
+class CYAView : public YAScrollView,
+                public SheetViewLink,
+                public platform::PageSource,
+                private DrawFormWindow {
  public:
   // Commands of the view.
   static constexpr unsigned kZoom100 = 32779;
@@ -59,6 +71,14 @@ class CYAView : public YAScrollView, public SheetViewLink, public platform::Page
   static constexpr unsigned kPrintPreview = 57609;
   static constexpr unsigned kGridProperties = 32855;
   static constexpr unsigned kDrawingOptions = 33021;
+  static constexpr unsigned kSelectTool = 32773;
+  static constexpr unsigned kGroup = 32800;
+  static constexpr unsigned kApplyDrawingOptions = 33071;
+  static constexpr unsigned kFormMode = 33101;
+  static constexpr unsigned kCopy = 57634;
+  static constexpr unsigned kWhatsThis = 33028;
+  // The tool code a tool command chooses; 0 for any other command.
+  static int ToolOfCommand(unsigned id);
   // The object commands: measure again after a zoom, refresh.
   static constexpr int kObjectRemeasure = 106;
   static constexpr int kObjectRefresh = 102;
@@ -67,12 +87,12 @@ class CYAView : public YAScrollView, public SheetViewLink, public platform::Page
 
   // The modes of working on the objects; selecting, dragging and placing come with the selection manager.
   enum Mode {
-    kIdle = 0,
-    kRubberBand = 1,
-    kSelection = 3,
-    kDraggingHandle = 4,
-    kPlacing = 5,
-    kPlacingPoints = 6
+    kIdle = DrawEditController::kIdle,
+    kRubberBand = DrawEditController::kRubberBand,
+    kSelection = DrawEditController::kSelected,
+    kDraggingHandle = DrawEditController::kDragging,
+    kPlacing = DrawEditController::kToolArmed,
+    kPlacingPoints = DrawEditController::kPlacing
   };
 
   explicit CYAView(CYADoc& sheet, QWidget* parent = nullptr);
@@ -105,17 +125,26 @@ class CYAView : public YAScrollView, public SheetViewLink, public platform::Page
   int SetTabVisible(int show);
 
   // Snapping and the grid; the grid dialog sets them.
-  bool SnapOn() const { return snapOn_; }
-  void SetSnapOn(bool on) { snapOn_ = on; }
+  bool SnapOn() const { return edit_.IsSnapOn(); }
+  void SetSnapOn(bool on) { edit_.SetSnapOn(on); }
   void SetSnapSpacing(int x, int y);
-  DrawSize SnapSpacing() const { return {snapX_, snapY_}; }
+  DrawSize SnapSpacing() const { return edit_.GetSnapSpacing(); }
   bool GridShown() const { return gridShown_; }
   void SetGridShown(bool on);
   void SetGridSpacing(int x, int y);
   DrawSize GridSpacing() const { return {gridX_, gridY_}; }
   // The point on the grid while snapping is on, else as it is.
   DrawPoint SnapPoint(DrawPoint p) const;
-  int GetMode() const { return mode_; }
+  int GetMode() const { return edit_.GetState(); }
+
+  // Selecting, dragging, drawing with a tool, and form mode.
+  DrawEditController& Edit() { return edit_; }
+  DrawFormInput& Form() { return form_; }
+  YASelectManager& Selection() { return edit_.Manager(); }
+  platform::FeedbackOverlay& Feedback() { return edit_.Feedback(); }
+  // The selection (mode 3) as a picture on the clipboard, the text of a single selected object first
+  // when it offers one.
+  void CopySelection();
 
   // Device pixels of this window (scrolled) and logical units, both ways.
   DrawPoint DeviceToLogical(QPoint device) const;
@@ -151,12 +180,26 @@ class CYAView : public YAScrollView, public SheetViewLink, public platform::Page
   void scrollContentsBy(int dx, int dy) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Tab belongs to the selection (it cycles through overlapping objects), not to the focus chain.
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   void ZoomTo(int percent);
   void PromptZoom();
   void EditGrid();
   void EditDrawingOptions();
+  int OnToolCommand(int tool, bool update, platform::CommandState* state);
+  void ShowDefaultMenu(const QPoint& device);
+  DrawSize DragLogical() const;
+  void FollowCapture();
+  // DrawFormWindow
+  ViewDelegate& View() override { return delegate_; }
+  bool TakeFocusFromEditor() override;
   void Print(unsigned how);
   platform::Font WatermarkFont() const;
 
@@ -165,11 +208,14 @@ class CYAView : public YAScrollView, public SheetViewLink, public platform::Page
   CYAViewMapping mapping_;
   YADrawOptions drawOptions_;
   bool libraryEditor_ = false;
-  int mode_ = kIdle;
   int helpId_ = 0;
-  bool snapOn_ = true;
-  int snapX_ = 25, snapY_ = 25;
   bool gridShown_ = false;
   int gridX_ = 50, gridY_ = 50;
   bool updated_ = false;
+  DrawEditController edit_{delegate_};
+  DrawFormInput form_{*this};
+  std::unique_ptr<DrawFormContainer> fields_;
+  platform::gui::FeedbackLayer* layer_ = nullptr;
+  bool grabbed_ = false;
+  QPoint lastDevice_;
 };

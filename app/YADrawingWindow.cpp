@@ -1,0 +1,493 @@
+// The drawing window: its mapping and centring, the buffered paint with the grid, the overlay of the
+// feedback, mouse and keys handed to the input, tool tips, information tips and the context menu.
+#include "app/YADrawingWindow.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "app/ZoMemDC.h"
+#include "platform/core/RecordingDrawContext.h"
+#include "platform/gui/FeedbackLayer.h"
+#include "platform/gui/InfoTip.h"
+#include "platform/gui/VirtualKey.h"
+#include "schematic/DrawObject.h"
+#include "schematic/YADrawing.h"
+
+namespace {
+
+// The drawing as the form's container.
+class DrawingFields : public DrawFormContainer {
+ public:
+  explicit DrawingFields(YADrawing& drawing) : drawing_(drawing) {}
+  DrawObject* HitTest(DrawPoint p, int tolerance, DrawObject* after) override {
+    return drawing_.HitTest(p, tolerance, after);
+  }
+  int CollectObjects(std::vector<DrawObject*>& out, int code, void* argument) override {
+    return drawing_.CollectObjects(out, code, argument);
+  }
+  DrawObject* FindNeighbour(int direction, const DrawObject* from) override {
+    return drawing_.FindNeighbour(direction, from);
+  }
+
+ private:
+  YADrawing& drawing_;
+};
+
+int VirtualKeyOf(const QKeyEvent* event) {
+  return event->key() == Qt::Key_Backtab ? DrawFormInput::kTab : platform::gui::ToVirtualKey(event->key());
+}
+
+Qt::CursorShape CursorOf(int index) {
+  switch (index) {
+    case SelectHandle::kCross:
+      return Qt::CrossCursor;
+    case SelectHandle::kSizeNS:
+      return Qt::SizeVerCursor;
+    case SelectHandle::kSizeWE:
+      return Qt::SizeHorCursor;
+    case SelectHandle::kSizeNESW:
+      return Qt::SizeBDiagCursor;
+    case SelectHandle::kSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case SelectHandle::kMove:
+      return Qt::SizeAllCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+DrawPoint PointOf(const QPoint& p) { return {p.x(), p.y()}; }
+
+}  // namespace
+
+// --- the delegate ---
+
+YADwgWinViewDelegate::YADwgWinViewDelegate(YADrawingWindow& window)
+    : InPlaceBoxEditors(window), window_(window) {}
+
+void YADwgWinViewDelegate::RefreshLayout() { window_.Recentre(); }
+
+void YADwgWinViewDelegate::PrepareDC(platform::DrawContext& dc) { window_.PrepareContext(dc); }
+
+bool YADwgWinViewDelegate::WithClientContext(const std::function<void(platform::DrawContext&)>& draw) {
+  // A context that measures as the window does: its resolution and mapping on a scratch image.
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  scratch.setDotsPerMeterX(static_cast<int>(std::lround(window_.logicalDpiX() / 0.0254)));
+  scratch.setDotsPerMeterY(static_cast<int>(std::lround(window_.logicalDpiY() / 0.0254)));
+  QPainter painter(&scratch);
+  platform::gui::QPainterDrawContext dc(painter);
+  window_.PrepareContext(dc);
+  draw(dc);
+  return true;
+}
+
+void YADwgWinViewDelegate::InvalidateRect(const DrawRect* deviceRect, bool) {
+  if (!deviceRect) {
+    window_.update();
+    return;
+  }
+  const DrawRect r = deviceRect->Normalised();
+  window_.update(QRect(r.left, r.top, r.Width() + 1, r.Height() + 1));
+}
+
+void YADwgWinViewDelegate::InvalidateAll() { window_.update(); }
+
+DocDelegate* YADwgWinViewDelegate::GetDocDelegate() {
+  return window_.Drawing() ? window_.Drawing()->GetDocDelegate() : nullptr;
+}
+
+void YADwgWinViewDelegate::CancelSelection() { window_.Edit().CancelSelection(); }
+
+void YADwgWinViewDelegate::SelectObject(DrawObject* object) { window_.Edit().SelectObject(object); }
+
+void YADwgWinViewDelegate::SetContextMenuHandler(YAContextMenuHandler* handler) {
+  window_.SetContextMenuHandler(handler);
+}
+
+platform::MenuHost* YADwgWinViewDelegate::GetMenuHost() { return &window_.MenuHost(); }
+
+void YADwgWinViewDelegate::ShowInfoTip(const DrawRect& logical, const std::string& title,
+                                       const std::string& text, int flag) {
+  window_.ShowInfoTip(logical, title, text, flag);
+}
+
+void YADwgWinViewDelegate::HideInfoTip() { window_.CloseInfoTip(); }
+
+// --- the window ---
+
+YADrawingWindow::YADrawingWindow(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers the whole window
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  edit_.Manager().SetCursorSink([this](int index) { setCursor(CursorOf(index)); });
+  delegate_.takePendingKey = [this] { return form_.TakePendingKey(); };
+  delegate_.returnFocus = [this] { setFocus(Qt::OtherFocusReason); };
+  delegate_.passKey = [this](int key) {
+    setFocus(Qt::OtherFocusReason);
+    form_.KeyDown(key);
+  };
+  edit_.Tool().SetDrawOptions(&options_);
+  layer_ = new platform::gui::FeedbackLayer(*this, edit_.Feedback(),
+                                            [this](platform::DrawContext& dc) { PrepareContext(dc); });
+}
+
+YADrawingWindow::~YADrawingWindow() {
+  SetContextMenuHandler(nullptr);
+  if (drawing_ && drawing_->GetViewDelegate() == &delegate_) drawing_->SetViewDelegate(nullptr);
+}
+
+void YADrawingWindow::SetDrawing(YADrawing* drawing) {
+  if (drawing_ && drawing_->GetViewDelegate() == &delegate_) drawing_->SetViewDelegate(nullptr);
+  form_.SetContainer(nullptr);
+  fields_.reset();
+  drawing_ = drawing;
+  if (drawing_) fields_ = std::make_unique<DrawingFields>(*drawing_);
+  edit_.SetDrawing(drawing_);
+  edit_.Tool().SetDrawOptions(&options_);
+  options_.docDelegate = drawing_ ? drawing_->GetDocDelegate() : nullptr;
+  form_.SetContainer(fields_.get());
+  FollowCapture();
+  if (drawing_) drawing_->SetViewDelegate(&delegate_);
+  Recentre();
+  update();
+}
+
+void YADrawingWindow::SetFormMode(bool on) {
+  if (on) {
+    edit_.OnChar(DrawEditController::kCharEscape);
+    FollowCapture();
+    form_.SetHitTolerance(edit_.GetHitTolerance());
+  }
+  form_.SetFormMode(on);
+  update();
+}
+
+bool YADrawingWindow::BeginEditField(int sourceIndex) {
+  form_.ClearCurrentField();
+  DrawObject* field = drawing_ ? drawing_->FindByViewId(sourceIndex) : nullptr;
+  if (!field) return false;
+  form_.SetCurrentField(field);
+  return true;
+}
+
+void YADrawingWindow::SetGridShown(bool on) {
+  gridShown_ = on;
+  update();
+}
+
+void YADrawingWindow::SetGridSpacing(int x, int y) {
+  grid_ = {x > 0 ? x : 1, y > 0 ? y : 1};
+  update();
+}
+
+void YADrawingWindow::DrawGrid(platform::DrawContext& dc, const platform::LogicalRect& clip) const {
+  const double gx = grid_.cx, gy = grid_.cy;
+  const double left = std::min(clip.left, clip.right), right = std::max(clip.left, clip.right);
+  const double low = std::min(clip.bottom, clip.top), high = std::max(clip.bottom, clip.top);
+  // From one spacing before the first grid line inside the clip to one spacing past its far edge.
+  const double x0 = std::ceil(left / gx) * gx - gx, y0 = std::ceil(low / gy) * gy - gy;
+  for (double x = x0; x <= right + gx; x += gx)
+    for (double y = y0; y <= high + gy; y += gy) {
+      const platform::DevicePoint d = dc.ToDevice(x, y);
+      const double px = std::floor(d.x), py = std::floor(d.y);
+      const platform::LogicalPoint a = dc.ToLogical({px, py + 1}), b = dc.ToLogical({px + 1, py});
+      dc.FillRect(platform::LogicalRect{a.x, a.y, b.x, b.y}, kGridColour);
+    }
+}
+
+DrawPoint YADrawingWindow::ToLogical(const QPoint& device) const {
+  platform::RecordingDrawContext probe;
+  PrepareContext(probe);
+  const platform::LogicalPoint p = probe.ToLogical({double(device.x()), double(device.y())});
+  return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+}
+
+void YADrawingWindow::FollowCapture() {
+  if (edit_.IsCapturing() == grabbed_) return;
+  grabbed_ = edit_.IsCapturing();
+  if (grabbed_)
+    grabMouse();
+  else
+    releaseMouse();
+}
+
+double YADrawingWindow::PixelsPerInchX() const { return std::max(logicalDpiX(), kMinPixelsPerInch); }
+
+double YADrawingWindow::PixelsPerInchY() const { return std::max(logicalDpiY(), kMinPixelsPerInch); }
+
+void YADrawingWindow::PrepareContext(platform::DrawContext& dc, QPoint shift) const {
+  // device = origin + logical x ppi / 254, y flipped so that it grows upward.
+  const double kx = PixelsPerInchX() / kUnitsPerInch, ky = PixelsPerInchY() / kUnitsPerInch;
+  const double w = width(), h = height();
+  const double ox = origin_.x() - shift.x(), oy = origin_.y() - shift.y();
+  dc.SetMapping(platform::LogicalRect{-ox / kx, (oy - h) / ky, (w - ox) / kx, oy / ky},
+                platform::DeviceRect{0, 0, w, h});
+}
+
+QPoint YADrawingWindow::ToDevice(DrawPoint logical) const {
+  platform::RecordingDrawContext probe;
+  PrepareContext(probe);
+  const platform::DevicePoint d = probe.ToDevice(logical.x, logical.y);
+  return QPoint(static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)));
+}
+
+bool YADrawingWindow::GetDrawingSize(QSize* out) {
+  if (!drawing_ || !out) return false;
+  delegate_.WithClientContext([this](platform::DrawContext& dc) { drawing_->MeasureAll(dc); });
+  DrawRect extent;
+  drawing_->GetExtent(&extent);
+  delegate_.LogicalToDevice(extent);
+  *out = QSize(extent.Width(), extent.Height());
+  return true;
+}
+
+void YADrawingWindow::Recentre() {
+  origin_ = QPoint(0, 0);
+  if (!drawing_) return;
+  DrawRect extent;
+  drawing_->GetExtent(&extent);
+  extent = extent.Normalised();
+  delegate_.LogicalToDevice(extent);
+  const QPoint client(width() / 2, height() / 2);
+  const QPoint centre((extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2);
+  origin_ = client - centre;
+  update();
+}
+
+void YADrawingWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QColor background = palette().color(QPalette::Base);
+  ZoMemDC memory(painter, event->rect(), background, devicePixelRatioF(),
+                 [this](platform::DrawContext& dc, QPoint shift) { PrepareContext(dc, shift); });
+  platform::DrawContext& dc = memory.Context();
+  dc.SetBackgroundColour(platform::Rgb(background.red(), background.green(), background.blue()));
+  if (gridShown_) DrawGrid(dc, memory.LogicalClip());
+  edit_.Paint(dc);
+}
+
+void YADrawingWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (drawing_) Recentre();
+}
+
+void YADrawingWindow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  CloseInfoTip();
+}
+
+void YADrawingWindow::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  // A key that opened an in-place editor has been typed into it; any other is forgotten.
+  form_.TakePendingKey();
+  edit_.OnFocusLost();
+  FollowCapture();
+}
+
+bool YADrawingWindow::TakeFocusFromEditor() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus == this || !isAncestorOf(focus)) return true;
+  // The editor commits as it loses the focus; one that refuses its text takes it back.
+  setFocus(Qt::MouseFocusReason);
+  QWidget* now = QApplication::focusWidget();
+  return !(now && now != this && isAncestorOf(now));
+}
+
+void YADrawingWindow::ShowDefaultMenu(const QPoint& device) {
+  platform::PopupMenu menu;
+  menu.AddItem(kCopy, "&Copy\tCtrl+C");
+  const QPoint at = mapToGlobal(device);
+  edit_.SetMenuOpen(true);
+  menuHost_.TrackPopupMenu(menu, at.x(), at.y(), this);
+  edit_.SetMenuOpen(false);
+}
+
+int YADrawingWindow::OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) {
+  return handler_ ? handler_->OnCommand(id, code, state, handlerInfo) : 0;
+}
+
+void YADrawingWindow::SetContextMenuHandler(YAContextMenuHandler* handler) {
+  if (handler_ == handler) return;
+  if (handler_) handler_->ClearHost();
+  handler_ = handler;
+  if (!handler) return;
+  if (YAContextMenuHost* other = handler->GetHost(); other && other != this)
+    other->ForgetContextMenuHandler(handler);
+  handler->SetHost(this);
+}
+
+void YADrawingWindow::ForgetContextMenuHandler(YAContextMenuHandler* handler) {
+  if (handler_ == handler) handler_ = nullptr;
+}
+
+void YADrawingWindow::ShowInfoTip(const DrawRect& logical, const std::string& title, const std::string& text,
+                                  int flag) {
+  DrawRect r = logical;
+  delegate_.LogicalToDevice(r);
+  const QPoint at = mapToGlobal(QPoint((r.left + r.right) / 2, r.top));
+  CloseInfoTip();
+  if (!infoTip_) infoTip_ = std::make_unique<platform::gui::InfoTip>(this);
+  const std::string shown = title.empty() ? text : title + "\n\n" + text;
+  infoTip_->Show(QString::fromStdString(shown), &at, flag != 0);
+}
+
+void YADrawingWindow::CloseInfoTip() {
+  if (infoTip_) infoTip_->Hide();
+}
+
+void YADrawingWindow::ShowToolTip(const QPoint& pos, const QPoint& globalPos) {
+  DrawObject* object = nullptr;
+  if (toolTipsOn_ && drawing_) {
+    object = drawing_->ToolTipHitTest(ToLogical(pos));
+  }
+  if (!object) {
+    QToolTip::hideText();
+    return;
+  }
+  std::string text = object->GetToolTipText();
+  if (text.size() > kToolTipChars) text.resize(kToolTipChars);
+  DrawRect area;
+  object->GetBounds(&area);
+  delegate_.LogicalToDevice(area);
+  // Rich text, so that a long tip wraps at the tip's width.
+  const QString html = QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+                           .arg(QString::fromStdString(text).toHtmlEscaped());
+  QToolTip::showText(globalPos, html, this, QRect(area.left, area.top, area.Width() + 1, area.Height() + 1));
+}
+
+bool YADrawingWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    ShowToolTip(help->pos(), help->globalPos());
+    return true;
+  }
+  // The window wants every key, Tab included.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      if (key->isAccepted()) return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void YADrawingWindow::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  const DrawPoint p = ToLogical(pos);
+  lastDevice_ = pos;
+  if (event->button() == Qt::LeftButton) {
+    if (form_.FormMode())
+      form_.LeftDown(p);
+    else
+      edit_.OnLeftDown(p);
+  } else if (event->button() == Qt::RightButton) {
+    if (form_.FormMode()) {
+      form_.RightDown();
+    } else {
+      const DrawPoint screen = PointOf(mapToGlobal(pos));
+      edit_.SetDragSize(DragLogical());
+      if (edit_.OnRightDown(p, screen) == DrawEditController::kRightShowMenu) ShowDefaultMenu(pos);
+    }
+  } else {
+    QWidget::mousePressEvent(event);
+  }
+  FollowCapture();
+}
+
+DrawSize YADrawingWindow::DragLogical() const {
+  const int d = QApplication::styleHints()->startDragDistance();
+  const DrawPoint a = ToLogical(QPoint(0, 0)), b = ToLogical(QPoint(d, d));
+  return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void YADrawingWindow::UpdateCursor(const QPoint& pos) {
+  YASelectManager& selection = edit_.Manager();
+  if (edit_.GetState() == DrawEditController::kDragging) return;
+  if (selection.GetState() == YASelectManager::kNothing || !hasFocus() ||
+      !selection.SetCursorForPoint(ToLogical(pos)))
+    unsetCursor();
+}
+
+void YADrawingWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (form_.FormMode()) {
+    form_.MouseMove(ToLogical(pos));
+    return;
+  }
+  if (pos != lastDevice_) {
+    lastDevice_ = pos;
+    edit_.OnMouseMove(ToLogical(pos));
+  }
+  UpdateCursor(pos);
+}
+
+void YADrawingWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  if (!form_.FormMode()) {
+    edit_.SetDragSize(DragLogical());
+    edit_.OnLeftUp(ToLogical(event->position().toPoint()));
+    form_.SetHitTolerance(edit_.GetHitTolerance());
+  }
+  FollowCapture();
+}
+
+void YADrawingWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && form_.FormMode()) form_.DoubleClick();
+}
+
+void YADrawingWindow::wheelEvent(QWheelEvent* event) {
+  if (!form_.FormMode()) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  form_.Wheel(ToLogical(event->position().toPoint()), event->angleDelta().y());
+  event->accept();
+}
+
+void YADrawingWindow::keyPressEvent(QKeyEvent* event) {
+  const int key = VirtualKeyOf(event);
+  // Control switches snapping in both modes.
+  if (key == DrawEditController::kKeyControl) edit_.OnKeyDown(key, event->isAutoRepeat());
+  bool used = false;
+  if (form_.FormMode()) {
+    used = key && form_.KeyDown(key);
+  } else if (key == DrawEditController::kCharTab || key == DrawEditController::kCharEscape ||
+             key == DrawEditController::kCharSpace) {
+    edit_.OnChar(key);
+    FollowCapture();
+    used = true;
+  }
+  if (used) {
+    event->accept();
+    return;
+  }
+  if (key == DrawFormInput::kTab) {
+    // The dialog moves the focus on.
+    focusNextPrevChild(event->key() != Qt::Key_Backtab);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void YADrawingWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) {
+    const int key = platform::gui::ToVirtualKey(event->key());
+    if (key) edit_.OnKeyUp(key);
+  }
+  QWidget::keyReleaseEvent(event);
+}
