@@ -14,6 +14,7 @@
 #include "controls/ELDblEdit.h"
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
+#include "library/VCOLibManager.h"
 #include "library/VCOSelectorGuide.h"
 #include "library/VCOShortform.h"
 #include "platform/core/Archive.h"
@@ -241,6 +242,39 @@ TEST_F(VCOPage, TheGuidesChoiceIsSelectedInBothLists) {
   EXPECT_EQ(design.vcoModelName, "V2P");
   EXPECT_FALSE(page->SelectFromGuide("Elsewhere", "V100"));
   EXPECT_FALSE(page->SelectFromGuide("Maker", "Nowhere"));
+}
+
+// A maker's module tuning 2.2 to 2.6 GHz with output dividers 1, 2, 4 and 8 serves 1.1 to 1.3 GHz through
+// its divide-by-2, which leaving the page puts into the design.
+TEST_F(VCOPage, AMakersModuleReachesTheDesignThroughItsOutputDivider) {
+  Write("Modules.lib",
+        ".model \"VVM-2400D\"\noptions = Vanto_VCO\nKv = 60M\nF1 = 2.2G\nF2 = 2.6G\nV1 = 0.5\nV2 = 4.5\n"
+        "DividerN = {1, 2, 4, 8}\n.endmodel\n");
+  VCOLibManager library;
+  ASSERT_EQ(library.OpenByName("Modules"), 1) << ::testing::PrintToString(boxes.Texts());
+  VCOContext record;
+  ASSERT_TRUE(library.LoadModel("VVM-2400D", record, 1));
+  VCOShortform row;
+  row.FillFrom(record);
+  WriteSummary("Modules.sfm", {row});
+  design.minOutputFrequency = 1.1e9;
+  design.maxOutputFrequency = 1.3e9;
+  design.vcoKind = 0;
+  design.SetFeedbackPathDivider(2);
+  Open();
+  ASSERT_EQ(Entries(3029), std::vector<std::string>{"VVM-2400D"});
+  // 60 MHz/V about 2.4 GHz at 2.5 V: 2.2 GHz needs 2.5 - 200/60 V, 2.6 GHz 2.5 + 200/60 V.
+  EXPECT_EQ(Text(3067),
+            "   VCO Frequency range from 2.20GHz to 2.60GHz\n"
+            "   Min VCO Frequency of 2.20GHz requires Vt = -833mV\n"
+            "   Max VCO Frequency of 2.60GHz requires Vt = 5.83 V\n"
+            "   VCO divide by 2 enabled to achieve output frequencies");
+  ASSERT_TRUE(page->DoDataExchange(true));
+  EXPECT_EQ(page->Validate(), 1);
+  EXPECT_EQ(design.IsVantoVCO(), 1);
+  EXPECT_EQ(design.GetFeedbackPathDivider(), 1);
+  EXPECT_EQ(design.vcoDivider, 2);
+  EXPECT_TRUE(design.IsVCODividerOutsideLoop());
 }
 
 TEST_F(VCOPage, TheTutorialRecordPassesAndIsLeftAsItWas) {
