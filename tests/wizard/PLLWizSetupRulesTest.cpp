@@ -15,6 +15,7 @@
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
 #include "library/LibraryObject.h"
+#include "loopfilter/LoopBandwidthOptimiser.h"
 #include "platform/core/WebLink.h"
 #include "tests/library/TemplateTestSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
@@ -229,6 +230,26 @@ TEST_F(LowJitterSet, TheVCONoiseCrossingIsPulledInByThePhaseDetectorNoise) {
   rules.SetChipDefaults(chipDefaults.get());
   ASSERT_TRUE(rules.LowJitter(ask, &loop));
   EXPECT_EQ(loop.phaseMargin, 50);
+}
+
+// A fractional-N design with a chip of the second brand refines the crossing with the bandwidth optimiser:
+// the loop's type, the VCO's geometric mean frequency, the modulator settings 4 and 2, the start at the
+// crossing with 50 degrees, a 6 dB margin.
+TEST_F(LowJitterSet, ASecondBrandFractionalNDesignAsksTheOptimiser) {
+  design.SetFractionalN(1);
+  design.chipType.code = 401;
+  design.loopFilterType.poles = 3;
+  S rules(design);
+  S::Loop loop;
+  ASSERT_TRUE(rules.LowJitter(nullptr, &loop));
+  LoopBandwidthOptimiser optimiser;
+  optimiser.ConfigureFromType(design.loopFilterType, std::sqrt(100e6 * 130e6), 1e6);
+  optimiser.SetVCONoise(design.GetOrCreateCustomVCOData()->phaseNoise);
+  optimiser.InitSDMNoise(4, 2);
+  optimiser.SetDesign(kCrossing, 50);
+  const double refined = optimiser.Optimise(6);
+  EXPECT_NEAR(loop.bandwidth, std::max(100.0, std::min(1e5, refined)), 0.05);
+  EXPECT_GT(std::fabs(refined - kCrossing), 1);
 }
 
 TEST_F(LowJitterSet, ANoiseThatNeverFallsToTheLevelMakesNoSet) {
