@@ -371,6 +371,25 @@ TEST_F(ChipPageFixture, AModulusOutOfRangeIsSetToTheNearerEndAndTheFiguresFollow
   EXPECT_NEAR(design.channelSpacing, 20e6 / 4094, 1e-6);
 }
 
+TEST_F(ChipPageFixture, TheModulusModesOfAProgrammableModulusChip) {
+  FractionalPlan("KSX5372", 20e6);
+  Open();
+  ASSERT_EQ(page->ChipValid(), 1) << Item<QPlainTextEdit>(3362)->toPlainText().toStdString();
+  EXPECT_TRUE(Item<QRadioButton>(3505)->isChecked());
+  ASSERT_TRUE(Item<QRadioButton>(3506)->isEnabled());
+  Item<QRadioButton>(3506)->click();
+  EXPECT_EQ(page->Modulus().Get(), 1 << 25);
+  EXPECT_TRUE(Item<QLabel>(3220)->isHidden()) << "no range in the fixed mode";
+  EXPECT_FALSE(page->Modulus().editable);
+  Click(sheet.NextButton());
+  EXPECT_EQ(design.modulus, 1 << 25);
+  EXPECT_TRUE(design.GetOrCreateChipData()->IsOptionEnabled(PLLChipData::FIXED_2_25_FRACN));
+  Click(sheet.BackButton());
+  Item<QRadioButton>(3505)->click();
+  EXPECT_EQ(page->Modulus().Get(), 4095) << "the chip's largest fractionality";
+  EXPECT_TRUE(Item<QLabel>(3220)->isVisible());
+}
+
 TEST_F(ChipPageFixture, TheFixedFirstModulusOffersTheExactFrequencyWizard) {
   FractionalPlan("KSX5193", 25e6, 2.0e9, 2.4e9);
   Open();
