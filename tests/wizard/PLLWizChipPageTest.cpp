@@ -17,12 +17,13 @@
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "library/ChipLibraryKey.h"
+#include "library/LibraryObject.h"
 #include "library/PLLChipShortform.h"
 #include "platform/core/RecordingSinks.h"
 #include "platform/core/WebLink.h"
 #include "platform/gui/ListCtrlEx.h"
 #include "platform/gui/SelectorGuideDialog.h"
-#include "tests/library/TestLibraryHost.h"
+#include "tests/wizard/WizardLibrarySupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/DialogItems.h"
 #include "wizard/ExactFreqWizDlg.h"
@@ -34,12 +35,13 @@ namespace {
 using wizardtest::Buttons;
 using wizardtest::Click;
 
-// The chip folder of the test holds a copy of the shipped library; the key is the installed one.
-class ChipFolderHost : public TestLibraryHost {
+// The chip folder of the test holds a copy of the shipped library; the key is the installed one, the
+// object templates the built ones.
+class ChipFolderHost : public wizardtest::LibraryFixtureHost {
  public:
   std::string GetAppPath(int kind) override {
     if (kind == kProgramDataFolder) return OSTREL_BINARY_DIR "/data/";
-    return TestLibraryHost::GetAppPath(kind);
+    return wizardtest::LibraryFixtureHost::GetAppPath(kind);
   }
   void InstallShippedLibrary() {
     std::filesystem::copy_file(OSTREL_BINARY_DIR "/data/libraries/Chip5.80/Veltronic.lib",
@@ -388,6 +390,26 @@ TEST_F(ChipPageFixture, TheModulusModesOfAProgrammableModulusChip) {
   Item<QRadioButton>(3505)->click();
   EXPECT_EQ(page->Modulus().Get(), 4095) << "the chip's largest fractionality";
   EXPECT_TRUE(Item<QLabel>(3220)->isVisible());
+}
+
+TEST_F(ChipPageFixture, ANewDesignGoingForwardTakesTheDefaultsModulusWithinTheRange) {
+  host.InstallShippedLibrary();
+  FractionalPlan("KSX5371", 20e6);
+  design.SetNewDesign(1);
+  for (const auto& [given, taken] :
+       std::vector<std::pair<const char*, int>>{{"1000", 1000}, {"9999", 4095}}) {
+    SCOPED_TRACE(given);
+    auto defaults = std::make_shared<LibraryObject>("WizardDefaults");
+    defaults->SetTemplate(nullptr);
+    std::string errors;
+    ASSERT_EQ(defaults->ParseModel((std::string("modulus = ") + given + "\n").c_str(), "", errors, 0), 1)
+        << errors;
+    design.SetChipWizardDefaults(defaults);
+    PLLWizChipPage own(design, &state);
+    own.OnInitDialog();
+    own.OnSetActive();
+    EXPECT_EQ(own.Modulus().Get(), taken);
+  }
 }
 
 TEST_F(ChipPageFixture, TheFixedFirstModulusOffersTheExactFrequencyWizard) {
