@@ -261,3 +261,43 @@ TEST_F(Selection, DragFeedbackIsTheCopysOutlineAndTheHandlesThatShowWhileActive)
   manager.FinishSelection(YASelectManager::kApply);
   EXPECT_EQ(line->end, (DrawPoint{100, 40}));
 }
+
+TEST_F(Selection, AHandleThatHidesTheOthersIsAloneInTheDragFeedback) {
+  // A line whose start handle, while dragged, shows only its own mark, as a plot's marker handle does.
+  class MarkedLine : public DrawLine {
+   public:
+    MarkedLine() : DrawLine({0, 0}, {100, 0}, 1, 0, 0) {}
+    int CreateHandles(YASelectManager* m, bool newObject) override {
+      if (m)
+        m->AddHandle(new RectangularHandle(*m, this, 1,
+                                           3 | SelectHandle::kMarkWhileActive | SelectHandle::kHidesOthers,
+                                           SelectHandle::kSizeWE));
+      return DrawLine::CreateHandles(m, newObject);
+    }
+    DrawObject* Clone(bool) const override { return new MarkedLine(*this); }
+  };
+  auto* line = new MarkedLine;
+  drawing.AddObject(line);
+  manager.GetSelectionList();
+  manager.AddToSelection(line);
+  manager.ActivateSelection();
+  SelectHandle* marker = manager.GetFirstHandle();
+  manager.SetActiveHandle(marker);
+  marker->StartDrag({0, 0});
+  marker->DragTo({0, 20});
+  manager.UpdateHandles();
+  platform::RecordingDrawContext dc = view.Context();
+  HandleMarks marks;
+  manager.DrawDragFeedback(dc, marks);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].kind, platform::FeedbackShape::Kind::Handle);
+  EXPECT_EQ(marks[0].at.y, 20);
+  // Another handle active: the copy's outline and no marks of handles that show only while active.
+  manager.SetActiveHandle(manager.NextHandle(marker));
+  marks.clear();
+  manager.DrawDragFeedback(dc, marks);
+  ASSERT_FALSE(marks.empty());
+  EXPECT_TRUE(std::none_of(marks.begin(), marks.end(),
+                           [](const auto& s) { return s.kind == platform::FeedbackShape::Kind::Handle; }));
+  manager.FinishSelection(YASelectManager::kDiscard);
+}
