@@ -12,6 +12,7 @@
 #include "wizard/PLLWizBasics.h"
 #include "wizard/PLLWizChipPage.h"
 #include "wizard/PLLWizFreqReqtsPage.h"
+#include "wizard/PLLWizLoopFilterPage.h"
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizReferencePage.h"
 #include "wizard/PLLWizSetupPage.h"
@@ -74,6 +75,7 @@ WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state)
   if (row.id == PLLWizReferencePage::kPageId) return new PLLWizReferencePage(design, state);
   if (row.id == PLLWizVCOPage::kPageId) return new PLLWizVCOPage(design, state);
   if (row.id == PLLWizSetupPage::kPageId) return new PLLWizSetupPage(design, state);
+  if (row.id == PLLWizLoopFilterPage::kPageId) return new PLLWizLoopFilterPage(design, state);
   return new WizardPlaceholderPage(row.id, row.caption, row.purpose, state);
 }
 
