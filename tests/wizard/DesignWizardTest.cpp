@@ -11,6 +11,7 @@
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "library/LibraryObject.h"
+#include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/RecordingSinks.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
@@ -26,6 +27,8 @@ using wizardtest::Click;
 constexpr int kTutorial = PLLWizWelcomePageTutorial::kPageId;
 
 struct WizardFixture : ::testing::Test {
+  // The program registers the loop-filter topologies before any wizard runs.
+  WizardFixture() { RegisterLoopFilterTypes(); }
   wizardtest::DataFolderShell shell;
   wizardtest::CancelledChipPageDialogs chipDialogs;
   platform::RecordingMessageSink boxes;
