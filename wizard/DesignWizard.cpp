@@ -16,6 +16,7 @@
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizReferencePage.h"
 #include "wizard/PLLWizSetupPage.h"
+#include "wizard/PLLWizStartChipOption.h"
 #include "wizard/PLLWizVCOPage.h"
 #include "wizard/PLLWizWelcomePageTutorial.h"
 #include "wizard/PLLWiz_VantoVCOPage.h"
@@ -49,7 +50,6 @@ const PageRow kPages[] = {
 };
 // clang-format on
 
-constexpr int kStartPageId = 312;
 constexpr int kStartingOptionsPageId = 274;
 
 std::string Upper(std::string text) {
@@ -96,11 +96,7 @@ void DesignWizard::AddPages() {
   const bool reconfiguring = design_.IsReconfiguring() != 0;
   // Every page is added; a page that does not apply to the design skips itself.
   if ((!state_.tutorialMode && !reconfiguring) || design_.IsConverterClockDesign()) {
-    auto* start = new WizardPlaceholderPage(kStartPageId, "New PLL Wizard",
-                                            "The kind of design: a synthesizer with a general-purpose PLL "
-                                            "chip, the loop filter of a complex chip "
-                                            "that holds a PLL, or a chip from the restricted libraries.",
-                                            &state_);
+    auto* start = new PLLWizStartChipOption(design_, &state_, nullptr);
     if (options_.welcome && *options_.welcome && !reconfiguring) {
       start->tutorialPages = {"wp.rtf"};
       start->showTutorialPages = 1;
