@@ -105,10 +105,11 @@ int PLLWizBasicsRules::Validate(bool forward) {
 }
 
 void PLLWizBasicsRules::Store() {
-  if (design_.wizardDefaults) return;
+  const int type = pllType == 1 ? 1 : 0;
+  if (design_.wizardDefaults && (design_.wizardDefaults != generic_.lock() || genericType_ == type)) return;
   OpenLibrary();
   if (!libraryOpen_) return;
-  const char* model = pllType == 1 ? "FractionalN" : "IntegerN";
+  const char* model = type == 1 ? "FractionalN" : "IntegerN";
   const int index = library_->FindModel(model);
   const int size = library_->ModelTextSize(index);
   std::string text(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
@@ -132,5 +133,7 @@ void PLLWizBasicsRules::Store() {
                                  "The wizard goes on without its defaults.");
     return;
   }
+  generic_ = defaults;
+  genericType_ = type;
   design_.SetChipWizardDefaults(std::move(defaults));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class ELTemplateLibrary;
+class LibraryObject;
 class PLLContext;
 
 // Holds no widget: the page binds its four radio groups to the indices.
@@ -35,8 +36,9 @@ class PLLWizBasicsRules {
   // A tutorial design keeps its basics: 0, after putting them back and
   // saying so, when a choice differs.
   int Validate(bool forward);
-  // Gives a record without chip defaults the library's generic set; a set
-  // that cannot be read is reported and the record keeps none.
+  // Gives a record without chip defaults the library's generic set, and
+  // reads the set it gave again when the kind of design has changed since; a
+  // set that cannot be read is reported and the record keeps what it had.
   void Store();
   int NextPageId() const { return loopType == 1 ? kTranslationOptionsPageId : kFrequencyPageId; }
 
@@ -59,4 +61,8 @@ class PLLWizBasicsRules {
   PLLContext& design_;
   std::unique_ptr<ELTemplateLibrary> library_;
   int libraryOpen_ = 0;
+  // The generic set this page gave the record and the kind it was read for;
+  // a chip's own defaults are never this set.
+  std::weak_ptr<LibraryObject> generic_;
+  int genericType_ = -1;
 };

@@ -271,6 +271,35 @@ TEST_F(BasicsPageFixture, NextStoresTheChoicesAndTheDefaults) {
   EXPECT_GT(modulus, 0);
 }
 
+// Back from the frequency page to make the design fractional-N: the generic set this page gave is read
+// again for the new kind, while a chip's own defaults stay whatever the kind.
+TEST_F(BasicsPageFixture, ChangingTheKindOfDesignTakesTheGenericSetOfThatKind) {
+  Open();
+  Click(sheet.NextButton());
+  ASSERT_EQ(ActiveId(sheet), 225);
+  ASSERT_NE(design.wizardDefaults, nullptr);
+  EXPECT_EQ(Key(*design.wizardDefaults, "modulus"), 0);
+  Click(sheet.BackButton());
+  ASSERT_EQ(ActiveId(sheet), PLLWizBasics::kPageId);
+  Choose(3252);
+  Click(sheet.NextButton());
+  ASSERT_EQ(ActiveId(sheet), 225);
+  ASSERT_NE(design.wizardDefaults, nullptr);
+  // wizdefaults.lib: the fractional-N model has modulus 1000 and a 10 MHz phase-detector frequency.
+  EXPECT_EQ(Key(*design.wizardDefaults, "modulus"), 1000);
+  FreqReqtsPlan plan;
+  plan.Load(design, true);
+  EXPECT_EQ(plan.Get(FreqReqtsPlan::kSpacing), 10e6);
+
+  auto own = std::make_shared<LibraryObject>("WizardDefaults");
+  design.SetChipWizardDefaults(own);
+  Click(sheet.BackButton());
+  Choose(3244);
+  Click(sheet.NextButton());
+  EXPECT_EQ(design.wizardDefaults, own);
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(BasicsPageFixture, TheTutorialRepostsItsBasics) {
   design.SetTutorialDesign();
   Open();
