@@ -284,3 +284,23 @@ TEST_F(LoopFilterPage, ATutorialDesignWithAnotherFilterIsReposted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chip's own op amp: "Integrated" only, and no active topology hands the choice back.
+TEST_F(LoopFilterPage, AnOpAmpPresetByTheChipStaysWhateverTheTopology) {
+  design.opAmpKind = 99;
+  design.loopFilterType = FindLoopFilterType("CPA_PreFil");
+  state.movingForward = 0;
+  Open();
+  ASSERT_EQ(Shown(), "CPA_PreFil");
+  EXPECT_EQ(Item<QComboBox>(3097)->count(), 0);
+  ASSERT_EQ(Item<QComboBox>(3098)->count(), 1);
+  EXPECT_EQ(Item<QComboBox>(3098)->currentText().toStdString(), "Integrated");
+  for (int id : {3092, 3093, 3094, 3097, 3098}) EXPECT_FALSE(Item<QWidget>(id)->isEnabled()) << id;
+  EXPECT_TRUE(Item<QLabel>(3472)->isVisible());
+  ASSERT_TRUE(page->DoDataExchange(true));
+  EXPECT_EQ(design.opAmpKind, 99);
+}
+
+}  // namespace
