@@ -74,7 +74,7 @@ std::vector<std::string> PLLWizLoopFilterRules::BuildList(bool activesAllowed) c
       chip && chip->HasOption(PLLChipData::LF_GND_RETURN) && !chip->IsOptionEnabled(PLLChipData::VCO_DISABLE);
   const int chipSpeedups = chip ? chip->SpeedupTypes : 0;
   const int speedupWanted = design_.speedupType != 0 ? 1 : 0;
-  if (design_.UsesIntegratedVCO() == false) activesAllowed = true;
+  if (!design_.UsesIntegratedVCO()) activesAllowed = true;
 
   std::vector<std::string> preferred;
   int minPoles = 2;
