@@ -18,6 +18,8 @@ void ELStringView::SetSource(YAStringSource* source, int tag) {
   tag_ = tag;
 }
 
+int ELStringView::GetSourceIndex() const { return source_ ? source_->GetIndex() : -1; }
+
 void ELStringView::ShowMessage(const ViewMessage&, int) {}
 
 void ELStringView::ClearMessage() {}

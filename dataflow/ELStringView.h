@@ -65,6 +65,8 @@ class ELStringView {
 
   YAStringSource* GetSource() const { return source_; }
   int GetTag() const { return tag_; }
+  // The source's index (YAStringSource::GetIndex); -1 without a source.
+  int GetSourceIndex() const;
   unsigned GetFlags() const { return flags_; }
   void SetFlags(unsigned flags) { flags_ = flags; }
 

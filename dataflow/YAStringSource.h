@@ -29,6 +29,8 @@ class YAStringSource : public YAUpdateSource {
   virtual void AttachView(ELStringView* view);
   // 0 no typing, 1 free text, 2 pick from a list.
   virtual int GetEditKind() { return 1; }
+  // The index by which a form finds the views of this value among its fields; none here.
+  virtual int GetIndex() { return -1; }
   virtual int HasUnits() { return 0; }
   // CheckUpdate (id); on acceptance every view is refreshed and 1 returned.
   virtual int CheckUpdateAndRefresh(int id);

@@ -49,7 +49,7 @@ void DrawFormInput::SetCurrentField(DrawObject* object) {
   current_ = object;
   window_.View().InvalidateObject(*object);
   const auto* view = dynamic_cast<ELStringView*>(object);
-  if (listener_) listener_->Notify(0, 2, view ? view->GetTag() : -1);
+  if (listener_) listener_->Notify(0, 2, view ? view->GetSourceIndex() : -1);
   if (view && editOnSelect_) EditCurrentField();
 }
 

@@ -125,7 +125,7 @@ int YADrawing::CollectObjects(std::vector<DrawObject*>& out, int code, void* arg
 DrawObject* YADrawing::FindByViewId(int id) const {
   for (DrawObject* o = objects_.head; o; o = o->next) {
     const auto* view = dynamic_cast<const ELStringView*>(o);
-    if (view && view->GetTag() == id) return o;
+    if (view && view->GetSourceIndex() == id) return o;
   }
   return nullptr;
 }

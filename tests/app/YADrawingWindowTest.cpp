@@ -445,6 +445,23 @@ TEST_F(DrawingWindow, RenderGridSelectionHandlesAndBand) {
 
 namespace {
 
+// A value a form knows by an index of its own.
+class IndexedValue : public ELDouble {
+ public:
+  explicit IndexedValue(int i) : index(i) {}
+  int GetIndex() override { return index; }
+  int index;
+};
+
+class Heard : public YAUpdateSource {
+ public:
+  int Notify(int id, int code, int arg) override {
+    notes.push_back({id, code, arg});
+    return 0;
+  }
+  std::vector<std::vector<int>> notes;
+};
+
 // Text boxes bound to two values, in form mode: the fields of a configuration dialog.
 class BoxForm : public DrawingWindow {
  protected:
@@ -476,8 +493,8 @@ class BoxForm : public DrawingWindow {
   }
 
   Owner owner;
-  ELDouble frequency;
-  ELDouble divider;
+  IndexedValue frequency{11};
+  IndexedValue divider{12};
   DrawTextBox* first = nullptr;
   DrawTextBox* second = nullptr;
 };
@@ -502,6 +519,22 @@ TEST_F(BoxForm, ADigitOpensTheEditBoxOverTheFieldAndEnterCommitsToTheValue) {
   // The down arrow walks to the field below.
   QTest::keyClick(&window, Qt::Key_Down);
   EXPECT_EQ(window.Form().CurrentField(), second);
+}
+
+TEST_F(BoxForm, BeginEditFieldMakesTheViewOfAnIndexCurrentAndTheListenerHearsIt) {
+  Heard listener;
+  window.SetListener(&listener);
+  Show();
+  EXPECT_TRUE(window.BeginEditField(12));
+  EXPECT_EQ(window.Form().CurrentField(), second);
+  EXPECT_FALSE(window.BeginEditField(99));
+  EXPECT_EQ(window.Form().CurrentField(), nullptr);
+  EXPECT_TRUE(window.BeginEditField(11));
+  EXPECT_EQ(listener.notes, (std::vector<std::vector<int>>{{0, 2, 12}, {0, 2, 11}}));
+  // Tab tells the listener, which moves the focus on.
+  QTest::keyClick(&window, Qt::Key_Tab);
+  EXPECT_EQ(listener.notes.back(), (std::vector<int>{0, 1, 0}));
+  window.SetListener(nullptr);
 }
 
 TEST_F(BoxForm, ToolTipsComeFromTheObjectUnderThePointAndInfoTipsPointAtTheTopOfTheirArea) {

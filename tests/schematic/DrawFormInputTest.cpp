@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dataflow/ELStringView.h"
+#include "dataflow/YAStringSource.h"
 #include "dataflow/YAUpdateSource.h"
 #include "platform/core/RecordingDrawContext.h"
 #include "schematic/DrawDelegates.h"
@@ -16,11 +18,24 @@ namespace {
 
 int IntOf(void* arg) { return static_cast<int>(reinterpret_cast<std::intptr_t>(arg)); }
 
+// A value's text face that answers the index a form knows it by.
+class Indexed : public YAStringSource {
+ public:
+  explicit Indexed(int index) : index_(index) {}
+  int GetIndex() override { return index_; }
+
+ private:
+  int index_;
+};
+
 class Field : public DrawObject, public ELStringView {
  public:
-  Field(DrawRect r, int tag, bool accepts = true) : accepts_(accepts) {
+  Field(DrawRect r, int index, bool accepts = true) : accepts_(accepts) {
     bounds = r;
-    SetSource(nullptr, tag);  // the source index the listener hears
+    if (index) {
+      source_ = std::make_unique<Indexed>(index);
+      source_->AttachView(this);
+    }
   }
   void SetText(const std::string&) override {}
   void GetText(std::string*) override {}
@@ -52,6 +67,7 @@ class Field : public DrawObject, public ELStringView {
 
  private:
   bool accepts_;
+  std::unique_ptr<Indexed> source_;
 };
 
 class Fields : public DrawFormContainer {
@@ -122,7 +138,7 @@ class FormInput : public ::testing::Test {
   }
   Field a{{0, -50, 100, 0}, 4};
   Field b{{200, -50, 300, 0}, 9};
-  Field label{{400, -50, 500, 0}, 0, false};  // shown, never current
+  Field label{{400, -50, 500, 0}, 0, false};  // shown, never current, without a value
   Fields fields;
   Window window;
   Listener listener;
