@@ -3,14 +3,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "app/CEdListViewWidget.h"
 #include "app/CMainFrame.h"
+#include "app/CYAApp.h"
 #include "app/CYADesktopWorkbookDoc.h"
 #include "app/CYAWorkbookView.h"
 #include "app/TextLoggingView.h"
+#include "controls/YARichEditView.h"
 #include "dataflow/CYAWorkbookDoc.h"
 
 CChildFrame::CChildFrame(QWidget* parent) : QWidget(parent) {
@@ -135,10 +140,46 @@ void CChildFrame::ActivateNextPane(bool previous) {
   if (panes[next]) panes[next]->setFocus(Qt::TabFocusReason);
 }
 
+namespace {
+
+constexpr unsigned kPrint = 57607, kPrintDirect = 57608, kPrintPreview = 57609;
+
+// A rich-text page in front (the report, notes, tutorial or chip page) prints as its document: the view
+// itself knows only selecting and copying.
+int PrintTextPage(YARichEditView& page, unsigned id, int code, platform::CommandState* state) {
+  if (id != kPrint && id != kPrintDirect && id != kPrintPreview) return 0;
+  if (code == platform::CommandCode::UpdateState) {
+    if (state) state->Enable(true);
+    return 1;
+  }
+  CYAApp* app = GetApp();
+  QPrinter local(QPrinter::HighResolution);
+  QPrinter& printer = app ? app->Printer() : local;
+  if (id == kPrintPreview) {
+    QPrintPreviewDialog preview(&printer, &page);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &page,
+                     [&page](QPrinter* p) { page.Print(*p); });
+    preview.exec();
+    return 1;
+  }
+  if (id == kPrint) {
+    QPrintDialog dialog(&printer, &page);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted) return 1;
+  }
+  page.Print(printer);
+  return 1;
+}
+
+}  // namespace
+
 int CChildFrame::OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) {
   // The current worksheet view first: it handles most commands of a design.
   if (auto* view = dynamic_cast<platform::CommandTarget*>(currentView_))
     if (view->OnCommand(id, code, state, handlerInfo)) return 1;
+  if (auto* page = dynamic_cast<YARichEditView*>(currentView_))
+    if (PrintTextPage(*page, id, code, state)) return 1;
   // Then the pane with the focus, when it is not the worksheet view already asked.
   QWidget* focus = QApplication::focusWidget();
   for (QWidget* pane :

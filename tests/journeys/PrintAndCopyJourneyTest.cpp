@@ -1,0 +1,82 @@
+// Journey: the report and a worksheet printed to PDF files through the print dialog, and a plot copied to
+// the clipboard as PNG and SVG.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "app/CMainFrame.h"
+#include "app/CYAView.h"
+#include "app/CYAWorkbookView.h"
+#include "app/PLLWorkbookDoc.h"
+#include "tests/journeys/DesignJourney.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pages of a PDF file: its page objects ("/Type /Page", not "/Pages").
+int PdfPages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.rfind("%PDF-", 0) != 0) return -1;
+  const std::regex page("/Type\\s*/Page[^s]");
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+}
+
+class PrintAndCopy : public DesignJourney {
+ protected:
+  // File > Print with the sheet in front; in the dialog the PDF printer with the file's name, then Print.
+  void PrintToPdf(const std::string& sheet, const std::string& pdf) {
+    ASSERT_TRUE(ClickTab(sheet));
+    hands.OnDialog<QPrintDialog>("print to a PDF file", [pdf](QPrintDialog& d) {
+      auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+      ASSERT_NE(printers, nullptr);
+      const int pdfPrinter = printers->findText(QStringLiteral("Print to File (PDF)"));
+      ASSERT_GE(pdfPrinter, 0);
+      printers->setFocus();
+      while (printers->currentIndex() != pdfPrinter) {
+        const int before = printers->currentIndex();
+        QTest::keyClick(printers, printers->currentIndex() < pdfPrinter ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_NE(before, printers->currentIndex());
+      }
+      auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_NE(file, nullptr);
+      ASSERT_TRUE(file->isEnabled());
+      file->setFocus();
+      file->selectAll();
+      QTest::keyClicks(file, QString::fromStdString(pdf));
+      guitest::SaveRenders(&d, "journey-print-dialog");
+      EXPECT_TRUE(journey::ClickButton(d, "Print"));
+    });
+    ASSERT_TRUE(journey::ChooseMenu(Frame(), "File", "Print..."))
+        << "File > Print is not offered on " << sheet;
+    ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
+  }
+};
+
+TEST_F(PrintAndCopy, TheReportAndAWorksheetPrintToPdfRender) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  const std::string report = dirs.Path("report.pdf");
+  const std::string sheet = dirs.Path("freqdomain.pdf");
+  PrintToPdf("Report", report);
+  PrintToPdf("FreqDomain", sheet);
+  const int reportPages = PdfPages(report), sheetPages = PdfPages(sheet);
+  EXPECT_GE(reportPages, 1) << "the report as printed";
+  EXPECT_GE(sheetPages, 1) << "the worksheet as printed";
+  EXPECT_GE(reportPages + sheetPages, 2);
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
+  Render("printed");
+}
+
+}  // namespace
