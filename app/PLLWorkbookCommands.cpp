@@ -204,6 +204,9 @@ void PLLWorkbookDoc::OnPLLConfiguration() {
   PLLContext design;
   system_->FillContext(&design);
   design.SetReconfiguring(1);
+  // The record keeps the mark File New gave it; an existing design is no new one: its pages must not
+  // start over (the chip guide at once, the wizard defaults) nor its parameters be reset.
+  design.SetNewDesign(0);
   CYAApp* app = GetApp();
   if (!app || !app->RunDesignWizard(design)) return;
   SetDesignFlags(design);
