@@ -1,5 +1,5 @@
-// The program as a user meets it, over a fresh profile: start-up on the tutorial design to its painted window,
-// and one edit of the shown design to its repainted plots and report.
+// The program as a user meets it, over a fresh profile: start-up on the tutorial design to its painted
+// window, and one edit of the shown design to its repainted plots and report.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

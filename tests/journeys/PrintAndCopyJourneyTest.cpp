@@ -65,7 +65,7 @@ class PrintAndCopy : public DesignJourney {
   }
 };
 
-TEST_F(PrintAndCopy, TheReportAndAWorksheetPrintToPdfRender) {
+TEST_F(PrintAndCopy, TheReportAndAWorksheetPrintToPdfAndAPlotCopiesAsPngAndSvgRender) {
   ASSERT_TRUE(OpenTutorialCopy());
   const std::string report = dirs.Path("report.pdf");
   const std::string sheet = dirs.Path("freqdomain.pdf");
@@ -77,6 +77,25 @@ TEST_F(PrintAndCopy, TheReportAndAWorksheetPrintToPdfRender) {
   EXPECT_GE(reportPages + sheetPages, 2);
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
   Render("printed");
+
+  // A click on the open-loop plot selects it; Edit > Copy puts its picture on the clipboard.
+  ASSERT_TRUE(ClickTab("FreqDomain"));
+  auto* view = dynamic_cast<CYAView*>(WorkbookView()->ActivePageView());
+  ASSERT_NE(view, nullptr);
+  QApplication::clipboard()->clear();
+  const QPoint onPlot(view->viewport()->width() / 4, view->viewport()->height() / 4);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onPlot);
+  ASSERT_EQ(CYAView::kSelection, view->GetMode()) << "the click selected nothing";
+  Render("plot-selected");
+  ASSERT_TRUE(journey::ChooseMenu(Frame(), "Edit", "Copy"));
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->hasImage()) << copied->formats().join(' ').toStdString();
+  const QImage png = qvariant_cast<QImage>(copied->imageData());
+  EXPECT_GT(png.width(), 100);
+  EXPECT_GT(png.height(), 100);
+  const QByteArray svg = copied->data(QStringLiteral("image/svg+xml"));
+  EXPECT_TRUE(svg.contains("<svg")) << copied->formats().join(' ').toStdString();
 }
 
 }  // namespace
