@@ -618,30 +618,21 @@ void DrawTextBox::Serialize(platform::Archive& ar) {
   base.Serialize(ar);
   const int version = ar.ReadInt16();
   if (version < 1 || version > kVersion) ar.Fail("text box record of an unknown version");
-  const int w = ar.ReadInt32(), rows = ar.ReadInt32(), border = ar.ReadInt32();
-  const std::int32_t bits = ar.ReadInt32();
-  const std::uint32_t frame = ar.ReadUInt32();
-  const std::int32_t further = ar.ReadInt32();
-  std::string l = ar.ReadString(), link = ar.ReadString(), tip = ar.ReadString();
+  Settings read;
+  read.width = ar.ReadInt32();
+  read.dropRows = ar.ReadInt32();
+  read.border = ar.ReadInt32();
+  read.bits = ar.ReadInt32();
+  read.frame = ar.ReadUInt32();
+  read.further = ar.ReadInt32();
+  read.label = ar.ReadString();
+  read.link = ar.ReadString();
+  read.tip = ar.ReadString();
   std::string control = version >= 2 ? ar.ReadString() : std::string();
-  if (!InRange(w, kMinWidth, kMaxWidth) || !InRange(rows, kMinDropRows, kMaxDropRows) ||
-      !InRange(border, kMinBorder, kMaxBorder))
-    ar.Fail("text box record with a width, drop-row count or border out of range");
-  YADrawText::CopyStateFrom(base, nullptr);
-  width = w;
-  maxDropRows = rows;
-  borderWidth = border;
-  boxFlags = bits;
-  frameColour = frame;
-  furtherSetting = further;
-  label = std::move(l);
-  linkName = std::move(link);
-  tipText = std::move(tip);
+  if (!read.InRange()) ar.Fail("text box record with a width, drop-row count or border out of range");
+  Take(base, std::move(read));
   boxControl = std::move(control);
   firstVersion = 0;
-  SetFontRole(fontRole);
-  SetEditable(1);
-  flags |= kUnmeasured;
 }
 
 // The base text's form inside carries the plain text's code, so that a box reads back what it wrote.
@@ -669,26 +660,33 @@ void DrawTextBox::ReadText(std::istream& is) {
   if (code != YADrawText::kTypeCode && code != kTypeCode) throw PWS_error("DrawTextBox");
   YADrawText base;
   base.ReadText(is);
-  int w = 0, rows = 0, border = 0;
-  std::int32_t bits = 0;
-  std::uint32_t frame = 0;
-  std::int32_t further = 0;
-  if (!(is >> w >> rows >> border >> bits >> frame >> further)) throw PWS_error("DrawTextBox");
-  if (!InRange(w, kMinWidth, kMaxWidth) || !InRange(rows, kMinDropRows, kMaxDropRows) ||
-      !InRange(border, kMinBorder, kMaxBorder))
+  Settings read;
+  if (!(is >> read.width >> read.dropRows >> read.border >> read.bits >> read.frame >> read.further))
     throw PWS_error("DrawTextBox");
-  std::string l = ReadTextString(is), link = ReadTextString(is), tip = ReadTextString(is);
+  if (!read.InRange()) throw PWS_error("DrawTextBox");
+  read.label = ReadTextString(is);
+  read.link = ReadTextString(is);
+  read.tip = ReadTextString(is);
   ExpectTextBrace(is, '}', "DrawTextBox");
+  Take(base, std::move(read));
+}
+
+bool DrawTextBox::Settings::InRange() const {
+  return ::InRange(width, kMinWidth, kMaxWidth) && ::InRange(dropRows, kMinDropRows, kMaxDropRows) &&
+         ::InRange(border, kMinBorder, kMaxBorder);
+}
+
+void DrawTextBox::Take(const YADrawText& base, Settings&& read) {
   YADrawText::CopyStateFrom(base, nullptr);
-  width = w;
-  maxDropRows = rows;
-  borderWidth = border;
-  boxFlags = bits;
-  frameColour = frame;
-  furtherSetting = further;
-  label = std::move(l);
-  linkName = std::move(link);
-  tipText = std::move(tip);
+  width = read.width;
+  maxDropRows = read.dropRows;
+  borderWidth = read.border;
+  boxFlags = read.bits;
+  frameColour = read.frame;
+  furtherSetting = read.further;
+  label = std::move(read.label);
+  linkName = std::move(read.link);
+  tipText = std::move(read.tip);
   SetFontRole(fontRole);
   SetEditable(1);
   flags |= kUnmeasured;

@@ -204,8 +204,20 @@ class DrawTextBox : public YADrawText, public ELStringView {
   bool checked = false;
 
  private:
+  // The settings a stored form carries after the base text, read whole before the box takes them.
+  struct Settings {
+    int width = 0, dropRows = 0, border = 0;
+    std::int32_t bits = 0;
+    std::uint32_t frame = 0;
+    std::int32_t further = 0;
+    std::string label, link, tip;
+    bool InRange() const;
+  };
+
   DrawTextBox(const DrawTextBox& other);
   void SetDefaults();
+  // A record read cleanly: the base text's state and the settings, to be measured again.
+  void Take(const YADrawText& base, Settings&& read);
   // The bounds' area and, for a box whose size follows its text, the newly measured one.
   void RepaintArea();
   bool* goneFlag_ = nullptr;  // set while a call into the source runs, which may delete the box
