@@ -57,10 +57,10 @@ class FreqReqtsPlan : public YAUpdateSource {
   static int RangeCheck(const PLLContext& design);
   static int ReferenceCheck(double& reference, double pdFrequency);
   static int IntegerNOutputCheck(double& output, double pdFrequency);
-  // The nearest ratio an allowed-divider table offers for r; 1 when r itself
-  // is achievable, 0 with the candidate, -1 when the table has none.
   // The chosen chip's catalogue summary against the record; the reasons are shown when it cannot serve it.
   static int CompatibilityCheck(PLLContext& design);
+  // The nearest ratio an allowed-divider table offers for r; 1 when r itself
+  // is achievable, 0 with the candidate, -1 when the table has none.
   static int NearestTableRatio(const std::vector<int>& table, bool fractional, int maxFractionality, double r,
                                double* candidate);
 
