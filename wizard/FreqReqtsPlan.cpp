@@ -142,7 +142,7 @@ int FreqReqtsPlan::RangeCheck(const PLLContext& design) {
   return 0;
 }
 
-int FreqReqtsPlan::ReferenceCheck(double& reference, double pdFrequency) {
+int FreqReqtsPlan::ReferenceCheck(double& reference, double pdFrequency, const std::string& problem) {
   // Half the phase-detector frequency, because the reference may be doubled.
   const double n = std::floor(2 * reference / pdFrequency + 0.5);
   const double nearest = n * pdFrequency / 2;
@@ -150,10 +150,7 @@ int FreqReqtsPlan::ReferenceCheck(double& reference, double pdFrequency) {
     reference = nearest;
     return 1;
   }
-  const std::string text = std::string(
-                               "Reference frequency must be a multiple of the the phase detector "
-                               "frequency") +
-                           " Press OK to adjust reference frequency to nearest valid value of" +
+  const std::string text = problem + " Press OK to adjust reference frequency to nearest valid value of" +
                            Frequency(nearest, 8, FormatValueFlags::SIPrefix);
   if (!Confirmed(text, "Invalid Reference Frequency", platform::MessageIcon::Warning)) return 0;
   reference = nearest;

@@ -55,7 +55,12 @@ class FreqReqtsPlan : public YAUpdateSource {
   static std::string LimitMessages(double minimum, double maximum, double third, int designType);
   // The checks the Validate steps use; they adjust the frequency they are given when they pass.
   static int RangeCheck(const PLLContext& design);
-  static int ReferenceCheck(double& reference, double pdFrequency);
+  // A reference that is no multiple of half the phase-detector frequency is offered the nearest one; the
+  // message opens with `problem`.
+  static constexpr const char* kReferenceProblem =
+      "Reference frequency must be a multiple of the the phase detector frequency";
+  static int ReferenceCheck(double& reference, double pdFrequency,
+                            const std::string& problem = kReferenceProblem);
   static int IntegerNOutputCheck(double& output, double pdFrequency);
   // The chosen chip's catalogue summary against the record; the reasons are shown when it cannot serve it.
   static int CompatibilityCheck(PLLContext& design);

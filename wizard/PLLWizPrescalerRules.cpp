@@ -122,23 +122,6 @@ std::string PLLWizPrescalerRules::FrequencyPlan(int n) const {
   return text;
 }
 
-int PLLWizPrescalerRules::ReferenceCheck() {
-  const double pd = design_.pdFrequency;
-  const double reference = design_.referenceFrequency;
-  const double n = std::floor(2 * reference / pd + 0.5);
-  const double nearest = n * pd / 2;
-  if (std::fabs(n * pd - 2 * reference) / (2 * reference) < 1e-6) {
-    design_.referenceFrequency = nearest;
-    return 1;
-  }
-  const std::string text = "Reference frequency must be a multiple of the the phase detector frequency (" +
-                           Hz(pd, 5) + "). Press OK to adjust reference frequency to nearest valid value of" +
-                           Hz(nearest, 8);
-  if (!Confirmed(text, "Invalid Reference Frequency")) return 0;
-  design_.referenceFrequency = nearest;
-  return 1;
-}
-
 int PLLWizPrescalerRules::RangeCheck() {
   if (design_.channelSpacing <= design_.maxOutputFrequency - design_.minOutputFrequency) return 1;
   platform::MessageBox box;
@@ -178,7 +161,11 @@ int PLLWizPrescalerRules::Validate(PrescalerData* model) {
   switch (design_.GetDesignType() & 7) {
     case 0:
       design_.pdFrequency = design_.channelSpacing / n;
-      if (design_.flags & PLLContext::kReferenceFixed) ok = ReferenceCheck();
+      // This page's message names the phase-detector frequency.
+      if (design_.flags & PLLContext::kReferenceFixed)
+        ok = FreqReqtsPlan::ReferenceCheck(
+            design_.referenceFrequency, design_.pdFrequency,
+            std::string(FreqReqtsPlan::kReferenceProblem) + " (" + Hz(design_.pdFrequency, 5) + ").");
       break;
     case 4:
       design_.channelSpacing = n * design_.pdFrequency;

@@ -51,7 +51,6 @@ class PLLWizPrescalerRules : public YAUpdateSource {
   std::function<void()> onChange;
 
  private:
-  int ReferenceCheck();
   int RangeCheck();
   int OutputCheck();
 
