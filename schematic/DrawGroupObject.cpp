@@ -64,7 +64,8 @@ DrawGroupObject::DrawGroupObject(const DrawGroupObject& other)
       frame(other.frame),
       penWidth(other.penWidth),
       colour(other.colour),
-      penStyle(other.penStyle) {}
+      penStyle(other.penStyle),
+      control(other.control) {}
 
 void DrawGroupObject::AddMember(DrawObject* member) {
   const bool first = members.head == nullptr;
@@ -134,11 +135,19 @@ std::string DrawGroupObject::Describe(bool withBounds) const {
   return out;
 }
 
+// The control string travels with the edit copy, so one edited on a selected group (its right click)
+// reaches the group when the edit is applied.
 bool DrawGroupObject::CopyStateFrom(const DrawObject& edited, DocDelegate* doc) {
-  if (edited.bounds == bounds) return false;
-  DrawSize d{edited.bounds.left - bounds.left, edited.bounds.top - bounds.top};
-  for (DrawObject* m = members.head; m; m = m->next) m->MoveBy(&d);
-  bounds = edited.bounds;
+  const auto* group = dynamic_cast<const DrawGroupObject*>(&edited);
+  const bool moved = edited.bounds != bounds;
+  const bool controlChanged = group && group->control != control;
+  if (!moved && !controlChanged) return false;
+  if (moved) {
+    DrawSize d{edited.bounds.left - bounds.left, edited.bounds.top - bounds.top};
+    for (DrawObject* m = members.head; m; m = m->next) m->MoveBy(&d);
+    bounds = edited.bounds;
+  }
+  if (controlChanged) control = group->control;
   if (doc) doc->SetModified();
   RecalcBounds();
   return true;

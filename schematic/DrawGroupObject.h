@@ -22,7 +22,7 @@ class DrawGroupObject : public DrawObject {
 
   // The factory's has no container; a group made from a selection takes the host's.
   explicit DrawGroupObject(DocDelegate* doc = nullptr) : docDelegate(doc) {}
-  // An edit copy: the bounds, the container and the frame, without members or control string.
+  // An edit copy: the bounds, the container, the frame and the control string, without members.
   DrawGroupObject(const DrawGroupObject& other);
 
   // Takes ownership, at the head of the members; the bounds take it in.

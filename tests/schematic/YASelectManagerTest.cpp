@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "DrawTestSupport.h"
 #include "schematic/DrawDot.h"
@@ -300,4 +301,40 @@ TEST_F(Selection, AHandleThatHidesTheOthersIsAloneInTheDragFeedback) {
   EXPECT_TRUE(std::none_of(marks.begin(), marks.end(),
                            [](const auto& s) { return s.kind == platform::FeedbackShape::Kind::Handle; }));
   manager.FinishSelection(YASelectManager::kDiscard);
+}
+
+TEST_F(Selection, AGroupsControlStringEditedOnItsSelectionReachesTheGroupWhenApplied) {
+  auto* group = new DrawGroupObject(&doc);
+  group->AddMember(new DrawDot({0, 0}, 10, 0));
+  group->AddMember(new DrawDot({100, 0}, 10, 0));
+  group->control = "S:NO_NCTR";
+  drawing.AddObject(group);
+  std::string shown;
+  DrawGroupObject::PropertiesDialog before =
+      DrawGroupObject::SetPropertiesDialog([&shown](std::string& control) {
+        shown = control;
+        control = "H:FRAC";
+        return true;
+      });
+  for (int mode : {YASelectManager::kDiscard, YASelectManager::kApply}) {
+    SCOPED_TRACE(mode);
+    manager.GetSelectionList();
+    manager.AddToSelection(group);
+    manager.ActivateSelection();
+    shown.clear();
+    EXPECT_EQ(manager.OnRightClick({50, 0}), 1);
+    // The dialog shows the group's own string, not an empty one.
+    EXPECT_EQ(shown, "S:NO_NCTR");
+    doc.modified = 0;
+    manager.FinishSelection(mode);
+    if (mode == YASelectManager::kDiscard) {
+      EXPECT_EQ(group->control, "S:NO_NCTR");
+      EXPECT_EQ(doc.modified, 0);
+    } else {
+      EXPECT_EQ(group->control, "H:FRAC");
+      EXPECT_EQ(doc.modified, 1);
+      EXPECT_EQ(group->bounds, (DrawRect{-10, -10, 110, 10}));  // not moved
+    }
+  }
+  DrawGroupObject::SetPropertiesDialog(before);
 }
