@@ -44,8 +44,8 @@ class DrawTool {
   const YADrawOptions* GetDrawOptions() const { return options_; }
 
   // A new object of the tool code, owned by the caller; null for code 0, a code above 22, and a kind
-  // whose maker is not installed. Plot objects and text boxes belong to layers above this one: their
-  // tool makers are registered from there; without one a text box comes from the type-code factory.
+  // whose maker is not installed. Plot objects belong to a layer above this one, which registers their
+  // tool maker; a text box comes from the type-code factory, as a stored one is read.
   DrawObject* CreateObject() const;
 
   using Maker = DrawObject* (*)(const YADrawOptions& options);

@@ -331,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, Tools, ::testing::Values(
   ToolCase{6, 51, 1}, ToolCase{7, 51, 9}, ToolCase{8, 51, 2}, ToolCase{9, 51, 3},
   ToolCase{10, 51, 5}, ToolCase{11, 51, 6}, ToolCase{12, 51, 4}, ToolCase{13, 54, -1},
   ToolCase{14, 51, 7}, ToolCase{15, 51, 8}, ToolCase{16, 51, 0}, ToolCase{17, 10, -1},
-  ToolCase{18, 51, 10}, ToolCase{19, 51, 11}, ToolCase{21, 51, 12}, ToolCase{22, 17, -1}
+  ToolCase{18, 51, 10}, ToolCase{19, 51, 11}, ToolCase{20, 16, -1}, ToolCase{21, 51, 12},
+  ToolCase{22, 17, -1}
 ));
 // clang-format on
 
@@ -354,12 +355,6 @@ TEST(DrawTool, NewObjectsTakeTheOptionsAndAComponentWithoutSymbolShowsOnlyItsLab
   tool.code = DrawTool::kResistor;
   std::unique_ptr<DrawObject> resistor(tool.CreateObject());
   EXPECT_NE(static_cast<SchematicComponent*>(resistor.get())->graphic, nullptr);
-
-  // Text boxes come from the factory of their layer, as a stored one would be read.
-  tool.code = DrawTool::kTextBox;
-  std::unique_ptr<DrawObject> box(tool.CreateObject());
-  std::unique_ptr<DrawObject> stored(DrawObject::CreateByType(16, nullptr));
-  EXPECT_EQ(box == nullptr, stored == nullptr);
 }
 
 TEST(EditModeOnASheet, AWorksheetIsSelectedBandedAndDrawnOnAsADrawingIs) {
