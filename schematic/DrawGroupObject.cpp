@@ -67,6 +67,14 @@ DrawGroupObject::DrawGroupObject(const DrawGroupObject& other)
       penStyle(other.penStyle),
       control(other.control) {}
 
+DrawObject* DrawGroupObject::Clone(bool editCopy) const {
+  auto* copy = new DrawGroupObject(*this);
+  if (editCopy) return copy;
+  for (const DrawObject* m = members.head; m; m = m->next) copy->members.Append(m->Clone(false));
+  copy->flags = flags;
+  return copy;
+}
+
 void DrawGroupObject::AddMember(DrawObject* member) {
   const bool first = members.head == nullptr;
   members.Prepend(member);

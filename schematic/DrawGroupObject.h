@@ -41,7 +41,8 @@ class DrawGroupObject : public DrawObject {
   void Draw(platform::DrawContext& dc, bool erase) override;
   void DrawOutline(platform::DrawContext& dc) override;
   int CreateHandles(YASelectManager* manager, bool newObject) override;
-  DrawObject* Clone(bool) const override { return new DrawGroupObject(*this); }
+  // The edit copy is an empty frame; any other copy holds copies of the members and the hidden flag.
+  DrawObject* Clone(bool editCopy) const override;
   std::string Describe(bool withBounds) const override;
   bool CopyStateFrom(const DrawObject& edited, DocDelegate* doc) override;
   void BeginDrag(int handle, DrawPoint* p) override;

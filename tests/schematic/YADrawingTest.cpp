@@ -7,6 +7,7 @@
 
 #include "DrawTestSupport.h"
 #include "schematic/DrawDot.h"
+#include "schematic/DrawGroupObject.h"
 #include "schematic/DrawLine.h"
 #include "schematic/YADrawing.h"
 #include "schematic/YASelectManager.h"
@@ -188,4 +189,30 @@ TEST(YADrawing, CopiesOfASubSchematicComeInMemberOrderAndCanReplaceTheDrawing) {
   EXPECT_EQ(d.FirstObject()->GetTypeCode(), 1);
   EXPECT_EQ(d.FirstObject()->next->GetTypeCode(), 10);
   EXPECT_EQ(sub.children.count, 2);
+}
+
+TEST(YADrawing, AGroupCopiedFromASubSchematicKeepsItsMembersItsEditCopyIsAnEmptyFrame) {
+  YASubSchematic sub("S");
+  auto* group = new DrawGroupObject;
+  group->AddMember(new DrawDot({10, 20}, 3, 0));
+  group->AddMember(new DrawLine({0, 0}, {50, 0}, 1, 0, 0));
+  group->control = "S:NO_NCTR";
+  group->flags = DrawGroupObject::kHidden;
+  sub.AddChild(group);
+  YADrawing d;
+  d.AddCopiesOf(sub, true);
+  auto* copied = dynamic_cast<DrawGroupObject*>(d.FirstObject());
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->members.count, 2);
+  EXPECT_NE(copied->members.head, group->members.head);  // copies, not the library's own
+  EXPECT_EQ(copied->members.head->GetTypeCode(), 1);
+  EXPECT_EQ(copied->members.tail->GetTypeCode(), 10);
+  EXPECT_EQ(static_cast<DrawDot*>(copied->members.tail)->centre, (DrawPoint{10, 20}));
+  EXPECT_EQ(copied->bounds, group->bounds);
+  EXPECT_EQ(copied->control, "S:NO_NCTR");
+  EXPECT_TRUE(copied->IsHidden());
+
+  std::unique_ptr<DrawObject> frame(group->Clone(true));
+  EXPECT_EQ(static_cast<DrawGroupObject*>(frame.get())->members.count, 0);
+  EXPECT_EQ(frame->bounds, group->bounds);
 }
