@@ -177,6 +177,25 @@ TEST_F(EditMode, HandleDragsSnapUnlessControlIsHeldAndControlsReleaseTurnsSnappi
   EXPECT_TRUE(edit.IsSnapOn());
 }
 
+TEST_F(EditMode, EscapeDiscardsADraggedSelectionARightClickElsewhereAppliesIt) {
+  DrawDot* dot = Dot(100, 100);
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape);
+    Click({100, 100});
+    edit.OnLeftDown({100, 100});
+    edit.OnMouseMove({150, 150});
+    edit.OnLeftUp({150, 150});
+    ASSERT_EQ(edit.GetState(), DrawEditController::kSelected);
+    if (escape)
+      edit.OnChar(DrawEditController::kCharEscape);
+    else
+      EXPECT_EQ(edit.OnRightDown({600, 600}, {0, 0}), DrawEditController::kRightNothing);
+    EXPECT_EQ(edit.GetState(), DrawEditController::kIdle);
+    EXPECT_FALSE(dot->inEdit);
+    EXPECT_EQ(dot->centre, escape ? (DrawPoint{100, 100}) : (DrawPoint{150, 150}));
+  }
+}
+
 TEST_F(EditMode, TabAfterAClickCyclesThroughTheObjectsUnderThePressPoint) {
   DrawDot* c = Dot(0, 0);
   DrawDot* b = Dot(5, 5);
