@@ -65,8 +65,8 @@ void InitFrequency(ELDouble& v, const char* name, YAUpdateSource* owner, int id,
 }
 
 void InitCount(ELDouble& v, const char* name, YAUpdateSource* owner, int id) {
-  v.Init(name, owner, id, "", 1, ELDoubleFlags::Initial | ELDoubleFlags::Editable | ELDoubleFlags::Integer,
-         0);
+  // Whole numbers are written without a prefix.
+  v.Init(name, owner, id, "", 1, ELDoubleFlags::Valid | ELDoubleFlags::Editable | ELDoubleFlags::Integer, 0);
   v.SetStepIncrement(1);
 }
 

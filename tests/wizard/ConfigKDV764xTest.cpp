@@ -7,8 +7,10 @@
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "design/PLLContext_KDV764x.h"
-#include "design/VCOContext.h"
+#include "library/ChipLibraryKey.h"
+#include "library/EncChipLibManager.h"
 #include "library/LibraryObject.h"
+#include "tests/wizard/ConverterTestSupport.h"
 #include "tests/wizard/WizardLibrarySupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/ConfigKDV764x.h"
@@ -16,14 +18,6 @@
 #include "wizard/WizardState.h"
 
 namespace {
-
-Vector<double> Table(std::initializer_list<double> values) {
-  Vector<double> v;
-  v.dimension(static_cast<int>(values.size()));
-  int i = 0;
-  for (double x : values) v[i++] = x;
-  return v;
-}
 
 class Host : public ConfigDialogHost {
  public:
@@ -61,31 +55,8 @@ class ConfigKDV764xTest : public ::testing::Test {
  protected:
   ConfigKDV764xTest() { host.Write("Program/rsr/KDV7308config.lib", kDesigns); }
 
-  // A fixed-8 converter chip: VCO 8.5 to 12.5 GHz, D 1..3, PD 25 to 310 MHz, R 1..4, N 2..50.
   void Chip(const char* name, bool prescalerChoice = false) {
-    design.SetChipName(name);
-    design.chipKind = 0;
-    design.libraryChipData = std::make_shared<PLLChipData>();
-    PLLChipData& chip = *design.libraryChipData;
-    chip.modelName = name;
-    VCOContext& vco = chip.GetOrCreateIntegratedVCO();
-    vco.Fmin.SetValue(8.5e9);
-    vco.Fmax.SetValue(12.5e9);
-    chip.nVCO_Div.SetTable(Table({1, 2, 3}));
-    chip.nAuxDiv.SetTable(Table({1, 2, 4, 8}));
-    chip.FMin_PD.SetValue(25e6);
-    chip.FMax_PD.SetValue(310e6);
-    chip.FMin_R.SetValue(25e6);
-    chip.FMax_R.SetValue(1.25e9);
-    chip.NMin.SetValue(2);
-    chip.NMax.SetValue(50);
-    chip.RMin.SetValue(1);
-    chip.RMax.SetValue(4);
-    if (prescalerChoice)
-      chip.PrescalerN.SetTable(Table({5, 7, 8, 11}));
-    else
-      chip.PrescalerN.SetValue(8);
-    chip.PDNoiseFloor.SetTable(Table({-224, -226}));
+    convertertest::MakeConverterChip(design, name, prescalerChoice);
   }
   std::unique_ptr<ConfigKDV764x> Open() {
     auto config = std::make_unique<ConfigKDV764x>(design);
@@ -322,3 +293,49 @@ TEST_F(ConfigKDV764xTest, StandardConfigsAreTheChipsVCORangesOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped chip library and designs, read as the program reads them.
+class ShippedDataHost : public wizardtest::LibraryFixtureHost {
+ public:
+  std::string GetAppPath(int kind) override {
+    if (kind == kProgramDataFolder) return wizardtest::Built("");
+    return LibraryFixtureHost::GetAppPath(kind);
+  }
+};
+
+}  // namespace
+
+// Each shipped converter chip has a starting design that reaches a setting, and wizard defaults naming
+// its op amp.
+TEST(ShippedConverterChips, EachOpensOnItsDefaultDesignWithASetting) {
+  ShippedDataHost host;
+  SetChipLibraryKey(std::nullopt);
+  EncChipLibManager manager;
+  ASSERT_EQ(manager.Open(wizardtest::Built("libraries/Chip5.80/Veltronic.lib")), 1);
+  // clang-format off
+  struct Row { const char* chip; int kind; int specification; };
+  const Row rows[] = {{"KDV7308", 2, KDV764xSearch::kConverterClockGiven},
+                      {"KDV7303", 2, KDV764xSearch::kConverterClockGiven},
+                      {"KDV7643", 1, KDV764xSearch::kReferenceGiven}};
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.chip);
+    PLLContext design;
+    design.SetChipName(row.chip);
+    design.chipKind = 0;
+    design.libraryChipData = std::make_shared<PLLChipData>();
+    ASSERT_EQ(manager.ReadChip(row.chip, *design.libraryChipData), 1);
+    EXPECT_NE(design.libraryChipData->DefaultsBlock.find("opAmp = \"VT-OA"), std::string::npos);
+    ConfigKDV764x config(design);
+    config.Initialise();
+    EXPECT_EQ(config.kind, row.kind);
+    EXPECT_EQ(config.specification, row.specification);
+    EXPECT_TRUE(design.wizardDefaults);
+    EXPECT_TRUE(config.HasSetting());
+    EXPECT_TRUE(config.Messages().empty()) << testing::PrintToString(config.Messages());
+    EXPECT_FALSE(config.StandardConfigs().empty());
+  }
+  EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
+}

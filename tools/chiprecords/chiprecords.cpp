@@ -175,6 +175,7 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"RMax", &PLLChipData::RMax},
       {"Rvalues", &PLLChipData::Rvalues},
       {"FMax_R", &PLLChipData::FMax_R},
+      {"FMin_R", &PLLChipData::FMin_R},
       {"FMax_PD", &PLLChipData::FMax_PD},
       {"FMax_PD_Frac", &PLLChipData::FMax_PD_Frac},
       {"FMin_PD", &PLLChipData::FMin_PD},
@@ -185,6 +186,8 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"PD_PN10kHz", &PLLChipData::PD_PN10kHz},
       {"PD_VSupply", &PLLChipData::PD_VSupply},
       {"Icp", &PLLChipData::Icp},
+      {"nVCO_Div", &PLLChipData::nVCO_Div},
+      {"nAuxDiv", &PLLChipData::nAuxDiv},
   };
   static const std::map<std::string, std::string PLLChipData::*> texts = {
       {"Manuf", &PLLChipData::Manuf},

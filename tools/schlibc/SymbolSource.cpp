@@ -268,6 +268,8 @@ DrawObject* ReadTextBox(Line& line) {
       box->colour = static_cast<std::uint32_t>(line.Number("colour"));
     } else if (key == "control") {
       box->boxControl = line.Text("control");
+    } else if (key == "checkbox") {
+      box->boxFlags |= DrawTextBox::kCheckBox;
     } else if (key == "readonly") {
       box->boxFlags |= DrawTextBox::kEditDisabled;
       box->SetEditable(1);

@@ -1,0 +1,184 @@
+// The configuration dialog: the shipped converter drawings bound field by field, OK outside and inside
+// the wizard, growing to the drawing within the screen, Enter and Escape kept from closing it, and a
+// refused OK; renders of each converter's dialog.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/CYAView.h"
+#include "design/PLLContext_KDV764x.h"
+#include "platform/core/MessageSink.h"
+#include "schematic/DrawTextBox.h"
+#include "schematic/YASchematicLib.h"
+#include "tests/wizard/ConverterTestSupport.h"
+#include "tests/wizard/WizardLibrarySupport.h"
+#include "tests/wizard/WizardTestSupport.h"
+#include "wizard/CConfigDialog.h"
+#include "wizard/ConfigDialogSize.h"
+#include "wizard/ConfigKDV764x.h"
+
+namespace {
+
+class RecordingMessages : public platform::MessageSink {
+ public:
+  RecordingMessages() { previous_ = platform::SetMessageSink(this); }
+  ~RecordingMessages() override { platform::SetMessageSink(previous_); }
+  platform::MessageAnswer Show(const platform::MessageBox& box) override {
+    boxes.push_back(box);
+    return platform::MessageAnswer::Ok;
+  }
+  std::vector<platform::MessageBox> boxes;
+
+ private:
+  platform::MessageSink* previous_ = nullptr;
+};
+
+class ConfigDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadSchematicLibs(OSTREL_BINARY_DIR "/data/");
+    ASSERT_NE(GetSchematicLib(1), nullptr);
+    host.Install("KDV7308config.lib", "Program/rsr");
+  }
+  void TearDown() override {
+    SetSchematicLib(1, nullptr);
+    SetSchematicLib(2, nullptr);
+  }
+  // The dialog over a configuration of the named converter, initialised and shown.
+  void Open(const char* chip, bool wizard, bool prescalerChoice = false) {
+    convertertest::MakeConverterChip(design, chip, prescalerChoice);
+    config = std::make_unique<ConfigKDV764x>(design);
+    dialog = std::make_unique<CConfigDialog>();
+    dialog->SetWizardMode(wizard);
+    dialog->SetConfiguration(config.get());
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+  DrawTextBox* Field(const char* name) {
+    NamedTextRequest request;
+    request.code = NamedTextRequest::kGetTextView;
+    request.name = name;
+    return dialog->ProcessNamedTextRequest(request) ? dynamic_cast<DrawTextBox*>(request.result) : nullptr;
+  }
+
+  wizardtest::LibraryFixtureHost host;
+  PLLContext design;
+  std::unique_ptr<ConfigKDV764x> config;
+  std::unique_ptr<CConfigDialog> dialog;
+};
+
+// clang-format off
+struct Drawing { const char* chip; const char* title; bool prescalerChoice; };
+const Drawing kDrawings[] = {
+    {"KDV7308", "Configure PLL for KDV7308", false},
+    {"KDV7303", "Configure PLL for KDV7303", false},
+    {"KDV7643", "Configure PLL for KDV7643", true},
+};
+// clang-format on
+
+}  // namespace
+
+// Every one of the fifteen names is a field of the drawing, the four choices are check boxes, and the
+// fields show their values.
+TEST_F(ConfigDialogTest, EachShippedDrawingBindsEveryField) {
+  for (const Drawing& d : kDrawings) {
+    Open(d.chip, false, d.prescalerChoice);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), d.title);
+    EXPECT_EQ(config->BindFields(), 1) << d.chip;
+    for (const char* name : {"MODE_AUTO", "MODE_MANUAL", "SPEC_CLK_IN", "SPEC_DAC_CLK"}) {
+      DrawTextBox* box = Field(name);
+      ASSERT_NE(box, nullptr) << d.chip << " " << name;
+      EXPECT_TRUE(box->boxFlags & DrawTextBox::kCheckBox) << name;
+    }
+    ASSERT_NE(Field("FREQ_OUT"), nullptr);
+    EXPECT_EQ(Field("FREQ_OUT")->text, config->dacClk.GetText());
+    EXPECT_EQ(Field("FREQ_REF")->text, config->clkIn.GetText());
+    EXPECT_TRUE(Field("MODE_AUTO")->IsChecked());
+    // The prescaler's field is "M" on the prescaler-choice structure, "P" on the fixed one.
+    EXPECT_EQ(Field("M") != nullptr, d.prescalerChoice) << d.chip;
+    EXPECT_EQ(Field("P") != nullptr, !d.prescalerChoice) << d.chip;
+    EXPECT_TRUE(dialog->ChooseButton()->isHidden());
+    // The dialog grew to show the drawing it holds.
+    EXPECT_GE(dialog->DrawingWindow()->width(),
+              std::min(dialog->DrawingExtent().width() + 40,
+                       dialog->screen()->availableGeometry().width() * 9 / 10));
+  }
+}
+
+// Manual with D 3 puts the VCO out of range: inside the wizard Next goes off, outside OK stays on.
+TEST_F(ConfigDialogTest, OKStaysEnabledOutsideTheWizard) {
+  for (bool wizard : {false, true}) {
+    Open("KDV7308", wizard);
+    EXPECT_EQ(dialog->OkButton()->text(), wizard ? "Next >" : "OK");
+    EXPECT_EQ(dialog->CancelButton()->text(), wizard ? "< Back" : "Cancel");
+    EXPECT_TRUE(dialog->OkButton()->isEnabled());
+    config->manualBox.SetChecked(1);
+    config->Notify(ConfigKDV764x::kManual, 3, 1);
+    config->d.SetValue(3, 0);
+    config->CheckUpdate(ConfigKDV764x::kD);
+    EXPECT_EQ(dialog->OkButton()->isEnabled(), !wizard) << wizard;
+    // PD 18 GHz / 48 = 375 MHz and VCO 18 GHz, one line each, joined as the static holds them.
+    EXPECT_EQ(dialog->MessageText(), "Max PD Freq is 310MHz\r\nMax VCO Freq is 12.5GHz");
+    EXPECT_EQ(dialog->MessageLabel()->text(), "Max PD Freq is 310MHz\nMax VCO Freq is 12.5GHz");
+  }
+}
+
+TEST_F(ConfigDialogTest, EnterAndEscapeDoNotCloseIt) {
+  Open("KDV7308", true);
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(dialog->DrawingWindow(), key);
+    QTest::keyClick(dialog.get(), key);
+    EXPECT_TRUE(dialog->isVisible()) << key;
+    EXPECT_EQ(dialog->result(), 0) << key;
+  }
+  EXPECT_EQ(design.GetCustomContext(), nullptr);
+  // Next commits and closes.
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_NE(dynamic_cast<PLLContext_KDV764x*>(design.GetCustomContext()), nullptr);
+}
+
+TEST_F(ConfigDialogTest, WithoutASettingOKShowsTheErrorAndKeepsTheRecord) {
+  host.Write("Program/rsr/KDV7308config.lib", ".design \"__KDV7303\"\nFout = 1000k\n.enddesign\n");
+  Open("KDV7303", false);
+  const double pd = design.pdFrequency;
+  RecordingMessages messages;
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].caption, "Configuration Error");
+  EXPECT_EQ(messages.boxes[0].text, "No divider setting reaches these frequencies");
+  EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(design.GetCustomContext(), nullptr);
+  EXPECT_DOUBLE_EQ(design.pdFrequency, pd);
+}
+
+// clang-format off
+struct Growth { int extentW, extentH, expectW, expectH; };
+// A 600 x 400 dialog around a 500 x 300 placeholder on a 1000 x 800 screen: a small drawing keeps the
+// size, a large one grows to 900 (nine tenths) + 100 across and 720 + 100 down.
+const Growth kGrowth[] = {
+    {100, 100, 600, 400},
+    {460, 290, 600, 400},
+    {560, 390, 700, 500},
+    {5000, 5000, 1000, 820},
+};
+// clang-format on
+
+TEST(ConfigDialogSize, TheDialogOnlyGrowsAndAtMostToNineTenthsOfTheScreen) {
+  for (const Growth& g : kGrowth) {
+    const ConfigDialogSize s = GrowToFit(600, 400, 500, 300, g.extentW, g.extentH, 1000, 800);
+    EXPECT_EQ(s.width, g.expectW) << g.extentW;
+    EXPECT_EQ(s.height, g.expectH) << g.extentH;
+  }
+}
+
+TEST_F(ConfigDialogTest, RenderEachConverterDialog) {
+  const char* const names[] = {"config-kdv7308", "config-kdv7303", "config-kdv7643"};
+  for (int i = 0; i < 3; ++i) {
+    Open(kDrawings[i].chip, true, kDrawings[i].prescalerChoice);
+    EXPECT_TRUE(guitest::SaveRenders(dialog.get(), names[i]));
+  }
+}

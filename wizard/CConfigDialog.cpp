@@ -1,0 +1,249 @@
+// CConfigDialog: layout in dialog units, the drawing shown on a sheet of its own, growing to fit it,
+// and OK that commits and then asks the configuration whether it may close.
+#include "wizard/CConfigDialog.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <climits>
+
+#include "app/CYAView.h"
+#include "platform/core/HelpSink.h"
+#include "platform/core/MessageSink.h"
+#include "platform/gui/DialogUnits.h"
+#include "schematic/CYADoc.h"
+#include "schematic/DrawObject.h"
+#include "schematic/YASubSchematic.h"
+#include "wizard/ConfigDialogSize.h"
+#include "wizard/DialogItems.h"
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* text, int id, const QRect& r) {
+  auto* button = new QPushButton(QString::fromLatin1(text), parent);
+  SetDialogItemId(button, id);
+  button->setGeometry(r);
+  // Enter belongs to the drawing's fields, never to a default button.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+// The margin round the drawing inside its sheet, in logical units.
+constexpr int kSheetMargin = 30;
+
+}  // namespace
+
+CConfigDialog::CConfigDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Dialog"));
+  const platform::gui::DialogUnits du(font());
+  auto rect = [&du](int x, int y, int w, int h) { return QRect(du.X(x), du.Y(y), du.X(w), du.Y(h)); };
+  resize(du.X(420), du.Y(215));
+  placeholder_ = new QLabel(QStringLiteral("Static"), this);
+  SetDialogItemId(placeholder_, kPlaceholderId);
+  placeholder_->setGeometry(rect(7, 7, 406, 150));
+  message_ = new QLabel(this);
+  SetDialogItemId(message_, kMessageId);
+  message_->setGeometry(rect(7, 162, 245, 46));
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  message_->setWordWrap(true);
+  choose_ = Button(this, "Choose Standard Config", kChooseId, rect(314, 162, 99, 14));
+  ok_ = Button(this, "OK", kOkId, rect(260, 194, 49, 14));
+  cancel_ = Button(this, "Cancel", kCancelId, rect(312, 194, 49, 14));
+  help_ = Button(this, "Help", kHelpId, rect(364, 194, 49, 14));
+  connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(help_, &QPushButton::clicked, this, [this] { OnHelp(); });
+  connect(choose_, &QPushButton::clicked, this, [this] { OnChoose(); });
+}
+
+CConfigDialog::~CConfigDialog() {
+  // The sheet's objects go before the window that shows them.
+  if (drawing_) drawing_->RemoveAllObjects();
+  view_.reset();
+}
+
+int CConfigDialog::exec() {
+  OnInitDialog();
+  return QDialog::exec();
+}
+
+void CConfigDialog::showEvent(QShowEvent* event) {
+  OnInitDialog();
+  QDialog::showEvent(event);
+}
+
+void CConfigDialog::OnInitDialog() {
+  if (initialised_) return;
+  initialised_ = true;
+  if (wizardMode_) {
+    ok_->setText(QStringLiteral("Next >"));
+    cancel_->setText(QStringLiteral("< Back"));
+  }
+  initialClient_ = size();
+  okRect_ = ok_->geometry();
+  cancelRect_ = cancel_->geometry();
+  helpRect_ = help_->geometry();
+  chooseRect_ = choose_->geometry();
+  placeholderRect_ = placeholder_->geometry();
+  messageRect_ = message_->geometry();
+  if (configuration_ && configuration_->hideChooser) choose_->hide();
+
+  drawing_ = std::make_unique<CYADoc>();
+  view_ = std::make_unique<CYAView>(*drawing_, this);
+  view_->setObjectName(QStringLiteral("drawing"));
+  view_->setProperty("dialogItemId", kDrawingWindowId);
+  view_->setFrameShape(QFrame::StyledPanel);
+  view_->setFrameShadow(QFrame::Sunken);
+  view_->setGeometry(placeholderRect_);
+  view_->stackUnder(message_);
+  placeholder_->setEnabled(false);
+  placeholder_->hide();
+  view_->OnInitialUpdate();
+  view_->SetZoom(100, true);
+  view_->show();
+  view_->setEnabled(true);
+
+  if (configuration_) {
+    configuration_->Initialise();
+    setWindowTitle(QString::fromStdString(configuration_->GetTitle()));
+    configuration_->SetHost(this);
+    configuration_->Attach(this);
+    if (configuration_->AutoSize() && extent_.width() > 0 && extent_.height() > 0) {
+      const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+      const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
+      const ConfigDialogSize target =
+          GrowToFit(width(), height(), placeholderRect_.width(), placeholderRect_.height(), extent_.width(),
+                    extent_.height(), area.width(), area.height());
+      if (target.width > 0 && target.height > 0) resize(target.width, target.height);
+    }
+  }
+  view_->setFocus();
+}
+
+void CConfigDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!initialised_) return;
+  const int dx = width() - initialClient_.width();
+  const int dy = height() - initialClient_.height();
+  ok_->setGeometry(okRect_.translated(dx, dy));
+  cancel_->setGeometry(cancelRect_.translated(dx, dy));
+  help_->setGeometry(helpRect_.translated(dx, dy));
+  choose_->setGeometry(chooseRect_.translated(dx, dy));
+  if (view_) view_->setGeometry(placeholderRect_.adjusted(0, 0, dx, dy));
+  message_->setGeometry(messageRect_.adjusted(0, dy, dx, dy));
+  update();
+}
+
+void CConfigDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape close nothing: the fields of the drawing take them.
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void CConfigDialog::focusInEvent(QFocusEvent* event) {
+  QDialog::focusInEvent(event);
+  if (view_) view_->setFocus();
+}
+
+void CConfigDialog::EnableNext(bool on) {
+  if (wizardMode_) ok_->setEnabled(on);
+}
+
+void CConfigDialog::SetMessageText(const std::vector<std::string>* lines) {
+  messageText_.clear();
+  if (lines)
+    for (std::size_t i = 0; i < lines->size(); ++i) messageText_ += (i ? "\r\n" : "") + (*lines)[i];
+  QString shown = QString::fromStdString(messageText_);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  message_->setText(shown);
+}
+
+void CConfigDialog::ShowSubSchematic(const YASubSchematic& sub) {
+  if (!drawing_) return;
+  drawing_->RemoveAllObjects();
+  for (const DrawObject* o = sub.children.head; o; o = o->next) drawing_->AddObject(o->Clone(false));
+  drawing_->AttachObjects();
+  MeasureDrawing();
+  view_->RefitScrollSizes();
+  Repaint();
+}
+
+void CConfigDialog::MeasureDrawing() {
+  int right = 0, bottom = 0;
+  view_->Delegate().WithClientContext([&](platform::DrawContext& dc) {
+    for (DrawObject* o = drawing_->FirstObject(); o; o = o->next) {
+      o->UpdateBounds(dc);
+      const DrawRect r = o->bounds.Normalised();
+      right = std::max(right, r.right);
+      bottom = std::min(bottom, r.top);
+    }
+  });
+  drawing_->SetSheetSize(right + kSheetMargin, -bottom + kSheetMargin);
+  const double scale = view_->Transform().scale;
+  const DrawSize sheet = drawing_->GetSheetSize();
+  extent_ = QSize(static_cast<int>(sheet.cx * scale), static_cast<int>(sheet.cy * scale));
+}
+
+bool CConfigDialog::ProcessNamedTextRequest(NamedTextRequest& request) {
+  request.result = nullptr;
+  if (drawing_)
+    for (DrawObject* o = drawing_->FirstObject(); o; o = o->next)
+      if (o->ProcessNamedTextRequest(request)) return true;
+  ++request.misses;
+  return false;
+}
+
+int CConfigDialog::ApplyCommandToAll(int code, void* argument) {
+  if (drawing_) drawing_->ApplyCommand(code, argument);
+  return 1;
+}
+
+void CConfigDialog::Repaint() {
+  if (view_) view_->viewport()->update();
+}
+
+void CConfigDialog::EditField(int) {
+  if (view_) view_->setFocus();
+}
+
+bool CConfigDialog::ValidateForClose() {
+  if (!configuration_) return true;
+  std::vector<std::string> errors;
+  if (configuration_->Validate(errors)) return true;
+  std::string text;
+  for (std::size_t i = 0; i < errors.size(); ++i) text += (i ? "\r\n" : "") + errors[i];
+  platform::MessageBox box;
+  box.text = text;
+  box.caption = kErrorCaption;
+  box.icon = platform::MessageIcon::Error;
+  platform::ShowMessageBox(box);
+  if (view_) view_->setFocus();
+  return false;
+}
+
+void CConfigDialog::OnOk() {
+  if (configuration_) configuration_->Commit();
+  if (ValidateForClose()) accept();
+}
+
+void CConfigDialog::OnHelp() {
+  if (configuration_ && configuration_->helpId > 0)
+    platform::CurrentHelpSink().ShowHelp(configuration_->helpId);
+  if (view_) view_->setFocus();
+}
+
+void CConfigDialog::OnChoose() {
+  if (configuration_) configuration_->ChooseStandardConfig();
+  if (view_) view_->setFocus();
+}
