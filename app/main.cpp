@@ -11,7 +11,9 @@
 #include "platform/core/WebLink.h"
 #include "platform/gui/DesktopWebLinks.h"
 #include "platform/gui/MessageBoxes.h"
+#include "wizard/ConverterClockDialog.h"
 #include "wizard/DesignWizard.h"
+#include "wizard/PLLWizStartChipOption.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   {
     CYAApp app;
     app.SetDesignWizardRunner(RunDesignWizard);
+    SetConverterConfigurationRunner(RunConverterClockDialog);
     AppFolders installed;
     installed.SetInstallFolder(platform::InstallDir());
     HelpViewer help(installed.GetPath(AppFolders::kResource) + "help/");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/CYAView.h"
 #include "design/PLLContext_KDV764x.h"
@@ -18,6 +19,7 @@
 #include "wizard/CConfigDialog.h"
 #include "wizard/ConfigDialogSize.h"
 #include "wizard/ConfigKDV764x.h"
+#include "wizard/ConverterClockDialog.h"
 
 namespace {
 
@@ -180,5 +182,30 @@ TEST_F(ConfigDialogTest, RenderEachConverterDialog) {
   for (int i = 0; i < 3; ++i) {
     Open(kDrawings[i].chip, true, kDrawings[i].prescalerChoice);
     EXPECT_TRUE(guitest::SaveRenders(dialog.get(), names[i]));
+  }
+  // Manual with the VCO out of range: the messages under the drawing and Next off.
+  config->manualBox.SetChecked(1);
+  config->Notify(ConfigKDV764x::kManual, 3, 1);
+  config->n.SetValue(10, 1);
+  config->CheckUpdate(ConfigKDV764x::kN);
+  EXPECT_FALSE(config->Messages().empty());
+  EXPECT_TRUE(guitest::SaveRenders(dialog.get(), "config-manual-messages"));
+}
+
+// From the start page: Next commits and sets the route after the calling page; Back leaves the record.
+TEST_F(ConfigDialogTest, TheStartPagesRunCommitsOnNextAndSetsTheRoute) {
+  convertertest::MakeConverterChip(design, "KDV7308");
+  WizardState state;
+  WizardPage caller(3000, &state);
+  for (bool next : {false, true}) {
+    QTimer::singleShot(0, [next] {
+      auto* shown = dynamic_cast<CConfigDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->OkButton()->text(), "Next >");
+      QTest::mouseClick(next ? shown->OkButton() : shown->CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(RunConverterClockDialog(design, &caller), next);
+    EXPECT_EQ(design.GetCustomContext() != nullptr, next);
+    EXPECT_EQ(state.pageRoute, next ? std::vector<int>({3000, 228, 299}) : std::vector<int>());
   }
 }

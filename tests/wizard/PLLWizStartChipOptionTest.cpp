@@ -128,7 +128,11 @@ TEST_F(StartPage, AGeneralChipIsReadAndCommittedWithItsLibraryAndRenders) {
   EXPECT_EQ(Item<QComboBox>(3025)->currentText().toStdString(), "choose later");
   // The end-of-life part waits for the check box.
   EXPECT_EQ(std::count(general.begin(), general.end(), "KSX5160"), 0);
-  EXPECT_TRUE(Entries(3538).empty());
+  // The shipped converter chips are the complex list's.
+  const std::vector<std::string> complex = Entries(3538);
+  for (const char* converter : {"KDV7303", "KDV7308", "KDV7643"})
+    EXPECT_EQ(std::count(complex.begin(), complex.end(), converter), 1) << converter;
+  EXPECT_EQ(std::count(general.begin(), general.end(), "KDV7308"), 0);
   EXPECT_TRUE(Item<QRadioButton>(3700)->isVisible());
   EXPECT_TRUE(Item<QWidget>(3025)->isEnabled());
   EXPECT_FALSE(Item<QWidget>(3538)->isEnabled());
