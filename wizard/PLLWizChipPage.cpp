@@ -818,6 +818,6 @@ int PLLWizChipPage::Validate() {
 }
 
 void PLLWizChipPage::StoreToDesign() {
-  const ChipConfigEntry* entry = HasTable() ? SelectedEntry() : nullptr;
-  ChipPageStore::StoreChipSettings(design_, *chip_, entry);
+  // A chip without a table stores its one configuration too, so that a previous chip's divider settings go.
+  ChipPageStore::StoreChipSettings(design_, *chip_, SelectedEntry());
 }

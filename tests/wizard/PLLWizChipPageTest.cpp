@@ -471,6 +471,25 @@ TEST_F(ChipPageFixture, ChooseConfigurationListsTheTableAndStoresTheChosenDivide
   EXPECT_TRUE(design.IsVCODividerInsideLoop());
 }
 
+TEST_F(ChipPageFixture, AChipWithoutATableStoresItsOneConfigurationInPlaceOfTheLastChipsBands) {
+  // 1 to 3 GHz needs the 3.4 to 6.8 GHz VCO divided by 2 and by 4: a multiband entry.
+  FractionalPlan("HVL-1560", 10e6, 1.0e9, 3.0e9);
+  Open();
+  ASSERT_EQ(page->ChipValid(), 1) << Item<QPlainTextEdit>(3362)->toPlainText().toStdString();
+  ASSERT_TRUE(page->Summary()->configs[page->ConfigIndex()].IsMultiband());
+  Click(sheet.NextButton());
+  ASSERT_EQ(wizardtest::ActiveId(sheet), 229);
+  ASSERT_TRUE(design.HasMultibandDesign());
+  Click(sheet.BackButton());
+  // An external-VCO chip has the one configuration with no divider in the way.
+  Item<QCheckBox>(3213)->click();
+  Choose("TPL-6420F");
+  ASSERT_EQ(page->ChipValid(), 1) << Item<QPlainTextEdit>(3362)->toPlainText().toStdString();
+  Click(sheet.NextButton());
+  ASSERT_EQ(wizardtest::ActiveId(sheet), 229);
+  EXPECT_FALSE(design.HasMultibandDesign()) << "the bands of the chip left behind";
+}
+
 TEST_F(ChipPageFixture, ChipPageRender) {
   IntegerPlan();
   Open();
