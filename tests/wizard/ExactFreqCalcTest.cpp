@@ -15,7 +15,9 @@ struct Fraction {
 
 class Approximation : public ::testing::TestWithParam<Fraction> {};
 
-// Fractions worked by hand: 100k/20M = 1/200, 200k/61.44M = 5/1536, 300k/20M = 3/200, 25k/19.2M = 1/768.
+// Fractions worked by hand: 100k/20M = 1/200, 200k/61.44M = 5/1536, 300k/20M = 3/200, 25k/19.2M = 1/768;
+// 1M/33.333333333M has the quotients 0, 33, 3 and then a reciprocal near 3e9, far above the limit of 1000:
+// 3/100.
 TEST_P(Approximation, FindsTheFractionOfFpd) {
   const Fraction f = GetParam();
   long long p = 0, q = 0;
@@ -26,7 +28,8 @@ TEST_P(Approximation, FindsTheFractionOfFpd) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Approximation,
                          ::testing::Values(Fraction{100e3, 20e6, 1, 200}, Fraction{200e3, 61.44e6, 5, 1536},
-                                           Fraction{300e3, 20e6, 3, 200}, Fraction{25e3, 19.2e6, 1, 768}));
+                                           Fraction{300e3, 20e6, 3, 200}, Fraction{25e3, 19.2e6, 1, 768},
+                                           Fraction{1e6, 33.333333333e6, 3, 100}));
 
 struct CalcFixture : ::testing::Test {
   platform::RecordingMessageSink boxes;
@@ -75,6 +78,21 @@ TEST_F(CalcFixture, Mod2AboveTheMaximumIsHalvedWhileEven) {
   EXPECT_EQ(calc.failed, 1);
   calc.Calculate();
   EXPECT_FALSE(calc.OkEnabled());
+}
+
+TEST_F(CalcFixture, AnFpdOfAThirdTakesTheFractionOfItsElevenDigits) {
+  Open(33.333333333e6, 1e6, 4095);
+  EXPECT_EQ(calc.Get(ExactFreqCalc::kResult), 100);
+  EXPECT_NE(calc.Outcome().find("as 3/100 Fpd"), std::string::npos) << calc.Outcome();
+}
+
+TEST_F(CalcFixture, AnOddMod2AboveTheMaximumIsNotHalved) {
+  // 100 kHz on 1.5 MHz is 1/15.
+  Open(1.5e6, 100e3, 10);
+  EXPECT_EQ(calc.Get(ExactFreqCalc::kResult), 15);
+  EXPECT_EQ(calc.Outcome(),
+            "Cannot achieve exact frequencies as required value of MOD2 exceeds max value of 10");
+  EXPECT_EQ(calc.failed, 1);
 }
 
 TEST_F(CalcFixture, ChannelsPerFpd) {

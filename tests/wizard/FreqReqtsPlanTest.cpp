@@ -341,3 +341,76 @@ TEST_F(PlanFixture, NextGoesToTheMakersVCOPageOnlyWhenAModuleSuits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start-page chip that reaches only the listed dividers, x8, x16 and x32, with everything else wide open.
+std::shared_ptr<PLLChipData> ListedDividerChip() {
+  auto chip = std::make_shared<PLLChipData>();
+  chip->modelName = "TCM-6220";
+  chip->Options = PLLChipData::INTEGER_N;
+  chip->FMin_V.SetValue(100e6);
+  chip->FMax_V.SetValue(700e6);
+  chip->FMax_R.SetValue(160e6);
+  chip->FMax_PD.SetValue(160e6);
+  Vector<double> dividers(3);
+  dividers[0] = 8;
+  dividers[1] = 16;
+  dividers[2] = 32;
+  chip->NValues.SetTable(dividers);
+  return chip;
+}
+
+class ListedDividers : public PlanFixture {
+ protected:
+  void SetUp() override {
+    SetType(design, 5);
+    design.chipName = "TCM-6220";
+    design.libraryChipData = ListedDividerChip();
+    design.SetChipPreselected(1);
+  }
+};
+
+TEST_F(ListedDividers, ANearbyDividerIsOfferedAndTakenOnOK) {
+  // 150 MHz over 10 MHz is 15: the table's 16 is 6.7 % away, so 160 MHz is offered.
+  Enter(150e6, 150e6, 10e6);
+  boxes.QueueAnswer(MessageAnswer::Ok);
+  EXPECT_EQ(plan.Validate(design, false), 1) << testing::PrintToString(boxes.Texts());
+  ASSERT_FALSE(boxes.Shown().empty());
+  EXPECT_EQ(boxes.Shown()[0].text,
+            "Nearest frequency achievable by TCM-6220 with PD frequency of 10.0MHz is  160MHz.\nPress OK to "
+            "change to this frequency or CANCEL");
+  EXPECT_EQ(boxes.Shown()[0].caption, "Error");
+  EXPECT_EQ(boxes.Shown()[0].buttons, platform::MessageButtons::OkCancel);
+  EXPECT_EQ(design.minOutputFrequency, 160e6);
+  EXPECT_EQ(design.maxOutputFrequency, 160e6);
+  EXPECT_EQ(plan.Get(FreqReqtsPlan::kMinimum), 160e6);
+}
+
+TEST_F(ListedDividers, CancelKeepsThePage) {
+  Enter(150e6, 150e6, 10e6);
+  boxes.QueueAnswer(MessageAnswer::Cancel);
+  EXPECT_EQ(plan.Validate(design, false), 0);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(plan.Get(FreqReqtsPlan::kMinimum), 150e6);
+}
+
+TEST_F(ListedDividers, ADividerTwentyPercentOrMoreAwayIsPassedOverInSilence) {
+  // 250 MHz over 10 MHz is 25: the nearest, 32, is 28 % away.
+  Enter(250e6, 250e6, 10e6);
+  plan.Validate(design, false);
+  for (const std::string& text : boxes.Texts()) EXPECT_EQ(text.find("Nearest frequency"), std::string::npos);
+  EXPECT_EQ(design.minOutputFrequency, 250e6);
+  // 20 MHz on 1 MHz: 16 is exactly 20 % away and is not offered either.
+  boxes.Clear();
+  Enter(20e6, 20e6, 1e6);
+  plan.Validate(design, false);
+  for (const std::string& text : boxes.Texts()) EXPECT_EQ(text.find("Nearest frequency"), std::string::npos);
+  // A divider the table holds passes without a word.
+  boxes.Clear();
+  Enter(160e6, 160e6, 10e6);
+  EXPECT_EQ(plan.Validate(design, false), 1) << testing::PrintToString(boxes.Texts());
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+}  // namespace
