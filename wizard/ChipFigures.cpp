@@ -22,11 +22,10 @@ ChipFigures ChipFigures::Compute(const PLLContext& design, const PLLChipData& ch
   const bool outside = entry && entry->IsOutside();
   const bool feedback = d.HasFeedbackDivision();
   const double b = feedback ? d.GetFeedbackDivider() : 1;
-  const double l = chip.HasOption(PLLChipData::OPT_VCOPRESCALER) && entry &&
-                           (entry->flags & ChipConfigEntry::kFixedPrescalerNeeded) &&
-                           chip.FixedPrescaler.value > 1
-                       ? chip.FixedPrescaler.value
-                       : 1;
+  // With the VCO-prescaler option the fixed prescaler is there only for the configurations that need it.
+  const bool prescalerInPath = !chip.HasOption(PLLChipData::OPT_VCOPRESCALER) ||
+                               (entry && (entry->flags & ChipConfigEntry::kFixedPrescalerNeeded));
+  const double l = prescalerInPath && chip.FixedPrescaler.value > 1 ? chip.FixedPrescaler.value : 1;
   const bool single = (type & 1) != 0;
   out.vcoLow = divider * d.GetMinLoopFrequency();
   out.vcoHigh = single ? 0 : divider * d.GetMaxLoopFrequency();

@@ -85,6 +85,26 @@ TEST_F(FiguresFixture, SpacingFromThePDFrequencyByType) {
   EXPECT_FALSE(ChipFigures::Compute(design, chip, &entry, 1, 0).showSpacing);
 }
 
+// Integer-N with phase-detector entry: spacing = M x F x L, L the chip's fixed prescaler, which a chip with
+// the VCO-prescaler option puts in only for the configurations that need it.
+TEST_F(FiguresFixture, TheFixedPrescalerMultipliesTheSpacing) {
+  SetType(4);
+  design.pdFrequency = 10e6;
+  chip.FixedPrescaler.SetValue(2);
+  ChipFigures f = ChipFigures::Compute(design, chip, &entry, 1, 0);
+  EXPECT_DOUBLE_EQ(f.channelSpacing, 20e6) << "no option: the prescaler is always there";
+  EXPECT_TRUE(f.spacingBlue);
+  chip.Options |= PLLChipData::OPT_VCOPRESCALER;
+  f = ChipFigures::Compute(design, chip, &entry, 1, 0);
+  EXPECT_DOUBLE_EQ(f.channelSpacing, 10e6);
+  EXPECT_FALSE(f.spacingBlue);
+  entry.flags = ChipConfigEntry::kFixedPrescalerNeeded;
+  EXPECT_DOUBLE_EQ(ChipFigures::Compute(design, chip, &entry, 1, 0).channelSpacing, 20e6);
+  // The doubler's multiplier on top: 2 x 10 MHz x 2.
+  entry.vcoMultiplier = 2;
+  EXPECT_DOUBLE_EQ(ChipFigures::Compute(design, chip, &entry, 1, 0).channelSpacing, 40e6);
+}
+
 TEST_F(FiguresFixture, NoiseFloorFromTheChipsFigureOfMerit) {
   SetType(0);  // 100 to 130 MHz at 25 kHz
   design.pdFrequency = 25e3;
