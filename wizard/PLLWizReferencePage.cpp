@@ -171,16 +171,17 @@ bool PLLWizReferencePage::DoDataExchange(bool save) {
     return true;
   }
   kindIndex_ = kind_->checkedId();
-  design_.referenceModelName =
-      (model_->currentIndex() >= 0 ? model_->currentText() : model_->currentText()).toStdString();
-  design_.referenceKind = kindIndex_ != 1 && librariesFound_ ? 0 : 1;
+  const int kind = kindIndex_ != 1 && librariesFound_ ? 0 : 1;
+  // A model that did not load is refused before anything is written, so the design keeps its reference.
+  if (kind == 0 && libraryRecord_ && libraryRecord_->Frequency.value < 0) {
+    Tell("Invalid Reference selection");
+    return false;
+  }
+  design_.referenceModelName = model_->currentText().toStdString();
+  design_.referenceKind = kind;
   if (referenceApplies_) {
     design_.referenceFrequency = CurrentFrequency();
     design_.SetReferenceDoubler(rules_.UsesDoubler() ? 1 : 0);
-  }
-  if (design_.referenceKind == 0 && libraryRecord_ && libraryRecord_->Frequency.value < 0) {
-    Tell("Invalid Reference selection");
-    return false;
   }
   return true;
 }

@@ -157,12 +157,13 @@ bool PLLWizVCOPage::DoDataExchange(bool save) {
   if (kind_->checkedId() >= 0) kindIndex_ = kind_->checkedId();
   searchType_ = searchKind_->checkedId() == 1 ? 1 : 0;
   checkTuning_ = checkTuningBox_->isChecked() ? 1 : 0;
-  design_.vcoModelName = model_->currentText().toStdString();
-  design_.vcoKind = kindIndex_ != 1 && librariesFound_ ? 0 : 1;
+  // A model that did not load is refused before anything is written, so the design keeps its VCO.
   if (kindIndex_ == 0 && libraryRecord_ && libraryRecord_->HasNoTuningLaw()) {
     Tell("Invalid VCO selection");
     return false;
   }
+  design_.vcoModelName = model_->currentText().toStdString();
+  design_.vcoKind = kindIndex_ != 1 && librariesFound_ ? 0 : 1;
   return true;
 }
 

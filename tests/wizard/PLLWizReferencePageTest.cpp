@@ -147,10 +147,14 @@ TEST_F(ReferencePage, AModelThatDoesNotLoadIsRefusedOnLeaving) {
   Open();
   boxes.Clear();
   const double before = design.referenceFrequency;
+  const int doubler = design.UsesReferenceDoubler();
   EXPECT_FALSE(page->DoDataExchange(true));
   EXPECT_EQ(boxes.Texts().back(), "Invalid Reference selection");
   EXPECT_EQ(Text(3069), "");
-  EXPECT_DOUBLE_EQ(before, 10e6);
+  // The refusal leaves the design's reference as it was.
+  EXPECT_DOUBLE_EQ(design.referenceFrequency, before);
+  EXPECT_EQ(design.UsesReferenceDoubler(), doubler);
+  EXPECT_EQ(design.referenceModelName, "Broken");
 }
 
 TEST_F(ReferencePage, TheTutorialRecordPassesAndIsLeftAsItWas) {

@@ -195,6 +195,8 @@ TEST_F(VCOPage, AModelThatDoesNotLoadIsRefusedOnLeaving) {
   boxes.Clear();
   EXPECT_FALSE(page->DoDataExchange(true));
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Invalid VCO selection"});
+  // The refusal leaves the design's VCO as it was.
+  EXPECT_EQ(design.vcoModelName, "Broken");
 }
 
 // 1.0 to 1.1 GHz over a 5 V charge pump needs 20 MHz/V: a new design's forward visit offers twice that.
