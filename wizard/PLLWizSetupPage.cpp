@@ -278,6 +278,11 @@ int PLLWizSetupPage::CheckUpdate(int id) {
   ELDouble& p = values_[id];
   switch (id) {
     case kBandwidthId:
+      // A loop needs a bandwidth to be designed for.
+      if (!(p.Value() > 0)) {
+        Tell("Loop bandwidth must be > 0");
+        return 0;
+      }
       p.SetRawValue(rules_.ClipBandwidth(p.Value()));
       break;
     case kPhaseMarginId:

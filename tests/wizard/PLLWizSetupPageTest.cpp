@@ -119,6 +119,19 @@ TEST_F(SetupPage, ANewDesignStartsFromItsSetAndTypedFiguresAreClipped) {
   EXPECT_TRUE(boxes.Texts().empty());
 }
 
+TEST_F(SetupPage, ABandwidthNotAboveZeroIsRefusedAndTheFigureKept) {
+  Open();
+  for (const char* bad : {"0", "-2k"}) {
+    Type(Item<QWidget>(3338), bad);
+    EXPECT_EQ(page->Param(0).Value(), 1e5) << bad;
+  }
+  EXPECT_EQ(boxes.Texts(),
+            (std::vector<std::string>{"Loop bandwidth must be > 0", "Loop bandwidth must be > 0"}));
+  EXPECT_EQ(Text(3606), "New Design defaults");
+  page->StoreToDesign();
+  EXPECT_EQ(design.loopFilter.loopBandwidth, 1e5);
+}
+
 // Cancelling the prompt takes -110 dBc/Hz: 10^((-110 + 90) / 20) x 10 kHz = 1 kHz; typed answers give
 // 11 kHz and 50 kHz, whose sweeps are the decades around them.
 struct PromptCase {
