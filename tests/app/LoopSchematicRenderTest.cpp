@@ -101,3 +101,33 @@ TEST_P(LoopFilterDrawingRender, RenderTheFilterInTheLoop) {
 
 INSTANTIATE_TEST_SUITE_P(Topologies, LoopFilterDrawingRender,
                          ::testing::Values("CPP_2C_RX", "CPP_2C_SWR1a", "CPP_3C_SWR1a", "CPP_4C_SWR1"));
+
+// Active and differential filters joined as the layout joins them: the fastlock returns of the switched
+// forms, the second output of a differential charge pump or phase detector.
+struct JoinedFilter {
+  const char* symbol;
+  int chargePumpKind;
+  int chargePumpVariant;
+};
+
+class JoinedFilterRender : public LoopSchematicRender, public ::testing::WithParamInterface<JoinedFilter> {};
+
+TEST_P(JoinedFilterRender, RenderTheFilterJoinedToTheChip) {
+  picture->loopFilterSymbolName = GetParam().symbol;
+  picture->chargePumpKind = GetParam().chargePumpKind;
+  picture->chargePumpVariant = GetParam().chargePumpVariant;
+  picture->RefreshParts();
+  ASSERT_TRUE(picture->Layout());
+  ASSERT_NE(picture->loopFilter, nullptr);
+  EXPECT_EQ(picture->loopFilter->name, GetParam().symbol);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(guitest::SaveRenders(&view, std::string("loop-filter-") + GetParam().symbol));
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, JoinedFilterRender,
+                         ::testing::Values(JoinedFilter{"CPA_PPFFBP", 0, 0},
+                                           JoinedFilter{"CPA_AmpSWR1", 0, 1},
+                                           JoinedFilter{"CPP_3C_SWR1R2a", 0, 2},
+                                           JoinedFilter{"Diff_SWR1", 0, 101},
+                                           JoinedFilter{"DPFD_PPF_CS", 1, 0}));
