@@ -93,7 +93,12 @@ YARichEditView::~YARichEditView() {
   if (document_.GetView() == this) document_.SetView(nullptr);
 }
 
-void YARichEditView::ContentChanged() { FillTextDocument(document_.Content(), *document(), logicalDpiX()); }
+void YARichEditView::ContentChanged() {
+  FillTextDocument(document_.Content(), *document(), logicalDpiX());
+  // The view's own cursor is carried along by the text filled in at it and ends after the last line; left
+  // there, the page would scroll to its end as it is next shown. A page written afresh reads from its top.
+  setTextCursor(QTextCursor(document()));
+}
 
 void YARichEditView::ScrollToFirstLine() {
   verticalScrollBar()->setValue(verticalScrollBar()->minimum());

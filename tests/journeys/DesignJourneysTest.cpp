@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,11 @@ TEST_F(DesignJourney, AnEditOfTheLoopBandwidthReachesPlotsSchematicAndReportRend
   Render("edit-schematic-after");
   const std::string reportAfter = ReportText();
   EXPECT_NE(reportBefore, reportAfter) << "the report did not change";
+  // The report written again shows from its first line, as a page read afresh does.
+  auto* report = dynamic_cast<YARichEditView*>(WorkbookView()->ActivePageView());
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(0, report->GetFirstVisibleLine());
+  EXPECT_EQ(report->verticalScrollBar()->minimum(), report->verticalScrollBar()->value());
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
 }
 
