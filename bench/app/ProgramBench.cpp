@@ -118,4 +118,23 @@ void BM_EditToRepaintedPlotsAndReport(benchmark::State& state) {
 }
 BENCHMARK(BM_EditToRepaintedPlotsAndReport)->Unit(benchmark::kMillisecond);
 
+// The same edit without the painting: what the recalculation alone takes of the frame.
+void BM_EditRecalculatedOnly(benchmark::State& state) {
+  Scratch scratch;
+  std::unique_ptr<CYAApp> app = StartOnTutorial();
+  auto* frame = app ? dynamic_cast<CMainFrame*>(app->MainWindow()) : nullptr;
+  auto* child = frame ? dynamic_cast<CChildFrame*>(frame->ActiveChildFrame()) : nullptr;
+  PLLWorkbookDoc* design = child ? AsPLLWorkbookDoc(child->Workbook()) : nullptr;
+  LoopFilter* filter = design ? design->GetSystem()->GetLoopFilterManager()->GetFilter() : nullptr;
+  if (!filter) {
+    state.SkipWithError("the tutorial design's window is not there");
+    return;
+  }
+  const double bandwidth = filter->loopBandwidth.Value();
+  int k = 0;
+  for (auto _ : state) filter->loopBandwidth.SetValueChecked((k++ % 2 ? 1.0 : 1.1) * bandwidth, 1, 1);
+  Close(app);
+}
+BENCHMARK(BM_EditRecalculatedOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
