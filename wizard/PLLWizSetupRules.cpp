@@ -109,10 +109,6 @@ void PLLWizSetupRules::SweepRange(double b, double* start, double* stop) {
   *stop = 10 * decade < 1.2 * b ? 100 * decade : 10 * decade;
 }
 
-double PLLWizSetupRules::AnalysisLowest(double bandwidth) {
-  return std::min(1000.0, std::pow(10.0, std::floor(std::log10(bandwidth / 50 + 0.01))));
-}
-
 bool PLLWizSetupRules::NeedsPhaseMarginWarning() const {
   if (!design_.IsReconfiguring()) return false;
   const std::string model = Upper(design_.GetChipModelName());

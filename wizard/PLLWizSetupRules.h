@@ -64,8 +64,6 @@ class PLLWizSetupRules {
 
   // The loop-bandwidth sweep of a new design: a decade around the bandwidth.
   static void SweepRange(double bandwidth, double* start, double* stop);
-  // The lower end of a new design's analysis range.
-  static double AnalysisLowest(double bandwidth);
   // Re-configuring a KSX5371 or KSX5372 design away from 45 degrees warns and puts 45 back.
   bool NeedsPhaseMarginWarning() const;
 

@@ -82,8 +82,6 @@ TEST(SetupRules, SweepIsADecadeAroundTheBandwidth) {
     EXPECT_DOUBLE_EQ(start, r.start) << r.b;
     EXPECT_DOUBLE_EQ(stop, r.stop) << r.b;
   }
-  EXPECT_DOUBLE_EQ(S::AnalysisLowest(2500), 10);
-  EXPECT_DOUBLE_EQ(S::AnalysisLowest(5e6), 1000);
 }
 
 TEST(SetupRules, Reconfigured5371AwayFrom45DegreesIsWarned) {
