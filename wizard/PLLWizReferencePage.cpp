@@ -34,6 +34,8 @@ constexpr int kModelEditId = 3665;
 constexpr int kModelSpinId = 3383;
 constexpr int kModelLabelId = 3664;
 constexpr int kAdviceId = 3382;
+// "Error 103: Unable to locate Reference libraries." and its help topic.
+constexpr int kNoLibrariesId = 1103;
 
 // The digit word of both frequencies: automatic precision, 3 digits.
 constexpr unsigned kDigits = 3;
@@ -218,7 +220,8 @@ void PLLWizReferencePage::UpdateControls() {
       design_.referenceLibraryFile = library_->currentText().toStdString();
       RefreshModelList();
     } else {
-      Tell("Error 103: Unable to locate Reference libraries.");
+      platform::ShowMessageBox("Error 103: Unable to locate Reference libraries.",
+                               platform::MessageButtons::Ok, kNoLibrariesId + kMessageHelpOffset);
       librariesFound_ = 0;
       kindIndex_ = 1;
     }

@@ -81,6 +81,7 @@ struct ReferencePage : ::testing::Test {
 TEST_F(ReferencePage, TypedFrequencySnapsToWhatTheDividerReachesAndIsAdvised) {
   Open();
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error 103: Unable to locate Reference libraries."});
+  EXPECT_EQ(boxes.Shown()[0].helpId, 0x30000 + 1103);  // the help topic of its string
   EXPECT_TRUE(Item<QRadioButton>(3035)->isChecked());
   Type("10.4M");
   EXPECT_DOUBLE_EQ(page->CustomFrequency().Value(), 10e6);

@@ -205,6 +205,7 @@ TEST_F(VCOPage, ANewDesignIsOfferedTwiceTheRequiredKvAndAZeroKvIsRefused) {
   design.maxOutputFrequency = 1.1e9;
   Open();
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error 102: Unable to locate VCO libraries."});
+  EXPECT_EQ(boxes.Shown()[0].helpId, 0x30000 + 1102);  // the help topic of its string
   EXPECT_TRUE(Item<QRadioButton>(3031)->isChecked());
   EXPECT_DOUBLE_EQ(page->Kv().Value(), 40e6);
   EXPECT_EQ(Item<ELDblEdit>(3065)->text().toStdString(), "40.0MHz/V");
