@@ -50,8 +50,14 @@ PLLWizVCORules::PLLWizVCORules(PLLContext& design) : design_(design) {}
 
 double PLLWizVCORules::RoundUpToTwoDigits(double x) {
   if (!(x > 0)) return x;
-  const double s = std::pow(10.0, 1 - std::floor(std::log10(x)));
-  return std::ceil(x * s) / s;
+  // Scaled by an exact power of ten, multiplied or divided, so that a figure that already has two digits
+  // (2.4e6, whose scaled form would otherwise come out a hair above 24) is not raised to the next step.
+  const int n = static_cast<int>(std::floor(std::log10(x))) - 1;
+  const double p = std::pow(10.0, std::abs(n));
+  double q = n >= 0 ? x / p : x * p;
+  const double whole = std::round(q);
+  q = std::fabs(q - whole) <= 1e-9 * q ? whole : std::ceil(q);
+  return n >= 0 ? q * p : q / p;
 }
 
 double PLLWizVCORules::ProposedKv(int situation, double kv) const {

@@ -21,8 +21,20 @@ TEST(VCORules, RoundsUpToTwoSignificantDigits) {
   struct Row {
     double x, expected;
   };
-  for (Row r : {Row{2.34e6, 2.4e6}, Row{9.91e6, 10e6}, Row{40e6, 40e6}, Row{0.0123, 0.013}, Row{0, 0}})
+  // A figure that already has two digits stays as it is.
+  for (Row r : {Row{2.34e6, 2.4e6}, Row{9.91e6, 10e6}, Row{40e6, 40e6}, Row{0.0123, 0.013}, Row{0, 0},
+                Row{2.4e6, 2.4e6}, Row{1.1e6, 1.1e6}, Row{1.5e6, 1.5e6}, Row{4.8e7, 4.8e7}, Row{0.013, 0.013},
+                Row{1.2e6 + 1, 1.3e6}})
     EXPECT_NEAR(PLLWizVCORules::RoundUpToTwoDigits(r.x), r.expected, r.expected * 1e-12) << r.x;
+}
+
+// 1.000 to 1.006 GHz over 5 V needs 1.2 MHz/V; twice that is already two digits.
+TEST(VCORules, ATwoDigitProposalIsNotRaisedFurther) {
+  PLLContext design;
+  design.minOutputFrequency = 1.0e9;
+  design.maxOutputFrequency = 1.006e9;
+  design.chargePumpSupply = 5;
+  EXPECT_DOUBLE_EQ(PLLWizVCORules(design).ProposedKv(kForwardNewDesign, 1e6), 2.4e6);
 }
 
 // 1.0 to 1.1 GHz over a 5 V charge pump needs 20 MHz/V; a new design is offered twice that.
