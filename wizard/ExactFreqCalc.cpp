@@ -66,10 +66,21 @@ void ExactFreqCalc::Accept() {
 
 void ExactFreqCalc::Approximate(double spacingIn, double fpdIn, long long* p, long long* q) {
   double x = spacingIn / fpdIn;
+  // No fraction for a ratio that is not a positive number: q = 0 reads as no convergence.
+  if (!(x > 0) || !std::isfinite(x)) {
+    *p = 0;
+    *q = 0;
+    return;
+  }
   const double limit = std::trunc(std::max(1000.0, 1 / x + 1));
+  // Convergents beyond this no longer fit the integers they are kept in.
+  constexpr double kLargest = 4e18;
   long long p1 = 1, p2 = 0, q1 = 0, q2 = 1;
   for (int i = 0; i < 60; ++i) {
     const double a = std::floor(x);
+    if (a * static_cast<double>(p1) + static_cast<double>(p2) > kLargest ||
+        a * static_cast<double>(q1) + static_cast<double>(q2) > kLargest)
+      break;
     const long long ai = static_cast<long long>(a);
     const long long pi = ai * p1 + p2;
     const long long qi = ai * q1 + q2;

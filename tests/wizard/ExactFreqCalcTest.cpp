@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "platform/core/MessageSink.h"
 #include "platform/core/RecordingSinks.h"
 #include "wizard/ExactFreqCalc.h"
@@ -123,6 +127,28 @@ TEST_F(CalcFixture, ASpacingOrFpdAtOrBelowZeroIsRefused) {
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Channel Spacing must be > 0",
                                                      "Phase Detector Frequency must be > 0"}));
   EXPECT_EQ(calc.Outcome(), before);
+}
+
+// The caller's figures are not typed: a phase-detector frequency or spacing the page could not work out
+// finds nothing and lets nothing be accepted.
+TEST(ExactFreqApproximation, StopsBeforeItsConvergentsOutgrowTheirIntegers) {
+  // 1e-290 Hz on 20 MHz: the first quotient 0 gives 0/1; the next, near 2e296, fits no integer.
+  long long p = -1, q = -1;
+  ExactFreqCalc::Approximate(1e-290, 20e6, &p, &q);
+  EXPECT_EQ(p, 0);
+  EXPECT_EQ(q, 1);
+}
+
+TEST_F(CalcFixture, ACallersFpdOrSpacingAtOrBelowZeroFindsNothing) {
+  for (const auto& [fpd, spacing] :
+       std::vector<std::pair<double, double>>{{0, 100e3}, {20e6, 0}, {-20e6, 100e3}, {std::nan(""), 100e3}}) {
+    SCOPED_TRACE(fpd);
+    Open(fpd, spacing, 4095);
+    calc.Calculate();
+    EXPECT_FALSE(calc.OkEnabled());
+    EXPECT_EQ(calc.failed, 1);
+    EXPECT_EQ(calc.Outcome(), "Algorithm failed to converge, try to calculate manually or change inputs");
+  }
 }
 
 }  // namespace
