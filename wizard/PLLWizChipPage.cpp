@@ -248,7 +248,8 @@ PLLWizChipPage::PLLWizChipPage(PLLContext& design, WizardState* shared, QWidget*
   label("PN Floor:", 0, 12, 202, 62, 10);
   noiseFloor_ = label("", kNoiseFloorId, 76, 202, 64, 10);
   notes_ = label("", kNotesId, 12, 213, 120, 10);
-  clearExact_ = button("Clear Exact Channel Settings", kClearExactId, 138, 178, 66, 24);
+  // A button of two lines: its caption is broken where a multi-line button wraps it.
+  clearExact_ = button("Clear Exact\nChannel Settings", kClearExactId, 134, 178, 70, 24);
 
   // Kept for their identifiers; the page never shows them.
   auto* libraries = new QComboBox(this);

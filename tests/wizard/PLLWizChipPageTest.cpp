@@ -502,6 +502,18 @@ TEST_F(ChipPageFixture, ChipPageFractionalRender) {
   EXPECT_TRUE(guitest::SaveRenders(&sheet, "wizard-chip-fractional"));
 }
 
+TEST_F(ChipPageFixture, ChipPageExactModeRender) {
+  FractionalPlan("KSX5193", 25e6, 2.0e9, 2.4e9);
+  design.modulus2 = 250;
+  design.SetExactFrequencyMode(1, 100e3, 250);
+  Open();
+  QPushButton* clear = Item<QPushButton>(3581);
+  ASSERT_TRUE(clear->isVisible());
+  EXPECT_LE(clear->sizeHint().width(), clear->width()) << "the caption fits its button";
+  EXPECT_EQ(Text(3457), "Exact Mode: 100kHz channels");
+  EXPECT_TRUE(guitest::SaveRenders(&sheet, "wizard-chip-exact"));
+}
+
 TEST_F(ChipPageFixture, ChipPageIncompatibleRender) {
   IntegerPlan();
   Open();
