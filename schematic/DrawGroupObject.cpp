@@ -50,6 +50,25 @@ platform::LogicalRect Logical(const DrawRect& r) {
 // The fewest bytes a member record takes: its type code.
 constexpr std::size_t kMinMemberBytes = 2;
 
+// Groups within groups are read by recursion; a damaged record that nests them without end is refused
+// before the stack runs out. Drawings nest groups a few levels at most.
+constexpr int kMaxNesting = 64;
+
+class NestedRead {
+ public:
+  NestedRead() { ++Depth(); }
+  ~NestedRead() { --Depth(); }
+  NestedRead(const NestedRead&) = delete;
+  NestedRead& operator=(const NestedRead&) = delete;
+  bool TooDeep() const { return Depth() > kMaxNesting; }
+
+ private:
+  static int& Depth() {
+    thread_local int depth = 0;
+    return depth;
+  }
+};
+
 }  // namespace
 
 DrawGroupObject::PropertiesDialog DrawGroupObject::SetPropertiesDialog(PropertiesDialog dialog) {
@@ -237,6 +256,8 @@ void DrawGroupObject::Serialize(platform::Archive& ar) {
     for (DrawObject* m = members.head; m; m = m->next) m->Serialize(ar);
     return;
   }
+  const NestedRead nested;
+  if (nested.TooDeep()) ar.Fail("groups nested more than " + std::to_string(kMaxNesting) + " deep");
   const std::uint32_t first = ar.ReadUInt32();
   int version = 1;
   std::int32_t readFrame = static_cast<std::int32_t>(first);
@@ -274,6 +295,8 @@ void DrawGroupObject::WriteText(std::ostream& os) const {
 }
 
 void DrawGroupObject::ReadText(std::istream& is) {
+  const NestedRead nested;
+  if (nested.TooDeep()) throw PWS_error("DrawGroupObject");
   std::int32_t readFrame = 0, width = 0, style = 0;
   std::uint32_t readColour = 0;
   int count = 0;

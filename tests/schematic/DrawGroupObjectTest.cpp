@@ -139,3 +139,34 @@ TEST(DrawGroupObject, DamagedRecordsChangeNothing) {
     EXPECT_EQ(g.penWidth, 1);
   }
 }
+
+// A damaged file can nest groups without end; a reader that follows it would run out of stack.
+TEST(DrawGroupObject, GroupsNestedWithoutEndAreRefusedInBothForms) {
+  constexpr int kLevels = 50000;
+  std::vector<std::uint8_t> bytes;
+  for (std::int64_t v : {0LL, 1LL, 0LL, 0LL, 1LL}) Put(bytes, Le32(v));  // a version 1 group of one
+  for (int i = 0; i < kLevels; ++i) {
+    Put(bytes, Le16(9));
+    for (std::int64_t v : {0LL, 1LL, 0LL, 0LL, 1LL}) Put(bytes, Le32(v));
+  }
+  DrawGroupObject g;
+  g.AddMember(new DrawDot({1, 1}, 3, 0));
+  platform::Archive ar = platform::Archive::FromBytes(bytes);
+  EXPECT_THROW(g.Serialize(ar), platform::ArchiveError);
+  EXPECT_EQ(g.members.count, 1);
+
+  std::string text;
+  for (int i = 0; i < kLevels; ++i) text += "{9 0 1 0 0 1 ";
+  std::istringstream is(text);
+  DrawObject::ReadTypeCode(is, true);
+  EXPECT_THROW(g.ReadText(is), PWS_error);
+  EXPECT_EQ(g.members.count, 1);
+
+  // Groups within groups a few levels deep read as before.
+  std::string nested = "{9 0 1 0 0 1 {9 0 1 0 0 1 {9 0 1 0 0 1 {10 {x:5,y:5} 3 0 }}}}";
+  std::istringstream fine(nested);
+  DrawObject::ReadTypeCode(fine, true);
+  g.ReadText(fine);
+  ASSERT_EQ(g.members.count, 1);
+  EXPECT_EQ(g.members.head->GetTypeCode(), 9);
+}
