@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/CYAView.h"
+#include "app/YADrawingWindow.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
 #include "platform/gui/DialogUnits.h"
-#include "schematic/CYADoc.h"
 #include "schematic/DrawObject.h"
+#include "schematic/YADrawing.h"
 #include "schematic/YASubSchematic.h"
 #include "wizard/ConfigDialogSize.h"
 #include "wizard/DialogItems.h"
@@ -31,9 +31,6 @@ QPushButton* Button(QWidget* parent, const char* text, int id, const QRect& r) {
   button->setDefault(false);
   return button;
 }
-
-// The margin round the drawing inside its sheet, in logical units.
-constexpr int kSheetMargin = 30;
 
 }  // namespace
 
@@ -61,9 +58,8 @@ CConfigDialog::CConfigDialog(QWidget* parent) : QDialog(parent) {
 }
 
 CConfigDialog::~CConfigDialog() {
-  // The sheet's objects go before the window that shows them.
-  if (drawing_) drawing_->RemoveAllObjects();
-  view_.reset();
+  // The window lets go of the drawing before the drawing goes.
+  if (window_) window_->SetDrawing(nullptr);
 }
 
 int CConfigDialog::exec() {
@@ -92,20 +88,17 @@ void CConfigDialog::OnInitDialog() {
   messageRect_ = message_->geometry();
   if (configuration_ && configuration_->hideChooser) choose_->hide();
 
-  drawing_ = std::make_unique<CYADoc>();
-  view_ = std::make_unique<CYAView>(*drawing_, this);
-  view_->setObjectName(QStringLiteral("drawing"));
-  view_->setProperty("dialogItemId", kDrawingWindowId);
-  view_->setFrameShape(QFrame::StyledPanel);
-  view_->setFrameShadow(QFrame::Sunken);
-  view_->setGeometry(placeholderRect_);
-  view_->stackUnder(message_);
+  drawing_ = std::make_unique<YADrawing>();
+  window_ = new YADrawingWindow(this);
+  SetDialogItemId(window_, kDrawingWindowId);
+  window_->setGeometry(placeholderRect_);
+  window_->stackUnder(message_);
   placeholder_->setEnabled(false);
   placeholder_->hide();
-  view_->OnInitialUpdate();
-  view_->SetZoom(100, true);
-  view_->show();
-  view_->setEnabled(true);
+  window_->SetDrawing(drawing_.get());
+  window_->SetFormMode(true);
+  window_->show();
+  window_->setEnabled(true);
 
   if (configuration_) {
     configuration_->Initialise();
@@ -121,7 +114,7 @@ void CConfigDialog::OnInitDialog() {
       if (target.width > 0 && target.height > 0) resize(target.width, target.height);
     }
   }
-  view_->setFocus();
+  window_->setFocus();
 }
 
 void CConfigDialog::resizeEvent(QResizeEvent* event) {
@@ -133,7 +126,7 @@ void CConfigDialog::resizeEvent(QResizeEvent* event) {
   cancel_->setGeometry(cancelRect_.translated(dx, dy));
   help_->setGeometry(helpRect_.translated(dx, dy));
   choose_->setGeometry(chooseRect_.translated(dx, dy));
-  if (view_) view_->setGeometry(placeholderRect_.adjusted(0, 0, dx, dy));
+  if (window_) window_->setGeometry(placeholderRect_.adjusted(0, 0, dx, dy));
   message_->setGeometry(messageRect_.adjusted(0, dy, dx, dy));
   update();
 }
@@ -153,7 +146,7 @@ void CConfigDialog::keyPressEvent(QKeyEvent* event) {
 
 void CConfigDialog::focusInEvent(QFocusEvent* event) {
   QDialog::focusInEvent(event);
-  if (view_) view_->setFocus();
+  if (window_) window_->setFocus();
 }
 
 void CConfigDialog::EnableNext(bool on) {
@@ -171,50 +164,33 @@ void CConfigDialog::SetMessageText(const std::vector<std::string>* lines) {
 
 void CConfigDialog::ShowSubSchematic(const YASubSchematic& sub) {
   if (!drawing_) return;
-  drawing_->RemoveAllObjects();
-  for (const DrawObject* o = sub.children.head; o; o = o->next) drawing_->AddObject(o->Clone(false));
-  drawing_->AttachObjects();
-  MeasureDrawing();
-  view_->RefitScrollSizes();
+  drawing_->AddCopiesOf(sub, true);
+  // The fields are collected again and the drawing centred.
+  window_->SetFormMode(true);
+  window_->Recentre();
+  QSize extent;
+  if (window_->GetDrawingSize(&extent)) extent_ = extent;
   Repaint();
 }
 
-void CConfigDialog::MeasureDrawing() {
-  int right = 0, bottom = 0;
-  view_->Delegate().WithClientContext([&](platform::DrawContext& dc) {
-    for (DrawObject* o = drawing_->FirstObject(); o; o = o->next) {
-      o->UpdateBounds(dc);
-      const DrawRect r = o->bounds.Normalised();
-      right = std::max(right, r.right);
-      bottom = std::min(bottom, r.top);
-    }
-  });
-  drawing_->SetSheetSize(right + kSheetMargin, -bottom + kSheetMargin);
-  const double scale = view_->Transform().scale;
-  const DrawSize sheet = drawing_->GetSheetSize();
-  extent_ = QSize(static_cast<int>(sheet.cx * scale), static_cast<int>(sheet.cy * scale));
-}
-
 bool CConfigDialog::ProcessNamedTextRequest(NamedTextRequest& request) {
-  request.result = nullptr;
-  if (drawing_)
-    for (DrawObject* o = drawing_->FirstObject(); o; o = o->next)
-      if (o->ProcessNamedTextRequest(request)) return true;
-  ++request.misses;
-  return false;
+  return drawing_ && drawing_->ProcessNamedTextRequest(request);
 }
 
 int CConfigDialog::ApplyCommandToAll(int code, void* argument) {
-  if (drawing_) drawing_->ApplyCommand(code, argument);
-  return 1;
+  return drawing_ ? drawing_->ApplyCommandToAll(code, argument) : 0;
 }
 
 void CConfigDialog::Repaint() {
-  if (view_) view_->viewport()->update();
+  if (window_) window_->update();
 }
 
-void CConfigDialog::EditField(int) {
-  if (view_) view_->setFocus();
+void CConfigDialog::EditField(int viewId) {
+  if (window_) window_->BeginEditField(viewId);
+}
+
+void CConfigDialog::SetListener(YAUpdateSource* listener) {
+  if (window_) window_->SetListener(listener);
 }
 
 bool CConfigDialog::ValidateForClose() {
@@ -228,7 +204,7 @@ bool CConfigDialog::ValidateForClose() {
   box.caption = kErrorCaption;
   box.icon = platform::MessageIcon::Error;
   platform::ShowMessageBox(box);
-  if (view_) view_->setFocus();
+  if (window_) window_->setFocus();
   return false;
 }
 
@@ -240,10 +216,10 @@ void CConfigDialog::OnOk() {
 void CConfigDialog::OnHelp() {
   if (configuration_ && configuration_->helpId > 0)
     platform::CurrentHelpSink().ShowHelp(configuration_->helpId);
-  if (view_) view_->setFocus();
+  if (window_) window_->setFocus();
 }
 
 void CConfigDialog::OnChoose() {
   if (configuration_) configuration_->ChooseStandardConfig();
-  if (view_) view_->setFocus();
+  if (window_) window_->setFocus();
 }

@@ -10,8 +10,8 @@
 
 #include "wizard/ConfigDlgConfiguration.h"
 
-class CYADoc;
-class CYAView;
+class YADrawing;
+class YADrawingWindow;
 class QLabel;
 class QPushButton;
 
@@ -49,13 +49,14 @@ class CConfigDialog : public QDialog, public ConfigDialogHost, public ConfigDraw
   int ApplyCommandToAll(int code, void* argument) override;
   void Repaint() override;
   void EditField(int viewId) override;
+  void SetListener(YAUpdateSource* listener) override;
 
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
   QPushButton* HelpButton() const { return help_; }
   QPushButton* ChooseButton() const { return choose_; }
   QLabel* MessageLabel() const { return message_; }
-  CYAView* DrawingWindow() const { return view_.get(); }
+  YADrawingWindow* DrawingWindow() const { return window_; }
   // The drawing's extent in the window's pixels, as the dialog last measured it.
   QSize DrawingExtent() const { return extent_; }
 
@@ -73,13 +74,12 @@ class CConfigDialog : public QDialog, public ConfigDialogHost, public ConfigDraw
   void OnChoose();
   // What the Part's data exchange does when saving: false keeps the dialog open.
   bool ValidateForClose();
-  void MeasureDrawing();
 
   bool wizardMode_ = false;
   bool initialised_ = false;
   ConfigDlgConfiguration* configuration_ = nullptr;
-  std::unique_ptr<CYADoc> drawing_;
-  std::unique_ptr<CYAView> view_;
+  std::unique_ptr<YADrawing> drawing_;
+  YADrawingWindow* window_ = nullptr;  // a child of the dialog
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* help_ = nullptr;

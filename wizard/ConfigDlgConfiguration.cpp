@@ -13,6 +13,7 @@ ConfigDlgConfiguration::~ConfigDlgConfiguration() = default;
 
 int ConfigDlgConfiguration::Attach(ConfigDrawingSurface* surface) {
   drawing = surface;
+  if (drawing) drawing->SetListener(this);
   return LoadAndBind();
 }
 

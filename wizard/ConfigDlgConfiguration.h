@@ -38,6 +38,8 @@ class ConfigDrawingSurface {
   virtual void Repaint() = 0;
   // Begins editing the field that is the text view of the value source with this id.
   virtual void EditField(int viewId) = 0;
+  // The window's notices (a field left past the last one) go to the listener's Notify.
+  virtual void SetListener(YAUpdateSource* listener) = 0;
 };
 
 class ConfigDlgConfiguration : public YAUpdateSource {

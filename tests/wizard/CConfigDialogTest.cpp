@@ -8,8 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/CYAView.h"
+#include "app/YADrawingWindow.h"
 #include "design/PLLContext_KDV764x.h"
+#include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
 #include "schematic/DrawTextBox.h"
 #include "schematic/YASchematicLib.h"
@@ -208,4 +209,49 @@ TEST_F(ConfigDialogTest, TheStartPagesRunCommitsOnNextAndSetsTheRoute) {
     EXPECT_EQ(design.GetCustomContext() != nullptr, next);
     EXPECT_EQ(state.pageRoute, next ? std::vector<int>({3000, 228, 299}) : std::vector<int>());
   }
+}
+
+namespace {
+
+class RecordingHelp : public platform::HelpSink {
+ public:
+  RecordingHelp() { previous_ = platform::SetHelpSink(this); }
+  ~RecordingHelp() override { platform::SetHelpSink(previous_); }
+  void ShowHelp(int id) override { ids.push_back(id); }
+  void ShowHelpKeyword(const std::string&) override {}
+  std::vector<int> ids;
+
+ private:
+  platform::HelpSink* previous_ = nullptr;
+};
+
+}  // namespace
+
+// A value typed into a field of the drawing reaches the configuration: L divides the auxiliary clock.
+TEST_F(ConfigDialogTest, AValueTypedIntoAFieldRecomputes) {
+  Open("KDV7308", true);
+  DrawTextBox* box = Field("L");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->IsEditable());
+  const DrawRect r = box->fieldRect.Normalised();
+  const QPoint at = dialog->DrawingWindow()->ToDevice({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  QTest::mouseClick(dialog->DrawingWindow(), Qt::LeftButton, {}, at);
+  QTest::keyClick(dialog->DrawingWindow(), Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "8");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(config->l.Value(), 8);
+  EXPECT_DOUBLE_EQ(config->clkOut.Value(), 12e9 / (8 * 2));
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ConfigDialogTest, HelpShowsTheConfigurationsTopicOnlyWhenItHasOne) {
+  Open("KDV7308", false);
+  RecordingHelp help;
+  QTest::mouseClick(dialog->HelpButton(), Qt::LeftButton);
+  config->helpId = 0;
+  QTest::mouseClick(dialog->HelpButton(), Qt::LeftButton);
+  EXPECT_EQ(help.ids, std::vector<int>{21003});
 }
