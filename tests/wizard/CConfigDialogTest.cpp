@@ -255,3 +255,18 @@ TEST_F(ConfigDialogTest, HelpShowsTheConfigurationsTopicOnlyWhenItHasOne) {
   QTest::mouseClick(dialog->HelpButton(), Qt::LeftButton);
   EXPECT_EQ(help.ids, std::vector<int>{21003});
 }
+
+// Clicking a check box of the drawing changes the mode and clears its partner.
+TEST_F(ConfigDialogTest, ClickingManualInTheDrawingLeavesAuto) {
+  Open("KDV7308", true);
+  DrawTextBox* manual = Field("MODE_MANUAL");
+  ASSERT_NE(manual, nullptr);
+  const DrawRect r = manual->fieldRect.Normalised();
+  const QPoint at = dialog->DrawingWindow()->ToDevice({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  QTest::mouseClick(dialog->DrawingWindow(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(config->mode, ConfigKDV764x::kManualMode);
+  EXPECT_TRUE(config->manualBox.IsChecked());
+  EXPECT_FALSE(config->autoBox.IsChecked());
+  EXPECT_FALSE(Field("MODE_AUTO")->IsChecked());
+  EXPECT_TRUE(config->n.GetStateFlags() & ELDoubleFlags::Editable);
+}
