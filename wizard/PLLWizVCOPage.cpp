@@ -190,10 +190,12 @@ void PLLWizVCOPage::UpdateControls() {
     librariesFound_ = 1;
   }
   integratedVCO_ = design_.UsesIntegratedVCO() ? 1 : 0;
+  // The chip's own VCO leaves nothing to choose: a model chosen here would load over the chip's record.
+  for (QWidget* w : std::initializer_list<QWidget*>{search_, library_, model_, kvEdit_})
+    w->setEnabled(!integratedVCO_);
+  for (QAbstractButton* b : kind_->buttons()) b->setEnabled(!integratedVCO_);
   if (!integratedVCO_) {
-    for (QWidget* w : std::initializer_list<QWidget*>{search_, online_, library_, model_, kvEdit_})
-      w->setEnabled(true);
-    for (QAbstractButton* b : kind_->buttons()) b->setEnabled(true);
+    online_->setEnabled(true);
     kv_.SetValue(rules_.ProposedKv(situation, design_.customVCOKv), 1);
     if (librariesFound_) {
       const int at = library_->findText(QString::fromStdString(design_.vcoLibraryFile));

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "controls/ELDblEdit.h"
+#include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
 #include "library/VCOLibManager.h"
@@ -197,6 +198,19 @@ TEST_F(VCOPage, AModelThatDoesNotLoadIsRefusedOnLeaving) {
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Invalid VCO selection"});
   // The refusal leaves the design's VCO as it was.
   EXPECT_EQ(design.vcoModelName, "Broken");
+}
+
+// The chip's own VCO serves the design: no library model or custom Kv can be chosen over it.
+TEST_F(VCOPage, AnIntegratedVCOLeavesNothingToChoose) {
+  WriteMakerLibrary();
+  design.chipKind = 0;
+  design.libraryChipData = std::make_shared<PLLChipData>();
+  design.libraryChipData->GetOrCreateIntegratedVCO().modelName = "OnChip";
+  design.vcoKind = 0;
+  Open();
+  EXPECT_EQ(Text(3163), "The PLL chip you have selected has an integrated VCO");
+  for (int id : {3028, 3029, 3248, 3065, 3030, 3031}) EXPECT_FALSE(Item<QWidget>(id)->isEnabled()) << id;
+  EXPECT_EQ(design.libraryChipData->GetIntegratedVCO()->modelName, "OnChip");
 }
 
 // 1.0 to 1.1 GHz over a 5 V charge pump needs 20 MHz/V: a new design's forward visit offers twice that.
