@@ -213,6 +213,18 @@ TEST_F(VCOPage, AnIntegratedVCOLeavesNothingToChoose) {
   EXPECT_EQ(design.libraryChipData->GetIntegratedVCO()->modelName, "OnChip");
 }
 
+TEST_F(VCOPage, VCOPageIntegratedRender) {
+  WriteMakerLibrary();
+  design.chipKind = 0;
+  design.libraryChipData = std::make_shared<PLLChipData>();
+  design.libraryChipData->GetOrCreateIntegratedVCO();
+  design.vcoKind = 0;
+  Open();
+  page->adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(guitest::SaveRenders(page.get(), "wizard-vco-integrated"));
+}
+
 // 1.0 to 1.1 GHz over a 5 V charge pump needs 20 MHz/V: a new design's forward visit offers twice that.
 TEST_F(VCOPage, ANewDesignIsOfferedTwiceTheRequiredKvAndAZeroKvIsRefused) {
   design.minOutputFrequency = 1.0e9;
