@@ -193,6 +193,45 @@ TEST_F(ShippedChipLibraryTest, TutorialChipServesTheTutorialDesign) {
   EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
 }
 
+// What the wizard reads of the special chips: the reference page of the two-amplifier family
+// reads five jitter entries and opens the product page; a phase-frequency detector without an N
+// divider divides by 1 and a translation-loop PD chip states its PD range.
+TEST_F(ShippedChipLibraryTest, SpecialChipsCarryWhatTheWizardReads) {
+  EncChipLibManager manager;
+  ASSERT_EQ(manager.Open("Veltronic"), 1);
+  PLLChipData chip;
+  for (const char* name : {"KSX5100", "KSX5104", "KSX5124"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(manager.ReadChip(name, chip), 1);
+    ASSERT_TRUE(chip.RefInJitterData.IsTableValued());
+    ASSERT_EQ(chip.RefInJitterData.table.n, 5);
+    EXPECT_GT(chip.RefInJitterData.table[0], 0);
+    EXPECT_GT(chip.RefInJitterData.table[2], 0);
+    EXPECT_GT(chip.RefInJitterData.table[4], 0);
+    EXPECT_FALSE(chip.OnlineDatasheet.empty());
+  }
+  struct PD {
+    const char* name;
+    bool pfdOnly;
+  };
+  for (const PD pd : {PD{"KTZ517", true}, PD{"KTZ556", true}, PD{"KTZ274", false}, PD{"KTZ277", false},
+                      PD{"KTZ1032", true}, PD{"KTZ5627", false}}) {
+    SCOPED_TRACE(pd.name);
+    ASSERT_EQ(manager.ReadChip(pd.name, chip), 1);
+    EXPECT_EQ(chip.HasOption(PLLChipData::PFD_ONLY), pd.pfdOnly);
+    EXPECT_TRUE(chip.NMin.IsSet() && chip.NMax.IsSet());
+    if (pd.pfdOnly) {
+      EXPECT_EQ(chip.NMin.value, 1);
+      EXPECT_EQ(chip.NMax.value, 1);
+    } else {
+      EXPECT_LT(chip.NMin.value, chip.NMax.value);
+    }
+    EXPECT_TRUE(chip.FMin_PD.IsSet() && chip.FMax_PD.IsSet());
+    EXPECT_LT(chip.FMin_PD.value, chip.FMax_PD.value);
+  }
+  EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
+}
+
 // The two indexes the program builds at start-up find each library in its own folder.
 TEST_F(ShippedChipLibraryTest, StartUpIndexesListTheShippedChips) {
   const Names ordinaryNames = NamesOf(Described("Chip5.80/Veltronic.lib.chipsrc"));

@@ -1,6 +1,8 @@
 // Tests of the VCO library reader: tuning laws, options, VCXO figures, tables, bands and phase noise.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,22 @@ TEST_F(VCOLibManagerTest, OpensTheLibraryTheDesignRecordNamesAndWritesBackTheOpe
   m.LoadFromContext(design);
   m.SaveToContext(design);
   EXPECT_EQ(design.vcoLibraryFile, "");
+}
+
+// The maker's shipped VCO library holds the transmit VCO of its translation loop.
+TEST_F(VCOLibManagerTest, ShippedMakersLibraryLoadsTheTranslationLoopVCO) {
+  std::ifstream in(std::string(OSTREL_BINARY_DIR) + "/data/libraries/VCO/Veltronic.lib", std::ios::binary);
+  ASSERT_TRUE(in);
+  host.Write("Libs/VCO/Veltronic.lib", std::string(std::istreambuf_iterator<char>(in), {}));
+  VCOLibManager m;
+  ASSERT_EQ(m.OpenByName("Veltronic"), 1);
+  EXPECT_EQ(m.GetModelNames(), std::vector<std::string>{"KSX5563A"});
+  VCOContext r;
+  ASSERT_TRUE(m.LoadModel("KSX5563A", r, 0)) << OnlyError();
+  EXPECT_EQ(r.modelName, "KSX5563A");
+  EXPECT_EQ(r.Fmin.value, 824e6);
+  EXPECT_EQ(r.Fmax.value, 915e6);
+  EXPECT_TRUE(host.errorTexts.empty());
 }
 
 }  // namespace

@@ -150,6 +150,22 @@ TEST_F(Chiprecords, ChipPageWordsReachTheRecord) {
   EXPECT_EQ(records[1]->SpeedupTypes, 0x2 | 0x8);
 }
 
+// The reference-input figures of a chip with two reference amplifiers, as a five-entry table.
+TEST_F(Chiprecords, RefInJitterDataMakesAFiveEntryTable) {
+  const std::string source = Write("jitter.chipsrc",
+                                   "chip KJ1\n"
+                                   "RefInJitterData 3.3 -218.5 2.5e8 -226 1.2e9\n"
+                                   "chip KJ2\n"
+                                   "RefInJitterData 2 -220 0 -225 0\n");
+  const std::string manifest = (dir / "jitter.chips").string();
+  ASSERT_EQ(Run(source, manifest), 0) << Stderr();
+  const std::vector<std::unique_ptr<PLLChipData>> records = Records(manifest);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_TRUE(records[0]->RefInJitterData.IsTableValued());
+  EXPECT_EQ(Entries(records[0]->RefInJitterData), (std::vector<double>{3.3, -218.5, 2.5e8, -226, 1.2e9}));
+  EXPECT_EQ(Entries(records[1]->RefInJitterData), (std::vector<double>{2, -220, 0, -225, 0}));
+}
+
 // The wizard-defaults lines of a chip, kept as written and in order; a chip without any has no block.
 TEST_F(Chiprecords, DefaultsLinesMakeTheChipsBlock) {
   const std::string source = Write("defaults.chipsrc",
@@ -200,7 +216,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, RefusedKey, testing::Values(
     Refused{"PNMode",                    "a value is missing"},
     Refused{"PD_Types PD_TRISTATE",      "unknown option word \"PD_TRISTATE\""},
     Refused{"SpeedupTypes FL_PHI",       "unknown option word \"FL_PHI\""},
-    Refused{"DEFAULTS   ",               "DEFAULTS takes one statement"}));
+    Refused{"DEFAULTS   ",               "DEFAULTS takes one statement"},
+    Refused{"RefInJitterData 3.3 -218 2e8 -226",
+            "RefInJitterData takes five numbers: the largest reference amplitude (Vp-p), then the floor "
+            "FOM (dB) and slew corner (V/s) of each amplifier"},
+    Refused{"RefInJitterData 3.3",
+            "RefInJitterData takes five numbers: the largest reference amplitude (Vp-p), then the floor "
+            "FOM (dB) and slew corner (V/s) of each amplifier"},
+    Refused{"RefInJitterData 3.3 -218 2e8 -226 1e9 0",
+            "RefInJitterData takes five numbers: the largest reference amplitude (Vp-p), then the floor "
+            "FOM (dB) and slew corner (V/s) of each amplifier"},
+    Refused{"RefInJitterData 3.3 -218 fast -226 1e9", "\"fast\" is not a number"},
+    Refused{"RefInJitterData 3.3 nan 2e8 -226 1e9",  "RefInJitterData \"nan\" is not a finite number"},
+    Refused{"RefInJitterData 0 -218 2e8 -226 1e9",   "RefInJitterData \"0\" is no reference amplitude above 0"},
+    Refused{"RefInJitterData 3.3 -218 2e8 -226 -1e9",
+            "RefInJitterData slew corner \"-1e9\" is below 0"}));
 // clang-format on
 
 }  // namespace

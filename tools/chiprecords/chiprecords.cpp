@@ -14,10 +14,12 @@
 // "VCO.DividerN" give the chip an integrated VCO with that range and those
 // output dividers. "DEFAULTS" adds one statement of the model-definition
 // language to the chip's wizard defaults, e.g. DEFAULTS opAmp = "VOA-12"; the
-// lines are kept as written, in order, one statement a line. The manifest holds each record in its
-// archive form as hex bytes, in source order; it is written only when the
-// whole source was understood.
+// lines are kept as written, in order, one statement a line. "RefInJitterData" takes five
+// numbers: the largest reference amplitude (Vp-p), then the floor FOM and slew corner of each
+// reference amplifier. The manifest holds each record in its archive form as hex bytes, in source
+// order; it is written only when the whole source was understood.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -225,6 +227,23 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
     if (values.size() != 1) Fail(where + key + " takes one number");
     chip.*(s->second.first) = Number(values[0], where);
     chip.infoFlags |= s->second.second;
+  } else if (key == "RefInJitterData") {
+    // The reference page of the chips with two reference amplifiers reads all five entries.
+    if (values.size() != 5)
+      Fail(where +
+           "RefInJitterData takes five numbers: the largest reference amplitude (Vp-p), then "
+           "the floor FOM (dB) and slew corner (V/s) of each amplifier");
+    SetParam(chip.RefInJitterData, values, where);
+    for (int i = 0; i < 5; ++i)
+      if (!std::isfinite(chip.RefInJitterData.table[i]))
+        Fail(where + "RefInJitterData \"" + values[static_cast<std::size_t>(i)] +
+             "\" is not a finite number");
+    if (!(chip.RefInJitterData.table[0] > 0))
+      Fail(where + "RefInJitterData \"" + values[0] + "\" is no reference amplitude above 0");
+    for (int corner : {2, 4})
+      if (!(chip.RefInJitterData.table[corner] >= 0))
+        Fail(where + "RefInJitterData slew corner \"" + values[static_cast<std::size_t>(corner)] +
+             "\" is below 0");
   } else if (key == "SigDeltaOrder") {
     if (values.size() != 1) Fail(where + "SigDeltaOrder takes one whole number from 1 to 19");
     const double order = Number(values[0], where);
