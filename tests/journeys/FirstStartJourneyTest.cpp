@@ -58,6 +58,8 @@ TEST_F(FirstStart, ProvisionsTheLibrariesShowsTheWelcomeThenOnlyTheTipNextTimeRe
   EXPECT_TRUE(App().Folders().LibraryFolderValid());
   EXPECT_TRUE(fs::exists(library + "Version.txt"));
   EXPECT_TRUE(fs::exists(library + "ReferenceDesigns/Tutorial.pll"));
+  for (const char* buildFile : {"CMakeFiles", "cmake_install.cmake", "CTestTestfile.cmake"})
+    EXPECT_FALSE(fs::exists(library + buildFile)) << buildFile << " was copied with the libraries";
   EXPECT_EQ(0, DesignWindowCount()) << "the start dialog was left: no design is open";
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
   Render("first-start-done");
