@@ -277,7 +277,10 @@ void PLLWizVCOPage::SearchLibraries() {
   guide.checkTuning = checkTuning_;
   if (!runGuide || !runGuide(guide) || !guide.GetSelection()) return;
   const VCOShortform& chosen = *guide.GetSelection();
-  SelectFromGuide(chosen.library, chosen.partName);
+  // The guide names the library by its file; the list shows it without the file's leading "_".
+  std::string title = chosen.library;
+  title.erase(0, title.find_first_not_of('_'));
+  SelectFromGuide(title, chosen.partName);
 }
 
 bool PLLWizVCOPage::SelectFromGuide(const std::string& libraryTitle, const std::string& modelName) {

@@ -256,7 +256,7 @@ TEST_F(VCOPage, TheGuidesChoiceIsSelectedInBothLists) {
   Open();  // a custom VCO to start with
   ASSERT_TRUE(Item<QRadioButton>(3031)->isChecked());
   VCOShortform chosen = Row("V2P");
-  chosen.library = "Maker";
+  chosen.library = "__Maker";  // the guide names a library by its file, the list by its title
   int searched = 0;
   page->runGuide = [&](VCOSelectorGuide& guide) {
     searched = guide.listType;
