@@ -15,6 +15,7 @@
 #include "wizard/PLLWizLoopFilterPage.h"
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizReferencePage.h"
+#include "wizard/PLLWizSetupKSX510X.h"
 #include "wizard/PLLWizSetupPage.h"
 #include "wizard/PLLWizStartChipOption.h"
 #include "wizard/PLLWizVCOPage.h"
@@ -76,6 +77,7 @@ WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state)
   if (row.id == PLLWizVCOPage::kPageId) return new PLLWizVCOPage(design, state);
   if (row.id == PLLWizSetupPage::kPageId) return new PLLWizSetupPage(design, state);
   if (row.id == PLLWizLoopFilterPage::kPageId) return new PLLWizLoopFilterPage(design, state);
+  if (row.id == PLLWizSetupKSX510X::kPageId) return new PLLWizSetupKSX510X(design, state);
   return new WizardPlaceholderPage(row.id, row.caption, row.purpose, state);
 }
 
