@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <algorithm>
 #include <cmath>
 
 #include "app/CYAApp.h"
@@ -542,8 +543,12 @@ void CYAView::EditGrid() {
   const GridProperties& got = dialog.Result();
   edit_.SetSnapOn(got.snapOn);
   gridShown_ = got.showGrid;
-  const int snap = static_cast<int>(std::floor(got.snapSpacing * 10000 + 0.5));
-  const int grid = static_cast<int>(std::floor(got.visibleSpacing * 10000 + 0.5));
+  // Whole units, kept within what the view can snap to and draw: the dialog takes any spacing above 0.
+  const auto units = [](double metres) {
+    return static_cast<int>(std::clamp(std::floor(metres * 10000 + 0.5), 1.0, double(kMaxGridUnits)));
+  };
+  const int snap = units(got.snapSpacing);
+  const int grid = units(got.visibleSpacing);
   SetSnapSpacing(snap, snap);
   SetGridSpacing(grid, grid);
   viewport()->update();

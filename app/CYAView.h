@@ -77,6 +77,8 @@ class CYAView : public YAScrollView,
   static constexpr unsigned kFormMode = 33101;
   static constexpr unsigned kCopy = 57634;
   static constexpr unsigned kWhatsThis = 33028;
+  // The widest snap or grid spacing the grid command gives, units (100 m).
+  static constexpr int kMaxGridUnits = 1000000;
   // The tool code a tool command chooses; 0 for any other command.
   static int ToolOfCommand(unsigned id);
   // The object commands: measure again after a zoom, refresh.

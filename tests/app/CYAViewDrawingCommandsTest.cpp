@@ -67,6 +67,35 @@ TEST_F(ViewDrawingCommands, GridPropertiesShowTheSpacingsInMetresAndTakeThemBack
   EXPECT_TRUE(view.GridShown());
 }
 
+// A spacing the dialog takes (above 0) but that is no whole number of units, or more units than a
+// sheet could use, still gives the view a spacing it can snap to and draw: one unit at the least, a
+// hundred metres at the most.
+TEST_F(ViewDrawingCommands, GridSpacingsBeyondWholeUnitsAreBoundedNotWrapped) {
+  struct Case {
+    const char* typed;
+    int units;
+    int snapped;  // where 1.7e6 snaps to
+  };
+  // Typed as in the dialog: the prefix, and the unit follows.
+  for (const Case c : {Case{"1T", 1000000, 2000000}, Case{"1k", 1000000, 2000000},
+                       Case{"0.1k", 1000000, 2000000}, Case{"1u", 1, 1700000}}) {
+    OnNextModal<EditSnapGridDlg>([c](EditSnapGridDlg& d) {
+      Type(d.SnapEdit(), c.typed);
+      Type(d.VisibleEdit(), c.typed);
+      d.accept();
+      EXPECT_FALSE(d.isVisible()) << c.typed;
+      if (d.isVisible()) d.reject();
+    });
+    EXPECT_TRUE(platform::ExecuteCommand(&view, CYAView::kGridProperties));
+    EXPECT_EQ(view.SnapSpacing().cx, c.units) << c.typed;
+    EXPECT_EQ(view.SnapSpacing().cy, c.units) << c.typed;
+    EXPECT_EQ(view.GridSpacing().cx, c.units) << c.typed;
+    EXPECT_EQ(view.GridSpacing().cy, c.units) << c.typed;
+    EXPECT_EQ(view.SnapPoint({1700000, -1700000}), (DrawPoint{c.snapped, -c.snapped})) << c.typed;
+  }
+  EXPECT_TRUE(messages.Shown().empty());
+}
+
 TEST_F(ViewDrawingCommands, CancellingTheGridDialogChangesNothing) {
   OnNextModal<EditSnapGridDlg>([](EditSnapGridDlg& d) {
     Type(d.SnapEdit(), "1m");
