@@ -144,6 +144,9 @@ YADrawingWindow::YADrawingWindow(QWidget* parent) : QWidget(parent) {
 
 YADrawingWindow::~YADrawingWindow() {
   SetContextMenuHandler(nullptr);
+  // The originals are hidden while a selection holds them: its edits go back to them first.
+  form_.SetContainer(nullptr);
+  edit_.SetDrawing(nullptr);
   if (drawing_ && drawing_->GetViewDelegate() == &delegate_) drawing_->SetViewDelegate(nullptr);
 }
 

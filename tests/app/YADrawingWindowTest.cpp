@@ -190,6 +190,29 @@ TEST_F(DrawingWindow, EscapeDiscardsADragAndTabCyclesThroughObjectsUnderTheClick
   EXPECT_EQ(window.Selection().GetState(), YASelectManager::kSeveral);
 }
 
+TEST_F(DrawingWindow, AWindowClosedDuringASelectionGivesTheDrawingItsEditsAndShowsItsObjectsAgain) {
+  YADrawRectangle* a = Frame(0, 0, 200, -100);
+  drawing.AddObject(a);
+  auto* other = new YADrawingWindow();
+  other->resize(500, 360);
+  other->SetDrawing(&drawing);
+  other->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+  const auto at = [other](int x, int y) { return other->ToDevice({x, y}); };
+  QTest::mouseClick(other, Qt::LeftButton, {}, at(0, -50));
+  ASSERT_EQ(other->Edit().GetState(), DrawEditController::kSelected);
+  QTest::mousePress(other, Qt::LeftButton, {}, at(200, -100));
+  QTest::mouseMove(other, at(215, -120));
+  QTest::mouseMove(other, at(250, -150));
+  QTest::mouseRelease(other, Qt::LeftButton, {}, at(250, -150));
+  ASSERT_EQ(a->inEdit, 1);
+  delete other;
+  EXPECT_EQ(a->inEdit, 0) << "the original is drawn again";
+  EXPECT_EQ(a->frame.right, 250);
+  EXPECT_EQ(a->frame.bottom, -150);
+  EXPECT_EQ(drawing.GetViewDelegate(), nullptr);
+}
+
 // A form field: a box that is a view of a value, accepts being the current field and reacts to hovering.
 class Field : public DrawObject, public ELStringView {
  public:
