@@ -20,6 +20,8 @@ int DecideKind(bool forward, bool reconfiguring, bool preselected, int current, 
   if (!preselected) {
     if (reconfiguring) return kComplex;
     if (!forward) return kGeneral;
+    // The profile may hold a kind no radio stands for.
+    if (storedKind < kGeneral || storedKind > kRestricted) return kGeneral;
     return storedKind == kRestricted && !restrictedChipsExist ? kGeneral : storedKind;
   }
   if (forward || reconfiguring) return current;

@@ -42,6 +42,9 @@ const KindCase kKinds[] = {
     {"ReconfiguringBack",                    false, true,  false, 2, 0, false, 1},
     {"ForwardWithAChipKeepsTheKind",         true,  false, true,  2, 0, true,  2},
     {"ReconfiguringWithAChipKeepsTheKind",   false, true,  true,  1, 0, false, 1},
+    // A profile value no radio stands for opens the general kind.
+    {"StoredKindAboveTheRadios",             true,  false, false, 1, 3, true,  0},
+    {"StoredKindBelowTheRadios",             true,  false, false, 1, -1, true, 0},
 };
 // clang-format on
 
