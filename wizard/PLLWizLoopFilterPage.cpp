@@ -60,7 +60,7 @@ PLLWizLoopFilterPage::PLLWizLoopFilterPage(PLLContext& design, WizardState* shar
     : WizardPage(kPageId, shared, parent), design_(design), rules_(design) {
   setWindowTitle(QStringLiteral("Loop Filter Selection"));
   sheet_.SetSheetSize(kSheetWidth, kSheetHeight);
-  const double limits[2] = {-30, 30};
+  const double limits[2] = {-PLLWizLoopFilterRules::kRailLimit, PLLWizLoopFilterRules::kRailLimit};
   for (ELDouble* rail : {&positiveRail_, &negativeRail_}) {
     const bool positive = rail == &positiveRail_;
     rail->Init(positive ? "V+" : "V-", this, positive ? kPositiveRailId : kNegativeRailId, "V",
@@ -184,7 +184,9 @@ void PLLWizLoopFilterPage::UpdateControls() {
   const int situation = (IsMovingForward() ? 1 : 0) + (design_.IsReconfiguring() ? 0 : 2) +
                         (design_.IsChipPreselected() ? 4 : 0);
   bool railsSet = false;
-  const PLLWizLoopFilterRules::ActiveBox box = rules_.Enter(situation, &railsSet);
+  std::string refusal;
+  const PLLWizLoopFilterRules::ActiveBox box = rules_.Enter(situation, &railsSet, &refusal);
+  if (!refusal.empty()) Tell(refusal);
   if (design_.opAmpKind == kLibrary && (situation == 3 || situation == 7)) {
     kindIndex_ = kLibrary;
     if (QAbstractButton* b = kind_->button(kLibrary)) b->setChecked(true);

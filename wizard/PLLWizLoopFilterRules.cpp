@@ -1,6 +1,7 @@
 // The loop-filter page's topology list: qualifying entries in passes by kind and poles, chip presets.
 #include "wizard/PLLWizLoopFilterRules.h"
 
+#include <cmath>
 #include <limits>
 
 #include "design/LoopFilterType.h"
@@ -23,8 +24,10 @@ bool IsActiveType(const std::string& name) {
 
 PLLWizLoopFilterRules::PLLWizLoopFilterRules(PLLContext& design) : design_(design) {}
 
-PLLWizLoopFilterRules::ActiveBox PLLWizLoopFilterRules::Enter(int situation, bool* railsSet) {
+PLLWizLoopFilterRules::ActiveBox PLLWizLoopFilterRules::Enter(int situation, bool* railsSet,
+                                                              std::string* message) {
   if (railsSet) *railsSet = false;
+  if (message) message->clear();
   ActiveBox box;
   const bool integrated = design_.UsesIntegratedVCO();
   if (situation != 3 && situation != 7) {
@@ -43,14 +46,22 @@ PLLWizLoopFilterRules::ActiveBox PLLWizLoopFilterRules::Enter(int situation, boo
       design_.opAmpModelName = opAmp;
       design_.opAmpKind = 2;
     }
-    double v = 0;
-    if (defaults->GetDouble("opAmpVmin", v)) {
-      design_.opAmpNegativeRail = v;
-      if (railsSet) *railsSet = true;
-    }
-    if (defaults->GetDouble("opAmpVmax", v)) {
-      design_.opAmpPositiveRail = v;
-      if (railsSet) *railsSet = true;
+    double vMin = design_.opAmpNegativeRail;
+    double vMax = design_.opAmpPositiveRail;
+    const bool hasMin = defaults->GetDouble("opAmpVmin", vMin) != 0;
+    const bool hasMax = defaults->GetDouble("opAmpVmax", vMax) != 0;
+    if (hasMin || hasMax) {
+      // Rails the page's edits cannot hold never reach the design.
+      const char* refusal = !(std::abs(vMin) <= kRailLimit && std::abs(vMax) <= kRailLimit)
+                                ? "opAmpVmin and opAmpVmax must lie within -30 V .. 30 V"
+                                : CheckRails(vMin, vMax);
+      if (refusal) {
+        if (message) *message = "Format error in defaults for " + design_.chipName + " :\n" + refusal;
+      } else {
+        design_.opAmpNegativeRail = vMin;
+        design_.opAmpPositiveRail = vMax;
+        if (railsSet) *railsSet = true;
+      }
     }
   }
   // The maker's VCO modules take an active filter in place of a passive one.

@@ -19,6 +19,8 @@ class PLLWizLoopFilterRules {
   static constexpr int kNeverOffered = 0x8;
   // The op-amp library a chip's defaults choose their op amp from.
   static constexpr const char* kChipOpAmpLibrary = "Veltronic";
+  // The supply rails lie within -kRailLimit .. kRailLimit volts.
+  static constexpr double kRailLimit = 30;
 
   explicit PLLWizLoopFilterRules(PLLContext& design);
 
@@ -31,8 +33,9 @@ class PLLWizLoopFilterRules {
   // design, 4 chip chosen on the start page): the remembered name and the
   // preferred prefix, the chip's op-amp defaults on a forward visit of a new
   // design, and the check box. `railsSet` is true when the chip's defaults
-  // gave new supply rails, which the page then shows.
-  ActiveBox Enter(int situation, bool* railsSet = nullptr);
+  // gave new supply rails, which the page then shows; rails it could not hold
+  // are refused, the design keeping its own, with `message` saying why.
+  ActiveBox Enter(int situation, bool* railsSet = nullptr, std::string* message = nullptr);
 
   // The names offered, in order; actives only when `activesAllowed`.
   std::vector<std::string> BuildList(bool activesAllowed) const;

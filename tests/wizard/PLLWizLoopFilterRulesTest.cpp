@@ -142,7 +142,9 @@ TEST_F(LoopFilterRules, AForwardVisitOfANewDesignTakesTheChipsFilterOpAmpAndRail
   GiveDefaults({{"loopFilter", "CPA_PPFil"}, {"opAmp", "VT-OA2330"}}, {{"opAmpVmin", 0}, {"opAmpVmax", 5}});
   design.opAmpKind = 0;
   bool railsSet = false;
-  rules.Enter(3, &railsSet);
+  std::string message = "stale";
+  rules.Enter(3, &railsSet, &message);
+  EXPECT_EQ(message, "");
   EXPECT_EQ(rules.remembered, "CPA_PPFil");
   EXPECT_EQ(rules.preferredPrefix, "");
   EXPECT_EQ(design.opAmpLibraryFile, "Veltronic");
@@ -160,6 +162,34 @@ TEST_F(LoopFilterRules, AForwardVisitOfANewDesignTakesTheChipsFilterOpAmpAndRail
   EXPECT_EQ(design.opAmpModelName, "TOA-27");
   EXPECT_FALSE(railsSet);
 }
+
+struct BadRailsCase {
+  double vMin, vMax;
+};
+
+class ChipRails : public LoopFilterRules, public ::testing::WithParamInterface<BadRailsCase> {};
+
+// Rails the page could not hold (beyond 30 V, or V- above V+) are refused with the chip named, and the
+// design keeps its own; the chip's filter and op amp are still taken.
+TEST_P(ChipRails, BeyondThePagesLimitsOrCrossedAreRefusedLeavingTheDesignsRails) {
+  design.chipName = "KDV7308";
+  GiveDefaults({{"loopFilter", "CPA_PPFil"}, {"opAmp", "VT-OA2330"}},
+               {{"opAmpVmin", GetParam().vMin}, {"opAmpVmax", GetParam().vMax}});
+  design.opAmpNegativeRail = -12;
+  design.opAmpPositiveRail = 12;
+  bool railsSet = true;
+  std::string message;
+  rules.Enter(3, &railsSet, &message);
+  EXPECT_FALSE(railsSet);
+  EXPECT_EQ(design.opAmpNegativeRail, -12);
+  EXPECT_EQ(design.opAmpPositiveRail, 12);
+  EXPECT_EQ(message.rfind("Format error in defaults for KDV7308 :\n", 0), 0u) << message;
+  EXPECT_EQ(rules.remembered, "CPA_PPFil");
+  EXPECT_EQ(design.opAmpModelName, "VT-OA2330");
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, ChipRails,
+                         ::testing::Values(BadRailsCase{-31, 5}, BadRailsCase{0, 30.5}, BadRailsCase{6, 5}));
 
 TEST_F(LoopFilterRules, TheMakersVCOModulesTurnAPassiveDefaultIntoTheActiveFilter) {
   GiveDefaults({{"loopFilter", "CPP_3C"}}, {});
