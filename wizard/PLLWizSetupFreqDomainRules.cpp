@@ -71,7 +71,8 @@ void PLLWizSetupFreqDomainRules::RestoreDefaults() {
 int PLLWizSetupFreqDomainRules::CheckUpdate(int id) {
   switch (id) {
     case kLowest: {
-      if (!(lowest_.Value() >= 10)) return 0;
+      // A lowest end whose hundredfold is not a number would leave the range without a top.
+      if (!(lowest_.Value() >= 10) || !std::isfinite(100 * NearestPowerOfTen(lowest_.Value()))) return 0;
       lowest_.SetRawValue(NearestPowerOfTen(lowest_.Value()));
       if (99 * lowest_.Value() > highest_.Value()) highest_.SetValue(100 * lowest_.Value(), 1);
       return 1;

@@ -43,6 +43,7 @@ const Change kChanges[] = {
     {R::kLowest,      1e6,   true,  {1e6, 1e8, 1000, 2e7}},
     {R::kLowest,      2e6,   true,  {1e6, 1e8, 1000, 2e7}},
     {R::kLowest,      5e6,   true,  {1e7, 1e9, 1000, 2e7}},
+    {R::kLowest,      1e307, false, {1000, 1e8, 1000, 2e7}},  // its highest would be infinite
     {R::kHighest,     5e4,   false, {1000, 1e8, 1000, 2e7}},
     {R::kHighest,     1e5,   true,  {1000, 1e5, 1000, 2e7}},
     {R::kJitterStart, 9,     false, {1000, 1e8, 1000, 2e7}},
