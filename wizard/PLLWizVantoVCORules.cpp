@@ -169,6 +169,18 @@ int PLLWizVantoVCORules::Validate() {
     platform::ShowMessageBox(text, platform::MessageButtons::Ok);
     return 0;
   }
+  // The module's model is read before anything is written: a module whose library cannot give it would
+  // leave the design marked as using a module it knows nothing of.
+  VCOContext model;
+  if (selected) {
+    VCOLibManager libraries;
+    if (!libraries.OpenByName(selected->library) || !libraries.LoadModel(selected->partName, model, 0)) {
+      const std::string text =
+          "Unable to load VCO model " + selected->partName + " from library " + selected->library;
+      platform::ShowMessageBox(text, platform::MessageButtons::Ok);
+      return 0;
+    }
+  }
   design_.SetVantoVCO(1);
   design_.vantoVCOChosen = 1;
   StoreArrangement();
@@ -176,9 +188,7 @@ int PLLWizVantoVCORules::Validate() {
     design_.vcoModelName = selected->partName;
     design_.vcoLibraryFile = selected->library;
     design_.vcoKind = 0;
-    VCOLibManager libraries;
-    if (libraries.OpenByName(design_.vcoLibraryFile))
-      libraries.LoadModel(design_.vcoModelName, *design_.GetOrCreateLibraryVCOData(), 0);
+    *design_.GetOrCreateLibraryVCOData() = std::move(model);
   }
   return 1;
 }

@@ -147,6 +147,41 @@ TEST_F(ModuleFixture, AFrequencyAboveTheChipsLimitIsRefusedWithAdvice) {
   EXPECT_EQ(rules.Validate(), 1);
 }
 
+// A module whose library or model cannot be read is refused with a message, the record as it was: it is
+// not marked as using a module it has no model data of.
+TEST_F(ModuleFixture, AModuleWhoseModelCannotBeReadIsRefusedAndTheRecordKept) {
+  const struct {
+    const char* library;
+    const char* part;
+  } cases[] = {{"NoSuchLibrary", "VVM-2400D"}, {"Vanto_VCO", "NO-SUCH-MODULE"}};
+  for (const auto& c : cases) {
+    Plan(2.3e9, 2.5e9);
+    design.vcoModelName = "Earlier";
+    design.vcoLibraryFile = "EarlierLib";
+    design.vcoKind = 1;
+    PLLWizVantoVCORules rules(design);
+    rules.Load(true);
+    rules.useLater = 0;
+    rules.Select(rules.RowToSelect());
+    ASSERT_NE(rules.selected, nullptr);
+    rules.selected->library = c.library;
+    rules.selected->partName = c.part;
+    rules.feedbackFromDivided = 1;
+    rules.Divider().SetValue(4, 1);
+    boxes.Clear();
+    EXPECT_EQ(rules.Validate(), 0) << c.library << " " << c.part;
+    ASSERT_EQ(boxes.Texts().size(), 1u) << c.part;
+    EXPECT_EQ(boxes.Texts()[0],
+              std::string("Unable to load VCO model ") + c.part + " from library " + c.library);
+    EXPECT_EQ(design.IsVantoVCO(), 0);
+    EXPECT_EQ(design.vantoVCOChosen, 0);
+    EXPECT_EQ(design.feedbackPathDivider, 1);
+    EXPECT_EQ(design.vcoModelName, "Earlier");
+    EXPECT_EQ(design.vcoLibraryFile, "EarlierLib");
+    EXPECT_EQ(design.vcoKind, 1);
+  }
+}
+
 // What each arrangement stores, and that reading the record gives it back.
 struct StoreCase {
   int feedbackFromDivided, moduleDivider;
