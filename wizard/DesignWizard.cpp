@@ -12,6 +12,7 @@
 #include "wizard/PLLWizBasics.h"
 #include "wizard/PLLWizChipPage.h"
 #include "wizard/PLLWizFreqReqtsPage.h"
+#include "wizard/PLLWizLocalOscPage.h"
 #include "wizard/PLLWizLoopFilterPage.h"
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizReferencePage.h"
@@ -78,6 +79,7 @@ WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state)
   if (row.id == PLLWizSetupPage::kPageId) return new PLLWizSetupPage(design, state);
   if (row.id == PLLWizLoopFilterPage::kPageId) return new PLLWizLoopFilterPage(design, state);
   if (row.id == PLLWizSetupKSX510X::kPageId) return new PLLWizSetupKSX510X(design, state);
+  if (row.id == PLLWizLocalOscPage::kPageId) return new PLLWizLocalOscPage(design, state);
   return new WizardPlaceholderPage(row.id, row.caption, row.purpose, state);
 }
 
