@@ -304,8 +304,9 @@ void ConfigKDV764x::UpdateEnablement() {
   mux.SetEditable(0);
   clkIn.SetEditable(!manual || !clockGiven ? 1 : 0);
   dacClk.SetEditable(!manual || clockGiven ? 1 : 0);
-  if (manual || !clockGiven) dacClk.SetAllowedValueCount(0);
-  if (manual || clockGiven) clkIn.SetAllowedValueCount(0);
+  // The end the user gives is typed freely; only the other end is picked from the offered list.
+  if (manual || clockGiven) dacClk.SetAllowedValueCount(0);
+  if (manual || !clockGiven) clkIn.SetAllowedValueCount(0);
 }
 
 void ConfigKDV764x::Recompute() {

@@ -185,6 +185,28 @@ TEST_F(ConfigKDV764xTest, WithTheReferenceGivenTheClocksAreOfferedAndPicked) {
   EXPECT_NEAR(config->vco.Value() / config->d.Value(), offered[offered.n - 1], 1e-3);
 }
 
+// In Auto the end the user gives is typed freely and the other end is picked from the offered list;
+// switching the given end hands the list over, so no stale list is left on the end now typed.
+TEST_F(ConfigKDV764xTest, SwitchingTheGivenEndInAutoFreesTheTypedEnd) {
+  Chip("KDV7643", true);
+  auto config = Open();
+  ASSERT_EQ(config->specification, KDV764xSearch::kReferenceGiven);
+  EXPECT_TRUE(config->dacClk.GetAllowedValues(nullptr));
+  EXPECT_FALSE(config->clkIn.GetAllowedValues(nullptr));
+
+  config->dacClkBox.SetChecked(1);
+  config->Notify(ConfigKDV764x::kSpecDacClk, 3, 1);
+  ASSERT_EQ(config->specification, KDV764xSearch::kConverterClockGiven);
+  EXPECT_FALSE(config->dacClk.GetAllowedValues(nullptr));
+  EXPECT_TRUE(config->clkIn.GetAllowedValues(nullptr));
+
+  config->clkInBox.SetChecked(1);
+  config->Notify(ConfigKDV764x::kSpecClkIn, 3, 1);
+  ASSERT_EQ(config->specification, KDV764xSearch::kReferenceGiven);
+  EXPECT_FALSE(config->clkIn.GetAllowedValues(nullptr));
+  EXPECT_TRUE(config->dacClk.GetAllowedValues(nullptr));
+}
+
 TEST_F(ConfigKDV764xTest, ComputedFieldsAndTheMuxAreRefusedAndDMovesTheMux) {
   Chip("KDV7308");
   auto config = Open();
