@@ -144,6 +144,22 @@ TEST_F(ViewSelection, GroupingSeveralMakesOneGroupAndASingleObjectStaysAsItIs) {
   EXPECT_EQ(sheet.CountObjects(), 1);
 }
 
+TEST_F(ViewSelection, ApplyDrawingOptionsColoursTheSelectionAndIsEnabledOnlyWithOne) {
+  YADrawRectangle* a = Frame(100, -100, 200, -150);
+  YADrawRectangle* b = Frame(300, -100, 400, -150);
+  sheet.AddObject(a);
+  sheet.AddObject(b);
+  view.DrawOptions().lineColour = platform::Rgb(200, 0, 0);
+  EXPECT_FALSE(Enabled(CYAView::kApplyDrawingOptions));
+  Click(100, -125);
+  ASSERT_EQ(view.GetMode(), CYAView::kSelection);
+  EXPECT_TRUE(Enabled(CYAView::kApplyDrawingOptions));
+  EXPECT_TRUE(platform::ExecuteCommand(&view, CYAView::kApplyDrawingOptions));
+  Click(250, -300);  // ends the selection, applying it
+  EXPECT_EQ(a->colour, platform::Rgb(200, 0, 0));
+  EXPECT_EQ(b->colour, 0u) << "only the selection takes the colour";
+}
+
 TEST_F(ViewSelection, FormModeIsToggledCheckedAndSelectsNothing) {
   sheet.AddObject(Frame(100, -100, 200, -150));
   Click(100, -125);
