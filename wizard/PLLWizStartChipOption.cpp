@@ -386,9 +386,13 @@ int PLLWizStartChipOption::CanLeave() {
   designKind_ = kind;
   QComboBox* list = kind == rules::kComplex ? complex_ : kind == rules::kRestricted ? restricted_ : general_;
   const std::string name = list->currentText().toStdString();
+  // A chip that does not read would leave under its name with the record shown before.
+  if (rules::IsRealChip(name) && chip_->modelName != name && !ReadChip(name, kind == rules::kRestricted)) {
+    platform::ShowMessageBox("The chip " + name + " cannot be read from its library.");
+    return 0;
+  }
   services_->StoreKind(designKind_);
   const std::string library = rules::IsRealChip(name) ? guide_->GetLibraryFile(name) : std::string();
-  if (rules::IsRealChip(name) && chip_->modelName != name) ReadChip(name, kind == rules::kRestricted);
   const std::string message = rules::CommitChoice(design_, designKind_, name, library);
   if (!message.empty()) platform::ShowMessageBox(message);
   if (rules::IsConverterChip(design_)) return RunConverterConfiguration() ? 1 : 0;

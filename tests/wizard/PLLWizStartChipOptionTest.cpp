@@ -155,6 +155,24 @@ TEST_F(StartPage, AGeneralChipIsReadAndCommittedWithItsLibraryAndRenders) {
   EXPECT_EQ(log.converterRuns, 0);
 }
 
+// A chip that cannot be read must not leave under its name with the record of the chip shown before.
+TEST_F(StartPage, AChipThatCannotBeReadKeepsThePageAndTheDesign) {
+  Open();
+  Choose(3025, "KSX5331");
+  ASSERT_EQ(design.GetOrCreateChipData()->modelName, "KSX5331");
+  std::filesystem::resize_file(host.GetAppPath(kChipLibraryFolder) + "Veltronic.lib", 12);
+  const std::vector<std::string> general = Entries(3025);
+  const std::string other = general.back() == "KSX5331" ? general[general.size() - 2] : general.back();
+  Choose(3025, other);
+  EXPECT_EQ(page->CanLeave(), 0);
+  EXPECT_NE(design.chipName, other);
+  EXPECT_EQ(design.IsChipPreselected(), 0);
+  EXPECT_TRUE(log.stores.empty());
+  const std::vector<std::string> told = boxes.Texts();
+  EXPECT_EQ(std::count(told.begin(), told.end(), "The chip " + other + " cannot be read from its library."),
+            1);
+}
+
 TEST_F(StartPage, LeavingWithChooseLaterClearsTheMarkAndSetsNoChip) {
   design.SetChipPreselected(1);
   design.chipName = "TPL-2208";
