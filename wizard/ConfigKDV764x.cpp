@@ -349,27 +349,24 @@ void ConfigKDV764x::Search() {
   steps_ = search.StepsTaken();
 }
 
-void ConfigKDV764x::OfferConverterClocks() {
-  const double remembered = dacClk.Value() == 0 ? 4e9 : dacClk.Value();
+void ConfigKDV764x::OfferEnd(ELDouble& end, double fallback, double KDV764xCandidate::*frequency) {
+  const double remembered = end.Value() == 0 ? fallback : end.Value();
   const auto visible = KDV764xSearch::Visible(candidates);
   Vector<double> offered;
   offered.dimension(visible.empty() ? 1 : static_cast<int>(visible.size()));
   offered[0] = 0;
-  for (std::size_t i = 0; i < visible.size(); ++i) offered[static_cast<int>(i)] = visible[i]->converterClock;
-  dacClk.SetAllowedValues(offered);
-  dacClk.SetValue(dacClk.NearestAllowedValue(remembered), 1);
+  for (std::size_t i = 0; i < visible.size(); ++i) offered[static_cast<int>(i)] = visible[i]->*frequency;
+  end.SetAllowedValues(offered);
+  end.SetValue(end.NearestAllowedValue(remembered), 1);
+}
+
+void ConfigKDV764x::OfferConverterClocks() {
+  OfferEnd(dacClk, 4e9, &KDV764xCandidate::converterClock);
   PickByConverterClock();
 }
 
 void ConfigKDV764x::OfferReferences() {
-  const double remembered = clkIn.Value() == 0 ? 500e6 : clkIn.Value();
-  const auto visible = KDV764xSearch::Visible(candidates);
-  Vector<double> offered;
-  offered.dimension(visible.empty() ? 1 : static_cast<int>(visible.size()));
-  offered[0] = 0;
-  for (std::size_t i = 0; i < visible.size(); ++i) offered[static_cast<int>(i)] = visible[i]->reference;
-  clkIn.SetAllowedValues(offered);
-  clkIn.SetValue(clkIn.NearestAllowedValue(remembered), 1);
+  OfferEnd(clkIn, 500e6, &KDV764xCandidate::reference);
   PickByReference();
 }
 

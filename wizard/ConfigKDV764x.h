@@ -103,6 +103,9 @@ class ConfigKDV764x : public ConfigDlgConfiguration {
   void SyncCheckBoxes();
   void MuxFollowsD();
   void Search();
+  // The visible candidates' frequencies become the end's allowed values, and it takes the one nearest
+  // its value (the fallback when that is 0).
+  void OfferEnd(ELDouble& end, double fallback, double KDV764xCandidate::*frequency);
   void OfferConverterClocks();
   void OfferReferences();
   void PickByConverterClock();
