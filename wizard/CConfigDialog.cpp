@@ -101,9 +101,10 @@ void CConfigDialog::OnInitDialog() {
   window_->setEnabled(true);
 
   if (configuration_) {
+    // The host comes first, so that the range messages and the Next state of the first recompute show.
+    configuration_->SetHost(this);
     configuration_->Initialise();
     setWindowTitle(QString::fromStdString(configuration_->GetTitle()));
-    configuration_->SetHost(this);
     configuration_->Attach(this);
     if (configuration_->AutoSize() && extent_.width() > 0 && extent_.height() > 0) {
       const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

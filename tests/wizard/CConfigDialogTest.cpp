@@ -128,6 +128,28 @@ TEST_F(ConfigDialogTest, OKStaysEnabledOutsideTheWizard) {
   }
 }
 
+// Reconfiguring a Manual design whose VCO is out of range: the dialog opens with the range messages
+// under the drawing and Next off, before anything is typed. D 3 on a 6 GHz clock is VCO 18 GHz and PD
+// 18 GHz / (8 x 6) = 375 MHz, both above the chip's 12.5 GHz and 310 MHz.
+TEST_F(ConfigDialogTest, TheMessagesOfTheFirstRecomputeShowWhenItOpens) {
+  auto* committed = new PLLContext_KDV764x();
+  committed->dividerN = 6;
+  committed->dividerR = 2;
+  committed->dividerM = 8;
+  committed->dividerD = 3;
+  committed->dividerL = 4;
+  committed->clockInputFrequency = 750e6;
+  committed->outputFrequency = 6e9;
+  committed->choice1 = KDV764xSearch::kConverterClockGiven;
+  committed->choice2 = ConfigKDV764x::kManualMode;
+  design.SetCustomContext(committed);
+  design.SetReconfiguring(1);
+  Open("KDV7308", true);
+  ASSERT_EQ(config->mode, ConfigKDV764x::kManualMode);
+  EXPECT_EQ(dialog->MessageText(), "Max PD Freq is 310MHz\r\nMax VCO Freq is 12.5GHz");
+  EXPECT_FALSE(dialog->OkButton()->isEnabled());
+}
+
 TEST_F(ConfigDialogTest, EnterAndEscapeDoNotCloseIt) {
   Open("KDV7308", true);
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
