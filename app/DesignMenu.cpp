@@ -42,11 +42,9 @@ platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles) {
   file.AddSeparator();
   file.AddItem(FrameCommand::AppExit, "E&xit");
 
-  const platform::PopupMenu edit = Popup({{FrameCommand::EditUndo, "&Undo\tCtrl+Z"},
-                                          {0, nullptr},
-                                          {FrameCommand::EditCut, "Cu&t\tCtrl+X"},
-                                          {FrameCommand::EditCopy, "&Copy\tCtrl+C"},
-                                          {FrameCommand::EditPaste, "&Paste\tCtrl+V"}});
+  // Only Copy: no view of a design answers cutting, pasting or undoing, and an item that is never enabled
+  // offers the user nothing.
+  const platform::PopupMenu edit = Popup({{FrameCommand::EditCopy, "&Copy\tCtrl+C"}});
   const platform::PopupMenu recalc = Popup({{CYAWorkbookDoc::kCommandAutoRecalc, "&AutoRecalc"},
                                             {CYAWorkbookDoc::kCommandManualRecalc, "&Manual Recalc\tF9"},
                                             {CYAWorkbookDoc::kCommandRecalcAll, "&Recalc All\tCtrl+F9"}});
@@ -70,6 +68,19 @@ platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles) {
                                          {W::kCommandAddNotes, "Add Notes"},
                                          {W::kCommandDeleteNotes, "Delete Notes"},
                                          {D::kResetTutorialData, "&Reset Tutorial Data"}});
+  const platform::PopupMenu tools =
+      Popup({{AppCommand::Options, "Customise &Tarvis"}, {AppCommand::WelcomePages, "View Welcome Pages"}});
+  const platform::PopupMenu libraries =
+      Popup({{AppCommand::ExploreLibraries, "Explore Library Directory"},
+             {AppCommand::VCOLibraryEditor, "VCO Library Editor"},
+             {AppCommand::ReferenceLibraryEditor, "Reference Library Editor"}});
+  const platform::PopupMenu links = Popup({{AppCommand::VendorPllPage, "&PLL Web Page"},
+                                           {AppCommand::MakerWebSite, "&Maker's Web Site"},
+                                           {0, nullptr},
+                                           {D::kSupportForum, "Support Forum"},
+                                           {D::kMakerSynthesizerPage, "Synthesizer Products"},
+                                           {D::kProgramMakerPage, "Tarvis Home Page"},
+                                           {D::kReferenceCircuitPage, "Reference Circuits"}});
   platform::PopupMenu view =
       Popup({{FrameCommand::ViewToolBar, "&Toolbar"}, {FrameCommand::ViewStatusBar, "&Status Bar"}});
   view.AddSubMenu("Message Window", Popup({{W::kCommandMessageAutoShow, "&AutoShow"},
@@ -90,6 +101,7 @@ platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles) {
                                           {AppCommand::RunTutorial, "&Run Tutorial"},
                                           {0, nullptr},
                                           {AppCommand::About, "&About Tarvis"}});
-  return {{"&File", file}, {"&Edit", edit}, {"&Recalc", recalc},
-          {"&PLL", pll},   {"&View", view}, {"&Help", help}};
+  return {{"&File", file},   {"&Edit", edit},   {"&Recalc", recalc},
+          {"&PLL", pll},     {"&Tools", tools}, {"&Libraries", libraries},
+          {"Lin&ks", links}, {"&View", view},   {"&Help", help}};
 }

@@ -7,8 +7,10 @@
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/CChildFrame.h"
@@ -19,6 +21,7 @@
 #include "app/PLLWorkbookDoc.h"
 #include "controls/CListEditCtrl.h"
 #include "controls/YARichEditView.h"
+#include "platform/core/Commands.h"
 #include "tests/journeys/DesignJourney.h"
 
 namespace {
@@ -92,6 +95,33 @@ TEST_F(DesignJourney, SavedAsClosedAndReopenedTheDesignIsTheSameRender) {
   EXPECT_FALSE(Document()->IsModified());
   Render("reopened");
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
+}
+
+// Every item of the design window's menu reaches a command some target on the route answers, and the
+// commands the document's menu sends by their identifiers are there to be chosen.
+TEST_F(DesignJourney, EveryItemOfTheDesignMenuReachesACommandTheProgramAnswers) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  const platform::MenuBar& menu = Design()->DocumentMenu();
+  ASSERT_FALSE(menu.empty());
+  std::vector<unsigned> ids;
+  std::function<void(const platform::PopupMenu&, const std::string&)> walk = [&](const platform::PopupMenu& m,
+                                                                                 const std::string& where) {
+    for (const platform::MenuItem& item : m.Items()) {
+      if (item.IsSubMenu()) {
+        walk(*item.subMenu, where + ">" + item.text);
+      } else if (!item.IsSeparator()) {
+        ids.push_back(item.id);
+        platform::CommandState state(item.id);
+        EXPECT_NE(0, Frame().Route().OnCommand(item.id, platform::CommandCode::UpdateState, &state, nullptr))
+            << where << ">" << item.text << " (" << item.id << ") reaches no command";
+      }
+    }
+  };
+  for (const platform::MenuPopup& popup : menu) walk(popup.menu, popup.text);
+  // The application's commands the document's menu sends, and the design's own links.
+  for (unsigned id : {33008u, 33017u, 33055u, 33058u, 33059u, 33009u, 33010u, 33013u, 33014u, 33050u, 33051u,
+                      33052u, 33093u, 33015u})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << "no item sends " << id;
 }
 
 }  // namespace
