@@ -96,19 +96,22 @@
 //                    layout, current cell and input are headless), and the
 //                    ostrel program.
 //
-// To come, in these shapes:
-//   Documents        a document/view pair: a document with its modified flag,
-//                    the save prompt ("Save changes to ...?" Yes/No/Cancel
-//                    through MessageSink), load and save through
-//                    platform/core Archive and SaveArchive (never a half file);
-//                    document templates naming the file filter and the frame.
-//                    The worksheet, plot and schematic views go in app/.
-//   Frames           an SDI frame for the library editor (libraryeditor/),
-//                    on the main frame's command bars and route.
-//   Wizard           the sheet and page base are built (wizard/WizardPropSheet.h,
-//                    WizardPage.h); its pages' controls come, each page's
-//                    checks in a plain class beside it.
-//   Lists            a tab strip.
-//   Clipboard        text, and pictures as SVG and PNG rendered by DrawContext.
-//   Events           painting through PendingPaint.h behind the busy cursor,
-//                    mouse capture, the views' tooltips.
+//   app/ also       the workbook document and view (CYADesktopWorkbookDoc on
+//                    dataflow's CYAWorkbookDoc, CYAWorkbookView on the tab
+//                    strip ScrollTab), the PLL workbook document and the
+//                    ".pll" file (PLLWorkbookDoc, PLLWorkbookFile; saving is
+//                    atomic, a bad file changes nothing open), the worksheet
+//                    view CYAView (zoom, grid, printing, copy as SVG and PNG,
+//                    selection, drawing tools and form mode through
+//                    schematic's DrawEditController and DrawFormInput), the
+//                    drawing window YADrawingWindow, the design window's menu,
+//                    the splash, welcome pages, tip of the day and library
+//                    provisioning.
+//   wizard/          the new-design wizard: the sheet, the page base and every
+//                    page but the translation-loop options page, each page's
+//                    checks in a plain class beside it; the configuration
+//                    dialog framework and the converter clock configuration.
+//   libraryeditor/   kestrane: its SDI frame on the same command bars and route.
+//
+// To come: the translation-loop options page and the transmit translation-loop
+// configuration, on the wizard's configuration dialog framework.
