@@ -114,7 +114,6 @@ TEST_F(BadInput, ALibraryFolderThatCannotBeWrittenIsReportedAndTheProgramGoesOnR
     profile.WriteInt("5.80 Settings", "STQ", 0);
   }
   const auto before = Listing(library);
-  ASSERT_TRUE(Start({}, true));
   CloseSplashWithAKey();
   hands.OnDialog<CXHTMLTipOfTheDayDlg>("put the tip away",
                                        [](CXHTMLTipOfTheDayDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); });
@@ -127,6 +126,7 @@ TEST_F(BadInput, ALibraryFolderThatCannotBeWrittenIsReportedAndTheProgramGoesOnR
                                             });
   hands.OnDialog<YAStartingDialog>(
       "leave the start dialog", [](YAStartingDialog& d) { EXPECT_TRUE(journey::ClickButton(d, "Cancel")); });
+  ASSERT_TRUE(Start({}, true));
   ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
   EXPECT_NE(std::string::npos, problems.find("Processing Directory \"VCO\"")) << problems;
   EXPECT_NE(std::string::npos, problems.find("Unable to write to this directory")) << problems;

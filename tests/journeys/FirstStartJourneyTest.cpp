@@ -32,8 +32,6 @@ class FirstStart : public journey::Program {
 };
 
 TEST_F(FirstStart, ProvisionsTheLibrariesShowsTheWelcomeThenOnlyTheTipNextTimeRender) {
-  ASSERT_TRUE(Start({}, true));
-  EXPECT_TRUE(App().StartupFlowWanted());
   CloseSplashWithAKey();
   hands.OnDialog<AdDlg>("read the welcome pages", [](AdDlg& d) {
     guitest::SaveRenders(&d, "journey-first-start-welcome");
@@ -50,6 +48,8 @@ TEST_F(FirstStart, ProvisionsTheLibrariesShowsTheWelcomeThenOnlyTheTipNextTimeRe
         EXPECT_TRUE(ClickButton(d, "OK"));
       });
   CancelTheStartDialog();
+  ASSERT_TRUE(Start({}, true));
+  EXPECT_TRUE(App().StartupFlowWanted());
   ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
 
   // The library folder is the user's own copy of the shipped libraries, stamped with this version.
@@ -71,13 +71,13 @@ TEST_F(FirstStart, ProvisionsTheLibrariesShowsTheWelcomeThenOnlyTheTipNextTimeRe
   fs::remove(library + "ReferenceDesigns/Tutorial.pll");
   const std::size_t firstDialogs = hands.DialogsSeen().size();
 
-  ASSERT_TRUE(Start({}, true));
   CloseSplashWithAKey();
   hands.OnDialog<CXHTMLTipOfTheDayDlg>("read the tip and put it away", [](CXHTMLTipOfTheDayDlg& d) {
     guitest::SaveRenders(&d, "journey-second-start-tip");
     QTest::keyClick(&d, Qt::Key_Escape);
   });
   CancelTheStartDialog();
+  ASSERT_TRUE(Start({}, true));
   ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
   const std::vector<std::string> second(hands.DialogsSeen().begin() + firstDialogs,
                                         hands.DialogsSeen().end());

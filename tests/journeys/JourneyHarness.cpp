@@ -261,9 +261,14 @@ bool Program::Start(const std::vector<std::string>& arguments, bool splash) {
   QWidget* window = app_->MainWindow();
   window->resize(1100, 760);
   if (!QTest::qWaitForWindowExposed(window)) return false;
-  // The user's keys go to the window in front.
+  // The user's keys go to the window in front. On a loaded machine the splash's own time may be over
+  // while this waits, and the start-up flow's dialogs then run inside the wait: the hands given before
+  // the start answer them, and the window is in front once they are done.
   window->activateWindow();
-  return QTest::qWaitForWindowActive(window);
+  return WaitFor([window] {
+    if (!ActiveModal() && !window->isActiveWindow()) window->activateWindow();
+    return window->isActiveWindow();
+  });
 }
 
 void Program::Stop() {
@@ -306,8 +311,10 @@ QWidget* Program::ActiveSplash() {
 }
 
 void Program::CloseSplashWithAKey() {
+  // Given before the start: the splash shows from the start and closes on its own time too, and when that
+  // time is past before the key, the flow that follows is met by the steps after this one.
   hands.Then(
-      "see the splash", [] { return ActiveSplash() != nullptr; },
+      "close the splash", [] { return ActiveSplash() != nullptr || ActiveModal() != nullptr; },
       [] {
         if (QWidget* splash = ActiveSplash()) QTest::keyClick(splash, Qt::Key_Space);
       });

@@ -150,7 +150,8 @@ class Program : public ::testing::Test {
   int DesignWindowCount() const;
   // The splash while it shows; null once it has gone.
   static QWidget* ActiveSplash();
-  // The splash closes at the user's first key, as it does at the first click.
+  // The splash closes at the user's first key, as it does at the first click. Given with the steps that
+  // answer the start-up flow before Start, which may meet them while it waits for the window.
   void CloseSplashWithAKey();
   // Brings the worksheet to the front by a click on its tab.
   bool ClickTab(const std::string& sheet);
