@@ -14,6 +14,7 @@
 #include "app/CChildFrame.h"
 #include "app/CYAApp.h"
 #include "app/ContextHelp.h"
+#include "app/DesignMenu.h"
 #include "app/WindowPlacement.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "platform/core/Profile.h"
@@ -47,16 +48,7 @@ PlacementRect ToRect(const QRect& r) {
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-platform::PopupMenu Popup(std::initializer_list<std::pair<unsigned, const char*>> items) {
-  platform::PopupMenu menu;
-  for (const auto& [id, text] : items) {
-    if (text == nullptr)
-      menu.AddSeparator();
-    else
-      menu.AddItem(id, text);
-  }
-  return menu;
-}
+constexpr auto Popup = MenuPopupOf;
 
 platform::CommandTable MakeCommands() {
   platform::CommandTable table;
@@ -165,12 +157,7 @@ platform::MenuBar CMainFrame::MainMenu(const std::vector<std::string>& recentFil
                                     {0, nullptr},
                                     {AppCommand::PrintSetup, "P&rint Setup..."},
                                     {0, nullptr}});
-  if (recentFiles.empty()) file.AddItem(FrameCommand::RecentFile1, "Recent File");
-  for (std::size_t i = 0; i < recentFiles.size() && i < CYAApp::kRecentFileCount; ++i)
-    file.AddItem(FrameCommand::RecentFile1 + static_cast<unsigned>(i),
-                 "&" + std::to_string(i + 1) + " " + recentFiles[i]);
-  file.AddSeparator();
-  file.AddItem(FrameCommand::AppExit, "E&xit");
+  AddRecentFilesAndExit(file, recentFiles);
   platform::PopupMenu view =
       Popup({{FrameCommand::ViewToolBar, "&Toolbar"}, {FrameCommand::ViewStatusBar, "&Status Bar"}});
   platform::PopupMenu help = Popup({{FrameCommand::HelpTopics, "&Help Topics"},

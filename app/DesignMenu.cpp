@@ -7,9 +7,7 @@
 #include "app/CYAView.h"
 #include "app/PLLWorkbookDoc.h"
 
-namespace {
-
-platform::PopupMenu Popup(std::initializer_list<std::pair<unsigned, const char*>> items) {
+platform::PopupMenu MenuPopupOf(std::initializer_list<std::pair<unsigned, const char*>> items) {
   platform::PopupMenu menu;
   for (const auto& [id, text] : items) {
     if (text == nullptr)
@@ -19,6 +17,19 @@ platform::PopupMenu Popup(std::initializer_list<std::pair<unsigned, const char*>
   }
   return menu;
 }
+
+void AddRecentFilesAndExit(platform::PopupMenu& file, const std::vector<std::string>& recentFiles) {
+  if (recentFiles.empty()) file.AddItem(FrameCommand::RecentFile1, "Recent File");
+  for (std::size_t i = 0; i < recentFiles.size() && i < CYAApp::kRecentFileCount; ++i)
+    file.AddItem(FrameCommand::RecentFile1 + static_cast<unsigned>(i),
+                 "&" + std::to_string(i + 1) + " " + recentFiles[i]);
+  file.AddSeparator();
+  file.AddItem(FrameCommand::AppExit, "E&xit");
+}
+
+namespace {
+
+constexpr auto Popup = MenuPopupOf;
 
 }  // namespace
 
@@ -35,12 +46,7 @@ platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles) {
                                     {CYAView::kPrintPreview, "Print Pre&view"},
                                     {AppCommand::PrintSetup, "P&rint Setup..."},
                                     {0, nullptr}});
-  if (recentFiles.empty()) file.AddItem(FrameCommand::RecentFile1, "Recent File");
-  for (std::size_t i = 0; i < recentFiles.size() && i < CYAApp::kRecentFileCount; ++i)
-    file.AddItem(FrameCommand::RecentFile1 + static_cast<unsigned>(i),
-                 "&" + std::to_string(i + 1) + " " + recentFiles[i]);
-  file.AddSeparator();
-  file.AddItem(FrameCommand::AppExit, "E&xit");
+  AddRecentFilesAndExit(file, recentFiles);
 
   // Only Copy: no view of a design answers cutting, pasting or undoing, and an item that is never enabled
   // offers the user nothing.

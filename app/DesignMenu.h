@@ -1,7 +1,9 @@
 // DesignMenu: the menu a design window brings to the main frame while it is active.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/CommandBarLayout.h"
@@ -10,3 +12,8 @@
 // design's PLL commands, Tools, Libraries, Links, View and Help (the last two, where a worksheet's own menu
 // goes before them).
 platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles);
+// A pop-up of the items in order, an item with a null text standing for a separator.
+platform::PopupMenu MenuPopupOf(std::initializer_list<std::pair<unsigned, const char*>> items);
+// The File pop-up's end, in both menus: the recent files (a disabled placeholder when there are none) and
+// Exit.
+void AddRecentFilesAndExit(platform::PopupMenu& file, const std::vector<std::string>& recentFiles);
