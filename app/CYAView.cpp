@@ -2,7 +2,6 @@
 // the copied picture.
 #include "app/CYAView.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
@@ -29,7 +27,6 @@
 #include "platform/gui/FeedbackLayer.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/QPainterDrawContext.h"
-#include "platform/gui/VirtualKey.h"
 
 namespace {
 
@@ -97,8 +94,6 @@ constexpr ToolCommand kToolCommands[] = {
     {32811, 15}, {32836, 16}, {33022, 17}, {33090, 18}, {33091, 19}, {33100, 20}, {33102, 21},
     {33103, 22}};
 // clang-format on
-
-DrawPoint PointOf(const QPoint& p) { return {p.x(), p.y()}; }
 
 }  // namespace
 
@@ -174,12 +169,7 @@ CYAView::CYAView(CYADoc& sheet, QWidget* parent) : YAScrollView(parent), sheet_(
   horizontalScrollBar()->setRange(0, 100);
   verticalScrollBar()->setRange(0, 100);
   viewport()->setMouseTracking(true);
-  delegate_.takePendingKey = [this] { return form_.TakePendingKey(); };
-  delegate_.returnFocus = [this] { setFocus(Qt::OtherFocusReason); };
-  delegate_.passKey = [this](int key) {
-    setFocus(Qt::OtherFocusReason);
-    form_.KeyDown(key);
-  };
+  input_.WireEditors(delegate_);
   edit_.Manager().SetCursorSink([this](int index) {
     static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor,     Qt::CrossCursor,   Qt::ArrowCursor,
                                               Qt::SizeVerCursor,   Qt::SizeHorCursor, Qt::SizeBDiagCursor,
@@ -363,126 +353,29 @@ void CYAView::resizeEvent(QResizeEvent* event) {
 void CYAView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void CYAView::keyPressEvent(QKeyEvent* event) {
-  const int key =
-      event->key() == Qt::Key_Backtab ? DrawFormInput::kTab : platform::gui::ToVirtualKey(event->key());
-  // Holding Ctrl places freely; letting it go snaps again, whatever the grid dialog said.
-  if (key == DrawEditController::kKeyControl) edit_.OnKeyDown(key, event->isAutoRepeat());
-  bool used = false;
-  if (form_.FormMode()) {
-    used = key && form_.KeyDown(key);
-  } else if (key == DrawEditController::kCharTab || key == DrawEditController::kCharEscape ||
-             key == DrawEditController::kCharSpace) {
-    edit_.OnChar(key);
-    FollowCapture();
-    used = true;
-  }
-  if (used) {
-    event->accept();
-    return;
-  }
-  YAScrollView::keyPressEvent(event);
+  if (!input_.KeyPress(*event)) YAScrollView::keyPressEvent(event);
 }
 
 void CYAView::keyReleaseEvent(QKeyEvent* event) {
-  if (!event->isAutoRepeat())
-    if (const int key = platform::gui::ToVirtualKey(event->key())) edit_.OnKeyUp(key);
+  input_.KeyRelease(*event);
   YAScrollView::keyReleaseEvent(event);
 }
 
-DrawSize CYAView::DragLogical() const {
-  const int d = QApplication::styleHints()->startDragDistance();
-  const DrawPoint a = DeviceToLogical(QPoint(0, 0)), b = DeviceToLogical(QPoint(d, d));
-  return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-void CYAView::FollowCapture() {
-  if (edit_.IsCapturing() == grabbed_) return;
-  grabbed_ = edit_.IsCapturing();
-  if (grabbed_)
-    viewport()->grabMouse();
-  else
-    viewport()->releaseMouse();
-}
-
 void CYAView::mousePressEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  const DrawPoint p = DeviceToLogical(pos);
-  lastDevice_ = pos;
-  if (event->button() == Qt::LeftButton) {
-    if (form_.FormMode())
-      form_.LeftDown(p);
-    else
-      edit_.OnLeftDown(p);
-  } else if (event->button() == Qt::RightButton) {
-    if (form_.FormMode()) {
-      form_.RightDown();
-    } else {
-      edit_.SetDragSize(DragLogical());
-      if (edit_.OnRightDown(p, PointOf(viewport()->mapToGlobal(pos))) == DrawEditController::kRightShowMenu)
-        ShowDefaultMenu(pos);
-    }
-  } else {
-    YAScrollView::mousePressEvent(event);
-  }
-  FollowCapture();
+  input_.MousePress(*event, [this, event] { YAScrollView::mousePressEvent(event); });
 }
 
-void CYAView::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  if (form_.FormMode()) {
-    form_.MouseMove(DeviceToLogical(pos));
-    return;
-  }
-  if (pos != lastDevice_) {
-    lastDevice_ = pos;
-    edit_.OnMouseMove(DeviceToLogical(pos));
-  }
-  YASelectManager& selection = edit_.Manager();
-  if (edit_.GetState() != DrawEditController::kDragging &&
-      (selection.GetState() == YASelectManager::kNothing || !hasFocus() ||
-       !selection.SetCursorForPoint(DeviceToLogical(pos))))
-    viewport()->unsetCursor();
-}
+void CYAView::mouseMoveEvent(QMouseEvent* event) { input_.MouseMove(*event); }
 
 void CYAView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    YAScrollView::mouseReleaseEvent(event);
-    return;
-  }
-  if (!form_.FormMode()) {
-    edit_.SetDragSize(DragLogical());
-    edit_.OnLeftUp(DeviceToLogical(event->position().toPoint()));
-    form_.SetHitTolerance(edit_.GetHitTolerance());
-  }
-  FollowCapture();
+  if (!input_.MouseRelease(*event)) YAScrollView::mouseReleaseEvent(event);
 }
 
-void CYAView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && form_.FormMode()) form_.DoubleClick();
-}
+void CYAView::mouseDoubleClickEvent(QMouseEvent* event) { input_.MouseDoubleClick(*event); }
 
 void CYAView::focusOutEvent(QFocusEvent* event) {
   YAScrollView::focusOutEvent(event);
-  edit_.OnFocusLost();
-  FollowCapture();
-}
-
-bool CYAView::TakeFocusFromEditor() {
-  QWidget* focus = QApplication::focusWidget();
-  setFocus(Qt::MouseFocusReason);
-  if (!focus || focus == this || focus == viewport() || !isAncestorOf(focus)) return true;
-  // The editor commits as it loses the focus; one that refuses its text takes it back.
-  QWidget* now = QApplication::focusWidget();
-  return !(now && now != this && now != viewport() && isAncestorOf(now));
-}
-
-void CYAView::ShowDefaultMenu(const QPoint& device) {
-  platform::PopupMenu menu;
-  menu.AddItem(kCopy, "&Copy\tCtrl+C");
-  const QPoint at = viewport()->mapToGlobal(device);
-  edit_.SetMenuOpen(true);
-  MenuHost().TrackPopupMenu(menu, at.x(), at.y(), this);
-  edit_.SetMenuOpen(false);
+  input_.FocusLost();
 }
 
 void CYAView::CopySelection() {
@@ -646,12 +539,8 @@ int CYAView::OnViewCommand(unsigned id, int code, platform::CommandState* state,
       if (update) {
         if (state) state->SetCheck(form_.FormMode() ? 1 : 0);
       } else {
-        if (!form_.FormMode()) {
-          // Form mode starts from no edit state, as Escape leaves it.
-          edit_.OnChar(DrawEditController::kCharEscape);
-          FollowCapture();
-          form_.SetHitTolerance(edit_.GetHitTolerance());
-        }
+        // Form mode starts from no edit state, as Escape leaves it.
+        if (!form_.FormMode()) input_.LeaveEditState();
         form_.SetFormMode(!form_.FormMode());
         viewport()->update();
       }

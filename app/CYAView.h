@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CYAViewMapping.h"
+#include "app/DrawingHostInput.h"
 #include "app/InPlaceBoxEditors.h"
 #include "app/YAScrollView.h"
 #include "platform/core/Commands.h"
@@ -75,7 +76,7 @@ class CYAView : public YAScrollView,
   static constexpr unsigned kGroup = 32800;
   static constexpr unsigned kApplyDrawingOptions = 33071;
   static constexpr unsigned kFormMode = 33101;
-  static constexpr unsigned kCopy = 57634;
+  static constexpr unsigned kCopy = DrawingHostInput::kCopy;
   static constexpr unsigned kWhatsThis = 33028;
   // The widest snap or grid spacing the grid command gives, units (100 m).
   static constexpr int kMaxGridUnits = 1000000;
@@ -196,12 +197,9 @@ class CYAView : public YAScrollView,
   void EditGrid();
   void EditDrawingOptions();
   int OnToolCommand(int tool, bool update, platform::CommandState* state);
-  void ShowDefaultMenu(const QPoint& device);
-  DrawSize DragLogical() const;
-  void FollowCapture();
   // DrawFormWindow
   ViewDelegate& View() override { return delegate_; }
-  bool TakeFocusFromEditor() override;
+  bool TakeFocusFromEditor() override { return input_.TakeFocusFromEditor(); }
   void Print(unsigned how);
   platform::Font WatermarkFont() const;
 
@@ -218,6 +216,13 @@ class CYAView : public YAScrollView,
   DrawFormInput form_{*this};
   std::unique_ptr<DrawFormContainer> fields_;
   platform::gui::FeedbackLayer* layer_ = nullptr;
-  bool grabbed_ = false;
-  QPoint lastDevice_;
+  DrawingHostInput input_{edit_,
+                          form_,
+                          {.window = this,
+                           .surface = viewport(),
+                           .toLogical = [this](const QPoint& p) { return DeviceToLogical(p); },
+                           .menus = &MenuHost(),
+                           .target = this,
+                           .focusEvenWithoutEditor = true,
+                           .forgetPendingKeyOnFocusLost = false}};
 };

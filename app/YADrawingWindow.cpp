@@ -2,7 +2,6 @@
 // feedback, mouse and keys handed to the input, tool tips, information tips and the context menu.
 #include "app/YADrawingWindow.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QImage>
@@ -10,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyleHints>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -20,7 +18,6 @@
 #include "platform/core/RecordingDrawContext.h"
 #include "platform/gui/FeedbackLayer.h"
 #include "platform/gui/InfoTip.h"
-#include "platform/gui/VirtualKey.h"
 #include "schematic/DrawObject.h"
 #include "schematic/YADrawing.h"
 
@@ -44,10 +41,6 @@ class DrawingFields : public DrawFormContainer {
   YADrawing& drawing_;
 };
 
-int VirtualKeyOf(const QKeyEvent* event) {
-  return event->key() == Qt::Key_Backtab ? DrawFormInput::kTab : platform::gui::ToVirtualKey(event->key());
-}
-
 Qt::CursorShape CursorOf(int index) {
   switch (index) {
     case SelectHandle::kCross:
@@ -66,8 +59,6 @@ Qt::CursorShape CursorOf(int index) {
       return Qt::ArrowCursor;
   }
 }
-
-DrawPoint PointOf(const QPoint& p) { return {p.x(), p.y()}; }
 
 }  // namespace
 
@@ -131,12 +122,7 @@ YADrawingWindow::YADrawingWindow(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   edit_.Manager().SetCursorSink([this](int index) { setCursor(CursorOf(index)); });
-  delegate_.takePendingKey = [this] { return form_.TakePendingKey(); };
-  delegate_.returnFocus = [this] { setFocus(Qt::OtherFocusReason); };
-  delegate_.passKey = [this](int key) {
-    setFocus(Qt::OtherFocusReason);
-    form_.KeyDown(key);
-  };
+  input_.WireEditors(delegate_);
   edit_.Tool().SetDrawOptions(&options_);
   layer_ = new platform::gui::FeedbackLayer(*this, edit_.Feedback(),
                                             [this](platform::DrawContext& dc) { PrepareContext(dc); });
@@ -160,18 +146,14 @@ void YADrawingWindow::SetDrawing(YADrawing* drawing) {
   edit_.Tool().SetDrawOptions(&options_);
   options_.docDelegate = drawing_ ? drawing_->GetDocDelegate() : nullptr;
   form_.SetContainer(fields_.get());
-  FollowCapture();
+  input_.FollowCapture();
   if (drawing_) drawing_->SetViewDelegate(&delegate_);
   Recentre();
   update();
 }
 
 void YADrawingWindow::SetFormMode(bool on) {
-  if (on) {
-    edit_.OnChar(DrawEditController::kCharEscape);
-    FollowCapture();
-    form_.SetHitTolerance(edit_.GetHitTolerance());
-  }
+  if (on) input_.LeaveEditState();
   form_.SetFormMode(on);
   update();
 }
@@ -214,15 +196,6 @@ DrawPoint YADrawingWindow::ToLogical(const QPoint& device) const {
   PrepareContext(probe);
   const platform::LogicalPoint p = probe.ToLogical({double(device.x()), double(device.y())});
   return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
-}
-
-void YADrawingWindow::FollowCapture() {
-  if (edit_.IsCapturing() == grabbed_) return;
-  grabbed_ = edit_.IsCapturing();
-  if (grabbed_)
-    grabMouse();
-  else
-    releaseMouse();
 }
 
 double YADrawingWindow::PixelsPerInchX() const { return std::max(logicalDpiX(), kMinPixelsPerInch); }
@@ -291,28 +264,7 @@ void YADrawingWindow::focusInEvent(QFocusEvent* event) {
 
 void YADrawingWindow::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
-  // A key that opened an in-place editor has been typed into it; any other is forgotten.
-  form_.TakePendingKey();
-  edit_.OnFocusLost();
-  FollowCapture();
-}
-
-bool YADrawingWindow::TakeFocusFromEditor() {
-  QWidget* focus = QApplication::focusWidget();
-  if (!focus || focus == this || !isAncestorOf(focus)) return true;
-  // The editor commits as it loses the focus; one that refuses its text takes it back.
-  setFocus(Qt::MouseFocusReason);
-  QWidget* now = QApplication::focusWidget();
-  return !(now && now != this && isAncestorOf(now));
-}
-
-void YADrawingWindow::ShowDefaultMenu(const QPoint& device) {
-  platform::PopupMenu menu;
-  menu.AddItem(kCopy, "&Copy\tCtrl+C");
-  const QPoint at = mapToGlobal(device);
-  edit_.SetMenuOpen(true);
-  menuHost_.TrackPopupMenu(menu, at.x(), at.y(), this);
-  edit_.SetMenuOpen(false);
+  input_.FocusLost();
 }
 
 int YADrawingWindow::OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) {
@@ -386,71 +338,16 @@ bool YADrawingWindow::event(QEvent* event) {
 }
 
 void YADrawingWindow::mousePressEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  const DrawPoint p = ToLogical(pos);
-  lastDevice_ = pos;
-  if (event->button() == Qt::LeftButton) {
-    if (form_.FormMode())
-      form_.LeftDown(p);
-    else
-      edit_.OnLeftDown(p);
-  } else if (event->button() == Qt::RightButton) {
-    if (form_.FormMode()) {
-      form_.RightDown();
-    } else {
-      const DrawPoint screen = PointOf(mapToGlobal(pos));
-      edit_.SetDragSize(DragLogical());
-      if (edit_.OnRightDown(p, screen) == DrawEditController::kRightShowMenu) ShowDefaultMenu(pos);
-    }
-  } else {
-    QWidget::mousePressEvent(event);
-  }
-  FollowCapture();
+  input_.MousePress(*event, [this, event] { QWidget::mousePressEvent(event); });
 }
 
-DrawSize YADrawingWindow::DragLogical() const {
-  const int d = QApplication::styleHints()->startDragDistance();
-  const DrawPoint a = ToLogical(QPoint(0, 0)), b = ToLogical(QPoint(d, d));
-  return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-void YADrawingWindow::UpdateCursor(const QPoint& pos) {
-  YASelectManager& selection = edit_.Manager();
-  if (edit_.GetState() == DrawEditController::kDragging) return;
-  if (selection.GetState() == YASelectManager::kNothing || !hasFocus() ||
-      !selection.SetCursorForPoint(ToLogical(pos)))
-    unsetCursor();
-}
-
-void YADrawingWindow::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  if (form_.FormMode()) {
-    form_.MouseMove(ToLogical(pos));
-    return;
-  }
-  if (pos != lastDevice_) {
-    lastDevice_ = pos;
-    edit_.OnMouseMove(ToLogical(pos));
-  }
-  UpdateCursor(pos);
-}
+void YADrawingWindow::mouseMoveEvent(QMouseEvent* event) { input_.MouseMove(*event); }
 
 void YADrawingWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QWidget::mouseReleaseEvent(event);
-    return;
-  }
-  if (!form_.FormMode()) {
-    edit_.SetDragSize(DragLogical());
-    edit_.OnLeftUp(ToLogical(event->position().toPoint()));
-    form_.SetHitTolerance(edit_.GetHitTolerance());
-  }
-  FollowCapture();
+  if (!input_.MouseRelease(*event)) QWidget::mouseReleaseEvent(event);
 }
 
-void YADrawingWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && form_.FormMode()) form_.DoubleClick();
-}
+void YADrawingWindow::mouseDoubleClickEvent(QMouseEvent* event) { input_.MouseDoubleClick(*event); }
 
 void YADrawingWindow::wheelEvent(QWheelEvent* event) {
   if (!form_.FormMode()) {
@@ -462,23 +359,8 @@ void YADrawingWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void YADrawingWindow::keyPressEvent(QKeyEvent* event) {
-  const int key = VirtualKeyOf(event);
-  // Control switches snapping in both modes.
-  if (key == DrawEditController::kKeyControl) edit_.OnKeyDown(key, event->isAutoRepeat());
-  bool used = false;
-  if (form_.FormMode()) {
-    used = key && form_.KeyDown(key);
-  } else if (key == DrawEditController::kCharTab || key == DrawEditController::kCharEscape ||
-             key == DrawEditController::kCharSpace) {
-    edit_.OnChar(key);
-    FollowCapture();
-    used = true;
-  }
-  if (used) {
-    event->accept();
-    return;
-  }
-  if (key == DrawFormInput::kTab) {
+  if (input_.KeyPress(*event)) return;
+  if (DrawingHostInput::VirtualKeyOf(*event) == DrawFormInput::kTab) {
     // The dialog moves the focus on.
     focusNextPrevChild(event->key() != Qt::Key_Backtab);
     event->accept();
@@ -488,9 +370,6 @@ void YADrawingWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void YADrawingWindow::keyReleaseEvent(QKeyEvent* event) {
-  if (!event->isAutoRepeat()) {
-    const int key = platform::gui::ToVirtualKey(event->key());
-    if (key) edit_.OnKeyUp(key);
-  }
+  input_.KeyRelease(*event);
   QWidget::keyReleaseEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DrawingHostInput.h"
 #include "app/InPlaceBoxEditors.h"
 #include "dataflow/YAContextMenuHandler.h"
 #include "platform/core/Commands.h"
@@ -63,7 +64,7 @@ class YADrawingWindow : public QWidget,
   static constexpr int kToolTipMaxWidth = 300;
   static constexpr std::size_t kToolTipChars = 512;
   // The one item of the window's own context menu: the standard copy, which the window does not handle.
-  static constexpr unsigned kCopy = 57634;
+  static constexpr unsigned kCopy = DrawingHostInput::kCopy;
   static constexpr platform::Colour kGridColour = 0x000080;  // RGB(128, 0, 0)
 
   explicit YADrawingWindow(QWidget* parent = nullptr);
@@ -139,17 +140,10 @@ class YADrawingWindow : public QWidget,
  private:
   // DrawFormWindow
   ViewDelegate& View() override { return delegate_; }
-  bool TakeFocusFromEditor() override;
+  bool TakeFocusFromEditor() override { return input_.TakeFocusFromEditor(); }
   void HideInfoTip() override { CloseInfoTip(); }
 
-  void ShowDefaultMenu(const QPoint& device);
-  // The mouse is held while the controller drags.
-  void FollowCapture();
-
-  // The system's drag distance in logical units.
-  DrawSize DragLogical() const;
   void ShowToolTip(const QPoint& pos, const QPoint& globalPos);
-  void UpdateCursor(const QPoint& pos);
   double PixelsPerInchX() const;
   double PixelsPerInchY() const;
 
@@ -159,8 +153,6 @@ class YADrawingWindow : public QWidget,
   DrawEditController edit_{delegate_};
   DrawFormInput form_{*this};
   std::unique_ptr<DrawFormContainer> fields_;
-  bool grabbed_ = false;
-  QPoint lastDevice_;
   bool gridShown_ = false;
   DrawSize grid_{50, 50};
   platform::gui::FeedbackLayer* layer_ = nullptr;
@@ -169,4 +161,13 @@ class YADrawingWindow : public QWidget,
   std::unique_ptr<platform::gui::InfoTip> infoTip_;
   bool toolTipsOn_ = true;
   platform::gui::WidgetMenuHost menuHost_{this};
+  DrawingHostInput input_{edit_,
+                          form_,
+                          {.window = this,
+                           .surface = this,
+                           .toLogical = [this](const QPoint& p) { return ToLogical(p); },
+                           .menus = &menuHost_,
+                           .target = this,
+                           .focusEvenWithoutEditor = false,
+                           .forgetPendingKeyOnFocusLost = true}};
 };
