@@ -301,10 +301,6 @@ PLLWizChipPage::~PLLWizChipPage() {
   delete modulusEdit_;
 }
 
-void PLLWizChipPage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 QToolButton* PLLWizChipPage::ModulusArrow(bool up) const {
   return modulusSpin_->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));

@@ -110,7 +110,6 @@ class PLLWizChipPage : public WizardPage, public YAUpdateSource {
   void ShowVp();
   void ShowFigures();
   void ShowRadios();
-  void Place(QWidget* w, int x, int y, int width, int height);
 
   PLLContext& design_;
   PLLChipData* chip_ = nullptr;

@@ -77,10 +77,6 @@ PLLWizLocalOscPage::PLLWizLocalOscPage(PLLContext& design, WizardState* shared, 
 
 PLLWizLocalOscPage::~PLLWizLocalOscPage() = default;
 
-void PLLWizLocalOscPage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 void PLLWizLocalOscPage::OnInitDialog() {
   libraries_ = std::make_unique<RefLibManager>();

@@ -37,7 +37,6 @@ class PLLWizLocalOscPage : public WizardPage {
 
  private:
   void RefreshModelList();
-  void Place(QWidget* w, int x, int y, int width, int height);
 
   PLLContext& design_;
   int kindIndex_ = -1;

@@ -143,10 +143,6 @@ PLLWizLoopFilterPage::~PLLWizLoopFilterPage() {
   delete viewer_;
 }
 
-void PLLWizLoopFilterPage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 void PLLWizLoopFilterPage::OnInitDialog() {
   libraries_ = std::make_unique<OpAmpLibManager>();

@@ -70,7 +70,6 @@ class PLLWizLoopFilterPage : public WizardPage, public YAUpdateSource {
   int KindIndex() const { return kindIndex_; }
 
  private:
-  void Place(QWidget* w, int x, int y, int width, int height);
   void EnableStepButtons();
 
   PLLContext& design_;

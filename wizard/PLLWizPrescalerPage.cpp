@@ -83,14 +83,14 @@ PLLWizPrescalerPage::PLLWizPrescalerPage(PLLContext& design, WizardState* shared
   customEdit_ = new ELDblEdit(this);
   SetDialogItemId(customEdit_, 3355);
   Place(customEdit_, 72, 126, 40, 12);
-  customSpin_ = AddSpin(kCustomSpinId, 113, 126);
+  customSpin_ = AddSpinArrows(kCustomSpinId, 113, 126, [this](bool up) { Spin(kCustomSpinId, up); });
   noiseNote_ = addLabel(3386, " Phase noise details can be entered later.", 126, 128, 150);
   // In the custom ratio's place: only one of the two shows at a time.
   divNLabel_ = addLabel(0, "Div N", 14, 128, 56);
   divNEdit_ = new ELDblEdit(this);
   SetDialogItemId(divNEdit_, 3583);
   Place(divNEdit_, 72, 126, 40, 12);
-  divNSpin_ = AddSpin(kDivNSpinId, 113, 126);
+  divNSpin_ = AddSpinArrows(kDivNSpinId, 113, 126, [this](bool up) { Spin(kDivNSpinId, up); });
   plan_ = new QLabel(this);
   SetDialogItemId(plan_, 3375);
   plan_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -112,29 +112,9 @@ PLLWizPrescalerPage::~PLLWizPrescalerPage() {
   delete divNEdit_;
 }
 
-void PLLWizPrescalerPage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
-
-QWidget* PLLWizPrescalerPage::AddSpin(int id, int x, int y) {
-  auto* box = new QWidget(this);
-  SetDialogItemId(box, id);
-  Place(box, x, y, 9, 12);
-  const platform::gui::DialogUnits du(font());
-  for (bool up : {true, false}) {
-    auto* arrow = new QToolButton(box);
-    arrow->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
-    arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-    arrow->setGeometry(0, up ? 0 : du.Y(6), du.X(9), du.Y(6));
-    connect(arrow, &QToolButton::clicked, this, [this, id, up] { Spin(id, up); });
-  }
-  return box;
-}
-
 QToolButton* PLLWizPrescalerPage::Arrow(int spinId, bool up) const {
   QWidget* box = spinId == kCustomSpinId ? customSpin_ : divNSpin_;
-  return box->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
+  return SpinArrow(box, up);
 }
 
 QRadioButton* PLLWizPrescalerPage::Radio(int controlId) const {

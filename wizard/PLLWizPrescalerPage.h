@@ -52,8 +52,6 @@ class PLLWizPrescalerPage : public WizardPage {
   void OpenDatasheet();
 
  private:
-  void Place(QWidget* w, int x, int y, int width, int height);
-  QWidget* AddSpin(int id, int x, int y);
   void Spin(int spinId, bool up);
   void ReloadModels();
   void Refresh();

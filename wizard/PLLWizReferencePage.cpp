@@ -93,13 +93,13 @@ PLLWizReferencePage::PLLWizReferencePage(PLLContext& design, WizardState* shared
   customEdit_ = new ELDblEdit(this);
   SetDialogItemId(customEdit_, kCustomEditId);
   Place(customEdit_, 56, 80, 70, 12);
-  customSpin_ = AddSpin(kCustomSpinId, 127, 80);
+  customSpin_ = AddSpinArrows(kCustomSpinId, 127, 80, [this](bool up) { Spin(kCustomSpinId, up); });
   modelLabel_ = addLabel("Frequency", 150, 82, 40);
   SetDialogItemId(modelLabel_, kModelLabelId);
   modelEdit_ = new ELDblEdit(this);
   SetDialogItemId(modelEdit_, kModelEditId);
   Place(modelEdit_, 192, 80, 70, 12);
-  modelSpin_ = AddSpin(kModelSpinId, 263, 80);
+  modelSpin_ = AddSpinArrows(kModelSpinId, 263, 80, [this](bool up) { Spin(kModelSpinId, up); });
   modelSpin_->hide();
 
   requirement_ = new QLabel(this);
@@ -133,29 +133,9 @@ PLLWizReferencePage::~PLLWizReferencePage() {
   delete modelEdit_;
 }
 
-void PLLWizReferencePage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
-
-QWidget* PLLWizReferencePage::AddSpin(int id, int x, int y) {
-  auto* box = new QWidget(this);
-  SetDialogItemId(box, id);
-  Place(box, x, y, 9, 12);
-  const platform::gui::DialogUnits du(font());
-  for (bool up : {true, false}) {
-    auto* arrow = new QToolButton(box);
-    arrow->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
-    arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-    arrow->setGeometry(0, up ? 0 : du.Y(6), du.X(9), du.Y(6));
-    connect(arrow, &QToolButton::clicked, this, [this, id, up] { Spin(id, up); });
-  }
-  return box;
-}
-
 QToolButton* PLLWizReferencePage::Arrow(int spinId, bool up) const {
   QWidget* box = spinId == kCustomSpinId ? customSpin_ : modelSpin_;
-  return box->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
+  return SpinArrow(box, up);
 }
 
 void PLLWizReferencePage::OnInitDialog() {

@@ -63,8 +63,6 @@ class PLLWizReferencePage : public WizardPage, public YAUpdateSource {
   void ShowRequirement();
   void RefreshModelList();
   void ShowModelFrequency(bool show);
-  void Place(QWidget* w, int x, int y, int width, int height);
-  QWidget* AddSpin(int id, int x, int y);
 
   PLLContext& design_;
   PLLWizReferenceRules rules_;

@@ -101,10 +101,6 @@ PLLWizSetupKSX510X::~PLLWizSetupKSX510X() {
   rules_.onChanged = nullptr;
 }
 
-void PLLWizSetupKSX510X::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 void PLLWizSetupKSX510X::OnInitDialog() {
   rules_.SlewRate().AttachView(slewEdit_);

@@ -34,7 +34,6 @@ class PLLWizSetupKSX510X : public WizardPage {
 
  private:
   void Refresh();
-  void Place(QWidget* w, int x, int y, int width, int height);
 
   PLLContext& design_;
   PLLWizSetupKSX510XRules rules_;

@@ -142,10 +142,6 @@ PLLWizSetupPage::~PLLWizSetupPage() {
 
 ELDouble& PLLWizSetupPage::Param(int id) { return values_[id]; }
 
-void PLLWizSetupPage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 void PLLWizSetupPage::OnInitDialog() {
   for (int i = 0; i < 4; ++i) values_[i].AttachView(edits_[i]);

@@ -57,7 +57,6 @@ class PLLWizSetupPage : public WizardPage, public YAUpdateSource {
   const LibraryObject* ChipDefaults() const { return chipDefaults_.get(); }
 
  private:
-  void Place(QWidget* w, int x, int y, int width, int height);
   void ShowFigures();
   void ShowTexts();
   void ShowModulation(bool show);

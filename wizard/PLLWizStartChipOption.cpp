@@ -183,10 +183,6 @@ PLLWizStartChipOption::PLLWizStartChipOption(PLLContext& design, WizardState* sh
 
 PLLWizStartChipOption::~PLLWizStartChipOption() = default;
 
-void PLLWizStartChipOption::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 void PLLWizStartChipOption::OnInitDialog() {
   reader_ = std::make_unique<EncChipLibManager>();

@@ -83,7 +83,6 @@ class PLLWizStartChipOption : public WizardPage {
   bool ReadChip(const std::string& name, bool restricted);
   void SelectIn(QComboBox* list, const std::string& name, bool first);
   bool RunConverterConfiguration();
-  void Place(QWidget* w, int x, int y, int width, int height);
 
   PLLContext& design_;
   std::unique_ptr<StartPageServices> services_;

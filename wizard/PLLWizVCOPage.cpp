@@ -136,10 +136,6 @@ PLLWizVCOPage::~PLLWizVCOPage() {
   delete kvEdit_;
 }
 
-void PLLWizVCOPage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 void PLLWizVCOPage::OnInitDialog() {
   manager_ = std::make_unique<VCOLibManager>();

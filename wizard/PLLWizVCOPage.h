@@ -66,7 +66,6 @@ class PLLWizVCOPage : public WizardPage, public YAUpdateSource {
   VCOContext* LibraryRecord() const { return libraryRecord_; }
 
  private:
-  void Place(QWidget* w, int x, int y, int width, int height);
   // The list entry of a title, the first when none has it; null for an empty list.
   const PLLWizVCORules::LibAlias* FindEntry(const std::string& title) const;
   bool OpenLibrary();

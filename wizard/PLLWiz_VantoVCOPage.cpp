@@ -105,10 +105,6 @@ PLLWiz_VantoVCOPage::~PLLWiz_VantoVCOPage() {
   delete edit_;
 }
 
-void PLLWiz_VantoVCOPage::Place(QWidget* w, int x, int y, int width, int height) {
-  const platform::gui::DialogUnits du(font());
-  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
-}
 
 QRadioButton* PLLWiz_VantoVCOPage::Radio(int controlId) const {
   return static_cast<QRadioButton*>(GetDialogItem(const_cast<PLLWiz_VantoVCOPage*>(this), controlId));

@@ -45,7 +45,6 @@ class PLLWiz_VantoVCOPage : public WizardPage {
   void SelectRow(int item);
 
  private:
-  void Place(QWidget* w, int x, int y, int width, int height);
   void FillList();
   void ShowChoice();
   void ShowDivider();

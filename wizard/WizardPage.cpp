@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/core/HelpSink.h"
+#include "platform/gui/DialogUnits.h"
+#include "wizard/DialogItems.h"
 #include "wizard/WizardPropSheet.h"
 
 WizardPage::WizardPage(int id, WizardState* shared, QWidget* parent)
@@ -162,4 +165,28 @@ int WizardPage::FillComboWithFiles(const std::string& folder, QComboBox* combo, 
 void WizardPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (sheet && !title.empty()) sheet->setWindowTitle(QString::fromStdString(title));
+}
+
+void WizardPage::Place(QWidget* w, int x, int y, int width, int height) {
+  const platform::gui::DialogUnits du(font());
+  w->setGeometry(du.X(x), du.Y(y), du.X(width), du.Y(height));
+}
+
+QWidget* WizardPage::AddSpinArrows(int id, int x, int y, std::function<void(bool up)> onSpin) {
+  auto* box = new QWidget(this);
+  SetDialogItemId(box, id);
+  Place(box, x, y, 9, 12);
+  const platform::gui::DialogUnits du(font());
+  for (bool up : {true, false}) {
+    auto* arrow = new QToolButton(box);
+    arrow->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
+    arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    arrow->setGeometry(0, up ? 0 : du.Y(6), du.X(9), du.Y(6));
+    connect(arrow, &QToolButton::clicked, this, [onSpin, up] { onSpin(up); });
+  }
+  return box;
+}
+
+QToolButton* WizardPage::SpinArrow(QWidget* spin, bool up) {
+  return spin->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
 }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "wizard/WizardState.h"
+
+class QToolButton;
 
 class QComboBox;
 class WizardPropSheet;
@@ -93,6 +96,13 @@ class WizardPage : public QWidget {
   // True when the page's rich-text pages are shown in this run.
   bool ShowsTutorialPages() const;
   void showEvent(QShowEvent* event) override;
+
+  // Pages are laid out in dialog units of their own font, so they scale with it.
+  void Place(QWidget* w, int x, int y, int width, int height);
+  // An up/down arrow pair (a spin control, 9 by 12 units) carrying the dialog
+  // item id; each click calls onSpin with true for up.
+  QWidget* AddSpinArrows(int id, int x, int y, std::function<void(bool up)> onSpin);
+  static QToolButton* SpinArrow(QWidget* spin, bool up);
 
  private:
   int RouteNext() const;
