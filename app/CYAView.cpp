@@ -19,6 +19,8 @@
 #include "app/YAFontManager.h"
 #include "controls/DrawingOptionsDialog.h"
 #include "controls/EditSnapGridDlg.h"
+#include "controls/YAResultsBrowser.h"
+#include "dataflow/CYAWorkbookDoc.h"
 #include "design/PLLDefaults.h"
 #include "platform/core/DrawContext.h"
 #include "platform/core/HelpSink.h"
@@ -399,6 +401,9 @@ int CYAView::OnToolCommand(int tool, bool update, platform::CommandState* state)
   }
   const int mode = GetMode();
   if (edit_.Tool().code == tool || (mode != kIdle && mode != kPlacing && mode != kSelection)) return 1;
+  // The plot tool first shows what the workbook can plot; the tool is armed whatever is chosen there.
+  if (tool == DrawTool::kPlot)
+    if (const CYAWorkbookDoc* workbook = sheet_.GetWorkbook()) YAResultsBrowser(*workbook, this).Run();
   edit_.ArmTool(tool);
   viewport()->update();
   return 1;
