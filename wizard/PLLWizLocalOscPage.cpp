@@ -142,11 +142,7 @@ void PLLWizLocalOscPage::SelectLibrary(const QString& title) {
 void PLLWizLocalOscPage::RefreshModelList() {
   if (design_.loLibraryFile.empty() || !libraries_ || libraries_->Open(design_.loLibraryFile, -1, -1) != 1)
     return;
-  model_->clear();
-  for (const std::string& name : libraries_->GetModelNames()) model_->addItem(QString::fromStdString(name));
-  const int at = model_->findText(QString::fromStdString(design_.loModelName));
-  model_->setCurrentIndex(at < 0 ? 0 : at);
-  model_->setFocus();
+  ShowModelNames(model_, libraries_->GetModelNames(), design_.loModelName);
   SelectModel(model_->currentText());
 }
 

@@ -322,11 +322,7 @@ void PLLWizLoopFilterPage::RefreshModelList() {
   if (design_.opAmpLibraryFile.empty() || !libraries_ ||
       libraries_->Open(design_.opAmpLibraryFile, -1, -1) != 1)
     return;
-  model_->clear();
-  for (const std::string& name : libraries_->GetModelNames()) model_->addItem(QString::fromStdString(name));
-  const int at = model_->findText(QString::fromStdString(design_.opAmpModelName));
-  model_->setCurrentIndex(at < 0 ? 0 : at);
-  model_->setFocus();
+  ShowModelNames(model_, libraries_->GetModelNames(), design_.opAmpModelName);
   SelectModel(model_->currentText());
 }
 

@@ -206,11 +206,7 @@ void PLLWizPrescalerPage::SelectLibrary(const QString& title) {
 
 void PLLWizPrescalerPage::ReloadModels() {
   if (!libraries_ || libraries_->Open(design_.prescalerLibraryFile, -1, -1) != 1) return;
-  model_->clear();
-  for (const std::string& name : libraries_->GetModelNames()) model_->addItem(QString::fromStdString(name));
-  const int at = model_->findText(QString::fromStdString(design_.prescalerModelName));
-  model_->setCurrentIndex(at < 0 ? 0 : at);
-  model_->setFocus();
+  ShowModelNames(model_, libraries_->GetModelNames(), design_.prescalerModelName);
   SelectModel(model_->currentText());
 }
 

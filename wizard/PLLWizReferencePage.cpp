@@ -265,11 +265,7 @@ void PLLWizReferencePage::RefreshModelList() {
   if (design_.referenceLibraryFile.empty() || !libraries_ ||
       libraries_->Open(design_.referenceLibraryFile, -1, -1) != 1)
     return;
-  model_->clear();
-  for (const std::string& name : libraries_->GetModelNames()) model_->addItem(QString::fromStdString(name));
-  const int at = model_->findText(QString::fromStdString(design_.referenceModelName));
-  model_->setCurrentIndex(at < 0 ? 0 : at);
-  model_->setFocus();
+  ShowModelNames(model_, libraries_->GetModelNames(), design_.referenceModelName);
   SelectModel(model_->currentText());
 }
 

@@ -190,3 +190,12 @@ QWidget* WizardPage::AddSpinArrows(int id, int x, int y, std::function<void(bool
 QToolButton* WizardPage::SpinArrow(QWidget* spin, bool up) {
   return spin->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
 }
+
+void WizardPage::ShowModelNames(QComboBox* list, const std::vector<std::string>& names,
+                                const std::string& current) {
+  list->clear();
+  for (const std::string& name : names) list->addItem(QString::fromStdString(name));
+  const int at = list->findText(QString::fromStdString(current));
+  list->setCurrentIndex(at < 0 ? 0 : at);
+  list->setFocus();
+}

@@ -8,6 +8,7 @@
 
 #include "wizard/WizardState.h"
 
+class QComboBox;
 class QToolButton;
 
 class QComboBox;
@@ -103,6 +104,10 @@ class WizardPage : public QWidget {
   // item id; each click calls onSpin with true for up.
   QWidget* AddSpinArrows(int id, int x, int y, std::function<void(bool up)> onSpin);
   static QToolButton* SpinArrow(QWidget* spin, bool up);
+  // Fills a model list with a library's model names and makes the named model
+  // current (the first when the library has no such model), focusing the list.
+  static void ShowModelNames(QComboBox* list, const std::vector<std::string>& names,
+                             const std::string& current);
 
  private:
   int RouteNext() const;
