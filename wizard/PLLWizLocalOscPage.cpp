@@ -77,7 +77,6 @@ PLLWizLocalOscPage::PLLWizLocalOscPage(PLLContext& design, WizardState* shared, 
 
 PLLWizLocalOscPage::~PLLWizLocalOscPage() = default;
 
-
 void PLLWizLocalOscPage::OnInitDialog() {
   libraries_ = std::make_unique<RefLibManager>();
   WizardPage::OnInitDialog();
@@ -140,8 +139,13 @@ void PLLWizLocalOscPage::SelectLibrary(const QString& title) {
 }
 
 void PLLWizLocalOscPage::RefreshModelList() {
-  if (design_.loLibraryFile.empty() || !libraries_ || libraries_->Open(design_.loLibraryFile, -1, -1) != 1)
+  if (design_.loLibraryFile.empty() || !libraries_) return;
+  if (libraries_->Open(design_.loLibraryFile, -1, -1) != 1) {
+    // The models of the library shown before are not this one's, and no model of it has loaded.
+    model_->clear();
+    ShowNotLoaded();
     return;
+  }
   ShowModelNames(model_, libraries_->GetModelNames(), design_.loModelName);
   SelectModel(model_->currentText());
 }
@@ -155,10 +159,15 @@ void PLLWizLocalOscPage::SelectModel(const QString& name) {
     modelInfo_->setText(
         QString::fromStdString(PLLWizLocalOscRules::ModelInfo(design_.loModelName, *libraryRecord_)));
   } else {
-    libraryRecord_->Frequency.value = -1e6;
-    model_->setCurrentIndex(-1);
-    modelInfo_->clear();
+    ShowNotLoaded();
   }
+}
+
+void PLLWizLocalOscPage::ShowNotLoaded() {
+  if (!libraryRecord_) libraryRecord_ = design_.GetOrCreateLibraryLOData();
+  libraryRecord_->Frequency.value = -1e6;
+  model_->setCurrentIndex(-1);
+  modelInfo_->clear();
 }
 
 int PLLWizLocalOscPage::Validate() {

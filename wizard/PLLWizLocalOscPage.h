@@ -37,6 +37,8 @@ class PLLWizLocalOscPage : public WizardPage {
 
  private:
   void RefreshModelList();
+  // No model of the chosen library is loaded: leaving with it is refused.
+  void ShowNotLoaded();
 
   PLLContext& design_;
   int kindIndex_ = -1;

@@ -151,6 +151,36 @@ TEST_F(LocalOscPage, AModelThatDidNotLoadIsRefusedOnLeaving) {
   EXPECT_EQ(design.loKind, 1);
 }
 
+// A library whose models cannot even be listed loads no model: leaving with it is refused, whether it
+// is the only library or was chosen after another library's model had loaded.
+TEST_F(LocalOscPage, ALibraryThatCannotBeReadIsRefusedOnLeaving) {
+  std::ofstream(shell.references + "Unfinished.lib") << ".model Half\nFrequency = 1.8G\n";
+  design.loKind = 0;
+  Open();
+  EXPECT_EQ(Item<QComboBox>(3033)->currentIndex(), -1);
+  boxes.Clear();
+  EXPECT_FALSE(page->DoDataExchange(true));
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Invalid LO selection"}));
+
+  WriteLOs();
+  design.loLibraryFile = "LOs";
+  design.loModelName = "Tunable";
+  page->OnSetActive();
+  ASSERT_EQ(Text(3069), "Model: \"Tunable\"\nFrequency usable from 1.6GHz to 1.9GHz");
+  auto* libraries = Item<QComboBox>(3032);
+  const int at = libraries->findText(QStringLiteral("Unfinished"));
+  ASSERT_GE(at, 0);
+  libraries->setCurrentIndex(at);
+  libraries->activated(at);
+  // The other library's models are not offered as this one's.
+  EXPECT_EQ(Item<QComboBox>(3033)->count(), 0);
+  EXPECT_EQ(Text(3069), "");
+  boxes.Clear();
+  EXPECT_FALSE(page->DoDataExchange(true));
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Invalid LO selection"}));
+  EXPECT_EQ(design.loModelName, "Tunable");
+}
+
 TEST_F(LocalOscPage, CustomKeepsTheListsAndLibraryReEnablesThem) {
   WriteLOs();
   design.loKind = 1;
