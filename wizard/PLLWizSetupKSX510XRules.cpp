@@ -108,14 +108,18 @@ PLLWizSetupKSX510XRules::Visibility PLLWizSetupKSX510XRules::FieldVisibility() c
 
 void PLLWizSetupKSX510XRules::SetAmplitudeUnits(bool dBm) {
   if (dBm == dBm_) return;
+  // A power below 0 dBm is ordinary; a voltage not above 0 has no slope and makes no slew rate.
   if (dBm) {
     volts_ = amplitude_.Value();
     amplitude_.SetUnits("dBm", 0);
+    amplitude_.ClearMinLimits();
     amplitude_.SetValue(dBmValue_, 1);
   } else {
     dBmValue_ = amplitude_.Value();
     amplitude_.SetUnits("Vp-p", 0);
-    amplitude_.SetValue(volts_, 1);
+    amplitude_.SetMinExclusive(0);
+    // The stored amplitude seeds both units, and a stored power may be below 0.
+    amplitude_.SetValue(volts_ > 0 ? volts_ : 1.0, 1);
   }
   dBm_ = dBm;
 }

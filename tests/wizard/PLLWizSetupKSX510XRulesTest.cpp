@@ -125,6 +125,20 @@ TEST_F(KSX510XRules, ARevisitTakesTheStoredSetUpAndValidateStoresIt) {
   EXPECT_EQ(chip().refInput.riseTime, 2e-9);
 }
 
+// Both remembered amplitudes start as the stored one; a stored power below 0 dBm is no voltage, so
+// a volt-based choice falls back to the page's 1 Vp-p rather than a negative slope.
+TEST_F(KSX510XRules, AStoredPowerBelow0DBmGivesNoNegativeVoltage) {
+  chip().refInput = {5e8, Rules::kSinePower, -6, 1e-9};
+  rules.LoadFromDesign();
+  rules.UpdateControls(1);
+  EXPECT_EQ(rules.Amplitude().Value(), -6);
+  Choose(Rules::kSineAmp);
+  EXPECT_EQ(rules.Amplitude().Value(), 1);
+  EXPECT_DOUBLE_EQ(rules.SlewRate().Value(), 0.5 * 2 * kPi * 100e6);
+  Choose(Rules::kSinePower);
+  EXPECT_EQ(rules.Amplitude().Value(), -6);
+}
+
 TEST_F(KSX510XRules, AmplitudeIsCutToTheChipsLargestInEitherUnit) {
   Open();
   Choose(Rules::kSineAmp);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,29 @@ TEST_F(KSX510XPage, ATypedSineAmplitudeIsCutAndReachesTheFomRadios) {
   EXPECT_EQ(Item<QLabel>(3678)->text(), "dBm into 50 ohms");
   Type(3673, "20");
   EXPECT_NEAR(page->Rules().Amplitude().Value(), 12.3, 0.05);
+}
+
+// A reference of no volts has no slope: such an amplitude is refused and the slew rate kept, while a
+// power below 0 dBm is an ordinary one.
+TEST_F(KSX510XPage, AnAmplitudeOfNoVoltsIsRefusedAndAPowerBelow0DBmTaken) {
+  Open();
+  const double w = 2 * 3.14159265358979323846 * 100e6;
+  for (const char* choice : {"Sine Amp", "10%-90% rise/fall"}) {
+    SCOPED_TRACE(choice);
+    Pick(choice);
+    const double slew = page->Rules().SlewRate().Value();
+    for (const char* typed : {"-1", "0"}) {
+      Type(3673, typed);
+      EXPECT_EQ(page->Rules().Amplitude().Value(), 1) << typed;
+      EXPECT_EQ(page->Rules().SlewRate().Value(), slew) << typed;
+    }
+  }
+  Pick("Sine Power");
+  Type(3673, "-6");
+  EXPECT_EQ(page->Rules().Amplitude().Value(), -6);
+  EXPECT_NEAR(page->Rules().SlewRate().Value(), std::pow(10.0, -0.3) * 0.31623 * w, 1);
+  page->Validate();
+  EXPECT_EQ(design.libraryChipData->refInput.amplitude, -6);
 }
 
 TEST_F(KSX510XPage, ChoosingTheLnaOffersItsFilterAndLeavingStoresTheSetUp) {
