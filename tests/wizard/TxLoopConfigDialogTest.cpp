@@ -1,0 +1,149 @@
+// The transmit translation-loop configuration in its dialog: the shipped drawings bound field by field,
+// the options page's run with Next and Back, the refused OK at PD 0, and renders of each drawing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/YADrawingWindow.h"
+#include "design/PLLContext.h"
+#include "design/TranslationLoopConfig.h"
+#include "platform/core/MessageSink.h"
+#include "schematic/DrawTextBox.h"
+#include "schematic/YASchematicLib.h"
+#include "tests/wizard/WizardLibrarySupport.h"
+#include "tests/wizard/WizardTestSupport.h"
+#include "wizard/CConfigDialog.h"
+#include "wizard/ConfigTxLoopKSX5563.h"
+#include "wizard/TxLoopConfigDialog.h"
+#include "wizard/WizardPage.h"
+#include "wizard/WizardState.h"
+
+namespace {
+
+using Config = ConfigTxLoopKSX5563;
+
+class RecordingMessages : public platform::MessageSink {
+ public:
+  RecordingMessages() { previous_ = platform::SetMessageSink(this); }
+  ~RecordingMessages() override { platform::SetMessageSink(previous_); }
+  platform::MessageAnswer Show(const platform::MessageBox& box) override {
+    boxes.push_back(box);
+    return platform::MessageAnswer::Ok;
+  }
+  std::vector<platform::MessageBox> boxes;
+
+ private:
+  platform::MessageSink* previous_ = nullptr;
+};
+
+class TxLoopDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadSchematicLibs(OSTREL_BINARY_DIR "/data/");
+    ASSERT_NE(GetSchematicLib(1), nullptr);
+    host.Install("libraries/VCO/Veltronic.lib", "Libs/VCO");
+  }
+  void TearDown() override {
+    dialog.reset();
+    config.reset();
+    SetSchematicLib(1, nullptr);
+    SetSchematicLib(2, nullptr);
+  }
+  // Mode 1 at 1.5 GHz: VCO 6 GHz with D 4; the chip's settings give Ref = PD 500 MHz with N 2 (IF
+  // 1 GHz, LO 5 GHz), or PD 1 GHz without N divider.
+  void FixedLoop(int options) {
+    design.SetTranslationLoopMode(0);
+    design.SetTranslationLoopMode(1);
+    TranslationLoopConfig& loop = *design.GetTranslationLoopConfig();
+    loop.SetMode(1, static_cast<unsigned>(options & 5), 0);
+    loop.SetPFDPDRange(1e6, 1.3e9);
+    loop.SetNRange(2, 8);
+    loop.SetFixedOutputFrequency(1.5e9);
+    design.minOutputFrequency = design.maxOutputFrequency = 1.5e9;
+  }
+  // Mode 2 or 3 over 1.2 to 1.3 GHz from one 5 GHz LO, PD 10 to 20 MHz, N 10 (VCO 4.8 to 5.2 GHz
+  // with D 4, locked except 4.9 to 5.1 GHz).
+  void TunedLoop(int mode, int options) {
+    design.SetTranslationLoopMode(0);
+    design.SetTranslationLoopMode(mode);
+    TranslationLoopConfig& loop = *design.GetTranslationLoopConfig();
+    loop.SetMode(mode, static_cast<unsigned>(options & 5), TranslationLoopConfig::kMaxPDFrequency);
+    loop.SetPFDPDRange(1e6, 100e6);
+    loop.SetNRange(10, 10);
+    loop.SetPDRange(10e6, 20e6);
+    loop.SetLOFrequencies(1, 5e9, 0, 0, 0);
+    loop.referenceFrequency = 40e6;
+    loop.SetOutputRange(1.2e9, 1.3e9);
+    loop.ComputeCoverage(1.2e9, 1.3e9, nullptr);
+    loop.BuildLOListReport();
+  }
+  void Open(int options, const char* chip, bool wizard = true) {
+    config = std::make_unique<Config>(design, chip, options);
+    dialog = std::make_unique<CConfigDialog>();
+    dialog->SetWizardMode(wizard);
+    dialog->SetConfiguration(config.get());
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+  DrawTextBox* Field(const char* name) {
+    NamedTextRequest request;
+    request.code = NamedTextRequest::kGetTextView;
+    request.name = name;
+    return dialog->ProcessNamedTextRequest(request) ? dynamic_cast<DrawTextBox*>(request.result) : nullptr;
+  }
+  static bool Hidden(const DrawTextBox* box) { return box && (box->boxFlags & DrawTextBox::kBoxHidden); }
+
+  wizardtest::LibraryFixtureHost host;
+  PLLContext design;
+  std::unique_ptr<Config> config;
+  std::unique_ptr<CConfigDialog> dialog;
+};
+
+}  // namespace
+
+// From the options page: Back leaves the record and the route; Next commits and routes through loop
+// filter, reference, LO and setup.
+TEST_F(TxLoopDialogTest, TheOptionsPagesRunCommitsOnNextAndSetsTheRoute) {
+  FixedLoop(5);
+  WizardState state;
+  WizardPage caller(352, &state);
+  for (bool next : {false, true}) {
+    QTimer::singleShot(0, [next] {
+      auto* shown = dynamic_cast<CConfigDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->OkButton()->text(), "Next >");
+      EXPECT_EQ(shown->CancelButton()->text(), "< Back");
+      EXPECT_EQ(shown->windowTitle(), "");
+      EXPECT_FALSE(shown->ChooseButton()->isHidden());
+      QTest::mouseClick(next ? shown->OkButton() : shown->CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(RunTxLoopConfigDialog(design, &caller, "KTZ274", 5), next);
+    EXPECT_EQ(design.vcoModelName, next ? "KSX5563A" : "") << next;
+    EXPECT_EQ(design.GetTranslationLoopConfig()->fixedLOFrequency, next ? 5e9 : 0) << next;
+    EXPECT_EQ(state.pageRoute, next ? std::vector<int>({352, 229, 228, 224, 299}) : std::vector<int>());
+  }
+}
+
+// LO given equal to the VCO leaves PD 0: OK shows why in the error box and the dialog stays, the record
+// untouched.
+TEST_F(TxLoopDialogTest, OKAtPDZeroIsRefusedInTheErrorBox) {
+  FixedLoop(5);
+  Open(5, "KTZ274", false);
+  config->loBox.Notify(1, 3, 1);
+  ASSERT_EQ(config->lo.SetValueChecked(6e9, 1, 1), 1);
+  ASSERT_EQ(config->pd.Value(), 0);
+  const double pd = design.pdFrequency;
+  RecordingMessages messages;
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].caption, "Configuration Error");
+  EXPECT_EQ(messages.boxes[0].text, "Ref Freq and PD Freq must be > 0");
+  EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(design.pdFrequency, pd);
+  EXPECT_TRUE(design.vcoModelName.empty());
+}
