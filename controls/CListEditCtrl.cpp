@@ -102,6 +102,9 @@ void CListEditCtrl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+  // Every key ends here: the list under the box would take one the box has no use for (a lone Ctrl or
+  // Shift on its way to Ctrl+A or a capital) as a key of its own and close the box.
+  event->accept();
 }
 
 void CListEditCtrl::focusOutEvent(QFocusEvent* event) {

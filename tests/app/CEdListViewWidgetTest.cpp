@@ -173,6 +173,38 @@ TEST_F(ListWidget, ARefusedTextKeepsTheBoxAndItsFocusAndShowsWhy) {
   EXPECT_EQ(Cell(1)->Text(), before);
 }
 
+// A key the box has no use for ends in the box: the list under it would take a lone Ctrl or Shift as a key
+// of its own and close the box.
+TEST_F(ListWidget, ALoneModifierKeyInTheBoxKeepsItOpen) {
+  QTest::keyClick(list, Qt::Key_Return);
+  CListEditCtrl* edit = list->TextEditor();
+  ASSERT_NE(edit, nullptr);
+  const QString shown = edit->text();
+  edit->setCursorPosition(1);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(list->TextEditor(), edit) << "Ctrl+A closed the box";
+  EXPECT_EQ(edit->selectedText(), shown);
+  // A lone Shift, on its way to a capital, is no key of the list's either.
+  QTest::keyClick(edit, Qt::Key_Shift);
+  ASSERT_EQ(list->TextEditor(), edit) << "Shift closed the box";
+  EXPECT_DOUBLE_EQ(fout.Value(), 100e6);
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_EQ(list->Editor(), nullptr);
+
+  // The same in an option box whose text may be typed.
+  const std::string choice = amp.GetText();
+  ASSERT_TRUE(list->OpenChoiceEditor(Cell(2), Cell(2)->GetRect(), {"a", "b"}, 0, true, "typed", 8));
+  CComboInListView* box = list->ChoiceEditor();
+  ASSERT_NE(box, nullptr);
+  box->lineEdit()->setCursorPosition(2);
+  QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(list->ChoiceEditor(), box) << "Ctrl+A closed the option box";
+  EXPECT_EQ(box->lineEdit()->selectedText(), "typed");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_EQ(amp.GetText(), choice);
+}
+
 TEST_F(ListWidget, TheWheelOverTheCurrentValueStepsIt) {
   const QPoint at = CentreOf(1);
   QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,

@@ -81,16 +81,24 @@ std::string DesignJourney::ParameterText(const std::string& label) {
   return cell ? cell->Text() : std::string();
 }
 
+CListEditCtrl* DesignJourney::OpenParameterBox(const std::string& label) {
+  CEdListViewWidget* list = ParameterList();
+  EdListRow* row = FindParameter(label);
+  const auto* cell = row ? dynamic_cast<ELStringSubItem*>(row->GetSubItem(1)) : nullptr;
+  if (!cell) return nullptr;
+  const QPoint at = Centre(*list, cell->GetRect());
+  // The first click makes the cell current, the second opens its box with the text selected.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  if (!list->Editor()) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  return list->TextEditor();
+}
+
 bool DesignJourney::EditParameter(const std::string& label, const std::string& text, bool expectEditor) {
   CEdListViewWidget* list = ParameterList();
   EdListRow* row = FindParameter(label);
   const auto* cell = row ? dynamic_cast<ELStringSubItem*>(row->GetSubItem(1)) : nullptr;
   if (!cell) return false;
-  const QPoint at = Centre(*list, cell->GetRect());
-  // The first click makes the cell current, the second opens its box with the text selected.
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  if (!list->Editor()) QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  CListEditCtrl* editor = list->TextEditor();
+  CListEditCtrl* editor = OpenParameterBox(label);
   if (!editor && !expectEditor) {
     // Typing on the cell as well: a digit opens the box of a number the user may change.
     QTest::keyClicks(list, QString::fromStdString(text));

@@ -8,6 +8,7 @@
 #include "tests/journeys/JourneyHarness.h"
 
 class CEdListViewWidget;
+class CListEditCtrl;
 class EdListRow;
 class QFileDialog;
 
@@ -21,6 +22,8 @@ class DesignJourney : public journey::Program {
   // The row of the list labelled `label`; groups are opened by a click on their box until it shows.
   EdListRow* FindParameter(const std::string& label);
   std::string ParameterText(const std::string& label);
+  // Clicks the value until its edit box opens; null when none did.
+  CListEditCtrl* OpenParameterBox(const std::string& label);
   // Clicks the value, types `text` over it and presses Return; false when no editor opened or it stayed.
   bool EditParameter(const std::string& label, const std::string& text, bool expectEditor = true);
   // The message window's text.

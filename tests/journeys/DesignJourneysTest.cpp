@@ -2,9 +2,12 @@
 // the report; the design saved under a new name, closed and opened again is the same design.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -64,6 +67,41 @@ TEST_F(DesignJourney, AnEditOfTheLoopBandwidthReachesPlotsSchematicAndReportRend
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(0, report->GetFirstVisibleLine());
   EXPECT_EQ(report->verticalScrollBar()->minimum(), report->verticalScrollBar()->value());
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
+}
+
+// The editing keys of an open box are the box's, whatever the list under it or the window's accelerators
+// would make of them.
+TEST_F(DesignJourney, TheEditingKeysOfTheParameterBoxEditItsText) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  CListEditCtrl* box = OpenParameterBox("Loop Bandwidth");
+  ASSERT_NE(box, nullptr) << ShownRows();
+  QPointer<CListEditCtrl> alive(box);
+  const QString shown = box->text();
+  ASSERT_FALSE(shown.isEmpty());
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods) {
+    QTest::keyClick(box, k, mods);
+    return alive && ParameterList()->TextEditor() == box;
+  };
+  box->setCursorPosition(1);
+  ASSERT_TRUE(key(Qt::Key_A, Qt::ControlModifier)) << "Ctrl+A closed the box";
+  EXPECT_EQ(box->selectedText(), shown);
+  ASSERT_TRUE(key(Qt::Key_C, Qt::ControlModifier)) << "Ctrl+C closed the box";
+  EXPECT_EQ(QApplication::clipboard()->text(), shown);
+  ASSERT_TRUE(key(Qt::Key_X, Qt::ControlModifier)) << "Ctrl+X closed the box";
+  EXPECT_EQ(box->text(), "");
+  ASSERT_TRUE(key(Qt::Key_V, Qt::ControlModifier)) << "Ctrl+V closed the box";
+  ASSERT_TRUE(key(Qt::Key_Insert, Qt::ShiftModifier)) << "Shift+Insert closed the box";
+  EXPECT_EQ(box->text(), shown + shown);
+  ASSERT_TRUE(key(Qt::Key_Z, Qt::ControlModifier)) << "Ctrl+Z closed the box";
+  EXPECT_EQ(box->text(), shown);
+  box->selectAll();
+  ASSERT_TRUE(key(Qt::Key_Delete, Qt::ShiftModifier)) << "Shift+Delete closed the box";
+  EXPECT_EQ(box->text(), "");
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(ParameterList()->Editor(), nullptr);
+  EXPECT_EQ(shown.toStdString(), ParameterText("Loop Bandwidth"));
+  EXPECT_FALSE(Document()->IsModified());
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
 }
 
