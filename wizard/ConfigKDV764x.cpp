@@ -156,22 +156,26 @@ void ConfigKDV764x::OpenLibrary() {
 
 void ConfigKDV764x::ReadChipLimits() {
   const PLLChipData* chip = design->GetLibraryChip();
-  if (!chip) return;
-  const auto range = [](const ParamValue& low, const ParamValue& high, int& lo, int& hi) {
-    if (!low.IsNotUsed()) lo = static_cast<int>(low.value);
-    if (!high.IsNotUsed()) hi = static_cast<int>(high.value);
-  };
-  range(chip->NMin, chip->NMax, nMin, nMax);
-  range(chip->RMin, chip->RMax, rMin, rMax);
+  if (chip) {
+    const auto range = [](const ParamValue& low, const ParamValue& high, int& lo, int& hi) {
+      if (!low.IsNotUsed()) lo = static_cast<int>(low.value);
+      if (!high.IsNotUsed()) hi = static_cast<int>(high.value);
+    };
+    range(chip->NMin, chip->NMax, nMin, nMax);
+    range(chip->RMin, chip->RMax, rMin, rMax);
+  }
+  // Whatever the chip leaves unsaid, or with no library chip at all, the counters keep their usual ranges.
   n.SetChoiceRange(nMin, nMax);
   r.SetChoiceRange(rMin, rMax);
+  if (!chip) return;
   for (auto [value, entry] :
        {std::pair{&p, &chip->PrescalerN}, std::pair{&d, &chip->nVCO_Div}, std::pair{&l, &chip->nAuxDiv}}) {
-    const Vector<double> values = ChipValues(*entry);
-    if (values.n > 1)
-      value->SetAllowedValues(values);
-    else if (values.n == 1)
-      value->SetValue(values[0], 0);
+    if (entry->IsNotUsed()) continue;
+    // A table is the list of allowed values even with one entry; only a plain value is set as the value.
+    if (entry->IsTableValued() && entry->table.n > 0)
+      value->SetAllowedValues(entry->table);
+    else
+      value->SetValue(entry->value, 0);
   }
   maxReference = chip->FMax_R;
   minReference = chip->FMin_R;

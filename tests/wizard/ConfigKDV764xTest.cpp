@@ -308,6 +308,85 @@ TEST_F(ConfigKDV764xTest, ReconfiguringStartsFromTheCommittedSettings) {
   EXPECT_DOUBLE_EQ(again->pd.Value(), 250e6);
 }
 
+// A table of one entry is a list of one value, not a plain value. With D only 2, "__KDV7308" (Fout 6 GHz
+// given, Fref 500 MHz remembered) reaches the VCO 12 GHz; R 2, N 6 (PD 250 MHz) gives the reference
+// 500 MHz and outranks R 3, N 9 and R 4, N 12 of the same ratio. The converter clock spans
+// 8.5 GHz / 2 to 12.5 GHz / 2.
+TEST_F(ConfigKDV764xTest, AOneEntryDividerTableIsAListOfOneValue) {
+  Chip("KDV7308");
+  design.libraryChipData->nVCO_Div.SetTable(convertertest::Table({2}));
+  auto config = Open();
+  Vector<double> dividers;
+  ASSERT_TRUE(config->d.GetAllowedValues(&dividers));
+  ASSERT_EQ(dividers.n, 1);
+  EXPECT_EQ(dividers[0], 2);
+  ASSERT_FALSE(config->Candidates().empty());
+  for (const auto& c : config->Candidates()) EXPECT_EQ(c.D, 2);
+  EXPECT_TRUE(config->HasSetting());
+  EXPECT_EQ(config->d.Value(), 2);
+  EXPECT_EQ(config->mux.GetCurrentText(), "D2");
+  EXPECT_EQ(config->r.Value(), 2);
+  EXPECT_EQ(config->n.Value(), 6);
+  EXPECT_DOUBLE_EQ(config->pd.Value(), 250e6);
+  EXPECT_DOUBLE_EQ(config->vco.Value(), 12e9);
+  EXPECT_DOUBLE_EQ(config->maxConverterClock, 6.25e9);
+  EXPECT_DOUBLE_EQ(config->minConverterClock, 4.25e9);
+  EXPECT_TRUE(dialog.shown.empty()) << testing::PrintToString(dialog.shown);
+}
+
+// The prescaler and the auxiliary divider take a one-entry table as their list just the same.
+TEST_F(ConfigKDV764xTest, OneEntryPrescalerAndAuxTablesAreListsOfOneValue) {
+  struct Row {
+    ParamValue PLLChipData::*entry;
+    ELDouble ConfigKDV764x::*parameter;
+    double value;
+  };
+  const Row rows[] = {{&PLLChipData::PrescalerN, &ConfigKDV764x::p, 11},
+                      {&PLLChipData::nVCO_Div, &ConfigKDV764x::d, 3},
+                      {&PLLChipData::nAuxDiv, &ConfigKDV764x::l, 16}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    Chip("KDV7643", true);
+    ((*design.libraryChipData).*row.entry).SetTable(convertertest::Table({row.value}));
+    auto config = Open();
+    Vector<double> allowed;
+    ASSERT_TRUE(((*config).*row.parameter).GetAllowedValues(&allowed));
+    ASSERT_EQ(allowed.n, 1);
+    EXPECT_EQ(allowed[0], row.value);
+  }
+}
+
+// N and R are chosen from 2..50 and 1..4 when the chip does not say, and when there is no library chip.
+TEST_F(ConfigKDV764xTest, UnsetCounterRangesAreTwoToFiftyAndOneToFour) {
+  const auto expectRange = [](const ELDouble& v, int first, int last) {
+    Vector<double> allowed;
+    ASSERT_TRUE(v.GetAllowedValues(&allowed)) << v.GetName();
+    ASSERT_EQ(allowed.n, last - first + 1) << v.GetName();
+    for (int i = 0; i < allowed.n; ++i) EXPECT_EQ(allowed[i], first + i) << v.GetName();
+  };
+  {
+    SCOPED_TRACE("no library chip");
+    PLLContext custom;
+    custom.SetChipName("KDV7308");
+    ASSERT_EQ(custom.GetLibraryChip(), nullptr);
+    ConfigKDV764x config(custom);
+    config.SetHost(&dialog);
+    config.Initialise();
+    expectRange(config.n, 2, 50);
+    expectRange(config.r, 1, 4);
+  }
+  {
+    SCOPED_TRACE("chip without counter ranges");
+    Chip("KDV7308");
+    for (ParamValue* v : {&design.libraryChipData->NMin, &design.libraryChipData->NMax,
+                          &design.libraryChipData->RMin, &design.libraryChipData->RMax})
+      v->SetUnset(true);
+    auto config = Open();
+    expectRange(config->n, 2, 50);
+    expectRange(config->r, 1, 4);
+  }
+}
+
 TEST_F(ConfigKDV764xTest, StandardConfigsAreTheChipsVCORangesOwn) {
   Chip("KDV7308");
   auto config = Open();
