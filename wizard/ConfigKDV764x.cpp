@@ -250,7 +250,8 @@ void ConfigKDV764x::Initialise() {
   }
   UpdateEnablement();
   if (mode == kAutoMode) {
-    if (specification == KDV764xSearch::kConverterClockGiven)
+    // The end that is not given is the one picked from.
+    if (specification == KDV764xSearch::kReferenceGiven)
       PickByConverterClock();
     else
       PickByReference();
