@@ -26,6 +26,7 @@
 #include "library/ChipSelectorGuide.h"
 #include "library/ELObjTemplate.h"
 #include "library/ObjectTemplates.h"
+#include "library/VCOShortformCatalogue.h"
 #include "library/VCOShortformSelList.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/Archive.h"
@@ -97,6 +98,7 @@ CYAApp::~CYAApp() {
     SetObjectTemplates(nullptr);
     DesignApplication::Running().defaults = nullptr;
   }
+  if (vcoCatalogueInstalled_) VCOShortformSource::SetCurrent(previousVCOCatalogue_);
   if (g_app == this) g_app = nullptr;
 }
 
@@ -182,6 +184,10 @@ bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
   defaults_->Load(GetAppPathFile(AppFolders::kResource, "plldef.dat").c_str());
   DesignApplication::Running().defaults = defaults_.get();
 
+  // The designs build their lists of suitable VCOs (the frequency page its modules) from this catalogue.
+  if (!vcoCatalogueInstalled_)
+    previousVCOCatalogue_ = VCOShortformSource::SetCurrent(&VCOShortformCatalogue::Instance());
+  vcoCatalogueInstalled_ = true;
   if (folders_.LibraryFolderValid()) {
     Step("VCO short-form lists");
     BuildVCOShortformCaches();

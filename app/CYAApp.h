@@ -22,6 +22,7 @@ class PLLDefaults;
 class QPrinter;
 class QWidget;
 class StartupHooks;
+class VCOShortformSource;
 
 namespace platform {
 class Profile;
@@ -174,6 +175,8 @@ class CYAApp : public YAShell {
   std::unique_ptr<ChipLibraryIndex> restricted_;
   std::unique_ptr<ChipLibraryIndex> standard_;
   std::unique_ptr<PLLDefaults> defaults_;
+  VCOShortformSource* previousVCOCatalogue_ = nullptr;
+  bool vcoCatalogueInstalled_ = false;
   std::unique_ptr<LibraryProvisioning> provisioning_;
   bool splashEnabled_ = false;
   std::unique_ptr<PLLContext> pendingDesign_;

@@ -13,8 +13,10 @@
 #include "app/StartupHooks.h"
 #include "dataflow/YAShell.h"
 #include "design/PLLContext.h"
+#include "design/VCOShortformSource.h"
 #include "library/LibraryHost.h"
 #include "library/ObjectTemplates.h"
+#include "library/VCOShortformCatalogue.h"
 #include "platform/core/Profile.h"
 #include "platform/core/RecordingSinks.h"
 #include "presentation/PlotPeripheryCommands.h"
@@ -101,6 +103,17 @@ TEST_F(StartupFixture, WithoutAFileNoDocumentIsMadeAndTheStartupFlowRuns) {
   EXPECT_EQ(GetFontManager(), &app.GetFontManager());
   EXPECT_EQ(GetAppPath(10), OSTREL_BINARY_DIR "/data/");
   EXPECT_NE(FindObjectTemplate("VCO"), nullptr) << "templates.dat from the build's data folder";
+}
+
+// The frequency page offers the maker's VCO modules only through the catalogue the program installs.
+TEST_F(StartupFixture, TheVCOCatalogueIsTheProgramsWhileItRunsAndTheOneBeforeAfterwards) {
+  VCOShortformSource* before = VCOShortformSource::Current();
+  {
+    CYAApp app(&hooks);
+    Start(app, {});
+    EXPECT_EQ(VCOShortformSource::Current(), &VCOShortformCatalogue::Instance());
+  }
+  EXPECT_EQ(VCOShortformSource::Current(), before);
 }
 
 TEST_F(StartupFixture, AFileNamedOpensAfterEveryStepAndTheFlowDoesNotRun) {
