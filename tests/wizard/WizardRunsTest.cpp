@@ -1,0 +1,396 @@
+// Whole wizard runs outside the tutorial, through the real sheet and pages: on each page the user's
+// choices are made on its controls, then Next, to Finish; the route taken is the one the pages' rules
+// give for the design, and the finished record makes a workbook whose loop recalculates as designed.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QTest>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "analysis/FrequencyAnalysis.h"
+#include "analysis/FrequencyPass.h"
+#include "analysis/PLLManager.h"
+#include "app/HeadlessWorkbookView.h"
+#include "app/PLLWorkbookDoc.h"
+#include "controls/ELDblEdit.h"
+#include "dataflow/YAShell.h"
+#include "design/PLLChipData.h"
+#include "design/PLLContext.h"
+#include "design/VCOShortformSource.h"
+#include "library/ELObjTemplate.h"
+#include "library/ObjectTemplates.h"
+#include "library/VCOShortformCatalogue.h"
+#include "library/VCOShortformSelList.h"
+#include "loopfilter/LoopFilterTypeRegistration.h"
+#include "platform/core/RecordingSinks.h"
+#include "presentation/PlotDocContext.h"
+#include "presentation/PlotFormattedText.h"
+#include "schematic/YASchematicLib.h"
+#include "tests/wizard/WizardTestSupport.h"
+#include "wizard/ConfigKDV764x.h"
+#include "wizard/DesignWizard.h"
+#include "wizard/DialogItems.h"
+#include "wizard/PLLWizStartChipOption.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kData = OSTREL_BINARY_DIR "/data/";
+
+// The program's folders: a copy of the shipped libraries (pages write their caches beside them) and the
+// build's data folder as the resources.
+class LibraryShell : public YAShell {
+ public:
+  LibraryShell() {
+    fs::copy(kData + "libraries", root_.path().toStdString(), fs::copy_options::recursive);
+    SetShell(this);
+  }
+  ~LibraryShell() override { SetShell(nullptr); }
+  LibraryShell(const LibraryShell&) = delete;
+  LibraryShell& operator=(const LibraryShell&) = delete;
+  std::string GetAppPath(int kind) override {
+    const std::string root = root_.path().toStdString() + "/";
+    switch (kind) {
+      case 2:
+        return root + "Chip5.80/";
+      case 3:
+      case 7:
+        return root + "VCO/";
+      case 4:
+        return root + "Ref/";
+      case 5:
+        return root + "Prescaler/";
+      case 6:
+        return root + "OpAmp/";
+      case 9:
+        return root + "ChipX/";
+      case 10:
+        return kData;
+      default:
+        return std::string();
+    }
+  }
+
+ private:
+  QTemporaryDir root_;
+};
+
+// What the user does on the page shown, by its controls.
+class PageHands {
+ public:
+  explicit PageHands(WizardPage& page) : page_(page) {}
+  template <class T>
+  T* Item(int id) const {
+    auto* item = dynamic_cast<T*>(GetDialogItem(&page_, id));
+    EXPECT_NE(item, nullptr) << "control " << id << " on page " << page_.pageId;
+    return item;
+  }
+  void Click(int id) const {
+    if (auto* button = Item<QAbstractButton>(id)) {
+      EXPECT_TRUE(button->isVisible() && button->isEnabled()) << id;
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    }
+  }
+  // Steps a closed list to the entry by keys, as the user does.
+  void Choose(int id, const std::string& entry) const {
+    QComboBox* list = Item<QComboBox>(id);
+    if (!list) return;
+    const int at = list->findText(QString::fromStdString(entry));
+    std::string entries;
+    for (int i = 0; i < list->count(); ++i) entries += " " + list->itemText(i).toStdString();
+    ASSERT_GE(at, 0) << entry << " in list " << id << " on page " << page_.pageId << ":" << entries;
+    list->setFocus();
+    while (list->currentIndex() < at) QTest::keyClick(list, Qt::Key_Down);
+    while (list->currentIndex() > at) QTest::keyClick(list, Qt::Key_Up);
+  }
+  // Types over the value and moves on with Tab, as the user does (Return would press Next).
+  void Type(int id, const std::string& text) const {
+    ELDblEdit* edit = Item<ELDblEdit>(id);
+    if (!edit) return;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_FALSE(edit->hasFocus()) << "Tab left the value " << id << " on page " << page_.pageId;
+  }
+
+ private:
+  WizardPage& page_;
+};
+
+using PageAction = std::function<void(const PageHands&)>;
+
+// The converter clock configuration as its dialog runs it, without the window: the chip's default design,
+// checked and committed, as OK does when it is pressed at once.
+class ConverterByDefault : public ConfigDialogHost {
+ public:
+  ConverterByDefault() {
+    SetConverterConfigurationRunner(
+        [this](PLLContext& design, WizardPage* caller) { return Run(design, caller); });
+  }
+  ~ConverterByDefault() override { SetConverterConfigurationRunner(nullptr); }
+  ConverterByDefault(const ConverterByDefault&) = delete;
+  ConverterByDefault& operator=(const ConverterByDefault&) = delete;
+  void EnableNext(bool on) override { nextEnabled = on; }
+  void SetMessageText(const std::vector<std::string>* lines) override {
+    shown = lines ? *lines : std::vector<std::string>{};
+  }
+  bool Run(PLLContext& design, WizardPage* caller) {
+    ++runs;
+    ConfigKDV764x configuration(design);
+    configuration.callerPage = caller;
+    configuration.SetHost(this);
+    configuration.Initialise();
+    std::vector<std::string> errors;
+    EXPECT_TRUE(nextEnabled);
+    if (!nextEnabled || !configuration.Validate(errors)) {
+      ADD_FAILURE() << "the converter's default design is refused: "
+                    << (errors.empty() ? "" : errors.front());
+      return false;
+    }
+    configuration.Commit();
+    return true;
+  }
+  int runs = 0;
+  bool nextEnabled = true;
+  std::vector<std::string> shown;
+};
+
+// The loop as the frequency-domain pass computed it: where the loop gain's magnitude falls through 1
+// (interpolated on the logarithmic grid) and the phase margin there.
+struct MeasuredLoop {
+  double bandwidth = std::nan("");
+  double phaseMargin = std::nan("");
+};
+
+MeasuredLoop Measure(const FrequencyPass& pass) {
+  MeasuredLoop m;
+  for (int i = 1; i < pass.Count(); ++i) {
+    const double a = std::abs(pass.loopGain[i - 1]), b = std::abs(pass.loopGain[i]);
+    if (!(a >= 1 && b < 1)) continue;
+    const double t = std::log(a) / (std::log(a) - std::log(b));
+    m.bandwidth = std::exp(std::log(pass.frequency[i - 1]) +
+                           t * (std::log(pass.frequency[i]) - std::log(pass.frequency[i - 1])));
+    // The loop gain is -1 at the edge of stability: the margin is how far its phase stays from there.
+    const std::complex<double> at = pass.loopGain[i - 1] + t * (pass.loopGain[i] - pass.loopGain[i - 1]);
+    m.phaseMargin = 180.0 - std::abs(std::arg(at)) * 180.0 / M_PI;
+    break;
+  }
+  return m;
+}
+
+struct RunCase {
+  const char* name;
+  // The user's hand on each page before Next; pages without one are left as they open.
+  std::map<int, PageAction> hands;
+  // The pages shown, in order, as the pages' rules send a design of this kind.
+  std::vector<int> route;
+  // The design's choices as the finished record, and the record read back from the workbook, hold them.
+  std::function<void(const PLLContext&)> check;
+  // What only the finished record holds.
+  std::function<void(const PLLContext&)> wizardOnly;
+  // The loop the setup page was given.
+  double bandwidth, phaseMargin;
+  // The reference the workbook runs from (a library model's record carries no frequency of its own).
+  double reference;
+};
+
+class WizardRuns : public ::testing::TestWithParam<RunCase> {
+ protected:
+  WizardRuns() {
+    RegisterLoopFilterTypes();
+    RegisterPlotObjectMakers();
+    RegisterResultsTextMaker();
+    // The loop schematic is the schematic layer's; the loop-filter page shows the symbol library.
+    PLLManager::SetSchematicMaker(nullptr);
+    LoadSchematicLibs(kData);
+    templates.Load("templates.dat");
+    SetObjectTemplates(&templates);
+    // The program's catalogue, which the frequency page asks for the maker's VCO modules.
+    previousCatalogue = VCOShortformSource::SetCurrent(&VCOShortformCatalogue::Instance());
+    // The VCO libraries' short-form caches, which the VCO page lists the models from, built as the
+    // program builds them at start-up.
+    PLLContext none;
+    VCOShortformSelList caches(&none, false, false, 1);
+    caches.SetLibraryKind(1, false);
+    caches.SetLibraryKind(2, false);
+  }
+  ~WizardRuns() override {
+    VCOShortformSource::SetCurrent(previousCatalogue);
+    SetObjectTemplates(nullptr);
+    SetSchematicLib(1, nullptr);
+    SetSchematicLib(2, nullptr);
+  }
+
+  // Shows each page, lets the hands work, presses Next and at last Finish; the pages shown.
+  std::vector<int> Drive(DesignWizard& wizard, const std::map<int, PageAction>& hands) {
+    WizardPropSheet& sheet = wizard.Sheet();
+    sheet.show();
+    // The user's keys go to the active window, and Tab moves the focus only there.
+    sheet.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    std::vector<int> shown;
+    for (int step = 0; step < 20; ++step) {
+      WizardPage* page = sheet.GetActivePage();
+      if (!page) break;
+      shown.push_back(page->pageId);
+      if (auto hand = hands.find(page->pageId); hand != hands.end()) hand->second(PageHands(*page));
+      if (sheet.FinishButton()->isVisible()) {
+        wizardtest::Click(sheet.FinishButton());
+        break;
+      }
+      wizardtest::Click(sheet.NextButton());
+      if (sheet.GetActivePage() == page) {
+        ADD_FAILURE() << "Next stayed on page " << page->pageId;
+        break;
+      }
+    }
+    return shown;
+  }
+
+  LibraryShell shell;
+  ELObjTemplateManager templates;
+  ConverterByDefault converter;
+  VCOShortformSource* previousCatalogue = nullptr;
+  wizardtest::CancelledChipPageDialogs chipDialogs;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scopedBoxes{boxes};
+  PLLContext design;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST_P(WizardRuns, ReachFinishAlongTheirRouteAndTheWorkbookRecalculates) {
+  const RunCase& c = GetParam();
+  DesignWizard::Options options;
+  DesignWizard wizard(design, options);
+  EXPECT_EQ(Drive(wizard, c.hands), c.route);
+  ASSERT_EQ(wizard.Sheet().result(), WizardPropSheet::kFinishCommand) << Joined(boxes.Texts());
+  EXPECT_TRUE(wizard.Conclude(wizard.Sheet().result()));
+  EXPECT_TRUE(boxes.Texts().empty()) << Joined(boxes.Texts());
+  c.check(design);
+  if (c.wizardOnly) c.wizardOnly(design);
+  EXPECT_DOUBLE_EQ(design.loopFilter.loopBandwidth, c.bandwidth);
+  EXPECT_DOUBLE_EQ(design.loopFilter.phaseMargin, c.phaseMargin);
+
+  // The workbook File New makes from the record, with its windows, recalculated as it opens.
+  PLLWorkbookDoc doc;
+  doc.OnNewDocument();
+  doc.SetPendingDesign(&design);
+  HeadlessWorkbookWindows windows;
+  windows.Attach(doc);
+  EXPECT_EQ(windows.log.Text(), "");
+  EXPECT_TRUE(boxes.Texts().empty()) << Joined(boxes.Texts());
+  ASSERT_NE(doc.GetSystem(), nullptr);
+  const MeasuredLoop loop = Measure(doc.GetSystem()->GetFrequencyAnalysis()->Pass());
+  ASSERT_TRUE(std::isfinite(loop.bandwidth) && std::isfinite(loop.phaseMargin));
+  // The filter is designed from the two figures; the loop it makes meets them.
+  EXPECT_NEAR(loop.bandwidth / c.bandwidth, 1.0, 0.15) << loop.bandwidth;
+  EXPECT_NEAR(loop.phaseMargin, c.phaseMargin, 3.0);
+  EXPECT_DOUBLE_EQ(doc.GetSystem()->GetReferenceFrequency(), c.reference);
+
+  // The design read back from the workbook's components, as "PLL Configuration" reads it, holds the same
+  // choices.
+  PLLContext back;
+  doc.GetSystem()->FillContext(&back);
+  c.check(back);
+}
+
+// The loop figures typed on the setup page.
+PageAction SetupLoop(const char* bandwidth, const char* phaseMargin) {
+  return [=](const PageHands& on) {
+    on.Type(3338, bandwidth);
+    on.Type(3339, phaseMargin);
+  };
+}
+
+// clang-format off
+const RunCase kRuns[] = {
+    // A fractional-N design whose plan suits one of the maker's VCO modules: the module is taken, so the
+    // VCO page is passed over, and the chip is chosen on the chip page.
+    {"FractionalNWithAVCOModule",
+     {{274, [](const PageHands& on) { on.Click(3252); }},
+      {225, [](const PageHands& on) { on.Type(3039, "2.5G"); on.Type(3038, "2.3G"); on.Type(3040, "200k"); }},
+      {226, [](const PageHands& on) { on.Choose(3025, "KSX5371"); }},
+      {299, SetupLoop("20k", "50")}},
+     {312, 274, 225, 232, 226, 229, 228, 299},
+     [](const PLLContext& d) {
+       EXPECT_EQ(d.chipName, "KSX5371");
+       EXPECT_TRUE(d.IsFractionalN());
+       EXPECT_DOUBLE_EQ(d.minOutputFrequency, 2.3e9);
+       EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 2.5e9);
+       // The fractional defaults enter the phase-detector frequency; the modulus the chip page chose
+       // divides it into the channel spacing.
+       EXPECT_DOUBLE_EQ(d.pdFrequency, 200e3);
+       ASSERT_GE(d.modulus, 2);
+       EXPECT_DOUBLE_EQ(d.channelSpacing, d.pdFrequency / d.modulus);
+       EXPECT_EQ(d.vcoModelName, "VVM-2400D");
+     },
+     nullptr,
+     20e3, 50, 10e6},
+    // A data converter's clock PLL: the start page's configuration designs the loop and sends the wizard
+    // to the reference page and the setup page.
+    {"ConverterClock",
+     {{312, [](const PageHands& on) { on.Click(3556); on.Choose(3538, "KDV7308"); }},
+      {299, SetupLoop("300k", "55")}},
+     {312, 228, 299},
+     [](const PLLContext& d) {
+       EXPECT_EQ(d.chipName, "KDV7308");
+       EXPECT_TRUE(d.IsConverterClockDesign());
+       // The chip's default design: a 6 GHz clock from a 12 GHz VCO divided by 2, a 500 MHz reference.
+       EXPECT_DOUBLE_EQ(d.minOutputFrequency, 6e9);
+       EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 6e9);
+       EXPECT_DOUBLE_EQ(d.referenceFrequency, 500e6);
+       EXPECT_EQ(d.referenceKind, 1);
+       EXPECT_EQ(d.vcoModelName, "KDV7308");
+       EXPECT_EQ(d.vcoDivider, 2);
+     },
+     nullptr,
+     300e3, 55, 500e6},
+    // A chip with two reference amplifiers, chosen on the start page: the chip-family page follows the
+    // reference page; a library VCO and a library reference.
+    {"ChipWithTwoReferenceAmplifiers",
+     {{312, [](const PageHands& on) { on.Choose(3025, "KSX5124"); }},
+      {225, [](const PageHands& on) { on.Type(3039, "2.15G"); on.Type(3038, "2.05G"); on.Type(3040, "1M"); }},
+      {227, [](const PageHands& on) { on.Click(3030); on.Choose(3028, "Halvard_VCO"); on.Choose(3029, "HMV-2100D"); }},
+      {228, [](const PageHands& on) { on.Click(3034); on.Choose(3032, "Orvane_Reference"); on.Choose(3033, "OCX-100"); }},
+      {354, [](const PageHands& on) { on.Type(3684, "5"); on.Click(3677); }},
+      {299, SetupLoop("50k", "50")}},
+     {312, 274, 225, 226, 229, 227, 228, 354, 299},
+     [](const PLLContext& d) {
+       EXPECT_EQ(d.chipName, "KSX5124");
+       EXPECT_FALSE(d.IsFractionalN());
+       EXPECT_DOUBLE_EQ(d.minOutputFrequency, 2.05e9);
+       EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 2.15e9);
+       EXPECT_DOUBLE_EQ(d.channelSpacing, 1e6);
+       EXPECT_EQ(d.vcoModelName, "HMV-2100D");
+       EXPECT_EQ(d.referenceKind, 0);
+       EXPECT_EQ(d.referenceLibraryFile, "Orvane_Reference");
+       EXPECT_EQ(d.referenceModelName, "OCX-100");
+     },
+     [](const PLLContext& d) {
+       // The low-noise amplifier for a 5 V/ns reference edge (typed in V/ns).
+       ASSERT_NE(d.libraryChipData, nullptr);
+       EXPECT_EQ(d.libraryChipData->refAmpIndex, 1);
+       EXPECT_DOUBLE_EQ(d.libraryChipData->refInput.slewRate, 5e9);
+     },
+     50e3, 50, 100e6},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Routes, WizardRuns, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
