@@ -104,6 +104,15 @@ alias Demo2 Demo
   EXPECT_NE(Component(lib->FindSubSchematic("Demo2"), "SW"), nullptr);
 }
 
+// A field that shows a value as a plain text of several lines.
+TEST_F(CompiledLibrary, ASimpleTextBoxIsDrawnAsPlainText) {
+  auto lib = Compile("symbol Note\n  textbox 0 0 \"\" link \"NOTE\" align 0x09 simple readonly\nend\n");
+  DrawTextBox* box = Box(lib->FindSubSchematic("Note"), "NOTE");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->boxFlags & DrawTextBox::kSimpleText);
+  EXPECT_FALSE(box->boxFlags & DrawTextBox::kCheckBox);
+}
+
 TEST(SymbolSource, BadStatementsAreRefusedWithTheirLine) {
   struct Case {
     const char* source;

@@ -270,6 +270,8 @@ DrawObject* ReadTextBox(Line& line) {
       box->boxControl = line.Text("control");
     } else if (key == "checkbox") {
       box->boxFlags |= DrawTextBox::kCheckBox;
+    } else if (key == "simple") {
+      box->boxFlags |= DrawTextBox::kSimpleText;
     } else if (key == "readonly") {
       box->boxFlags |= DrawTextBox::kEditDisabled;
       box->SetEditable(1);

@@ -28,7 +28,8 @@ class SymbolSourceError : public std::runtime_error {
 //   text X Y TEXT [role N] [align N] [control TEXT]
 //   textbox X Y TEXT [key value]...  a form field; keys: link, label, labelat
 //       (left, right, above, below), tip, role, align, width, rows, border,
-//       colour, control, and the words readonly and checkbox
+//       colour, control, and the words readonly, checkbox and simple (drawn as
+//       a plain text of as many lines as the value holds)
 // Everything a symbol's stored record holds can be written, control strings
 // and pin and input bits included.
 std::vector<std::unique_ptr<YASubSchematic>> ReadSymbolSource(const std::string& text,
