@@ -150,11 +150,14 @@ TEST_F(Chiprecords, ChipPageWordsReachTheRecord) {
   EXPECT_EQ(records[1]->SpeedupTypes, 0x2 | 0x8);
 }
 
-// The reference-input figures of a chip with two reference amplifiers, as a five-entry table.
+// The reference-input figures of a chip with two reference amplifiers, as a five-entry table, its option
+// word and its amplifiers' names.
 TEST_F(Chiprecords, RefInJitterDataMakesAFiveEntryTable) {
   const std::string source = Write("jitter.chipsrc",
                                    "chip KJ1\n"
                                    "RefInJitterData 3.3 -218.5 2.5e8 -226 1.2e9\n"
+                                   "Options INTEGER_N OPT_FOM_REFIN_JITTER\n"
+                                   "RefInAmps DMA LNA\n"
                                    "chip KJ2\n"
                                    "RefInJitterData 2 -220 0 -225 0\n");
   const std::string manifest = (dir / "jitter.chips").string();
@@ -164,6 +167,10 @@ TEST_F(Chiprecords, RefInJitterDataMakesAFiveEntryTable) {
   EXPECT_TRUE(records[0]->RefInJitterData.IsTableValued());
   EXPECT_EQ(Entries(records[0]->RefInJitterData), (std::vector<double>{3.3, -218.5, 2.5e8, -226, 1.2e9}));
   EXPECT_EQ(Entries(records[1]->RefInJitterData), (std::vector<double>{2, -220, 0, -225, 0}));
+  // The chip models the reference input only with the option word, and names its amplifiers.
+  EXPECT_EQ(records[0]->Options, 0x1u | 0x8000000u);
+  EXPECT_EQ(records[0]->RefInAmps, (std::vector<std::string>{"DMA", "LNA"}));
+  EXPECT_TRUE(records[1]->RefInAmps.empty());
 }
 
 // The wizard-defaults lines of a chip, kept as written and in order; a chip without any has no block.

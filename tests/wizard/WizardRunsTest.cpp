@@ -379,13 +379,13 @@ const RunCase kRuns[] = {
        EXPECT_EQ(d.referenceKind, 0);
        EXPECT_EQ(d.referenceLibraryFile, "Orvane_Reference");
        EXPECT_EQ(d.referenceModelName, "OCX-100");
-     },
-     [](const PLLContext& d) {
-       // The low-noise amplifier for a 5 V/ns reference edge (typed in V/ns).
+       // The low-noise amplifier for a 5 V/ns reference edge (typed in V/ns), which the workbook's chip
+       // models and keeps.
        ASSERT_NE(d.libraryChipData, nullptr);
        EXPECT_EQ(d.libraryChipData->refAmpIndex, 1);
        EXPECT_DOUBLE_EQ(d.libraryChipData->refInput.slewRate, 5e9);
      },
+     nullptr,
      50e3, 50, 100e6},
 };
 // clang-format on

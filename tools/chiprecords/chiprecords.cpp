@@ -16,8 +16,9 @@
 // language to the chip's wizard defaults, e.g. DEFAULTS opAmp = "VOA-12"; the
 // lines are kept as written, in order, one statement a line. "RefInJitterData" takes five
 // numbers: the largest reference amplitude (Vp-p), then the floor FOM and slew corner of each
-// reference amplifier. The manifest holds each record in its archive form as hex bytes, in source
-// order; it is written only when the whole source was understood.
+// reference amplifier; "RefInAmps" names the amplifiers as "PNMode" names the modes. The manifest
+// holds each record in its archive form as hex bytes, in source order; it is written only when the
+// whole source was understood.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,7 @@ const std::map<std::string, std::uint32_t>& OptionWords() {
       {"LD_OR_FASTLOCK", PLLChipData::LD_OR_FASTLOCK},
       {"HAS_MOD2", PLLChipData::HAS_MOD2},
       {"PFD_ONLY", PLLChipData::PFD_ONLY},
+      {"OPT_FOM_REFIN_JITTER", PLLChipData::OPT_FOM_REFIN_JITTER},
   };
   return names;
 }
@@ -252,6 +254,8 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
     chip.SigDeltaOrder.SetValue(order);
   } else if (key == "PNMode") {
     chip.PNMode = Names(rest, where);
+  } else if (key == "RefInAmps") {
+    chip.RefInAmps = Names(rest, where);
   } else if (key == "DEFAULTS") {
     const std::size_t from = rest.find_first_not_of(" \t");
     const std::size_t to = rest.find_last_not_of(" \t\r");
