@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 #include <complex>
 #include <filesystem>
@@ -35,6 +36,7 @@
 #include "wizard/ConfigKDV764x.h"
 #include "wizard/DesignWizard.h"
 #include "wizard/DialogItems.h"
+#include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizStartChipOption.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +110,11 @@ class PageHands {
     list->setFocus();
     while (list->currentIndex() < at) QTest::keyClick(list, Qt::Key_Down);
     while (list->currentIndex() > at) QTest::keyClick(list, Qt::Key_Up);
+  }
+  // The page as its own kind, for what only it offers.
+  template <class P>
+  P& As() const {
+    return dynamic_cast<P&>(page_);
   }
   // Types over the value and moves on with Tab, as the user does (Return would press Next).
   void Type(int id, const std::string& text) const {
@@ -340,6 +347,29 @@ const RunCase kRuns[] = {
      },
      nullptr,
      20e3, 50, 10e6},
+    // An integer-N design above the chip's range: a library prescaler divides the VCO by 8 (its larger
+    // ratio) before the chip, and the VCO page follows the loop-filter page as no module was taken.
+    {"IntegerNWithAnExternalPrescaler",
+     {{225, [](const PageHands& on) { on.Type(3039, "8.4G"); on.Type(3038, "8G"); on.Type(3040, "1M"); on.Click(3361); }},
+      {305, [](const PageHands& on) { on.Click(3358); on.Choose(3356, "Tessaly_Prescalers"); on.Choose(3357, "TSP-804");
+         QTest::mouseClick(on.As<PLLWizPrescalerPage>().Arrow(3585, true), Qt::LeftButton); }},
+      {226, [](const PageHands& on) { on.Choose(3025, "TPL-2208"); }},
+      {299, SetupLoop("100k", "45")}},
+     {312, 274, 225, 305, 226, 229, 227, 228, 299},
+     [](const PLLContext& d) {
+       EXPECT_EQ(d.chipName, "TPL-2208");
+       EXPECT_FALSE(d.IsFractionalN());
+       EXPECT_TRUE(d.HasExternalPrescaler());
+       EXPECT_DOUBLE_EQ(d.minOutputFrequency, 8e9);
+       EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 8.4e9);
+       EXPECT_EQ(d.prescalerModelName, "TSP-804");
+       EXPECT_EQ(d.prescalerRatio, 8);
+       // The integer-N defaults enter the phase-detector frequency: the channels at the VCO are 8 times it.
+       EXPECT_DOUBLE_EQ(d.pdFrequency, 1e6);
+       EXPECT_DOUBLE_EQ(d.channelSpacing, 8e6);
+     },
+     nullptr,
+     100e3, 45, 10e6},
     // A data converter's clock PLL: the start page's configuration designs the loop and sends the wizard
     // to the reference page and the setup page.
     {"ConverterClock",
