@@ -79,13 +79,14 @@ bool CChildFrame::OnCreateClient(CYAWorkbookDoc& workbook, const ChildFrameViews
   layout()->addWidget(outer_);
   messageWindow_->SetSplitterRow(outer_, kMessageRow);
 
-  // Rows: the message window ideal 100, down to nothing; the pages ideal 800, at least 100.
+  // Rows: the pages at least 100 and all the height; the message window none until it has lines to show,
+  // when it grows by itself (and goes again when its log empties).
   inner_->setMinimumHeight(100);
   outer_->setCollapsible(0, false);
   outer_->setCollapsible(1, true);
   outer_->setStretchFactor(0, 1);
   outer_->setStretchFactor(1, 0);
-  outer_->setSizes({800, 100});
+  outer_->setSizes({800, 0});
   // Columns: the list its preferred width, at least half of it; the worksheets ideal 1000, at least 150.
   auto* desktopList = views.parameterList ? nullptr : static_cast<CEdListViewWidget*>(parameterList_);
   // A list made by the caller without a width takes the width it asks for itself.

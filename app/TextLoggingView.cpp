@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -134,6 +135,9 @@ int TextLoggingView::HelpHitTest(const QPoint& globalPos) const {
 }
 
 void TextLoggingView::SetSplitterRow(QSplitter* splitter, int row) {
+  if (splitter_) splitter_->removeEventFilter(this);
+  splitter_ = splitter;
+  if (splitter_) splitter_->installEventFilter(this);
   rows_ = splitter ? std::make_unique<Rows>(splitter) : nullptr;
   pane_.SetRow(rows_.get(), row);
 }
@@ -165,7 +169,26 @@ bool TextLoggingView::Grow() { return pane_.Grow(LineHeight(), ScreenLineCount()
 
 bool TextLoggingView::Collapse(int height) { return pane_.Collapse(height); }
 
-void TextLoggingView::AutoShow() { pane_.AutoShow(IsEmpty(), LineHeight(), ScreenLineCount()); }
+void TextLoggingView::AutoShow() {
+  // A splitter not shown yet has no height to take a third of: the pane grows once it has.
+  if (splitter_ && !splitter_->isVisible()) {
+    autoShowOwed_ = true;
+    return;
+  }
+  autoShowOwed_ = false;
+  pane_.AutoShow(IsEmpty(), LineHeight(), ScreenLineCount());
+}
+
+bool TextLoggingView::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && autoShowOwed_ &&
+      watched == splitter_) {
+    // After the splitter has laid its rows out at the new size.
+    QTimer::singleShot(0, this, [this] {
+      if (autoShowOwed_) AutoShow();
+    });
+  }
+  return QPlainTextEdit::eventFilter(watched, event);
+}
 
 void TextLoggingView::SetLogFont(const QFont& font) {
   font_ = font;

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -99,6 +100,8 @@ class TextLoggingView : public QPlainTextEdit,
 
  protected:
   bool event(QEvent* event) override;
+  // The splitter's first show or resize runs an auto show owed from before it had its size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -110,7 +113,9 @@ class TextLoggingView : public QPlainTextEdit,
   LogWindowBuffer buffer_;
   std::ostream log_;
   std::unique_ptr<Rows> rows_;
+  QPointer<QWidget> splitter_;  // watched for its first size
   MessagePaneSizer pane_;
+  bool autoShowOwed_ = false;
   int showForMs_ = 2000;
   QFont font_;
   int lineHeight_ = 0;

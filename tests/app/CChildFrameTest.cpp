@@ -107,6 +107,38 @@ TEST_F(ChildFixture, MakesAndUpdatesTheThreeViewsInOrderAndSplitsListWorksheetsA
   EXPECT_EQ(inner->sizes()[0], 240);
 }
 
+// The message pane holds no height of its own: it opens to fit its lines when messages come, before the
+// window shows as after, and goes again when the log empties.
+TEST_F(ChildFixture, TheMessagePaneTakesHeightOnlyForItsMessages) {
+  CChildFrame frame;
+  ASSERT_TRUE(frame.OnCreateClient(workbook, Views()));
+  frame.resize(1000, 700);
+  frame.show();
+  QCoreApplication::processEvents();
+  QSplitter* outer = frame.OuterSplitter();
+  TextLoggingView* log = frame.MessageWindow();
+  EXPECT_EQ(outer->sizes()[1], 0) << "an empty log keeps a pane";
+  EXPECT_EQ(outer->sizes()[0], outer->contentsRect().height() - outer->handleWidth());
+
+  workbook.GetRecalcManager()->AddWarning(1610, nullptr, 0);
+  ASSERT_EQ(log->LineCount(), 2);  // the message and the empty line after it
+  EXPECT_EQ(outer->sizes()[1], 3 * log->LineHeight());
+  workbook.GetRecalcManager()->Recalc(true);  // nothing to warn of now
+  EXPECT_TRUE(log->IsEmpty());
+  EXPECT_EQ(outer->sizes()[1], 0);
+
+  // Written while the window is not shown yet: the pane is open as it first shows.
+  std::vector<std::string> laterLog;
+  RoutedWorkbook laterBook{laterLog};
+  CChildFrame later;
+  ASSERT_TRUE(later.OnCreateClient(laterBook, Views()));
+  laterBook.GetRecalcManager()->AddWarning(1610, nullptr, 0);
+  later.resize(1000, 700);
+  later.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(later.OuterSplitter()->sizes()[1], 3 * later.MessageWindow()->LineHeight());
+}
+
 TEST_F(ChildFixture, AListMadeWithoutAWidthTakesTheWidthItAsksFor) {
   ChildFrameViews views = Views();
   views.listWidth = nullptr;
