@@ -19,6 +19,7 @@
 #include "wizard/PLLWizSetupKSX510X.h"
 #include "wizard/PLLWizSetupPage.h"
 #include "wizard/PLLWizStartChipOption.h"
+#include "wizard/PLLWizTranslationLoopOptions.h"
 #include "wizard/PLLWizVCOPage.h"
 #include "wizard/PLLWizWelcomePageTutorial.h"
 #include "wizard/PLLWiz_VantoVCOPage.h"
@@ -80,6 +81,7 @@ WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state)
   if (row.id == PLLWizLoopFilterPage::kPageId) return new PLLWizLoopFilterPage(design, state);
   if (row.id == PLLWizSetupKSX510X::kPageId) return new PLLWizSetupKSX510X(design, state);
   if (row.id == PLLWizLocalOscPage::kPageId) return new PLLWizLocalOscPage(design, state);
+  if (row.id == PLLWizTranslationLoopOptions::kPageId) return new PLLWizTranslationLoopOptions(design, state);
   return new WizardPlaceholderPage(row.id, row.caption, row.purpose, state);
 }
 
