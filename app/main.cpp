@@ -14,6 +14,8 @@
 #include "wizard/ConverterClockDialog.h"
 #include "wizard/DesignWizard.h"
 #include "wizard/PLLWizStartChipOption.h"
+#include "wizard/PLLWizTranslationLoopOptions.h"
+#include "wizard/TxLoopConfigDialog.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     CYAApp app;
     app.SetDesignWizardRunner(RunDesignWizard);
     SetConverterConfigurationRunner(RunConverterClockDialog);
+    SetTranslationLoopConfigurationRunner(RunTxLoopConfigDialog);
     AppFolders installed;
     installed.SetInstallFolder(platform::InstallDir());
     HelpViewer help(installed.GetPath(AppFolders::kResource) + "help/");

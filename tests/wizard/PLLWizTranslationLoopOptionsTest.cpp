@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -22,11 +23,14 @@
 #include "design/PLLContext.h"
 #include "design/TranslationLoopConfig.h"
 #include "platform/core/RecordingSinks.h"
-#include "tests/library/TestLibraryHost.h"
+#include "schematic/YASchematicLib.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/wizard/WizardLibrarySupport.h"
 #include "tests/wizard/WizardTestSupport.h"
+#include "wizard/CConfigDialog.h"
 #include "wizard/DialogItems.h"
 #include "wizard/PLLWizTranslationLoopOptions.h"
+#include "wizard/TxLoopConfigDialog.h"
 
 namespace {
 
@@ -34,16 +38,18 @@ using Rules = PLLWizTranslationLoopRules;
 
 const std::string kDataDir = OSTREL_BINARY_DIR "/data/";
 
-// A copy of the shipped chip library, where the selector guide writes its cache.
-class ShippedChipsHost : public TestLibraryHost {
+// A copy of the shipped chip library, where the selector guide writes its cache, and the shipped VCO
+// library the loop's configuration takes its VCO from.
+class ShippedChipsHost : public wizardtest::LibraryFixtureHost {
  public:
   ShippedChipsHost() {
-    std::filesystem::copy_file(kDataDir + "libraries/Chip5.80/Veltronic.lib",
-                               Folder("Libs/Chip") + "Veltronic.lib");
+    Install("libraries/Chip5.80/Veltronic.lib", "Libs/Chip");
+    Install("libraries/VCO/Veltronic.lib", "Libs/VCO");
   }
+  // The chip library's key is installed with the program's data.
   std::string GetAppPath(int kind) override {
     if (kind == kProgramDataFolder) return kDataDir;
-    return TestLibraryHost::GetAppPath(kind);
+    return wizardtest::LibraryFixtureHost::GetAppPath(kind);
   }
 };
 
@@ -542,6 +548,39 @@ TEST_F(LoopPage, ATypedValueOutsideTheLimitsIsRefusedWithAMessageAndKept) {
   EXPECT_EQ(page->CanLeave(), 0) << "Next hands the refused text to its value once more";
   EXPECT_EQ(log.runs, 0);
   EXPECT_EQ(Value(Rules::kLO1), 4.05e9);
+}
+
+// Next with the program's own configuration: its dialog opens on the page's plan, Next there commits the
+// fixed loop and routes through the loop filter, reference, LO and setup pages.
+TEST_F(LoopPage, NextRunsTheLoopsConfigurationWhichCommitsAndSetsTheRoute) {
+  LoadSchematicLibs(kDataDir);
+  ASSERT_NE(GetSchematicLib(1), nullptr);
+  SetTranslationLoopConfigurationRunner(RunTxLoopConfigDialog);
+  Open();
+  ChoosePFD("KTZ274");
+  Type(Rules::kOutputMax, "1.5G");
+  std::string title = "not shown";
+  QTimer::singleShot(0, [&title] {
+    auto* shown = dynamic_cast<CConfigDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(shown, nullptr);
+    title = shown->windowTitle().toStdString();
+    QTest::mouseClick(shown->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(page->OnWizardNext(), 229);
+  EXPECT_EQ(title, "");
+  EXPECT_EQ(state.pageRoute, (std::vector<int>{352, 229, 228, 224, 299}));
+  // 1.5 GHz is a 6 GHz VCO over 4; the inverting PFD mixes it with a 5 GHz LO down to the 1 GHz IF, which
+  // the KTZ274's lowest N, 56, divides to the PD frequency.
+  const TranslationLoopConfig& loop = Config();
+  EXPECT_EQ(loop.fixedOutputFrequency, 1.5e9);
+  EXPECT_EQ(loop.fixedVCODivider, 4);
+  EXPECT_EQ(loop.fixedLOFrequency, 5e9);
+  EXPECT_EQ(loop.n, 56);
+  EXPECT_DOUBLE_EQ(design.pdFrequency, 1e9 / 56);
+  EXPECT_EQ(design.vcoModelName, "KSX5563A");
+  EXPECT_EQ(design.chipName, "KTZ274");
+  SetSchematicLib(1, nullptr);
+  SetSchematicLib(2, nullptr);
 }
 
 class ModeRender : public LoopPage, public ::testing::WithParamInterface<int> {};
