@@ -140,14 +140,10 @@ void PLLWizLocalOscPage::SelectLibrary(const QString& title) {
 
 void PLLWizLocalOscPage::RefreshModelList() {
   if (design_.loLibraryFile.empty() || !libraries_) return;
-  if (libraries_->Open(design_.loLibraryFile, -1, -1) != 1) {
-    // The models of the library shown before are not this one's, and no model of it has loaded.
-    model_->clear();
+  if (ShowLibraryModels(model_, *libraries_, design_.loLibraryFile, design_.loModelName))
+    SelectModel(model_->currentText());
+  else
     ShowNotLoaded();
-    return;
-  }
-  ShowModelNames(model_, libraries_->GetModelNames(), design_.loModelName);
-  SelectModel(model_->currentText());
 }
 
 void PLLWizLocalOscPage::SelectModel(const QString& name) {

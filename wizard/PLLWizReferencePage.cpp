@@ -262,11 +262,13 @@ void PLLWizReferencePage::SelectLibrary(const QString& title) {
 }
 
 void PLLWizReferencePage::RefreshModelList() {
-  if (design_.referenceLibraryFile.empty() || !libraries_ ||
-      libraries_->Open(design_.referenceLibraryFile, -1, -1) != 1)
-    return;
-  ShowModelNames(model_, libraries_->GetModelNames(), design_.referenceModelName);
-  SelectModel(model_->currentText());
+  if (design_.referenceLibraryFile.empty() || !libraries_) return;
+  if (ShowLibraryModels(model_, *libraries_, design_.referenceLibraryFile, design_.referenceModelName)) {
+    SelectModel(model_->currentText());
+  } else {
+    ShowNotLoaded();
+    Refresh();
+  }
 }
 
 void PLLWizReferencePage::SelectModel(const QString& name) {
@@ -286,12 +288,18 @@ void PLLWizReferencePage::SelectModel(const QString& name) {
                                                " to " + Hz(libraryRecord_->Fmax.value)));
     ShowModelFrequency(kindIndex_ != 1);
   } else {
-    libraryRecord_->Frequency.value = -1e6;
-    model_->setCurrentIndex(-1);
-    modelInfo_->clear();
-    ShowModelFrequency(false);
+    ShowNotLoaded();
   }
   Refresh();
+}
+
+void PLLWizReferencePage::ShowNotLoaded() {
+  if (!libraryRecord_) libraryRecord_ = design_.GetOrCreateLibraryReferenceData();
+  rangeModel_ = 0;
+  libraryRecord_->Frequency.value = -1e6;
+  model_->setCurrentIndex(-1);
+  modelInfo_->clear();
+  ShowModelFrequency(false);
 }
 
 int PLLWizReferencePage::CheckUpdate(int id) {

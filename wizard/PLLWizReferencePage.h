@@ -62,6 +62,8 @@ class PLLWizReferencePage : public WizardPage, public YAUpdateSource {
   void ShowAdvice();
   void ShowRequirement();
   void RefreshModelList();
+  // No model of the chosen library is loaded: leaving with it is refused.
+  void ShowNotLoaded();
   void ShowModelFrequency(bool show);
 
   PLLContext& design_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "library/YALibraryManager.h"
 #include "platform/core/HelpSink.h"
 #include "platform/gui/DialogUnits.h"
 #include "wizard/DialogItems.h"
@@ -198,4 +199,14 @@ void WizardPage::ShowModelNames(QComboBox* list, const std::vector<std::string>&
   const int at = list->findText(QString::fromStdString(current));
   list->setCurrentIndex(at < 0 ? 0 : at);
   list->setFocus();
+}
+
+bool WizardPage::ShowLibraryModels(QComboBox* list, YALibraryManager& libraries, const std::string& file,
+                                   const std::string& current) {
+  if (libraries.Open(file, -1, -1) != 1) {
+    list->clear();
+    return false;
+  }
+  ShowModelNames(list, libraries.GetModelNames(), current);
+  return true;
 }

@@ -13,6 +13,7 @@ class QToolButton;
 
 class QComboBox;
 class WizardPropSheet;
+class YALibraryManager;
 
 // A page reads the design record before it is shown (LoadFromDesign) and
 // writes it back only when it is left by Next or Finish and its check passes
@@ -108,6 +109,11 @@ class WizardPage : public QWidget {
   // current (the first when the library has no such model), focusing the list.
   static void ShowModelNames(QComboBox* list, const std::vector<std::string>& names,
                              const std::string& current);
+  // Opens a library file and shows its models as ShowModelNames does. False when
+  // the file cannot be read; the list is then emptied, since the models it showed
+  // belong to another library.
+  static bool ShowLibraryModels(QComboBox* list, YALibraryManager& libraries, const std::string& file,
+                                const std::string& current);
 
  private:
   int RouteNext() const;

@@ -158,6 +158,41 @@ TEST_F(ReferencePage, AModelThatDoesNotLoadIsRefusedOnLeaving) {
   EXPECT_EQ(design.referenceModelName, "Broken");
 }
 
+// A library whose models cannot even be listed loads no model: leaving with it is refused, whether it
+// is the only library or was chosen after another library's model had loaded.
+TEST_F(ReferencePage, ALibraryThatCannotBeReadIsRefusedOnLeaving) {
+  WriteLibrary("Unfinished.lib", ".model Half\nFrequency = 10M\n");
+  design.referenceKind = 0;
+  Open();
+  EXPECT_TRUE(Item<QRadioButton>(3034)->isChecked());
+  EXPECT_EQ(Item<QComboBox>(3033)->count(), 0);
+  boxes.Clear();
+  EXPECT_FALSE(page->DoDataExchange(true));
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Invalid Reference selection"}));
+
+  WriteCrystals();
+  design.referenceLibraryFile = "Crystals";
+  design.referenceModelName = "TCXO26";
+  page->OnSetActive();
+  ASSERT_NE(Text(3069).find("Frequency usable from "), std::string::npos);
+  ASSERT_TRUE(Item<QWidget>(3665)->isVisible());
+  auto* libraries = Item<QComboBox>(3032);
+  const int at = libraries->findText(QStringLiteral("Unfinished"));
+  ASSERT_GE(at, 0);
+  libraries->setCurrentIndex(at);
+  libraries->activated(at);
+  // Neither the other library's models nor its range model's frequency stand for this one: Next stays off.
+  EXPECT_EQ(Item<QComboBox>(3033)->count(), 0);
+  EXPECT_EQ(Text(3069), "");
+  EXPECT_FALSE(Item<QWidget>(3665)->isVisible());
+  EXPECT_EQ(page->GetWizardButtons() & WizardPage::kNext, 0);
+  boxes.Clear();
+  EXPECT_FALSE(page->DoDataExchange(true));
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Invalid Reference selection"}));
+  EXPECT_EQ(design.referenceModelName, "TCXO26");
+  EXPECT_EQ(design.referenceKind, 0);
+}
+
 TEST_F(ReferencePage, TheTutorialRecordPassesAndIsLeftAsItWas) {
   design.SetTutorialDesign();
   state.tutorialMode = 1;
