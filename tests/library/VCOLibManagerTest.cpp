@@ -382,8 +382,8 @@ TEST_F(VCOLibManagerTest, ShippedMakersLibraryLoadsTheTranslationLoopVCO) {
   VCOContext r;
   ASSERT_TRUE(m.LoadModel("KSX5563A", r, 0)) << OnlyError();
   EXPECT_EQ(r.modelName, "KSX5563A");
-  EXPECT_EQ(r.Fmin.value, 824e6);
-  EXPECT_EQ(r.Fmax.value, 915e6);
+  EXPECT_EQ(r.Fmin.value, 4e9);
+  EXPECT_EQ(r.Fmax.value, 8e9);
   EXPECT_TRUE(host.errorTexts.empty());
 }
 

@@ -377,6 +377,9 @@ TEST_F(TxLoopConfigTest, CommitWritesTheFixedDesignAndTheRoute) {
   EXPECT_EQ(design.vcoKind, 0);
   ASSERT_NE(design.vcoLibraryData, nullptr);
   EXPECT_EQ(design.vcoLibraryData->modelName, "KSX5563A");
+  // The shipped model tunes over the whole VCO range of the loop, which the output divider follows.
+  EXPECT_LE(design.vcoLibraryData->Fmin.value, loop.vcoRange.low);
+  EXPECT_GE(design.vcoLibraryData->Fmax.value, loop.vcoRange.high);
   EXPECT_EQ(design.vcoDivider, 4);
   EXPECT_TRUE(design.IsVCODividerOutsideLoop());
   EXPECT_EQ(design.vcoMultiplier, 1);
@@ -486,4 +489,43 @@ TEST_F(TxLoopConfigTest, ComputedFieldsRefuseChanges) {
   EXPECT_EQ(c.helpId, 21002);
   EXPECT_EQ(c.AutoSize(), 1);
   EXPECT_EQ(c.hideChooser, 0);
+}
+
+// Reconfiguring a committed fixed design reads it back from the plan: 400 MHz, inverted, doubled.
+TEST_F(TxLoopConfigTest, ReconfiguringReadsTheCommittedDesignBack) {
+  FixedLoop(5);
+  Config& first = Open(5);
+  ASSERT_EQ(first.pdInvert.SelectByText("Inverted", 1), 1);
+  ASSERT_EQ(first.loDoubler.SelectByText("Enabled", 1), 1);
+  ASSERT_EQ(first.ref.SetValueChecked(400e6, 1, 1), 1);
+  first.Commit();
+  design.SetReconfiguring(1);
+  Config& again = Open(5);
+  EXPECT_DOUBLE_EQ(again.ref.Value(), 400e6);
+  EXPECT_DOUBLE_EQ(again.n.Value(), 2);
+  EXPECT_EQ(again.loDoubler.GetCurrentText(), "Enabled");
+  EXPECT_EQ(again.pdInvert.GetCurrentText(), "Inverted");
+  // 6 GHz + 2 x 400 MHz at the mixer, half of it into the doubler.
+  EXPECT_DOUBLE_EQ(again.mixerLO.Value(), 6.8e9);
+  EXPECT_DOUBLE_EQ(again.lo.Value(), 3.4e9);
+}
+
+// A limit pair the plan never set checks nothing.
+TEST_F(TxLoopConfigTest, AnUnsetLimitPairGivesNoMessage) {
+  TranslationLoopConfig& loop = FixedLoop(5);
+  loop.pfdPDRange = Interval();
+  loop.nRange = Interval();
+  Config& c = Open(5);
+  EXPECT_TRUE(host.shown.empty());
+  EXPECT_EQ(c.pd.GetStatusText(), "");
+  // N may be typed freely, as a value the limits let through.
+  double typed = 3;
+  EXPECT_EQ(c.n.Validate(&typed), 1);
+  EXPECT_EQ(typed, 3);
+  // With the plan's N range 2 to 8, 9 is held at 8.
+  FixedLoop(5);
+  Config& limited = Open(5);
+  typed = 9;
+  EXPECT_EQ(limited.n.Validate(&typed), 0);
+  EXPECT_EQ(typed, 8);
 }
