@@ -41,38 +41,82 @@ Qt::Alignment AlignmentOf(int alignment) {
 
 }  // namespace
 
+namespace {
+
+QTextBlockFormat BlockFormatOf(const RichTextParagraph& paragraph, double dpi) {
+  QTextBlockFormat block;
+  block.setAlignment(AlignmentOf(paragraph.alignment));
+  QList<QTextOption::Tab> tabs;
+  for (int twips : paragraph.tabStops)
+    tabs.append(QTextOption::Tab(twips * dpi / 1440.0, QTextOption::LeftTab));
+  block.setTabPositions(tabs);
+  return block;
+}
+
+QTextCharFormat MarkFormatOf(const RichTextParagraph& paragraph) {
+  QTextCharFormat mark;
+  if (!paragraph.runs.empty()) mark.setFontPointSize(paragraph.runs.front().halfPoints / 2.0);
+  return mark;
+}
+
+void InsertRuns(QTextCursor& cursor, const RichTextParagraph& paragraph, const RichTextDocument& content) {
+  for (const RichTextRun& run : paragraph.runs) {
+    QTextCharFormat format;
+    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+    format.setFontPointSize(run.halfPoints / 2.0);
+    // Colour 0, and an index past the table, is the automatic colour: the palette's text.
+    if (run.colour > 0 && static_cast<std::size_t>(run.colour) < content.colours.size()) {
+      const std::uint32_t bgr = content.colours[static_cast<std::size_t>(run.colour)];
+      format.setForeground(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    }
+    cursor.insertText(FromCodePage(run.text), format);
+  }
+}
+
+}  // namespace
+
 void FillTextDocument(const RichTextDocument& content, QTextDocument& document, double dpi) {
   document.clear();
   QTextCursor cursor(&document);
+  // One edit for the whole page: the view's layout runs once at its end, not once a run.
+  cursor.beginEditBlock();
   bool first = true;
   for (const RichTextParagraph& paragraph : content.paragraphs) {
-    QTextBlockFormat block;
-    block.setAlignment(AlignmentOf(paragraph.alignment));
-    QList<QTextOption::Tab> tabs;
-    for (int twips : paragraph.tabStops)
-      tabs.append(QTextOption::Tab(twips * dpi / 1440.0, QTextOption::LeftTab));
-    block.setTabPositions(tabs);
-    QTextCharFormat mark;
-    if (!paragraph.runs.empty()) mark.setFontPointSize(paragraph.runs.front().halfPoints / 2.0);
     if (first) {
-      cursor.setBlockFormat(block);
-      cursor.setBlockCharFormat(mark);
+      cursor.setBlockFormat(BlockFormatOf(paragraph, dpi));
+      cursor.setBlockCharFormat(MarkFormatOf(paragraph));
     } else {
-      cursor.insertBlock(block, mark);
+      cursor.insertBlock(BlockFormatOf(paragraph, dpi), MarkFormatOf(paragraph));
     }
     first = false;
-    for (const RichTextRun& run : paragraph.runs) {
-      QTextCharFormat format;
-      format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-      format.setFontPointSize(run.halfPoints / 2.0);
-      // Colour 0, and an index past the table, is the automatic colour: the palette's text.
-      if (run.colour > 0 && static_cast<std::size_t>(run.colour) < content.colours.size()) {
-        const std::uint32_t bgr = content.colours[static_cast<std::size_t>(run.colour)];
-        format.setForeground(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
-      }
-      cursor.insertText(FromCodePage(run.text), format);
-    }
+    InsertRuns(cursor, paragraph, content);
   }
+  cursor.endEditBlock();
+}
+
+bool UpdateTextDocument(const RichTextDocument& shown, const RichTextDocument& content,
+                        QTextDocument& document, double dpi) {
+  const std::size_t count = content.paragraphs.size();
+  if (count == 0 || shown.paragraphs.size() != count || shown.colours != content.colours ||
+      static_cast<std::size_t>(document.blockCount()) != count)
+    return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const RichTextParagraph& paragraph = content.paragraphs[i];
+    const RichTextParagraph& was = shown.paragraphs[i];
+    if (paragraph == was) continue;
+    QTextCursor cursor(document.findBlockByNumber(static_cast<int>(i)));
+    // One edit a paragraph, so that only its own block is laid out again. A block's formats sit on the
+    // separator before it, where setting them would lay out the block above too: set only when they change.
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (paragraph.alignment != was.alignment || paragraph.tabStops != was.tabStops)
+      cursor.setBlockFormat(BlockFormatOf(paragraph, dpi));
+    if (MarkFormatOf(paragraph) != MarkFormatOf(was)) cursor.setBlockCharFormat(MarkFormatOf(paragraph));
+    InsertRuns(cursor, paragraph, content);
+    cursor.endEditBlock();
+  }
+  return true;
 }
 
 YARichEditView::YARichEditView(YARichEditDoc& document, QWidget* parent)
@@ -94,7 +138,14 @@ YARichEditView::~YARichEditView() {
 }
 
 void YARichEditView::ContentChanged() {
-  FillTextDocument(document_.Content(), *document(), logicalDpiX());
+  const RichTextDocument& content = document_.Content();
+  const double dpi = logicalDpiX();
+  // A page the user cannot type into still holds what it was last given: a report written again after a
+  // recalculation changes only the paragraphs whose figures moved.
+  if (!document_.readOnly || dpi != shownDpi_ || !UpdateTextDocument(shown_, content, *document(), dpi))
+    FillTextDocument(content, *document(), dpi);
+  shown_ = content;
+  shownDpi_ = dpi;
   // The view's own cursor is carried along by the text filled in at it and ends after the last line; left
   // there, the page would scroll to its end as it is next shown. A page written afresh reads from its top.
   setTextCursor(QTextCursor(document()));

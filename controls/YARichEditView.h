@@ -15,6 +15,10 @@ class QTextDocument;
 // Puts the page model into a text document: one block a paragraph, one
 // fragment a run; tab stops are converted from twips at `dpi`.
 void FillTextDocument(const RichTextDocument& content, QTextDocument& document, double dpi);
+// Brings a text document filled from `shown` to `content` by rewriting only the paragraphs that differ;
+// false, with nothing changed, when the two differ in their paragraph count or colours (fill it afresh).
+bool UpdateTextDocument(const RichTextDocument& shown, const RichTextDocument& content,
+                        QTextDocument& document, double dpi);
 
 class YARichEditView : public QTextEdit, public RichTextPageView, public platform::CommandTarget {
  public:
@@ -51,6 +55,8 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
 
  private:
   YARichEditDoc& document_;
+  RichTextDocument shown_;  // what the text document was last filled from
+  double shownDpi_ = 0;
   platform::gui::WidgetMenuHost menuHost_{this};
   QScrollBar* hScrollBar_ = nullptr;  // not owned
 };

@@ -11,6 +11,8 @@ struct RichTextRun {
   bool bold = false;
   int halfPoints = 24;
   int colour = 0;  // index into the document's colour table; 0 the automatic colour
+
+  bool operator==(const RichTextRun&) const = default;
 };
 
 struct RichTextParagraph {
@@ -20,6 +22,7 @@ struct RichTextParagraph {
   std::vector<RichTextRun> runs;
 
   std::string Text() const;
+  bool operator==(const RichTextParagraph&) const = default;
 };
 
 struct RichTextDocument {

@@ -86,6 +86,76 @@ TEST(RichPageView, TabStopsAreTakenFromTwipsAtTheScreenResolution) {
   EXPECT_TRUE(view.document()->findBlockByNumber(0).blockFormat().tabPositions().isEmpty());
 }
 
+// kPage with its second paragraph's figures, its third paragraph's alignment and its last run's weight
+// changed; the title is the same.
+const char kChangedPage[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue160;}\n"
+    "\\pard\\qc\\cf1\\b\\fs32 Design Report\\par\n"
+    "\\pard\\tx1440\\tx2880\\cf0\\b0\\fs20 Band\\tab 12\\'96 24 MHz\\line second\\par\n"
+    "\\pard\\qr\\cf2\\fs24 plain \\b0 bold\\par\n"
+    "}";
+
+// Block by block and fragment by fragment: the text and every format.
+void ExpectSameDocument(const QTextDocument& shown, const QTextDocument& fresh) {
+  ASSERT_EQ(shown.blockCount(), fresh.blockCount());
+  for (QTextBlock a = shown.begin(), b = fresh.begin(); a.isValid() && b.isValid();
+       a = a.next(), b = b.next()) {
+    EXPECT_EQ(a.text(), b.text());
+    EXPECT_TRUE(a.blockFormat() == b.blockFormat()) << a.text().toStdString();
+    EXPECT_TRUE(a.charFormat() == b.charFormat()) << a.text().toStdString();
+    QTextBlock::iterator i = a.begin(), j = b.begin();
+    for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+      EXPECT_EQ(i.fragment().text(), j.fragment().text());
+      EXPECT_TRUE(i.fragment().charFormat() == j.fragment().charFormat())
+          << i.fragment().text().toStdString();
+    }
+    EXPECT_TRUE(i.atEnd() && j.atEnd()) << a.text().toStdString();
+  }
+}
+
+// A report written again after a recalculation mostly repeats itself: the view rewrites only the
+// paragraphs that changed, and shows what a view of the new page made afresh shows.
+TEST(RichPageView, ReadingAChangedPageRewritesOnlyItsChangedParagraphs) {
+  YARichEditDoc doc;
+  ASSERT_TRUE(doc.ReadFrom(kPage));
+  YARichEditView view(doc);
+  const int titleEnd = view.document()->findBlockByNumber(1).position();
+  std::vector<int> changedAt;
+  QObject::connect(view.document(), &QTextDocument::contentsChange,
+                   [&](int position, int, int) { changedAt.push_back(position); });
+  ASSERT_TRUE(doc.ReadFrom(kChangedPage));
+  ASSERT_FALSE(changedAt.empty());
+  for (int position : changedAt) EXPECT_GE(position, titleEnd) << "the unchanged title was written again";
+
+  YARichEditDoc freshDoc;
+  ASSERT_TRUE(freshDoc.ReadFrom(kChangedPage));
+  YARichEditView fresh(freshDoc);
+  ExpectSameDocument(*view.document(), *fresh.document());
+
+  // Back again, and to a page of another length, which is filled afresh.
+  ASSERT_TRUE(doc.ReadFrom(kPage));
+  YARichEditDoc firstDoc;
+  ASSERT_TRUE(firstDoc.ReadFrom(kPage));
+  YARichEditView first(firstDoc);
+  ExpectSameDocument(*view.document(), *first.document());
+  ASSERT_TRUE(doc.ReadFrom("{\\rtf1 Notes\\par}"));
+  EXPECT_EQ(view.toPlainText(), "Notes");
+}
+
+// What the user typed into a page is no part of what it was given: reading the page again shows the page.
+TEST(RichPageView, AnEditablePageReadAgainDropsWhatWasTyped) {
+  YARichEditDoc doc;
+  doc.readOnly = 0;
+  ASSERT_TRUE(doc.ReadFrom(kPage));
+  YARichEditView view(doc);
+  view.moveCursor(QTextCursor::Start);
+  view.insertPlainText("typed ");
+  ASSERT_TRUE(view.toPlainText().startsWith("typed "));
+  ASSERT_TRUE(doc.ReadFrom(kPage));
+  EXPECT_TRUE(view.toPlainText().startsWith("Design Report")) << view.toPlainText().toStdString();
+}
+
 struct TypingCase {
   const char* name;
   int readOnly;
