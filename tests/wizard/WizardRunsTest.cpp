@@ -22,6 +22,7 @@
 #include "dataflow/YAShell.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
+#include "design/TranslationLoopConfig.h"
 #include "design/VCOShortformSource.h"
 #include "library/ELObjTemplate.h"
 #include "library/ObjectTemplates.h"
@@ -34,10 +35,12 @@
 #include "schematic/YASchematicLib.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/ConfigKDV764x.h"
+#include "wizard/ConfigTxLoopKSX5563.h"
 #include "wizard/DesignWizard.h"
 #include "wizard/DialogItems.h"
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizStartChipOption.h"
+#include "wizard/PLLWizTranslationLoopOptions.h"
 
 namespace fs = std::filesystem;
 
@@ -133,38 +136,47 @@ class PageHands {
 
 using PageAction = std::function<void(const PageHands&)>;
 
-// The converter clock configuration as its dialog runs it, without the window: the chip's default design,
-// checked and committed, as OK does when it is pressed at once.
-class ConverterByDefault : public ConfigDialogHost {
+// The special-chip configurations as their dialogs run them, without the window: the design each opens
+// with, checked and committed, as OK does when it is pressed at once.
+class ConfigurationsByDefault : public ConfigDialogHost {
  public:
-  ConverterByDefault() {
-    SetConverterConfigurationRunner(
-        [this](PLLContext& design, WizardPage* caller) { return Run(design, caller); });
+  ConfigurationsByDefault() {
+    SetConverterConfigurationRunner([this](PLLContext& design, WizardPage* caller) {
+      ConfigKDV764x configuration(design);
+      return Run(configuration, caller);
+    });
+    SetTranslationLoopConfigurationRunner(
+        [this](PLLContext& design, WizardPage* caller, const std::string& pfdChip, int options) {
+          ConfigTxLoopKSX5563 configuration(design, pfdChip, options);
+          return Run(configuration, caller);
+        });
   }
-  ~ConverterByDefault() override { SetConverterConfigurationRunner(nullptr); }
-  ConverterByDefault(const ConverterByDefault&) = delete;
-  ConverterByDefault& operator=(const ConverterByDefault&) = delete;
+  ~ConfigurationsByDefault() override {
+    SetConverterConfigurationRunner(nullptr);
+    SetTranslationLoopConfigurationRunner(nullptr);
+  }
+  ConfigurationsByDefault(const ConfigurationsByDefault&) = delete;
+  ConfigurationsByDefault& operator=(const ConfigurationsByDefault&) = delete;
   void EnableNext(bool on) override { nextEnabled = on; }
   void SetMessageText(const std::vector<std::string>* lines) override {
     shown = lines ? *lines : std::vector<std::string>{};
   }
-  bool Run(PLLContext& design, WizardPage* caller) {
-    ++runs;
-    ConfigKDV764x configuration(design);
+  bool Run(ConfigDlgConfiguration& configuration, WizardPage* caller) {
     configuration.callerPage = caller;
     configuration.SetHost(this);
+    nextEnabled = true;
     configuration.Initialise();
     std::vector<std::string> errors;
-    EXPECT_TRUE(nextEnabled);
     if (!nextEnabled || !configuration.Validate(errors)) {
-      ADD_FAILURE() << "the converter's default design is refused: "
-                    << (errors.empty() ? "" : errors.front());
+      std::string lines;
+      for (const std::string& line : shown) lines += "\n" + line;
+      ADD_FAILURE() << "the configuration's design is refused: " << (errors.empty() ? "" : errors.front())
+                    << lines;
       return false;
     }
     configuration.Commit();
     return true;
   }
-  int runs = 0;
   bool nextEnabled = true;
   std::vector<std::string> shown;
 };
@@ -194,6 +206,8 @@ MeasuredLoop Measure(const FrequencyPass& pass) {
 
 struct RunCase {
   const char* name;
+  // The record before the wizard runs on it; null for a new design.
+  std::function<void(PLLContext&)> prepare;
   // The user's hand on each page before Next; pages without one are left as they open.
   std::map<int, PageAction> hands;
   // The pages shown, in order, as the pages' rules send a design of this kind.
@@ -263,7 +277,7 @@ class WizardRuns : public ::testing::TestWithParam<RunCase> {
 
   LibraryShell shell;
   ELObjTemplateManager templates;
-  ConverterByDefault converter;
+  ConfigurationsByDefault configurations;
   VCOShortformSource* previousCatalogue = nullptr;
   wizardtest::CancelledChipPageDialogs chipDialogs;
   platform::RecordingMessageSink boxes;
@@ -281,6 +295,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_P(WizardRuns, ReachFinishAlongTheirRouteAndTheWorkbookRecalculates) {
   const RunCase& c = GetParam();
+  if (c.prepare) c.prepare(design);
   DesignWizard::Options options;
   DesignWizard wizard(design, options);
   EXPECT_EQ(Drive(wizard, c.hands), c.route);
@@ -328,6 +343,7 @@ const RunCase kRuns[] = {
     // A fractional-N design whose plan suits one of the maker's VCO modules: the module is taken, so the
     // VCO page is passed over, and the chip is chosen on the chip page.
     {"FractionalNWithAVCOModule",
+     nullptr,
      {{274, [](const PageHands& on) { on.Click(3252); }},
       {225, [](const PageHands& on) { on.Type(3039, "2.5G"); on.Type(3038, "2.3G"); on.Type(3040, "200k"); }},
       {226, [](const PageHands& on) { on.Choose(3025, "KSX5371"); }},
@@ -350,6 +366,7 @@ const RunCase kRuns[] = {
     // An integer-N design above the chip's range: a library prescaler divides the VCO by 8 (its larger
     // ratio) before the chip, and the VCO page follows the loop-filter page as no module was taken.
     {"IntegerNWithAnExternalPrescaler",
+     nullptr,
      {{225, [](const PageHands& on) { on.Type(3039, "8.4G"); on.Type(3038, "8G"); on.Type(3040, "1M"); on.Click(3361); }},
       {305, [](const PageHands& on) { on.Click(3358); on.Choose(3356, "Tessaly_Prescalers"); on.Choose(3357, "TSP-804");
          QTest::mouseClick(on.As<PLLWizPrescalerPage>().Arrow(3585, true), Qt::LeftButton); }},
@@ -373,6 +390,7 @@ const RunCase kRuns[] = {
     // A data converter's clock PLL: the start page's configuration designs the loop and sends the wizard
     // to the reference page and the setup page.
     {"ConverterClock",
+     nullptr,
      {{312, [](const PageHands& on) { on.Click(3556); on.Choose(3538, "KDV7308"); }},
       {299, SetupLoop("300k", "55")}},
      {312, 228, 299},
@@ -392,6 +410,7 @@ const RunCase kRuns[] = {
     // A chip with two reference amplifiers, chosen on the start page: the chip-family page follows the
     // reference page; a library VCO and a library reference.
     {"ChipWithTwoReferenceAmplifiers",
+     nullptr,
      {{312, [](const PageHands& on) { on.Choose(3025, "KSX5124"); }},
       {225, [](const PageHands& on) { on.Type(3039, "2.15G"); on.Type(3038, "2.05G"); on.Type(3040, "1M"); }},
       {227, [](const PageHands& on) { on.Click(3030); on.Choose(3028, "Halvard_VCO"); on.Choose(3029, "HMV-2100D"); }},
@@ -417,6 +436,39 @@ const RunCase kRuns[] = {
      },
      nullptr,
      50e3, 50, 100e6},
+    // "PLL Configuration" on a translation-loop design (a new design never starts one): the starting
+    // options go to the loop's options page, whose configuration routes the wizard through the loop
+    // filter, reference, local oscillator and setup pages.
+    {"TranslationLoop",
+     [](PLLContext& d) {
+       // The fixed loop committed when the design was made: 1.5 GHz from a 6 GHz VCO over 4, mixed with
+       // a 7 GHz LO down to a 1 GHz IF that the KTZ274 divides by 56 to the PD frequency; inverted, as an
+       // LO above the VCO needs.
+       d.SetTranslationLoopMode(1);
+       d.GetTranslationLoopConfig()->SetFixedDesign(1.5e9, 1e9 / 56, 7e9, 4, 1, 56, 1, -1);
+       d.minOutputFrequency = d.maxOutputFrequency = 1.5e9;
+       d.SetReconfiguring(1);
+       d.SetNewDesign(0);
+     },
+     {{352, [](const PageHands& on) { on.Choose(3551, "KTZ274"); on.Type(3640, "1.5G"); }},
+      {224, [](const PageHands& on) { on.Click(3035); }},
+      {299, SetupLoop("100k", "50")}},
+     {274, 352, 229, 228, 224, 299},
+     [](const PLLContext& d) {
+       EXPECT_EQ(d.chipName, "KTZ274");
+       EXPECT_TRUE(d.IsTranslationLoop());
+       EXPECT_EQ(d.GetTranslationLoopMode(), 1);
+       EXPECT_DOUBLE_EQ(d.minOutputFrequency, 1.5e9);
+       EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 1.5e9);
+       EXPECT_DOUBLE_EQ(d.pdFrequency, 1e9 / 56);
+       ASSERT_NE(d.GetTranslationLoopConfig(), nullptr);
+       EXPECT_DOUBLE_EQ(d.GetTranslationLoopConfig()->fixedLOFrequency, 7e9);
+       EXPECT_EQ(d.GetTranslationLoopConfig()->n, 56);
+       EXPECT_EQ(d.vcoModelName, "KSX5563A");
+       EXPECT_EQ(d.loKind, 1);
+     },
+     nullptr,
+     100e3, 50, 1e9 / 56},
 };
 // clang-format on
 
