@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <complex>
@@ -34,13 +36,16 @@
 #include "presentation/PlotFormattedText.h"
 #include "schematic/YASchematicLib.h"
 #include "tests/wizard/WizardTestSupport.h"
+#include "wizard/CConfigDialog.h"
 #include "wizard/ConfigKDV764x.h"
 #include "wizard/ConfigTxLoopKSX5563.h"
+#include "wizard/ConverterClockDialog.h"
 #include "wizard/DesignWizard.h"
 #include "wizard/DialogItems.h"
 #include "wizard/PLLWizPrescalerPage.h"
 #include "wizard/PLLWizStartChipOption.h"
 #include "wizard/PLLWizTranslationLoopOptions.h"
+#include "wizard/TxLoopConfigDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -124,6 +129,7 @@ class PageHands {
     ELDblEdit* edit = Item<ELDblEdit>(id);
     if (!edit) return;
     edit->setFocus();
+    EXPECT_TRUE(edit->hasFocus()) << "the value " << id << " on page " << page_.pageId << " took no focus";
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromStdString(text));
     QTest::keyClick(edit, Qt::Key_Tab);
@@ -249,17 +255,21 @@ class WizardRuns : public ::testing::TestWithParam<RunCase> {
     SetSchematicLib(2, nullptr);
   }
 
+  // The run of a case to Finish, and the workbook of its record.
+  void RunToFinishAndRecalculate(const RunCase& c);
+
   // Shows each page, lets the hands work, presses Next and at last Finish; the pages shown.
   std::vector<int> Drive(DesignWizard& wizard, const std::map<int, PageAction>& hands) {
     WizardPropSheet& sheet = wizard.Sheet();
     sheet.show();
-    // The user's keys go to the active window, and Tab moves the focus only there.
-    sheet.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&sheet));
     std::vector<int> shown;
     for (int step = 0; step < 20; ++step) {
       WizardPage* page = sheet.GetActivePage();
       if (!page) break;
+      // The user's keys go to the active window, and Tab moves the focus only there; a dialog that was
+      // shown on the way gives the activation back.
+      sheet.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&sheet));
       shown.push_back(page->pageId);
       if (auto hand = hands.find(page->pageId); hand != hands.end()) hand->second(PageHands(*page));
       if (sheet.FinishButton()->isVisible()) {
@@ -293,8 +303,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST_P(WizardRuns, ReachFinishAlongTheirRouteAndTheWorkbookRecalculates) {
-  const RunCase& c = GetParam();
+void WizardRuns::RunToFinishAndRecalculate(const RunCase& c) {
   if (c.prepare) c.prepare(design);
   DesignWizard::Options options;
   DesignWizard wizard(design, options);
@@ -328,6 +337,41 @@ TEST_P(WizardRuns, ReachFinishAlongTheirRouteAndTheWorkbookRecalculates) {
   PLLContext back;
   doc.GetSystem()->FillContext(&back);
   c.check(back);
+}
+
+TEST_P(WizardRuns, ReachFinishAlongTheirRouteAndTheWorkbookRecalculates) {
+  RunToFinishAndRecalculate(GetParam());
+}
+
+// The configurations in their own dialogs, confirmed by a click on OK as soon as each shows.
+class WizardRunsWithTheDialogs : public WizardRuns {
+ protected:
+  WizardRunsWithTheDialogs() {
+    SetConverterConfigurationRunner([](PLLContext& design, WizardPage* caller) {
+      PressOKWhenShown();
+      return RunConverterClockDialog(design, caller);
+    });
+    SetTranslationLoopConfigurationRunner(
+        [](PLLContext& design, WizardPage* caller, const std::string& pfdChip, int options) {
+          PressOKWhenShown();
+          return RunTxLoopConfigDialog(design, caller, pfdChip, options);
+        });
+  }
+  static void PressOKWhenShown() {
+    QTimer::singleShot(0, [] {
+      auto* shown = dynamic_cast<CConfigDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr) << "no configuration dialog shown";
+      QTest::mouseClick(shown->OkButton(), Qt::LeftButton);
+      if (shown->isVisible()) {
+        ADD_FAILURE() << "OK kept the configuration dialog open";
+        shown->reject();
+      }
+    });
+  }
+};
+
+TEST_P(WizardRunsWithTheDialogs, ReachFinishAlongTheirRouteAndTheWorkbookRecalculates) {
+  RunToFinishAndRecalculate(GetParam());
 }
 
 // The loop figures typed on the setup page.
@@ -473,6 +517,9 @@ const RunCase kRuns[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Routes, WizardRuns, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+// The runs whose start or options page opens a configuration.
+INSTANTIATE_TEST_SUITE_P(Routes, WizardRunsWithTheDialogs, ::testing::Values(kRuns[2], kRuns[4]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
