@@ -27,6 +27,23 @@ Qt::PenStyle ToQtStyle(PenStyle s) {
   return Qt::SolidLine;
 }
 
+// A plot draws the same tick labels at every repaint, and shaping a text only to measure it costs as much as
+// drawing it: widths are kept per font and device resolution, a bounded number of each.
+constexpr qsizetype kMaxMeasuredFonts = 64, kMaxMeasuredTexts = 4096;
+
+std::shared_ptr<QHash<QString, double>> WidthsOf(const QFont& font, const QPaintDevice* device) {
+  thread_local QHash<QString, std::shared_ptr<QHash<QString, double>>> fonts;
+  const QString key = font.key() + QStringLiteral("@%1x%2")
+                                       .arg(device ? device->logicalDpiX() : 0)
+                                       .arg(device ? device->logicalDpiY() : 0);
+  if (const auto known = fonts.constFind(key); known != fonts.constEnd()) return *known;
+  // Contexts still drawing keep the tables they hold.
+  if (fonts.size() >= kMaxMeasuredFonts) fonts.clear();
+  auto widths = std::make_shared<QHash<QString, double>>();
+  fonts.insert(key, widths);
+  return widths;
+}
+
 QTransform MappingTransform(const DrawContext::Mapping& m) {
   return QTransform(m.sx, 0, 0, m.sy, m.ox, m.oy);
 }
@@ -165,8 +182,18 @@ const QPainterDrawContext::SizedFont& QPainterDrawContext::Sized() const {
   sized_.ascent = m.ascent();
   sized_.descent = m.descent();
   sized_.averageWidth = m.averageCharWidth();
+  sized_.widths = WidthsOf(f, painter_.device());
   sizedValid_ = true;
   return sized_;
+}
+
+double QPainterDrawContext::Advance(const SizedFont& font, const QString& text) const {
+  QHash<QString, double>& widths = *font.widths;
+  if (const auto known = widths.constFind(text); known != widths.constEnd()) return *known;
+  if (widths.size() >= kMaxMeasuredTexts) widths.clear();
+  const double w = QFontMetricsF(font.font, painter_.device()).horizontalAdvance(text);
+  widths.insert(text, w);
+  return w;
 }
 
 void QPainterDrawContext::LineTo(double x, double y) {
@@ -254,9 +281,8 @@ void QPainterDrawContext::FrameRegion(const Region& region, Colour colour) {
 void QPainterDrawContext::DrawText(double x, double y, const std::string& text, unsigned align) {
   const SizedFont& f = Sized();
   const QString s = QString::fromStdString(text);
-  const QFontMetricsF m(f.font, painter_.device());
   // Offsets in font pixels along the text's own axes, before scale and turn.
-  const double w = m.horizontalAdvance(s);
+  const double w = Advance(f, s);
   double dx = 0, dy = 0;
   if (align & TextAlign::Centre)
     dx = -w / 2;
@@ -283,8 +309,7 @@ void QPainterDrawContext::DrawText(double x, double y, const std::string& text, 
 
 LogicalPoint QPainterDrawContext::TextExtent(const std::string& text) const {
   const SizedFont& f = Sized();
-  const QFontMetricsF m(f.font, painter_.device());
-  return {m.horizontalAdvance(QString::fromStdString(text)) * f.scale * UnitsPerPixel(), GetFont().height};
+  return {Advance(f, QString::fromStdString(text)) * f.scale * UnitsPerPixel(), GetFont().height};
 }
 
 TextMetrics QPainterDrawContext::GetTextMetrics() const {

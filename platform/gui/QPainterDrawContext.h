@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainterPath>
+#include <QString>
+#include <memory>
 
 #include "platform/core/DrawContext.h"
 
@@ -58,8 +61,11 @@ class QPainterDrawContext : public DrawContext {
     QFont font;
     double scale = 1;
     double ascent = 0, descent = 0, averageWidth = 0;  // font pixels, before the scale
+    std::shared_ptr<QHash<QString, double>> widths;    // texts measured before in this font, font pixels
   };
   const SizedFont& Sized() const;
+  // The text's advance in font pixels, measured once per font and device resolution.
+  double Advance(const SizedFont& font, const QString& text) const;
   void ApplyPen();
   QRectF DeviceRectF(const LogicalRect& r) const;
 

@@ -297,6 +297,32 @@ TEST(QPainterDrawContext, OpaqueTextPaintsItsCellAndTransparentTextOnlyItsInk) {
   EXPECT_EQ(InkOf(opaque).top, InkOf(transparent).top);
 }
 
+// A text measured in one font and then drawn centred in another is measured and centred on its own width.
+TEST(QPainterDrawContext, ACentredTextCentresOnItsOwnWidthInEveryFont) {
+  const std::string text = "Phase Noise";
+  Font bold{"", 20};
+  bold.bold = true;
+  Font italic{"", 20};
+  italic.italic = true;
+  for (const Font& font : {Font{"", 20}, bold, Font{"", 30}, italic}) {
+    double width = 0;
+    const QImage image = RenderToImage(300, 60, kWhite, [&](DrawContext& dc) {
+      dc.SetFont({"", 20});
+      dc.TextExtent(text);
+      dc.SetFont(font);
+      width = dc.TextExtent(text).x;
+      dc.DrawText(150, 20, text, TextAlign::Centre);
+    });
+    const Ink ink = InkOf(image);
+    ASSERT_GE(ink.left, 0) << "no text drawn";
+    // The ink lies within the advance, short of it only by the side bearings.
+    EXPECT_NEAR(ink.right - ink.left + 1, width, 1 + 0.03 * width)
+        << "bold " << font.bold << " height " << font.height;
+    EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, 150, 1.5)
+        << "bold " << font.bold << " height " << font.height;
+  }
+}
+
 TEST(QPainterDrawContext, UnderlinedTextInksTheDescentAlongItsWidth) {
   auto draw = [](bool underline) {
     return RenderToImage(120, 60, kWhite, [underline](DrawContext& dc) {
