@@ -518,6 +518,36 @@ const RunCase kRuns[] = {
 
 INSTANTIATE_TEST_SUITE_P(Routes, WizardRuns, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return std::string(info.param.name); });
+// Back from the setup page retraces each route page by page, past the pages the route skipped, and the
+// same choices take the same way to Finish again.
+TEST_P(WizardRuns, BackRetracesTheRouteAndNextGoesItAgain) {
+  const RunCase& c = GetParam();
+  if (c.prepare) c.prepare(design);
+  DesignWizard wizard(design, DesignWizard::Options{});
+  WizardPropSheet& sheet = wizard.Sheet();
+  sheet.show();
+  for (std::size_t i = 0; i + 1 < c.route.size(); ++i) {
+    if (auto hand = c.hands.find(c.route[i]); hand != c.hands.end()) {
+      sheet.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+      hand->second(PageHands(*sheet.GetActivePage()));
+    }
+    wizardtest::Click(sheet.NextButton());
+  }
+  ASSERT_EQ(wizardtest::ActiveId(sheet), c.route.back());
+  std::vector<int> back{c.route.back()};
+  while (sheet.BackButton()->isEnabled() && back.size() < 20) {
+    wizardtest::Click(sheet.BackButton());
+    back.push_back(wizardtest::ActiveId(sheet));
+  }
+  EXPECT_EQ(back, std::vector<int>(c.route.rbegin(), c.route.rend()));
+  // The pages read the record again on the way forward (a new design's plan from its defaults): the user
+  // makes the same choices once more.
+  EXPECT_EQ(Drive(wizard, c.hands), c.route);
+  EXPECT_EQ(sheet.result(), WizardPropSheet::kFinishCommand);
+  EXPECT_TRUE(boxes.Texts().empty()) << Joined(boxes.Texts());
+}
+
 // The runs whose start or options page opens a configuration.
 INSTANTIATE_TEST_SUITE_P(Routes, WizardRunsWithTheDialogs, ::testing::Values(kRuns[2], kRuns[4]),
                          [](const auto& info) { return std::string(info.param.name); });
