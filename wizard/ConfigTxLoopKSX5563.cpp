@@ -3,6 +3,7 @@
 #include "wizard/ConfigTxLoopKSX5563.h"
 
 #include <cmath>
+#include <utility>
 
 #include "design/DividerSettings.h"
 #include "design/PLLChipData.h"
@@ -310,15 +311,30 @@ int ConfigTxLoopKSX5563::BindFields() {
 
 bool ConfigTxLoopKSX5563::HasPositiveFrequencies() const { return ref.Value() > 0 && pd.Value() > 0; }
 
+bool ConfigTxLoopKSX5563::ReadLoopVCO(VCOContext& model) {
+  VCOLibManager vcoLibraries;
+  // Quiet: Validate names the library and the model in the dialog's own error box.
+  return vcoLibraries.OpenByName(kVCOLibrary) && vcoLibraries.LoadModel(kVCOModel, model, 1);
+}
+
 int ConfigTxLoopKSX5563::Validate(std::vector<std::string>& errors) {
-  if (HasPositiveFrequencies()) return 1;
-  errors.push_back(kNeedPositive);
+  if (!HasPositiveFrequencies()) {
+    errors.push_back(kNeedPositive);
+    return 0;
+  }
+  VCOContext model;
+  if (ReadLoopVCO(model)) return 1;
+  errors.push_back(std::string("Unable to load VCO model ") + kVCOModel + " from library " + kVCOLibrary);
   return 0;
 }
 
 void ConfigTxLoopKSX5563::Commit() {
   // Validate keeps the dialog open without them; nothing is written meanwhile.
   if (!HasPositiveFrequencies() || !loop) return;
+  // The VCO is read first: a design naming the loop's VCO without its data would go on to the loop
+  // filter with whatever VCO record it had before.
+  VCOContext model;
+  if (!ReadLoopVCO(model)) return;
   PLLContext& rec = *design;
   if (loopMode == 1) {
     rec.SetFixedFrequency(1);
@@ -349,9 +365,7 @@ void ConfigTxLoopKSX5563::Commit() {
   rec.vcoModelName = kVCOModel;
   rec.vcoLibraryFile = kVCOLibrary;
   rec.vcoKind = 0;
-  VCOLibManager vcoLibraries;
-  if (vcoLibraries.OpenByName(kVCOLibrary))
-    vcoLibraries.LoadModel(kVCOModel, *rec.GetOrCreateLibraryVCOData(), 0);
+  *rec.GetOrCreateLibraryVCOData() = std::move(model);
   rec.SetVCODivider(static_cast<int>(d.Value()), 1, 1);
 
   if (callerPage && callerPage->state)

@@ -12,6 +12,7 @@
 class DividerSettings;
 class PLLContext;
 class TranslationLoopConfig;
+class VCOContext;
 
 class ConfigTxLoopKSX5563 : public ConfigDlgConfiguration {
  public:
@@ -114,6 +115,8 @@ class ConfigTxLoopKSX5563 : public ConfigDlgConfiguration {
   void RangeMessages();
   // Ref and PD both above 0, NaN counting as not.
   bool HasPositiveFrequencies() const;
+  // The loop's VCO from its shipped library; false when the library or the model cannot be read.
+  static bool ReadLoopVCO(VCOContext& model);
 
   std::vector<std::string> messages_;
   bool unreachable_ = false;

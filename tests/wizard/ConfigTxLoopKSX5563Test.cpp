@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -69,6 +70,8 @@ const std::set<std::string> kAllNames{
 
 class TxLoopConfigTest : public ::testing::Test {
  protected:
+  // Every commit loads the loop's VCO from the shipped library.
+  TxLoopConfigTest() { libraries.Install("libraries/VCO/Veltronic.lib", "Libs/VCO"); }
   // Mode 1 at 1.5 GHz: the divider plan tries 64 first, so D 4 and VCO 6 GHz. The PFD chip's
   // settings: IF 1 GHz (the chip's largest), LO 6 - 1 = 5 GHz inside 4 to 6.6 GHz, N 2, PD 500 MHz.
   TranslationLoopConfig& FixedLoop(int options) {
@@ -528,4 +531,36 @@ TEST_F(TxLoopConfigTest, AnUnsetLimitPairGivesNoMessage) {
   typed = 9;
   EXPECT_EQ(limited.n.Validate(&typed), 0);
   EXPECT_EQ(typed, 8);
+}
+
+// The loop's VCO is read before anything is written: without its library, or with a library that no
+// longer holds the model, OK is refused with both named and the record keeps the VCO it had.
+TEST_F(TxLoopConfigTest, ALoopVCOThatCannotBeReadIsRefusedAndNothingIsWritten) {
+  const std::string library = libraries.Folder("Libs/VCO") + "Veltronic.lib";
+  for (bool truncated : {false, true}) {
+    libraries.Install("libraries/VCO/Veltronic.lib", "Libs/VCO");
+    if (truncated)
+      std::filesystem::resize_file(library, 12);
+    else
+      std::filesystem::remove(library);
+    TranslationLoopConfig& loop = FixedLoop(5);
+    design.vcoModelName = "Earlier";
+    design.vcoLibraryFile = "EarlierLib";
+    design.GetOrCreateLibraryVCOData()->modelName = "Earlier";
+    design.pdFrequency = 25e3;
+    Config& c = Open(5);
+    WizardState state;
+    WizardPage caller(352, &state);
+    c.callerPage = &caller;
+    std::vector<std::string> errors;
+    EXPECT_EQ(c.Validate(errors), 0) << truncated;
+    EXPECT_EQ(errors, std::vector<std::string>{"Unable to load VCO model KSX5563A from library Veltronic"});
+    c.Commit();
+    EXPECT_EQ(design.vcoModelName, "Earlier") << truncated;
+    EXPECT_EQ(design.vcoLibraryFile, "EarlierLib");
+    EXPECT_EQ(design.vcoLibraryData->modelName, "Earlier");
+    EXPECT_EQ(design.pdFrequency, 25e3);
+    EXPECT_EQ(loop.fixedLOFrequency, 0);
+    EXPECT_TRUE(state.pageRoute.empty());
+  }
 }
