@@ -359,7 +359,8 @@ void ConfigTxLoopKSX5563::Commit() {
 
   const PLLChipData* chip = rec.GetLibraryChip();
   const double floor = chip ? chip->PDNoiseFloor.GetMin() : kNoChipNoiseFloor;
-  rec.inBandPhaseNoise = loop->GetInBandNoise(floor, 0);
+  // A PD range that missed the PFD chip's leaves the plan none to estimate at; the loop's PD stands in.
+  rec.inBandPhaseNoise = loop->GetInBandNoise(floor, loop->GetNoisePDFrequency() > 0 ? 0 : pd.Value());
   rec.inBandNoiseFrequency = loop->GetDesignVCOFrequency();
 
   rec.vcoModelName = kVCOModel;

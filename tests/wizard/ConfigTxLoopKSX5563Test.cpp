@@ -564,3 +564,18 @@ TEST_F(TxLoopConfigTest, ALoopVCOThatCannotBeReadIsRefusedAndNothingIsWritten) {
     EXPECT_TRUE(state.pageRoute.empty());
   }
 }
+
+// A PD range typed outside the PFD chip's leaves the plan without one; the estimate then takes the PD the
+// loop runs at instead of the log of 0.
+TEST_F(TxLoopConfigTest, APlanWithoutAPDRangeIsEstimatedAtTheLoopsPD) {
+  TranslationLoopConfig& loop = TunedLoop(2, 5);
+  ASSERT_FALSE(loop.SetPDRange(200e6, 300e6));
+  design.chipKind = 1;
+  Config& c = Open(5);
+  ASSERT_EQ(c.output.SetValueChecked(1.28e9, 1, 1), 1);
+  ASSERT_NEAR(c.pd.Value(), 12e6, 1e-6);
+  c.Commit();
+  ASSERT_TRUE(std::isfinite(design.inBandPhaseNoise)) << design.inBandPhaseNoise;
+  // -233 + 10 log10(12 MHz) + 20 log10(10).
+  EXPECT_NEAR(design.inBandPhaseNoise, -233 + 70.7918 + 20, 1e-3);
+}
