@@ -205,9 +205,14 @@ void PLLWizPrescalerPage::SelectLibrary(const QString& title) {
 }
 
 void PLLWizPrescalerPage::ReloadModels() {
-  if (!libraries_ || libraries_->Open(design_.prescalerLibraryFile, -1, -1) != 1) return;
-  ShowModelNames(model_, libraries_->GetModelNames(), design_.prescalerModelName);
-  SelectModel(model_->currentText());
+  if (!libraries_) return;
+  if (ShowLibraryModels(model_, *libraries_, design_.prescalerLibraryFile, design_.prescalerModelName)) {
+    SelectModel(model_->currentText());
+  } else {
+    // Neither the models nor the loaded record of the library shown before stand for this one.
+    modelLoaded_ = false;
+    Refresh();
+  }
 }
 
 void PLLWizPrescalerPage::SelectModel(const QString& name) {
@@ -239,8 +244,14 @@ void PLLWizPrescalerPage::Refresh() {
 }
 
 int PLLWizPrescalerPage::Validate() {
+  // A library prescaler whose model did not load has no ratio or limits to stand for; it is refused
+  // before anything is written, so the record keeps its prescaler.
+  if (rules_.LibraryMode() && !modelLoaded_) {
+    platform::ShowMessageBox("Invalid Prescaler selection");
+    return 0;
+  }
   design_.prescalerModelName = model_->currentText().toStdString();
-  return rules_.Validate(rules_.LibraryMode() && modelLoaded_ ? libraryRecord_ : nullptr);
+  return rules_.Validate(rules_.LibraryMode() ? libraryRecord_ : nullptr);
 }
 
 void PLLWizPrescalerPage::TakeGuideSelection(const std::string& library, const std::string& model) {

@@ -26,6 +26,7 @@ using wizardtest::ActiveId;
 using wizardtest::Click;
 
 constexpr const char* kNoLibraries = "Error 105: Unable to locate Prescaler libraries.";
+constexpr const char* kInvalidSelection = "Invalid Prescaler selection";
 
 struct PrescalerFixture : ::testing::Test {
   wizardtest::LibraryFixtureHost host;
@@ -174,6 +175,65 @@ TEST_F(PrescalerFixture, LibraryModelsWithOneRatioOrATable) {
   EXPECT_EQ(page->Rules().Ratio(), 2);
   EXPECT_EQ(page->Description()->text().toStdString(),
             "Divide-by-2 to 6 GHz\nDivide by 2 prescaler\n   can operate with input from  100MHz to 6.00GHz");
+}
+
+// A library whose models cannot even be listed loads no prescaler: Next is refused and the record keeps
+// its kind and ratio, whether it is the only library or was chosen after another library's model had
+// loaded; that model is not offered as this library's.
+TEST_F(PrescalerFixture, ALibraryThatCannotBeReadIsRefusedOnLeaving) {
+  host.Write("Libs/Prescaler/Unfinished.lib", ".model \"Half\"\nDivN = 4\n");
+  design.prescalerKind = 0;
+  design.prescalerRatio = 5;
+  Open();
+  EXPECT_TRUE(page->Radio(3358)->isChecked());
+  EXPECT_EQ(page->LibraryList()->currentText(), QStringLiteral("Unfinished"));
+  EXPECT_EQ(page->ModelList()->count(), 0);
+  EXPECT_EQ(page->Description()->text().toStdString(), "");
+  boxes.Clear();
+  Click(sheet.NextButton());
+  EXPECT_EQ(ActiveId(sheet), PLLWizPrescalerPage::kPageId);
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kInvalidSelection}));
+  EXPECT_EQ(design.prescalerRatio, 5);
+  EXPECT_EQ(design.pdFrequency, 200e3);
+}
+
+TEST_F(PrescalerFixture, ALibraryThatCannotBeReadAfterALoadedModelIsRefusedOnLeaving) {
+  InstallLibrary();
+  host.Write("Libs/Prescaler/Unfinished.lib", ".model \"Half\"\nDivN = 4\n");
+  design.prescalerKind = 0;
+  design.prescalerRatio = 8;
+  design.prescalerLibraryFile = "Tessaly_Prescalers";
+  design.prescalerModelName = "TSP-804";
+  Open();
+  ASSERT_EQ(page->ModelList()->count(), 3);
+  ASSERT_TRUE(page->DivNEdit()->isVisible());
+  QComboBox* libraries = page->LibraryList();
+  const int at = libraries->findText(QStringLiteral("Unfinished"));
+  ASSERT_GE(at, 0);
+  libraries->setCurrentIndex(at);
+  libraries->activated(at);
+  EXPECT_EQ(design.prescalerLibraryFile, "Unfinished");
+  EXPECT_EQ(page->ModelList()->count(), 0);
+  EXPECT_EQ(page->Description()->text().toStdString(), "");
+  EXPECT_FALSE(page->DivNEdit()->isVisible());
+  boxes.Clear();
+  Click(sheet.NextButton());
+  EXPECT_EQ(ActiveId(sheet), PLLWizPrescalerPage::kPageId);
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kInvalidSelection}));
+  // The page shows "Div N" from the model's smallest ratio, 4; nothing of it reached the record.
+  EXPECT_EQ(design.prescalerRatio, 8);
+  EXPECT_EQ(design.prescalerModelName, "TSP-804");
+  EXPECT_EQ(design.pdFrequency, 200e3);
+
+  // Back on a library that reads, the page is left with its model.
+  const int good = libraries->findText(QStringLiteral("Tessaly_Prescalers"));
+  libraries->setCurrentIndex(good);
+  libraries->activated(good);
+  EXPECT_EQ(page->ModelList()->currentText(), QStringLiteral("TSP-804"));
+  Click(sheet.NextButton());
+  EXPECT_EQ(ActiveId(sheet), 226);
+  EXPECT_EQ(design.prescalerLibraryFile, "Tessaly_Prescalers");
+  EXPECT_EQ(design.prescalerRatio, 4);
 }
 
 TEST_F(PrescalerFixture, AGuideChoiceSwitchesToTheLibrary) {
