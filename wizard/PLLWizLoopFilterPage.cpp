@@ -143,7 +143,6 @@ PLLWizLoopFilterPage::~PLLWizLoopFilterPage() {
   delete viewer_;
 }
 
-
 void PLLWizLoopFilterPage::OnInitDialog() {
   libraries_ = std::make_unique<OpAmpLibManager>();
   WizardPage::OnInitDialog();
@@ -319,11 +318,11 @@ void PLLWizLoopFilterPage::SelectLibrary(const QString& title) {
 }
 
 void PLLWizLoopFilterPage::RefreshModelList() {
-  if (design_.opAmpLibraryFile.empty() || !libraries_ ||
-      libraries_->Open(design_.opAmpLibraryFile, -1, -1) != 1)
-    return;
-  ShowModelNames(model_, libraries_->GetModelNames(), design_.opAmpModelName);
-  SelectModel(model_->currentText());
+  if (design_.opAmpLibraryFile.empty() || !libraries_) return;
+  if (ShowLibraryModels(model_, *libraries_, design_.opAmpLibraryFile, design_.opAmpModelName))
+    SelectModel(model_->currentText());
+  else
+    ShowNotLoaded();
 }
 
 void PLLWizLoopFilterPage::SelectModel(const QString& name) {
@@ -331,10 +330,13 @@ void PLLWizLoopFilterPage::SelectModel(const QString& name) {
   if (!libraryRecord_) libraryRecord_ = design_.GetOrCreateLibraryOpAmpData();
   const bool loaded = libraries_ && libraries_->Open(design_.opAmpLibraryFile, -1, -1) == 1 &&
                       libraries_->LoadModel(design_.opAmpModelName, *libraryRecord_, 0);
-  if (!loaded) {
-    libraryRecord_->VNoise.value = -1;
-    model_->setCurrentIndex(-1);
-  }
+  if (!loaded) ShowNotLoaded();
+}
+
+void PLLWizLoopFilterPage::ShowNotLoaded() {
+  if (!libraryRecord_) libraryRecord_ = design_.GetOrCreateLibraryOpAmpData();
+  libraryRecord_->VNoise.value = -1;
+  model_->setCurrentIndex(-1);
 }
 
 int PLLWizLoopFilterPage::Validate() {

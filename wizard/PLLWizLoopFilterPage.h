@@ -71,6 +71,8 @@ class PLLWizLoopFilterPage : public WizardPage, public YAUpdateSource {
 
  private:
   void EnableStepButtons();
+  // No op amp of the chosen library is loaded: leaving with the library kind is refused.
+  void ShowNotLoaded();
 
   PLLContext& design_;
   PLLWizLoopFilterRules rules_;

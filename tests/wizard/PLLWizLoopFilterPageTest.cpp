@@ -268,6 +268,51 @@ TEST_F(LoopFilterPage, AModelThatCannotBeReadKeepsTheUserOnThePage) {
   EXPECT_EQ(page->Validate(), 1);
 }
 
+// A library whose models cannot even be listed loads no op amp: leaving with it is refused, whether it is
+// the only library or was chosen after another library's op amp had loaded, whose model is then not
+// offered or stored as this library's.
+struct UnreadableLibrary : LoopFilterPage {
+  QTemporaryDir folder;
+  UnreadableLibrary() {
+    shell.opAmps = folder.path().toStdString() + "/";
+    std::ofstream(shell.opAmps + "Unfinished.lib") << ".model Half\nVNoise = 4n\n";
+    design.opAmpKind = 2;
+    design.loopFilterType = FindLoopFilterType("CPA_PreFil");
+    state.movingForward = 0;
+  }
+  void ExpectRefused() {
+    EXPECT_EQ(Item<QComboBox>(3098)->count(), 0);
+    boxes.Clear();
+    ASSERT_TRUE(page->DoDataExchange(true));
+    EXPECT_EQ(page->Validate(), 0);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Invalid OpAmp selection"});
+  }
+};
+
+TEST_F(UnreadableLibrary, AsTheOnlyLibraryItIsRefused) {
+  Open();
+  ASSERT_TRUE(Item<QRadioButton>(3094)->isChecked());
+  EXPECT_EQ(Item<QComboBox>(3097)->currentText().toStdString(), "Unfinished");
+  ExpectRefused();
+}
+
+TEST_F(UnreadableLibrary, ChosenAfterALoadedOpAmpItIsRefused) {
+  std::ofstream(shell.opAmps + "Good.lib") << ".model Quiet\nVNoise = 4n\n.endmodel\n";
+  design.opAmpLibraryFile = "Good";
+  design.opAmpModelName = "Quiet";
+  Open();
+  ASSERT_EQ(Item<QComboBox>(3098)->currentText().toStdString(), "Quiet");
+  ASSERT_DOUBLE_EQ(design.GetOrCreateLibraryOpAmpData()->VNoise.value, 4e-9);
+  auto* libraries = Item<QComboBox>(3097);
+  const int at = libraries->findText(QStringLiteral("Unfinished"));
+  ASSERT_GE(at, 0);
+  libraries->setCurrentIndex(at);
+  libraries->activated(at);
+  ExpectRefused();
+  EXPECT_EQ(design.opAmpLibraryFile, "Unfinished");
+  EXPECT_EQ(design.opAmpModelName, "");
+}
+
 TEST_F(LoopFilterPage, ATutorialDesignWithAnotherFilterIsReposted) {
   design.SetTutorialDesign();
   state.movingForward = 0;
