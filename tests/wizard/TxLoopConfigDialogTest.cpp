@@ -12,8 +12,10 @@
 #include "design/PLLContext.h"
 #include "design/TranslationLoopConfig.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/RecordingSinks.h"
 #include "schematic/DrawTextBox.h"
 #include "schematic/YASchematicLib.h"
+#include "tests/wizard/TxLoopPlans.h"
 #include "tests/wizard/WizardLibrarySupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/CConfigDialog.h"
@@ -25,20 +27,6 @@
 namespace {
 
 using Config = ConfigTxLoopKSX5563;
-
-class RecordingMessages : public platform::MessageSink {
- public:
-  RecordingMessages() { previous_ = platform::SetMessageSink(this); }
-  ~RecordingMessages() override { platform::SetMessageSink(previous_); }
-  platform::MessageAnswer Show(const platform::MessageBox& box) override {
-    boxes.push_back(box);
-    return platform::MessageAnswer::Ok;
-  }
-  std::vector<platform::MessageBox> boxes;
-
- private:
-  platform::MessageSink* previous_ = nullptr;
-};
 
 class TxLoopDialogTest : public ::testing::Test {
  protected:
@@ -53,34 +41,8 @@ class TxLoopDialogTest : public ::testing::Test {
     SetSchematicLib(1, nullptr);
     SetSchematicLib(2, nullptr);
   }
-  // Mode 1 at 1.5 GHz: VCO 6 GHz with D 4; the chip's settings give Ref = PD 500 MHz with N 2 (IF
-  // 1 GHz, LO 5 GHz), or PD 1 GHz without N divider.
-  void FixedLoop(int options) {
-    design.SetTranslationLoopMode(0);
-    design.SetTranslationLoopMode(1);
-    TranslationLoopConfig& loop = *design.GetTranslationLoopConfig();
-    loop.SetMode(1, static_cast<unsigned>(options & 5), 0);
-    loop.SetPFDPDRange(1e6, 1.3e9);
-    loop.SetNRange(2, 8);
-    loop.SetFixedOutputFrequency(1.5e9);
-    design.minOutputFrequency = design.maxOutputFrequency = 1.5e9;
-  }
-  // Mode 2 or 3 over 1.2 to 1.3 GHz from one 5 GHz LO, PD 10 to 20 MHz, N 10 (VCO 4.8 to 5.2 GHz
-  // with D 4, locked except 4.9 to 5.1 GHz).
-  void TunedLoop(int mode, int options) {
-    design.SetTranslationLoopMode(0);
-    design.SetTranslationLoopMode(mode);
-    TranslationLoopConfig& loop = *design.GetTranslationLoopConfig();
-    loop.SetMode(mode, static_cast<unsigned>(options & 5), TranslationLoopConfig::kMaxPDFrequency);
-    loop.SetPFDPDRange(1e6, 100e6);
-    loop.SetNRange(10, 10);
-    loop.SetPDRange(10e6, 20e6);
-    loop.SetLOFrequencies(1, 5e9, 0, 0, 0);
-    loop.referenceFrequency = 40e6;
-    loop.SetOutputRange(1.2e9, 1.3e9);
-    loop.ComputeCoverage(1.2e9, 1.3e9, nullptr);
-    loop.BuildLOListReport();
-  }
+  void FixedLoop(int options) { txlooptest::FixedLoop(design, options); }
+  void TunedLoop(int mode, int options) { txlooptest::TunedLoop(design, mode, options); }
   void Open(int options, const char* chip, bool wizard = true) {
     config = std::make_unique<Config>(design, chip, options);
     dialog = std::make_unique<CConfigDialog>();
@@ -144,12 +106,13 @@ TEST_F(TxLoopDialogTest, OKAtPDZeroIsRefusedInTheErrorBox) {
   ASSERT_EQ(config->lo.SetValueChecked(6e9, 1, 1), 1);
   ASSERT_EQ(config->pd.Value(), 0);
   const double pd = design.pdFrequency;
-  RecordingMessages messages;
+  platform::RecordingMessageSink messages;
+  platform::ScopedMessageSink scoped(messages);
   QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].caption, "Configuration Error");
-  EXPECT_EQ(messages.boxes[0].text, "Ref Freq and PD Freq must be > 0");
-  EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].caption, "Configuration Error");
+  EXPECT_EQ(messages.Shown()[0].text, "Ref Freq and PD Freq must be > 0");
+  EXPECT_EQ(messages.Shown()[0].icon, platform::MessageIcon::Error);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(design.pdFrequency, pd);
   EXPECT_TRUE(design.vcoModelName.empty());
