@@ -275,6 +275,13 @@ void PLLWizTranslationLoopOptions::CheckLoopCoverage() {
 int PLLWizTranslationLoopOptions::CanLeave() {
   ReadRadios();
   if (!CommitEdits()) return 0;
+  // With no chip read before, a chip that did not read is still the one chosen; its record, N range and
+  // PD limits were never taken.
+  const PLLChipData* chip = design_.GetLibraryChip();
+  if (!chip || chip->modelName != rules_.PFDChipName()) {
+    platform::ShowMessageBox("The chip " + rules_.PFDChipName() + " cannot be read from its library.");
+    return 0;
+  }
   const PLLWizTranslationLoopRules::Leaving leaving = rules_.Store(design_);
   if (!leaving.go) {
     if (!leaving.message.empty()) Warn(leaving.message, "Warning");

@@ -598,3 +598,25 @@ TEST_P(ModeRender, Render) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModeRender, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
+
+namespace {
+
+// A library that cannot give even the first chip leaves no chip before to keep: Next is refused rather
+// than configuring a loop whose PFD chip, N range and PD limits were never read, over the design's
+// earlier chip.
+TEST_F(LoopPage, NextIsRefusedWhileNoPFDChipCouldBeRead) {
+  design.chipName = "KSX5331";
+  std::filesystem::resize_file(host.GetAppPath(kChipLibraryFolder) + "Veltronic.lib", 12);
+  Open();
+  ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"The chip KTZ1032 cannot be read from its library."});
+  for (int mode : {0, 1}) {
+    ClickMode(mode);
+    boxes.Clear();
+    EXPECT_EQ(page->CanLeave(), 0) << mode;
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The chip KTZ1032 cannot be read from its library."});
+    EXPECT_EQ(log.runs, 0);
+    EXPECT_EQ(design.chipName, "KSX5331");
+  }
+}
+
+}  // namespace
