@@ -210,24 +210,35 @@ TEST_F(ShippedChipLibraryTest, SpecialChipsCarryWhatTheWizardReads) {
     EXPECT_GT(chip.RefInJitterData.table[4], 0);
     EXPECT_FALSE(chip.OnlineDatasheet.empty());
   }
+  // The figures the translation-loop page states under its chip box: a 1.3 GHz PFD each, the N
+  // divider's input limit and its range.
   struct PD {
     const char* name;
     bool pfdOnly;
+    double nMin, nMax;
+    double divMax;
   };
-  for (const PD pd : {PD{"KTZ517", true}, PD{"KTZ556", true}, PD{"KTZ274", false}, PD{"KTZ277", false},
-                      PD{"KTZ1032", true}, PD{"KTZ5627", false}}) {
+  for (const PD pd : {PD{"KTZ517", true, 1, 1, 1.3e9}, PD{"KTZ556", false, 2, 32, 2.8e9},
+                      PD{"KTZ274", false, 12, 259, 7e9}, PD{"KTZ277", false, 56, 519, 7e9},
+                      PD{"KTZ1032", true, 1, 1, 1.3e9}, PD{"KTZ5627", false, 2, 32, 2.9e9}}) {
     SCOPED_TRACE(pd.name);
     ASSERT_EQ(manager.ReadChip(pd.name, chip), 1);
     EXPECT_EQ(chip.HasOption(PLLChipData::PFD_ONLY), pd.pfdOnly);
     EXPECT_TRUE(chip.NMin.IsSet() && chip.NMax.IsSet());
-    if (pd.pfdOnly) {
-      EXPECT_EQ(chip.NMin.value, 1);
-      EXPECT_EQ(chip.NMax.value, 1);
-    } else {
-      EXPECT_LT(chip.NMin.value, chip.NMax.value);
-    }
+    EXPECT_EQ(chip.NMin.value, pd.nMin);
+    EXPECT_EQ(chip.NMax.value, pd.nMax);
+    EXPECT_EQ(chip.FMax_V.value, pd.divMax);
+    EXPECT_EQ(chip.FMax_PD.value, 1.3e9);
+    EXPECT_GE(chip.FMax_R.value, 1.3e9);
     EXPECT_TRUE(chip.FMin_PD.IsSet() && chip.FMax_PD.IsSet());
     EXPECT_LT(chip.FMin_PD.value, chip.FMax_PD.value);
+    // A dual-modulus prescaler P counts every N from P (P - 1) on and passes the divider's input on
+    // divided by P; a plain counter counts every N.
+    if (chip.PrescalerN.IsSet()) {
+      const double p = chip.PrescalerN.value;
+      EXPECT_LE(p * (p - 1), pd.nMin);
+      EXPECT_GE(chip.FMax_PrescalerOut.value * p, pd.divMax);
+    }
   }
   EXPECT_TRUE(host.messages.empty()) << testing::PrintToString(host.messages);
 }

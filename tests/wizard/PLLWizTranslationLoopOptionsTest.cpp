@@ -277,7 +277,8 @@ TEST_F(LoopPage, ReturningToThePageRestoresTheModesDefaults) {
   EXPECT_EQ(Value(Rules::kPDMin), 500e6);
 }
 
-// The six PFD chips, with their figures from the shipped library.
+// The six PFD chips: each a 1.3 GHz PFD, with the N range its description states (1 without an N divider)
+// and the lowest PD frequency of the shipped library.
 struct PFDCase {
   const char* chip;
   const char* description;  // as shown, on two lines
@@ -310,12 +311,12 @@ TEST_P(PFDSelection, SetsTheChipItsNRangeAndPDLimits) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Chips, PFDSelection, ::testing::Values(
-    PFDCase{"KTZ1032", "1300MHz PFD\nInvert Function", 1, 1, 1e6, 3.5e9},
+    PFDCase{"KTZ1032", "1300MHz PFD\nInvert Function", 1, 1, 1e6, 1.3e9},
     PFDCase{"KTZ517", "1300MHz PFD", 1, 1, 10e6, 1.3e9},
-    PFDCase{"KTZ556", "1300MHz PFD\n2800MHz N div 2-32", 1, 1, 5e6, 2.2e9},
-    PFDCase{"KTZ274", "1300MHz PFD, Invert fn\n7GHz n div 12 - 259", 56, 8191, 1e6, 120e6},
-    PFDCase{"KTZ277", "1300MHz PFD, Invert fn\n7GHz N div 56-519", 240, 16383, 1e6, 150e6},
-    PFDCase{"KTZ5627", "1300MHz PFD, Invert fn\n2.9GHz N div 2-32", 12, 4095, 500e3, 100e6}));
+    PFDCase{"KTZ556", "1300MHz PFD\n2800MHz N div 2-32", 2, 32, 5e6, 1.3e9},
+    PFDCase{"KTZ274", "1300MHz PFD, Invert fn\n7GHz n div 12 - 259", 12, 259, 1e6, 1.3e9},
+    PFDCase{"KTZ277", "1300MHz PFD, Invert fn\n7GHz N div 56-519", 56, 519, 1e6, 1.3e9},
+    PFDCase{"KTZ5627", "1300MHz PFD, Invert fn\n2.9GHz N div 2-32", 2, 32, 500e3, 1.3e9}));
 // clang-format on
 
 TEST_F(LoopPage, OpensOnTheDesignsPFDChipOrTheFirst) {
@@ -330,13 +331,13 @@ TEST_F(LoopPage, OpensOnTheDesignsPFDChipOrTheFirst) {
 TEST_F(LoopPage, APFDChipThatCannotBeReadIsToldAndTheRecordKeepsItsChip) {
   Open();
   ChoosePFD("KTZ274");
-  ASSERT_EQ(Config().nRange.high, 8191);
+  ASSERT_EQ(Config().nRange.high, 259);
   std::filesystem::resize_file(host.GetAppPath(kChipLibraryFolder) + "Veltronic.lib", 12);
   ChoosePFD("KTZ517");
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The chip KTZ517 cannot be read from its library."});
   EXPECT_EQ(design.GetOrCreateChipData()->modelName, "KTZ274");
   EXPECT_EQ(design.chipName, "KTZ274");
-  EXPECT_EQ(Config().nRange.high, 8191);
+  EXPECT_EQ(Config().nRange.high, 259);
   EXPECT_EQ(Item<QComboBox>(3551)->currentText().toStdString(), "KTZ274");
   EXPECT_EQ(page->Rules().PFDChipName(), "KTZ274");
   EXPECT_EQ(Text(3636), "1300MHz PFD, Invert fn\n7GHz n div 12 - 259");
@@ -372,7 +373,7 @@ TEST_F(LoopPage, NextStoresEachModesFrequenciesAndHandsTheChipAndOptionsToTheCon
   EXPECT_EQ(Config().fixedOutputFrequency, 7.2e9);
   EXPECT_EQ(log.options, 5);
 
-  // Variable reference: the range, three LOs, the PD range within the chip's 1 .. 120 MHz.
+  // Variable reference: the range, three LOs, the page's PD range, within the chip's 1 MHz .. 1.3 GHz.
   ClickMode(1);
   Type(Rules::kOutputMin, "100M");
   Type(Rules::kOutputMax, "2G");
@@ -388,7 +389,7 @@ TEST_F(LoopPage, NextStoresEachModesFrequenciesAndHandsTheChipAndOptionsToTheCon
   EXPECT_EQ(Config().loFrequencies[1], 5.1e9);
   EXPECT_EQ(Config().loFrequencies[2], 6.15e9);
   EXPECT_EQ(Config().pdRange.low, 10e6);
-  EXPECT_EQ(Config().pdRange.high, 120e6);
+  EXPECT_EQ(Config().pdRange.high, 1.1e9);
   EXPECT_NE(Config().subBands.head, nullptr) << "the fixed-LO report was built";
   EXPECT_EQ(log.options, 5);
 
@@ -409,7 +410,7 @@ TEST_F(LoopPage, NextStoresEachModesFrequenciesAndHandsTheChipAndOptionsToTheCon
   EXPECT_EQ(Config().loUserRange.high, 6.6e9);
   EXPECT_EQ(Config().pdFrequency, 100e6);
   EXPECT_EQ(Config().pdRange.low, 100e6);
-  EXPECT_EQ(Config().pdRange.high, 120e6);
+  EXPECT_EQ(Config().pdRange.high, 1.1e9);
   EXPECT_EQ(design.minOutputFrequency, 100e6);
   EXPECT_EQ(log.options, 5);
   EXPECT_EQ(log.runs, 4);
@@ -466,10 +467,10 @@ TEST_F(LoopPage, AConfigurationMadeOnNextTakesTheChipsLimits) {
   ChoosePFD("KTZ5627");
   ASSERT_EQ(page->CanLeave(), 1);
   ASSERT_NE(design.GetTranslationLoopConfig(), nullptr);
-  EXPECT_EQ(Config().nRange.low, 12);
-  EXPECT_EQ(Config().nRange.high, 4095);
+  EXPECT_EQ(Config().nRange.low, 2);
+  EXPECT_EQ(Config().nRange.high, 32);
   EXPECT_EQ(Config().pfdPDRange.low, 500e3);
-  EXPECT_EQ(Config().pfdPDRange.high, 100e6);
+  EXPECT_EQ(Config().pfdPDRange.high, 1.3e9);
 }
 
 TEST_F(LoopPage, CancellingTheConfigurationKeepsThePageAndItsValues) {
@@ -570,13 +571,13 @@ TEST_F(LoopPage, NextRunsTheLoopsConfigurationWhichCommitsAndSetsTheRoute) {
   EXPECT_EQ(title, "");
   EXPECT_EQ(state.pageRoute, (std::vector<int>{352, 229, 228, 224, 299}));
   // 1.5 GHz is a 6 GHz VCO over 4; the inverting PFD mixes it with a 5 GHz LO down to the 1 GHz IF, which
-  // the KTZ274's lowest N, 56, divides to the PD frequency.
+  // the KTZ274's lowest N, 12, divides to the PD frequency.
   const TranslationLoopConfig& loop = Config();
   EXPECT_EQ(loop.fixedOutputFrequency, 1.5e9);
   EXPECT_EQ(loop.fixedVCODivider, 4);
   EXPECT_EQ(loop.fixedLOFrequency, 5e9);
-  EXPECT_EQ(loop.n, 56);
-  EXPECT_DOUBLE_EQ(design.pdFrequency, 1e9 / 56);
+  EXPECT_EQ(loop.n, 12);
+  EXPECT_DOUBLE_EQ(design.pdFrequency, 1e9 / 12);
   EXPECT_EQ(design.vcoModelName, "KSX5563A");
   EXPECT_EQ(design.chipName, "KTZ274");
   SetSchematicLib(1, nullptr);
