@@ -295,7 +295,13 @@ void CYAWorkbookView::ShowView(QWidget* view, int initialUpdate) {
     activeView_->hide();
     if (auto* old = dynamic_cast<YAScrollView*>(activeView_)) old->SetScrollBarCtrl(nullptr);
   }
-  if (scroll) scroll->SetScrollBarCtrl(tabs_->ScrollBar());
+  if (scroll) {
+    scroll->SetScrollBarCtrl(tabs_->ScrollBar());
+  } else {
+    // A page that is not a scroll view scrolls with bars of its own: the strip's bar, which would still
+    // show the last sheet's numbers, offers nothing to scroll.
+    tabs_->ScrollBar()->setRange(0, 0);
+  }
   view->setGeometry(0, 0, pageWidth_, pageHeight_);
   if (initialUpdate) {
     if (scroll) scroll->OnInitialUpdate();

@@ -5,7 +5,31 @@
 
 #include "app/CYAWorkbookView.h"
 
+namespace {
+
+// The view's own horizontal bar. A bar tells nobody of a new page or line step (there is no signal for
+// them), yet a resized view refits both; this one hands them on to the bar lent in its place, so that
+// the lent bar's thumb keeps the length of the page the view shows.
+class StepsForwardingBar : public QScrollBar {
+ public:
+  explicit StepsForwardingBar(QPointer<QScrollBar>& lent) : QScrollBar(Qt::Horizontal), lent_(lent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    QScrollBar::sliderChange(change);
+    if (change != SliderStepsChange || !lent_) return;
+    lent_->setPageStep(pageStep());
+    lent_->setSingleStep(singleStep());
+  }
+
+ private:
+  QPointer<QScrollBar>& lent_;
+};
+
+}  // namespace
+
 YAScrollView::YAScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setHorizontalScrollBar(new StepsForwardingBar(lentBar_));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 

@@ -1,6 +1,7 @@
 // The workbook view: pages behind the tab strip for a workbook attached in the frame's order, hidden sheets,
-// each page's own horizontal scroll position, the tab menu, renaming, posted messages, the activation action,
-// the tutorial buttons; and renders of a workbook window at 100 % and 200 %.
+// each page's own horizontal scroll position, the strip's bar drawn as the page in front shows, the tab menu,
+// renaming, posted messages, the activation action, the tutorial buttons; and renders of a workbook window at
+// 100 % and 200 %.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -352,4 +353,90 @@ TEST(CYAWorkbookView, WorksheetsAreShownInTheWorksheetViewByDefault) {
   // Hidden through the sheet, the tab goes and the first visible one comes to the front.
   w.doc.ShowSheet("TimeDomain", 0);
   EXPECT_EQ(w.doc.GetActiveSheetName(), "Components");
+}
+
+namespace {
+
+// The bar as drawn matches a bar of the same size given the numbers alone: same pixels, so the same
+// thumb length and place.
+::testing::AssertionResult DrawnWith(QScrollBar& drawn, int maximum, int page, int value) {
+  QScrollBar bar(drawn.orientation());
+  bar.resize(drawn.size());
+  bar.setRange(0, maximum);
+  bar.setPageStep(page);
+  bar.setValue(value);
+  const QImage want = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage got = drawn.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (want.size() != got.size()) return ::testing::AssertionFailure() << "sizes differ";
+  int first = -1, last = -1;
+  const bool across = drawn.orientation() == Qt::Horizontal;
+  const int length = across ? got.width() : got.height();
+  for (int at = 0; at < length; ++at) {
+    const QPoint p = across ? QPoint(at, got.height() / 2) : QPoint(got.width() / 2, at);
+    if (want.pixel(p) == got.pixel(p)) continue;
+    if (first < 0) first = at;
+    last = at;
+  }
+  if (first < 0 && want == got) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "drawn (range " << drawn.minimum() << ".." << drawn.maximum() << ", page " << drawn.pageStep()
+         << ", value " << drawn.value() << ") differs from 0.." << maximum << ", page " << page << ", value "
+         << value << " along the bar from " << first << " to " << last << " of " << length;
+}
+
+}  // namespace
+
+// The strip's bar is the worksheet's own while the sheet is in front, thumb size and place as the view
+// shows the sheet, also after the window grew; under the report, which scrolls only up and down, it
+// offers nothing to scroll.
+TEST(CYAWorkbookView, TheStripsBarDrawsThePageInFront) {
+  Window w;
+  CYAWorkbookView::SetSheetViewMaker(nullptr);
+  w.Attach();
+  QScrollBar* strip = w.view->Tabs().ScrollBar();
+  ASSERT_TRUE(w.view->SelectTab("FreqDomain"));
+  w.view->resize(1000, 700);
+  QApplication::processEvents();
+  auto* sheet = dynamic_cast<CYAView*>(w.view->ActivePageView());
+  ASSERT_NE(sheet, nullptr);
+  const int shown = sheet->viewport()->width();
+  QScrollBar* own = sheet->horizontalScrollBar();
+  ASSERT_GT(own->maximum(), 0) << "the sheet is wider than the view";
+  EXPECT_EQ(own->pageStep(), shown);
+  EXPECT_EQ(strip->pageStep(), shown);
+  EXPECT_EQ(strip->maximum(), own->maximum());
+  EXPECT_TRUE(DrawnWith(*strip, own->maximum(), shown, 0));
+  // The sheet shows its top, and so does its own vertical bar.
+  QScrollBar* down = sheet->verticalScrollBar();
+  EXPECT_EQ(down->value(), 0);
+  EXPECT_TRUE(DrawnWith(*down, down->maximum(), sheet->viewport()->height(), 0));
+
+  strip->setValue(own->maximum() / 2);
+  ASSERT_TRUE(w.view->SelectTab("Report"));
+  EXPECT_EQ(strip->minimum(), strip->maximum());
+  EXPECT_TRUE(DrawnWith(*strip, 0, strip->pageStep(), 0));
+
+  ASSERT_TRUE(w.view->SelectTab("FreqDomain"));
+  EXPECT_EQ(own->value(), own->maximum() / 2);
+  EXPECT_TRUE(DrawnWith(*strip, own->maximum(), shown, own->maximum() / 2));
+}
+
+TEST(CYAWorkbookView, TheScrollBarsOfAWorksheetAndTheReportRender) {
+  Window w;
+  CYAWorkbookView::SetSheetViewMaker(nullptr);
+  w.Attach();
+  w.view->resize(1000, 700);
+  ASSERT_TRUE(w.view->SelectTab("FreqDomain"));
+  QApplication::processEvents();
+  EXPECT_TRUE(guitest::SaveRenders(w.view.get(), "workbook-worksheet-scroll-bars"));
+  ASSERT_TRUE(w.view->SelectTab("Report"));
+  auto* report = dynamic_cast<YARichEditView*>(w.view->ActivePageView());
+  ASSERT_NE(report, nullptr);
+  QString text;
+  for (int line = 1; line <= 80; ++line) text += QStringLiteral("Report line %1\n").arg(line);
+  report->setPlainText(text);
+  report->ScrollToFirstLine();
+  QApplication::processEvents();
+  EXPECT_EQ(report->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(guitest::SaveRenders(w.view.get(), "workbook-report-scroll-bars"));
 }

@@ -123,3 +123,22 @@ TEST(YAScrollView, TheLentBarShowsTheViewsStateAndScrollsIt) {
   strip.setValue(10);
   EXPECT_EQ(view.horizontalScrollBar()->value(), 300);  // given back: no longer followed
 }
+
+// A resized view refits its bar after the strip took it: the strip's thumb keeps the view's page.
+TEST(YAScrollView, TheLentBarFollowsTheViewsPageAndLineSteps) {
+  RecordingScrollView view;
+  view.horizontalScrollBar()->setRange(0, 400);
+  view.horizontalScrollBar()->setPageStep(100);
+  QScrollBar strip(Qt::Horizontal);
+  view.SetScrollBarCtrl(&strip);
+  EXPECT_EQ(strip.pageStep(), 100);
+  view.horizontalScrollBar()->setRange(0, 140);
+  view.horizontalScrollBar()->setPageStep(986);
+  view.horizontalScrollBar()->setSingleStep(98);
+  EXPECT_EQ(strip.maximum(), 140);
+  EXPECT_EQ(strip.pageStep(), 986);
+  EXPECT_EQ(strip.singleStep(), 98);
+  view.SetScrollBarCtrl(nullptr);
+  view.horizontalScrollBar()->setPageStep(50);
+  EXPECT_EQ(strip.pageStep(), 986);  // given back: no longer followed
+}
