@@ -105,6 +105,12 @@ int CYAView::ToolOfCommand(unsigned id) {
   return 0;
 }
 
+unsigned CYAView::CommandOfTool(int tool) {
+  for (const ToolCommand& c : kToolCommands)
+    if (c.tool == tool) return c.id;
+  return 0;
+}
+
 // --- the delegate ---
 
 CYAViewDelegate::CYAViewDelegate(CYAView& view) : InPlaceBoxEditors(*view.viewport()), view_(view) {}
@@ -521,7 +527,10 @@ int CYAView::OnViewCommand(unsigned id, int code, platform::CommandState* state,
       }
       return 1;
     case kGroup:
-      if (!update && GetMode() == kSelection) {
+      // Only a selection has anything to group.
+      if (update) {
+        if (state) state->Enable(GetMode() == kSelection);
+      } else if (GetMode() == kSelection) {
         // A single object is not grouped; the selection ends either way.
         if (edit_.Manager().GetState() == YASelectManager::kSeveral)
           edit_.Manager().FinishSelection(YASelectManager::kGroup);

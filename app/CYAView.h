@@ -82,6 +82,8 @@ class CYAView : public YAScrollView,
   static constexpr int kMaxGridUnits = 1000000;
   // The tool code a tool command chooses; 0 for any other command.
   static int ToolOfCommand(unsigned id);
+  // The command that chooses a tool code; 0 for the select tool's code and codes no command chooses.
+  static unsigned CommandOfTool(int tool);
   // The object commands: measure again after a zoom, refresh.
   static constexpr int kObjectRemeasure = 106;
   static constexpr int kObjectRefresh = 102;

@@ -6,6 +6,7 @@
 #include "app/CYADesktopWorkbookDoc.h"
 #include "app/CYAView.h"
 #include "app/PLLWorkbookDoc.h"
+#include "schematic/DrawTool.h"
 
 platform::PopupMenu MenuPopupOf(std::initializer_list<std::pair<unsigned, const char*>> items) {
   platform::PopupMenu menu;
@@ -30,6 +31,60 @@ void AddRecentFilesAndExit(platform::PopupMenu& file, const std::vector<std::str
 namespace {
 
 constexpr auto Popup = MenuPopupOf;
+
+// The current worksheet's zoom, grid, drawing tools and form mode. Every item is the worksheet view's
+// command, so on a page that is no worksheet the whole pop-up is greyed.
+platform::PopupMenu SheetMenu() {
+  using V = CYAView;
+  using T = DrawTool;
+  const auto tool = [](int code) { return V::CommandOfTool(code); };
+  // The no-kind component is left out: like the one without a symbol it shows only its labels, and two
+  // items that place the same thing only puzzle.
+  const platform::PopupMenu schematic = Popup({{tool(T::kResistor), "&Resistor"},
+                                               {tool(T::kCapacitor), "&Capacitor"},
+                                               {tool(T::kInductor), "&Inductor"},
+                                               {tool(T::kGround), "&Ground"},
+                                               {tool(T::kVCO), "&VCO"},
+                                               {tool(T::kReference), "R&eference"},
+                                               {tool(T::kMixer), "&Mixer"},
+                                               {tool(T::kFilter), "&Filter"},
+                                               {tool(T::kMux), "M&ultiplexer"},
+                                               {0, nullptr},
+                                               {tool(T::kPin), "&Pin"},
+                                               {tool(T::kBus), "&Bus"},
+                                               {tool(T::kTerminal), "&Terminal"},
+                                               {0, nullptr},
+                                               {tool(T::kNoSymbol), "Component &without Symbol"}});
+  // The plot tool asks for the result to plot first, hence its dots.
+  platform::PopupMenu draw = Popup({{V::kSelectTool, "&Select"},
+                                    {0, nullptr},
+                                    {tool(T::kLine), "&Line"},
+                                    {tool(T::kPolyLine), "P&oly-line"},
+                                    {tool(T::kRectangle), "&Rectangle"},
+                                    {tool(T::kDot), "&Dot"},
+                                    {tool(T::kText), "&Text"},
+                                    {tool(T::kTextBox), "Te&xt Box"},
+                                    {tool(T::kIcon), "&Icon"},
+                                    {tool(T::kPlot), "&Plot..."},
+                                    {0, nullptr}});
+  draw.AddSubMenu("Sche&matic", schematic);
+  platform::PopupMenu sheet = Popup({{V::kZoom50, "Zoom 50%"},
+                                     {V::kZoom100, "Zoom 100%"},
+                                     {V::kZoom125, "Zoom 125%"},
+                                     {V::kZoom150, "Zoom 150%"},
+                                     {V::kZoom200, "Zoom 200%"},
+                                     {V::kZoomPrompt, "Zoom n%..."},
+                                     {0, nullptr},
+                                     {V::kGridProperties, "&Grid..."},
+                                     {V::kDrawingOptions, "Drawing &Options..."},
+                                     {0, nullptr}});
+  sheet.AddSubMenu("&Draw", draw);
+  sheet.AddItem(V::kGroup, "G&roup");
+  sheet.AddItem(V::kApplyDrawingOptions, "&Apply Drawing Options");
+  sheet.AddSeparator();
+  sheet.AddItem(V::kFormMode, "&Form Mode");
+  return sheet;
+}
 
 }  // namespace
 
@@ -107,7 +162,8 @@ platform::MenuBar DesignMenu(const std::vector<std::string>& recentFiles) {
                                           {AppCommand::RunTutorial, "&Run Tutorial"},
                                           {0, nullptr},
                                           {AppCommand::About, "&About Tarvis"}});
-  return {{"&File", file},   {"&Edit", edit},   {"&Recalc", recalc},
-          {"&PLL", pll},     {"&Tools", tools}, {"&Libraries", libraries},
-          {"Lin&ks", links}, {"&View", view},   {"&Help", help}};
+  return {{"&File", file},   {"&Edit", edit},         {"&Recalc", recalc},
+          {"&PLL", pll},     {"&Tools", tools},       {"&Libraries", libraries},
+          {"Lin&ks", links}, {"&Sheet", SheetMenu()}, {"&View", view},
+          {"&Help", help}};
 }

@@ -136,9 +136,11 @@ TEST_F(DesignJourney, SavedAsClosedAndReopenedTheDesignIsTheSameRender) {
 }
 
 // Every item of the design window's menu reaches a command some target on the route answers, and the
-// commands the document's menu sends by their identifiers are there to be chosen.
+// commands the document's menu sends by their identifiers are there to be chosen. The Sheet pop-up's items
+// are the current worksheet's, so a worksheet is brought to the front first.
 TEST_F(DesignJourney, EveryItemOfTheDesignMenuReachesACommandTheProgramAnswers) {
   ASSERT_TRUE(OpenTutorialCopy());
+  ASSERT_TRUE(ClickTab("Schematic"));
   const platform::MenuBar& menu = Design()->DocumentMenu();
   ASSERT_FALSE(menu.empty());
   std::vector<unsigned> ids;
