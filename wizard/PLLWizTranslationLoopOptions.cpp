@@ -156,6 +156,7 @@ PLLWizTranslationLoopOptions::PLLWizTranslationLoopOptions(PLLContext& design, W
   connect(modes_, &QButtonGroup::idClicked, this, [this](int id) { ChooseMode(id); });
   connect(loChoice_, &QButtonGroup::idClicked, this, [this](int id) { rules_.loChoice = id; });
   connect(pfd_, &QComboBox::activated, this, [this](int) { PFDChosen(); });
+  connect(test, &QPushButton::clicked, this, [this] { RunTest(); });
   connect(vco, &QPushButton::clicked, this, [this] { CheckVCOCoverage(); });
   connect(loop, &QPushButton::clicked, this, [this] { CheckLoopCoverage(); });
 }
@@ -253,8 +254,19 @@ void PLLWizTranslationLoopOptions::PFDChosen() {
 void PLLWizTranslationLoopOptions::CheckVCOCoverage() {
   TranslationLoopConfig* config = Config();
   if (!config || !CommitEdits()) return;
+  ShowReport(rules_.VCOCoverage(*config));
+}
+
+void PLLWizTranslationLoopOptions::RunTest() {
+  TranslationLoopConfig* config = Config();
+  if (!config || !CommitEdits()) return;
+  std::vector<std::string> lines = rules_.TestReport(*config);
+  if (!lines.empty()) ShowReport(std::move(lines));
+}
+
+void PLLWizTranslationLoopOptions::ShowReport(std::vector<std::string> lines) {
   DialogEditText dialog(this);
-  dialog.lines = rules_.VCOCoverage(*config);
+  dialog.lines = std::move(lines);
   if (TextDialogRunner())
     TextDialogRunner()(dialog);
   else

@@ -54,6 +54,8 @@ class PLLWizTranslationLoopOptions : public WizardPage {
   void PFDChosen();
   void CheckVCOCoverage();
   void CheckLoopCoverage();
+  void RunTest();
+  void ShowReport(std::vector<std::string> lines);
 
   PLLWizTranslationLoopRules& Rules() { return rules_; }
   ELDblEdit* Edit(int valueId) const { return edits_[valueId - 1]; }

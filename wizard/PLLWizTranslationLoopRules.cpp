@@ -242,6 +242,39 @@ bool PLLWizTranslationLoopRules::LoopCoverage(TranslationLoopConfig& config) {
   return config.ComputeCoverage(Get(kOutputMin), Get(kOutputMax), nullptr);
 }
 
+std::vector<std::string> PLLWizTranslationLoopRules::TestReport(TranslationLoopConfig& config) const {
+  const int mode = ModeOfIndex(modeIndex);
+  std::string text;
+  if (mode == 2) {
+    config.SetOutputRange(Get(kOutputMin), Get(kOutputMax));
+    config.SetPDRange(Get(kPDMin), Get(kPDMax));
+    config.SetLOFrequencies(ShownLOCount(), Get(kLO1), Get(kLO2), Get(kLO3), Get(kLO4));
+    config.SetMode(2, pfdBits_, 0);
+    text = config.BuildLOListReport();
+  } else if (mode == 4) {
+    config.SetOutputRange(Get(kOutputMin), Get(kOutputMax));
+    config.SetPDFrequency(Get(kPDMin));
+    config.SetModeOnly(4);
+    text = config.BuildLORangeReport();
+  } else {
+    return {};
+  }
+  // The report's lines end in "\r\n", some in a bare "\n"; the text dialog takes one string a line.
+  std::vector<std::string> lines;
+  std::string line;
+  for (char ch : text) {
+    if (ch == '\r') continue;
+    if (ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += ch;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 PLLWizTranslationLoopRules::Leaving PLLWizTranslationLoopRules::Store(PLLContext& design) {
   const int mode = ModeOfIndex(modeIndex);
   design.SetTranslationLoopMode(mode);

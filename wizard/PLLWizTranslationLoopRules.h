@@ -124,6 +124,9 @@ class PLLWizTranslationLoopRules : public YAUpdateSource {
   // The coverage report of the values on the page; the configuration takes them first.
   std::vector<std::string> VCOCoverage(TranslationLoopConfig& config);
   bool LoopCoverage(TranslationLoopConfig& config);
+  // The hidden "Test " button: the sub-band report of the variable-reference or variable-LO plan on the
+  // page, one line an entry; nothing in the other modes.
+  std::vector<std::string> TestReport(TranslationLoopConfig& config) const;
 
   int modeIndex = 0;
   int loChoice = 0;

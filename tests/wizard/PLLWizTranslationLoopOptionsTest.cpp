@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -22,6 +23,8 @@
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
 #include "design/TranslationLoopConfig.h"
+#include "foundation/Interval.h"
+#include "foundation/ValueWithUnits.h"
 #include "platform/core/RecordingSinks.h"
 #include "schematic/YASchematicLib.h"
 #include "tests/platform/gui/GuiTestSupport.h"
@@ -538,6 +541,61 @@ TEST_F(LoopPage, TheCoverageButtonsCheckTheValuesOnThePage) {
   QTest::mouseClick(Item<QPushButton>(3663), Qt::LeftButton);
   EXPECT_EQ(Config().loUserRange.high, 5e9);
   EXPECT_EQ(Config().pdFrequency, 500e6);
+}
+
+// The hidden "Test " button lists the sub-bands of the plan typed on the page. KTZ274 divides the IF by
+// its lowest N, 12: PD 20 to 80 MHz is an IF of 240 to 960 MHz, so one 5 GHz LO (too high for the doubler)
+// locks the VCO over 4.04 to 4.76 GHz mixing from above and 5.24 to 5.96 GHz from below.
+TEST_F(LoopPage, TheHiddenTestButtonReportsTheSubBandsOfThePlanOnThePage) {
+  Open();
+  ChoosePFD("KTZ274");
+  ClickMode(1);
+  QTest::mouseClick(Item<QRadioButton>(3657), Qt::LeftButton);
+  Type(Rules::kOutputMin, "1G");
+  Type(Rules::kOutputMax, "1.4G");
+  Type(Rules::kLOCount, "1");
+  Type(Rules::kLO1, "5G");
+  Type(Rules::kPDMin, "20M");
+  Type(Rules::kPDMax, "80M");
+  auto* test = Item<QPushButton>(Rules::kTestButtonId);
+  EXPECT_FALSE(test->isVisible());
+  test->click();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Config().mode, 2);
+  EXPECT_EQ(Config().loChoice, 0) << "the test always asks for the highest PD frequency";
+  EXPECT_EQ(Config().pfdFlags, 5u);
+  ASSERT_EQ(Config().loFrequencies.n, 1);
+  EXPECT_EQ(Config().loFrequencies[0], 5e9);
+  const std::string lo = ValueWithUnits(5e9).Text();
+  const std::string below =
+      "VCO range: " + Interval(4.04e9, 4.76e9).Format(1) + "   LO: " + lo + ",  PD sign: -1  LO mult:  1";
+  const std::string above =
+      "VCO range: " + Interval(5.24e9, 5.96e9).Format(1) + "   LO: " + lo + ",  PD sign:  1  LO mult:  1";
+  int bands = 0;
+  for (const std::string& line : reports[0]) {
+    EXPECT_EQ(line.find('\r'), std::string::npos);
+    if (line.rfind("VCO range:", 0) == 0) ++bands;
+  }
+  EXPECT_EQ(bands, 2);
+  EXPECT_NE(std::find(reports[0].begin(), reports[0].end(), below), reports[0].end()) << below;
+  EXPECT_NE(std::find(reports[0].begin(), reports[0].end(), above), reports[0].end()) << above;
+  EXPECT_NE(std::find(reports[0].begin(), reports[0].end(),
+                      "VCO Frequencies that will lock with this configuration"),
+            reports[0].end());
+
+  // The variable-LO plan takes the PD frequency and reports by LO range; the fixed mode has nothing.
+  ClickMode(3);
+  Type(Rules::kPDMin, "400M");
+  test->click();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(Config().mode, 4);
+  EXPECT_EQ(Config().pdFrequency, 400e6);
+  EXPECT_NE(std::find(reports[1].begin(), reports[1].end(),
+                      "VCO Frequencies that will lock with this configuraiton"),
+            reports[1].end());
+  ClickMode(0);
+  test->click();
+  EXPECT_EQ(reports.size(), 2u);
 }
 
 TEST_F(LoopPage, ATypedValueOutsideTheLimitsIsRefusedWithAMessageAndKept) {
