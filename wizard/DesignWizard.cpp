@@ -68,7 +68,7 @@ void ShowWarning(const std::string& text) {
   platform::ShowMessageBox(box);
 }
 
-// The page built for a row; a placeholder keeps the place of a page still to come.
+// The page built for a row; every row of the table has its own, the plain page only keeps an id's place.
 WizardPage* MakePage(const PageRow& row, PLLContext& design, WizardState* state) {
   if (row.id == PLLWizBasics::kPageId) return new PLLWizBasics(design, state);
   if (row.id == PLLWizFreqReqtsPage::kPageId) return new PLLWizFreqReqtsPage(design, state);

@@ -108,10 +108,9 @@
 //                    the splash, welcome pages, tip of the day and library
 //                    provisioning.
 //   wizard/          the new-design wizard: the sheet, the page base and every
-//                    page but the translation-loop options page, each page's
-//                    checks in a plain class beside it; the configuration
-//                    dialog framework and the converter clock configuration.
+//                    page, each page's checks in a plain class beside it; the
+//                    configuration dialog framework, the converter clock
+//                    configuration and the transmit translation-loop
+//                    configuration.
 //   libraryeditor/   kestrane: its SDI frame on the same command bars and route.
-//
-// To come: the translation-loop options page and the transmit translation-loop
-// configuration, on the wizard's configuration dialog framework.
+
