@@ -28,17 +28,13 @@
 #include "schematic/DrawGroupObject.h"
 #include "schematic/YADrawRectangle.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
-class NoSplash : public StartupHooks {
- public:
-  void ShowSplash(CYAApp&, QWidget&) override {}
-};
-
-const std::string kTutorial =
-    std::string(OSTREL_BINARY_DIR) + "/data/libraries/ReferenceDesigns/Tutorial.pll";
+using apptest::kTutorial;
+using apptest::NoSplash;
 
 QString Plain(const QString& text) {
   QString plain = text.section(QLatin1Char('\t'), 0, 0);
@@ -70,9 +66,7 @@ class SheetMenu : public ::testing::Test {
   ~SheetMenu() override {
     CloseMenus();
     app.reset();
-    // The document template's views outlive the application; the next test starts without them.
-    CYAWorkbookView::SetSheetViewMaker(nullptr);
-    PLLManager::SetSchematicMaker(nullptr);
+    apptest::ForgetDesignViews();
   }
 
   // Brings the worksheet's tab to the front; its view, or null when the page is no worksheet.

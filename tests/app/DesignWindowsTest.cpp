@@ -23,18 +23,13 @@
 #include "schematic/YASchematicLib.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
-// The program's own hooks, with the splash left out.
-class NoSplash : public StartupHooks {
- public:
-  void ShowSplash(CYAApp&, QWidget&) override {}
-};
-
-const std::string kTutorial =
-    std::string(OSTREL_BINARY_DIR) + "/data/libraries/ReferenceDesigns/Tutorial.pll";
+using apptest::kTutorial;
+using apptest::NoSplash;
 
 struct ProgramFixture : ::testing::Test {
   apptest::IsolatedFolders dirs;
@@ -42,11 +37,9 @@ struct ProgramFixture : ::testing::Test {
   platform::ScopedMessageSink scopedBoxes{boxes};
   NoSplash hooks;
   std::unique_ptr<CYAApp> app;
-  // The document template's views outlive the application; the next test starts without them.
   ~ProgramFixture() override {
     app.reset();
-    CYAWorkbookView::SetSheetViewMaker(nullptr);
-    PLLManager::SetSchematicMaker(nullptr);
+    apptest::ForgetDesignViews();
   }
 };
 
@@ -119,8 +112,7 @@ TEST(DesignWindow, TutorialWorksheetsRender) {
     EXPECT_TRUE(guitest::SaveRenders(&frame, std::string("tutorial-design-") + sheet)) << sheet;
   }
   EXPECT_TRUE(boxes.Shown().empty());
-  CYAWorkbookView::SetSheetViewMaker(nullptr);
-  PLLManager::SetSchematicMaker(nullptr);
+  apptest::ForgetDesignViews();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/core/MessageSink.h"
 #include "schematic/DrawTextBox.h"
 #include "schematic/YASchematicLib.h"
+#include "tests/wizard/ConfigDialogTestSupport.h"
 #include "tests/wizard/ConverterTestSupport.h"
 #include "tests/wizard/WizardLibrarySupport.h"
 #include "tests/wizard/WizardTestSupport.h"
@@ -41,30 +42,19 @@ class RecordingMessages : public platform::MessageSink {
 class ConfigDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadSchematicLibs(OSTREL_BINARY_DIR "/data/");
-    ASSERT_NE(GetSchematicLib(1), nullptr);
+    wizardtest::LoadShippedSchematics();
+    if (HasFatalFailure()) return;
     host.Install("KDV7308config.lib", "Program/rsr");
   }
-  void TearDown() override {
-    SetSchematicLib(1, nullptr);
-    SetSchematicLib(2, nullptr);
-  }
+  void TearDown() override { wizardtest::DropSchematics(); }
   // The dialog over a configuration of the named converter, initialised and shown.
   void Open(const char* chip, bool wizard, bool prescalerChoice = false) {
     convertertest::MakeConverterChip(design, chip, prescalerChoice);
     config = std::make_unique<ConfigKDV764x>(design);
     dialog = std::make_unique<CConfigDialog>();
-    dialog->SetWizardMode(wizard);
-    dialog->SetConfiguration(config.get());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    wizardtest::ShowConfigDialog(*dialog, *config, wizard);
   }
-  DrawTextBox* Field(const char* name) {
-    NamedTextRequest request;
-    request.code = NamedTextRequest::kGetTextView;
-    request.name = name;
-    return dialog->ProcessNamedTextRequest(request) ? dynamic_cast<DrawTextBox*>(request.result) : nullptr;
-  }
+  DrawTextBox* Field(const char* name) { return wizardtest::Field(*dialog, name); }
 
   wizardtest::LibraryFixtureHost host;
   PLLContext design;

@@ -40,13 +40,7 @@ struct FreqPageFixture : ::testing::Test {
     sheet.show();
     QApplication::processEvents();
   }
-  void Type(int valueId, const char* text) {
-    ELDblEdit* edit = page->Edit(valueId);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    edit->Commit();
-  }
+  void Type(int valueId, const char* text) { wizardtest::TypeAndCommit(page->Edit(valueId), text); }
   QString LabelText(int id) { return static_cast<QLabel*>(GetDialogItem(page, id))->text(); }
 };
 

@@ -70,7 +70,7 @@ class LOShell : public wizardtest::DataFolderShell {
   }
 };
 
-struct LocalOscPage : ::testing::Test {
+struct LocalOscPage : ::testing::Test, wizardtest::PageItems<LocalOscPage> {
   LocalOscPage() {
     shell.references = folder.path().toStdString() + "/";
     auto config = std::make_shared<TranslationLoopConfig>();
@@ -86,22 +86,10 @@ struct LocalOscPage : ::testing::Test {
   }
   PLLWizLocalOscPage& Open() {
     page = std::make_unique<PLLWizLocalOscPage>(design, &state);
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
+    return wizardtest::Opened(*page);
   }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
-  }
-  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
   void PickModel(const char* name) {
-    auto* box = Item<QComboBox>(3033);
-    const int at = box->findText(QString::fromLatin1(name));
-    ASSERT_GE(at, 0) << name;
-    box->setCurrentIndex(at);
-    box->activated(at);
+    wizardtest::ChooseEntry(Item<QComboBox>(3033), QString::fromLatin1(name));
   }
 
   QTemporaryDir folder;
@@ -167,11 +155,7 @@ TEST_F(LocalOscPage, ALibraryThatCannotBeReadIsRefusedOnLeaving) {
   design.loModelName = "Tunable";
   page->OnSetActive();
   ASSERT_EQ(Text(3069), "Model: \"Tunable\"\nFrequency usable from 1.6GHz to 1.9GHz");
-  auto* libraries = Item<QComboBox>(3032);
-  const int at = libraries->findText(QStringLiteral("Unfinished"));
-  ASSERT_GE(at, 0);
-  libraries->setCurrentIndex(at);
-  libraries->activated(at);
+  ASSERT_NO_FATAL_FAILURE(wizardtest::ChooseEntry(Item<QComboBox>(3032), QStringLiteral("Unfinished")));
   // The other library's models are not offered as this one's.
   EXPECT_EQ(Item<QComboBox>(3033)->count(), 0);
   EXPECT_EQ(Text(3069), "");

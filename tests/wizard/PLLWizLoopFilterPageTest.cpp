@@ -39,7 +39,7 @@ class OpAmpShell : public wizardtest::DataFolderShell {
   }
 };
 
-struct LoopFilterPage : ::testing::Test {
+struct LoopFilterPage : ::testing::Test, wizardtest::PageItems<LoopFilterPage> {
   LoopFilterPage() {
     RegisterLoopFilterTypes();
     LoadSchematicLibs(OSTREL_BINARY_DIR "/data/");
@@ -61,27 +61,14 @@ struct LoopFilterPage : ::testing::Test {
   }
   PLLWizLoopFilterPage& Open() {
     page = std::make_unique<PLLWizLoopFilterPage>(design, &state);
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
-  }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
+    return wizardtest::Opened(*page);
   }
   std::string Shown() const { return page->Topologies()[static_cast<std::size_t>(page->Current())]; }
   std::string SheetSymbol() {
     const DrawObject* first = page->Sheet().FirstObject();
     return first ? first->GetName() : std::string();
   }
-  void TypeRail(int id, const char* text) {
-    ELDblEdit* edit = Item<ELDblEdit>(id);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
+  void TypeRail(int id, const char* text) { wizardtest::TypeAndReturn(Item<ELDblEdit>(id), text); }
 
   OpAmpShell shell;
   platform::RecordingMessageSink boxes;

@@ -31,7 +31,7 @@ class ReferenceShell : public wizardtest::DataFolderShell {
   }
 };
 
-struct ReferencePage : ::testing::Test {
+struct ReferencePage : ::testing::Test, wizardtest::PageItems<ReferencePage> {
   ReferencePage() {
     shell.references = folder.path().toStdString() + "/";
     design.pdFrequency = 1e6;
@@ -51,23 +51,9 @@ struct ReferencePage : ::testing::Test {
   }
   PLLWizReferencePage& Open() {
     page = std::make_unique<PLLWizReferencePage>(design, &state);
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
+    return wizardtest::Opened(*page);
   }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
-  }
-  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
-  void Type(const char* text) {
-    ELDblEdit* edit = Item<ELDblEdit>(3068);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
+  void Type(const char* text) { wizardtest::TypeAndReturn(Item<ELDblEdit>(3068), text); }
 
   QTemporaryDir folder;
   ReferenceShell shell;
@@ -176,11 +162,7 @@ TEST_F(ReferencePage, ALibraryThatCannotBeReadIsRefusedOnLeaving) {
   page->OnSetActive();
   ASSERT_NE(Text(3069).find("Frequency usable from "), std::string::npos);
   ASSERT_TRUE(Item<QWidget>(3665)->isVisible());
-  auto* libraries = Item<QComboBox>(3032);
-  const int at = libraries->findText(QStringLiteral("Unfinished"));
-  ASSERT_GE(at, 0);
-  libraries->setCurrentIndex(at);
-  libraries->activated(at);
+  ASSERT_NO_FATAL_FAILURE(wizardtest::ChooseEntry(Item<QComboBox>(3032), QStringLiteral("Unfinished")));
   // Neither the other library's models nor its range model's frequency stand for this one: Next stays off.
   EXPECT_EQ(Item<QComboBox>(3033)->count(), 0);
   EXPECT_EQ(Text(3069), "");

@@ -31,7 +31,7 @@ class RecordingLinks : public platform::WebLinkSink {
   std::vector<std::string> opened;
 };
 
-struct KSX510XPage : ::testing::Test {
+struct KSX510XPage : ::testing::Test, wizardtest::PageItems<KSX510XPage> {
   KSX510XPage() {
     RegisterLoopFilterTypes();
     platform::SetWebLinkSink(&links);
@@ -49,22 +49,9 @@ struct KSX510XPage : ::testing::Test {
   ~KSX510XPage() override { platform::SetWebLinkSink(nullptr); }
   PLLWizSetupKSX510X& Open() {
     page = std::make_unique<PLLWizSetupKSX510X>(design, &state);
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
+    return wizardtest::Opened(*page);
   }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
-  }
-  void Type(int id, const char* text) {
-    ELDblEdit* edit = Item<ELDblEdit>(id);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
+  void Type(int id, const char* text) { wizardtest::TypeAndReturn(Item<ELDblEdit>(id), text); }
   void Pick(const char* choice) {
     auto* box = Item<QComboBox>(3538);
     const int at = box->findText(QString::fromLatin1(choice));

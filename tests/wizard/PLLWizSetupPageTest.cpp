@@ -31,13 +31,7 @@ namespace {
 using S = PLLWizSetupRules;
 
 // Types into an edit and presses Return.
-void Type(QWidget* edit, const char* text) {
-  auto* e = static_cast<ELDblEdit*>(edit);
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClicks(e, text);
-  QTest::keyClick(e, Qt::Key_Return);
-}
+void Type(QWidget* edit, const char* text) { wizardtest::TypeAndReturn(static_cast<ELDblEdit*>(edit), text); }
 
 // A click on a radio button's or check box's indicator, where it takes the click whatever its width.
 void ClickBox(QWidget* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
@@ -64,7 +58,7 @@ void AnswerNoise(const char* typed) {
 
 // A new design on a 1 MHz phase detector with an in-band level of -90 dBc/Hz and a custom VCO without
 // noise data.
-struct SetupPage : ::testing::Test {
+struct SetupPage : ::testing::Test, wizardtest::PageItems<SetupPage> {
   SetupPage() {
     design.SetNewDesign(1);
     design.pdFrequency = 1e6;
@@ -75,16 +69,8 @@ struct SetupPage : ::testing::Test {
   }
   PLLWizSetupPage& Open() {
     page = std::make_unique<PLLWizSetupPage>(design, &state);
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
+    return wizardtest::Opened(*page);
   }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
-  }
-  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
   void Reconfigure() {
     design.SetNewDesign(0);
     design.SetReconfiguring(1);

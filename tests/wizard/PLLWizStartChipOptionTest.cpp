@@ -75,18 +75,11 @@ class FakeServices : public StartPageServices {
   ServiceLog& log_;
 };
 
-struct StartPage : ::testing::Test {
+struct StartPage : ::testing::Test, wizardtest::PageItems<StartPage> {
   StartPage() { restricted.Build(kDataDir + "libraries/ChipX/", ChipLibraryIndex::kRestrictedKind); }
   PLLWizStartChipOption& Open() {
     page = std::make_unique<PLLWizStartChipOption>(design, &state, std::make_unique<FakeServices>(log));
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
-  }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
+    return wizardtest::Opened(*page);
   }
   std::vector<std::string> Entries(int id) {
     std::vector<std::string> out;
@@ -103,7 +96,6 @@ struct StartPage : ::testing::Test {
     while (list->currentIndex() < at) QTest::keyClick(list, Qt::Key_Down);
     while (list->currentIndex() > at) QTest::keyClick(list, Qt::Key_Up);
   }
-  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
 
   wizardtest::DataFolderShell shell;
   ShippedChipsHost host;

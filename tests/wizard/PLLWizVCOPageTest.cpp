@@ -62,7 +62,7 @@ VCOShortform Row(const std::string& name) {
   return row;
 }
 
-struct VCOPage : ::testing::Test {
+struct VCOPage : ::testing::Test, wizardtest::PageItems<VCOPage> {
   VCOPage() {
     shell.vcos = folder.path().toStdString() + "/";
     platform::SetWebLinkSink(&links);
@@ -82,16 +82,8 @@ struct VCOPage : ::testing::Test {
   }
   PLLWizVCOPage& Open() {
     page = std::make_unique<PLLWizVCOPage>(design, &state);
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
+    return wizardtest::Opened(*page);
   }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
-  }
-  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
   std::vector<std::string> Entries(int id) {
     std::vector<std::string> out;
     QComboBox* box = Item<QComboBox>(id);
@@ -103,13 +95,7 @@ struct VCOPage : ::testing::Test {
     box->setCurrentIndex(box->findText(QString::fromLatin1(name)));
     emit box->activated(box->currentIndex());
   }
-  void TypeKv(const char* text) {
-    ELDblEdit* edit = Item<ELDblEdit>(3065);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
+  void TypeKv(const char* text) { wizardtest::TypeAndReturn(Item<ELDblEdit>(3065), text); }
 
   QTemporaryDir folder;
   VCOShell shell;

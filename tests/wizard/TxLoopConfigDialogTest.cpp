@@ -15,6 +15,7 @@
 #include "platform/core/RecordingSinks.h"
 #include "schematic/DrawTextBox.h"
 #include "schematic/YASchematicLib.h"
+#include "tests/wizard/ConfigDialogTestSupport.h"
 #include "tests/wizard/TxLoopPlans.h"
 #include "tests/wizard/WizardLibrarySupport.h"
 #include "tests/wizard/WizardTestSupport.h"
@@ -31,32 +32,32 @@ using Config = ConfigTxLoopKSX5563;
 class TxLoopDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadSchematicLibs(OSTREL_BINARY_DIR "/data/");
-    ASSERT_NE(GetSchematicLib(1), nullptr);
+    wizardtest::LoadShippedSchematics();
+    if (HasFatalFailure()) return;
     host.Install("libraries/VCO/Veltronic.lib", "Libs/VCO");
   }
   void TearDown() override {
     dialog.reset();
     config.reset();
-    SetSchematicLib(1, nullptr);
-    SetSchematicLib(2, nullptr);
+    wizardtest::DropSchematics();
   }
   void FixedLoop(int options) { txlooptest::FixedLoop(design, options); }
   void TunedLoop(int mode, int options) { txlooptest::TunedLoop(design, mode, options); }
+  // The loop of that mode, fixed (1) or tuned, in the dialog.
+  void OpenDrawing(int mode, int options, const char* chip) {
+    if (mode == 1) {
+      FixedLoop(options);
+    } else {
+      TunedLoop(mode, options);
+    }
+    Open(options, chip);
+  }
   void Open(int options, const char* chip, bool wizard = true) {
     config = std::make_unique<Config>(design, chip, options);
     dialog = std::make_unique<CConfigDialog>();
-    dialog->SetWizardMode(wizard);
-    dialog->SetConfiguration(config.get());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    wizardtest::ShowConfigDialog(*dialog, *config, wizard);
   }
-  DrawTextBox* Field(const char* name) {
-    NamedTextRequest request;
-    request.code = NamedTextRequest::kGetTextView;
-    request.name = name;
-    return dialog->ProcessNamedTextRequest(request) ? dynamic_cast<DrawTextBox*>(request.result) : nullptr;
-  }
+  DrawTextBox* Field(const char* name) { return wizardtest::Field(*dialog, name); }
   void Click(const char* name) {
     DrawTextBox* box = Field(name);
     ASSERT_NE(box, nullptr) << name;
@@ -137,12 +138,7 @@ const DrawingRow kDrawingRows[] = {
 // only with the invert function and the given-frequency boxes only in the fixed-frequency mode.
 TEST_F(TxLoopDialogTest, EachShippedDrawingBindsItsFields) {
   for (const DrawingRow& row : kDrawingRows) {
-    if (row.mode == 1) {
-      FixedLoop(row.options);
-    } else {
-      TunedLoop(row.mode, row.options);
-    }
-    Open(row.options, row.chip);
+    OpenDrawing(row.mode, row.options, row.chip);
     EXPECT_EQ(config->subSchematicName, Config::SubSchematicFor(row.options));
     EXPECT_EQ(config->BindFields(), 1) << row.render;
     const bool nDivider = row.options & Config::kHasNDivider;
@@ -168,12 +164,7 @@ TEST_F(TxLoopDialogTest, EachShippedDrawingBindsItsFields) {
 
 TEST_F(TxLoopDialogTest, RenderEachLoopDrawing) {
   for (const DrawingRow& row : kDrawingRows) {
-    if (row.mode == 1) {
-      FixedLoop(row.options);
-    } else {
-      TunedLoop(row.mode, row.options);
-    }
-    Open(row.options, row.chip);
+    OpenDrawing(row.mode, row.options, row.chip);
     if (row.mode == 3) {
       ASSERT_EQ(config->output.SetValueChecked(1.28e9, 1, 1), 1);
     }

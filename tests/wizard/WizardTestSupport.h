@@ -1,17 +1,22 @@
-// What the wizard tests share: the build's data folder as the resources, and reading the sheet's buttons.
+// What the wizard tests share: the build's data folder as the resources, reading the sheet's buttons, and a
+// page's controls found, read and typed into as the user does.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
+#include "controls/ELDblEdit.h"
 #include "dataflow/YAShell.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "wizard/DialogItems.h"
 #include "wizard/PLLWizChipPage.h"
 #include "wizard/WizardPage.h"
 #include "wizard/WizardPropSheet.h"
@@ -70,6 +75,53 @@ inline void Click(QPushButton* button) {
 
 inline int ActiveId(const WizardPropSheet& sheet) {
   return sheet.GetActivePage() ? sheet.GetActivePage()->pageId : 0;
+}
+
+// Opens a page as the sheet does: its controls made, the page made active, then shown.
+template <class Page>
+Page& Opened(Page& page) {
+  page.OnInitDialog();
+  page.OnSetActive();
+  page.show();
+  return page;
+}
+
+// A fixture's page controls by identifier. `Fixture` holds the open page as `page`, a std::unique_ptr.
+template <class Fixture>
+class PageItems {
+ public:
+  template <class T>
+  T* Item(int id) {
+    return static_cast<T*>(GetDialogItem(static_cast<Fixture*>(this)->page.get(), id));
+  }
+  bool Shown(int id) { return Item<QWidget>(id)->isVisible(); }
+  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
+};
+
+// Replaces the edit's text by key clicks, as the user types over it; the caller says how the value is taken.
+inline void TypeOver(ELDblEdit* edit, const char* text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+// Typed over, then taken as leaving the edit takes it.
+inline void TypeAndCommit(ELDblEdit* edit, const char* text) {
+  TypeOver(edit, text);
+  edit->Commit();
+}
+// Typed over, then Return.
+inline void TypeAndReturn(ELDblEdit* edit, const char* text) {
+  TypeOver(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Chooses the list's entry as a pick from the open list does: current, then activated. Fails when the list
+// has no such entry.
+inline void ChooseEntry(QComboBox* list, const QString& text) {
+  const int at = list->findText(text);
+  ASSERT_GE(at, 0) << text.toStdString();
+  list->setCurrentIndex(at);
+  list->activated(at);
 }
 
 }  // namespace wizardtest
