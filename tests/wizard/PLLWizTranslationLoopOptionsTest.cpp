@@ -65,7 +65,7 @@ struct ConfigurationLog {
   bool accepts = true;
 };
 
-struct LoopPage : ::testing::Test {
+struct LoopPage : ::testing::Test, wizardtest::PageItems<LoopPage> {
   LoopPage() {
     design.SetTranslationLoopMode(1);
     SetTranslationLoopConfigurationRunner(
@@ -88,32 +88,14 @@ struct LoopPage : ::testing::Test {
   }
   PLLWizTranslationLoopOptions& Open() {
     page = std::make_unique<PLLWizTranslationLoopOptions>(design, &state);
-    page->OnInitDialog();
-    page->OnSetActive();
-    page->show();
-    return *page;
+    return wizardtest::Opened(*page);
   }
-  template <class T>
-  T* Item(int id) {
-    return static_cast<T*>(GetDialogItem(page.get(), id));
-  }
-  bool Shown(int id) { return Item<QWidget>(id)->isVisible(); }
-  std::string Text(int id) { return Item<QLabel>(id)->text().toStdString(); }
   void ClickMode(int index) { QTest::mouseClick(Item<QRadioButton>(3260 + index), Qt::LeftButton); }
   void ChoosePFD(const std::string& name) {
-    auto* list = Item<QComboBox>(PLLWizTranslationLoopOptions::kPFDListId);
-    const int at = list->findText(QString::fromStdString(name));
-    ASSERT_GE(at, 0) << name;
-    list->setCurrentIndex(at);
-    list->activated(at);
+    wizardtest::ChooseEntry(Item<QComboBox>(PLLWizTranslationLoopOptions::kPFDListId),
+                            QString::fromStdString(name));
   }
-  void Type(int valueId, const char* text) {
-    ELDblEdit* edit = page->Edit(valueId);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    edit->Commit();
-  }
+  void Type(int valueId, const char* text) { wizardtest::TypeAndCommit(page->Edit(valueId), text); }
   double Value(int id) { return page->Rules().Get(id); }
   TranslationLoopConfig& Config() { return *design.GetTranslationLoopConfig(); }
 
