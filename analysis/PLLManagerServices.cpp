@@ -79,7 +79,7 @@ double PLLManager::GetInBandNoiseFloor(double* kvOut) {
   if ((flags_ & kTranslationLoop) && loop) {
     if (kvOut) *kvOut = loop->GetDesignKv([this](double f) { return vco_->GetKv(f, 0); });
     const double pd = std::max({loop->pdFrequency, loop->pdRange.low, loop->pdRange.high});
-    return floor + 20 * std::log10(loop->n) + 10 * std::log10(pd);
+    return floor + 20 * std::log10(loop->GetLoopN()) + 10 * std::log10(pd);
   }
   DividerSettings s;
   specifications_->GetDesignFrequencySettings(&s);

@@ -47,8 +47,10 @@ void TranslationLoopConfig::Store(platform::Archive& ar) const {
     WriteRange(ar, b->loRangeUsed);
     WriteRange(ar, b->pdRangeUsed);
   }
+  // The one N of the record is the N the loop divides by, so a tunable loop's record still holds the
+  // chip's smallest N there as well as in the N range; on reading it is the fixed settings' N.
   for (double v : {fixedOutputFrequency, fixedVCODivider, fixedVCOFrequency, pdFrequency, referenceFrequency,
-                   fixedLOFrequency, n})
+                   fixedLOFrequency, GetLoopN()})
     ar.WriteDouble(v);
   ar.WriteUInt8(fixedLODoubled ? 1 : 0);
   ar.WriteUInt8(fixedPDSignNegative ? 1 : 0);

@@ -103,10 +103,7 @@ bool TranslationLoopConfig::SetPDRange(double a, double b) {
   return true;
 }
 
-void TranslationLoopConfig::SetNRange(double a, double b) {
-  nRange.Set(a, b);
-  n = nRange.low;
-}
+void TranslationLoopConfig::SetNRange(double a, double b) { nRange.Set(a, b); }
 
 void TranslationLoopConfig::SetLOFrequencies(int count, double f1, double f2, double f3, double f4) {
   const double values[] = {f1, f2, f3, f4};
@@ -233,7 +230,7 @@ double TranslationLoopConfig::GetDesignOutputFrequency(DividerSettings* s) const
 }
 
 void TranslationLoopConfig::GetDesignTotalN(DividerSettings* s) const {
-  if (s) s->totalN = n;
+  if (s) s->totalN = GetLoopN();
 }
 
 double TranslationLoopConfig::GetDesignKv(const std::function<double(double)>& kvAt) const {
@@ -263,7 +260,7 @@ double TranslationLoopConfig::GetNoisePDFrequency() const {
 
 double TranslationLoopConfig::GetInBandNoise(double figureOfMerit, double pdFrequencyUsed) const {
   double pd = pdFrequencyUsed != 0 ? pdFrequencyUsed : GetNoisePDFrequency();
-  return figureOfMerit + 10 * std::log10(pd) + 20 * std::log10(n);
+  return figureOfMerit + 10 * std::log10(pd) + 20 * std::log10(GetLoopN());
 }
 
 bool TranslationLoopConfig::GetSettingsForFrequency(DividerSettings* s, double f, bool fIsVCO) const {
@@ -364,7 +361,7 @@ bool TranslationLoopConfig::GetTxLoopChipSettings(DividerSettings* s, double f,
   double vco = 0;
   double d = 0;
   if (!dividerPlan.FindDivider(f, &vco, &d)) return false;
-  const double N = (pfdFlags & kDividesIFByN) ? nRange.low : 1;
+  const double N = (pfdFlags & kDividesIFByN) ? GetMinimumN() : 1;
   double lo = 0;
   double ifFrequency = 0;
   double sign = 1;

@@ -1,6 +1,7 @@
 // TranslationLoopConfig: the plan of a translation (offset) loop: ranges, sub-bands, reports and settings.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ class TranslationLoopConfig : public LoopConfiguration {
   bool SetPDRange(double a, double b);
   void SetPDFrequency(double f) { pdFrequency = f; }
   void SetPFDPDRange(double a, double b) { pfdPDRange.Set(a, b); }
-  // Also makes n the lowest N.
+  // The PFD chip's N range. A committed fixed loop keeps its own N.
   void SetNRange(double a, double b);
   void SetLORange(double a, double b) { loUserRange.Set(a, b); }
   // count 1 to 4; 0 raises the container's out-of-range error.
@@ -91,6 +92,10 @@ class TranslationLoopConfig : public LoopConfiguration {
   // ranges; kvAt answers the VCO's Kv (Hz/V) at a VCO frequency.
   double GetDesignKv(const std::function<double(double)>& kvAt) const;
   double GetNoisePDFrequency() const;
+  // The smallest N of the PFD chip, which a tunable loop (modes 2 to 4) divides its IF by.
+  double GetMinimumN() const { return std::fmin(nRange.low, nRange.high); }
+  // The N the loop divides its IF by: the fixed settings' N in mode 1, else the chip's smallest.
+  double GetLoopN() const { return mode == 1 ? n : GetMinimumN(); }
   double GetInBandNoise(double figureOfMerit, double pdFrequencyUsed) const;
 
   bool GetSettingsForFrequency(DividerSettings* s, double f, bool fIsVCO) const;
@@ -134,7 +139,7 @@ class TranslationLoopConfig : public LoopConfiguration {
   double pdFrequency = 0;
   double referenceFrequency = 0;
   double fixedLOFrequency = 0;
-  double n = 0;
+  double n = 0;  // the fixed settings' N; see GetLoopN
   bool fixedLODoubled = false;
   bool fixedPDSignNegative = false;
 

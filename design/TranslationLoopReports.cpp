@@ -95,6 +95,7 @@ std::vector<Interval> ConsolidatedCoverage(const Slist<TranslationLoopConfig::Su
 
 std::string TranslationLoopConfig::BuildLOListReport() {
   subBands.DeleteAll();
+  const double n = GetMinimumN();
   Interval ifUsed = Clipped(Ordered(pdRange.low * n, pdRange.high * n), ifRange);
   for (double s : {-1.0, 1.0}) {
     for (int i = 0; i < loFrequencies.n; ++i) {
@@ -122,6 +123,7 @@ std::string TranslationLoopConfig::BuildLOListReport() {
 
 std::string TranslationLoopConfig::BuildLORangeReport() {
   subBands.DeleteAll();
+  const double n = GetMinimumN();
   for (double s : {-1.0, 1.0}) {
     const double F = s * n * pdFrequency;
     const Interval r = Clipped(Ordered(loUserRange.low, loUserRange.high), loRange);

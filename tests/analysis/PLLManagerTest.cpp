@@ -204,6 +204,7 @@ TEST_P(TranslationGain, UsesTheLoopsDivisionRatioAndDesignKv) {
   auto loop = std::make_unique<TranslationLoopConfig>();
   loop->mode = c.mode;
   loop->n = 8;
+  loop->SetNRange(8, 8);
   loop->fixedVCOFrequency = 2.4e9;
   loop->vcoRange1 = Interval{2.3e9, 2.5e9};
   world.system.GetSpecifications()->translationLoop = std::move(loop);

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "design/DividerSettings.h"
 #include "design/TranslationLoopConfig.h"
@@ -391,6 +395,67 @@ TEST(TranslationLoopConfig, ArchiveRoundTrip) {
   other.Serialize(viaSerialize);
   EXPECT_TRUE(viaSerialize.AtEnd());
   EXPECT_EQ(other.mode, 3);
+}
+
+double DoubleAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 8; ++i) bits |= std::uint64_t{bytes[at + i]} << (8 * i);
+  double v = 0;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+void PutDouble(std::vector<std::uint8_t>& bytes, std::size_t at, double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+// A fixed KTZ274 loop committed at N 56 (IF 1 GHz between a 6 GHz VCO and a 7 GHz LO), then given the
+// chip's N range 12 to 259 again, as the options page does when the wizard is re-run. The fixed loop
+// divides by its 56; a tunable loop by the chip's smallest, 12. The record's one N (8 bytes before the
+// two flag bytes at its end) holds the N the loop divides by; the N range (16 bytes at offset 146, after
+// the type, mode, bits, choice, flag, two ranges, flag and six ranges) holds 12 to 259.
+TEST(TranslationLoopConfig, AFixedLoopKeepsItsNWhenGivenTheChipsRangeAndTheRecordHoldsTheNItDividesBy) {
+  constexpr std::size_t kNRangeAt = 4 + 4 + 4 + 4 + 1 + 16 + 16 + 1 + 6 * 16;
+  for (const auto& [mode, dividesBy] : {std::pair{1, 56.0}, std::pair{2, 12.0}, std::pair{4, 12.0}}) {
+    SCOPED_TRACE(mode);
+    TranslationLoopConfig c;
+    c.SetMode(mode, TranslationLoopConfig::kDividesIFByN | TranslationLoopConfig::kInvertingPFD,
+              TranslationLoopConfig::kMinLOFrequency);
+    c.SetFixedOutputFrequency(1.5e9);
+    c.SetFixedDesign(1.5e9, 1e9 / 56, 7e9, 4, 1, 56, 1, -1);
+    c.SetNRange(259, 12);
+    EXPECT_EQ(c.n, 56);
+    EXPECT_EQ(c.GetMinimumN(), 12);
+    EXPECT_EQ(c.GetLoopN(), dividesBy);
+    DividerSettings s;
+    c.GetDesignTotalN(&s);
+    EXPECT_EQ(s.totalN, dividesBy);
+    EXPECT_NEAR(c.GetInBandNoise(-220, 1e6), -160 + 20 * std::log10(dividesBy), 1e-9);
+
+    platform::Archive out = platform::Archive::ForStoring("t.pll");
+    c.Store(out);
+    std::vector<std::uint8_t> bytes = out.Bytes();
+    const std::size_t nAt = bytes.size() - 2 - 8;
+    EXPECT_EQ(DoubleAt(bytes, nAt), dividesBy);
+    EXPECT_EQ(DoubleAt(bytes, kNRangeAt), 12);
+    EXPECT_EQ(DoubleAt(bytes, kNRangeAt + 8), 259);
+
+    // Read back, the record's N is the fixed loop's; a tunable loop takes its N from the range.
+    PutDouble(bytes, nAt, 56);
+    platform::Archive in = platform::Archive::FromBytes(bytes, "t.pll");
+    std::unique_ptr<TranslationLoopConfig> read(TranslationLoopConfig::CreateFromArchive(in));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetLoopN(), dividesBy);
+    EXPECT_EQ(read->GetMinimumN(), 12);
+    if (mode == 1) {
+      DividerSettings fixed;
+      ASSERT_TRUE(read->GetSettingsForFrequency(&fixed, 1.5e9, false));
+      EXPECT_EQ(fixed.n, 56);
+      EXPECT_EQ(fixed.loFrequency, 7e9);
+    }
+  }
 }
 
 TEST(TranslationLoopConfig, ArchiveRefusesWhatItCannotRead) {

@@ -31,6 +31,7 @@
 #include "tests/wizard/WizardLibrarySupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/CConfigDialog.h"
+#include "wizard/ConfigTxLoopKSX5563.h"
 #include "wizard/DialogItems.h"
 #include "wizard/PLLWizTranslationLoopOptions.h"
 #include "wizard/TxLoopConfigDialog.h"
@@ -285,7 +286,7 @@ TEST_P(PFDSelection, SetsTheChipItsNRangeAndPDLimits) {
   EXPECT_EQ(design.GetOrCreateChipData()->modelName, c.chip);
   EXPECT_EQ(Config().nRange.low, c.nMin);
   EXPECT_EQ(Config().nRange.high, c.nMax);
-  EXPECT_EQ(Config().n, c.nMin);
+  EXPECT_EQ(Config().GetMinimumN(), c.nMin);
   EXPECT_EQ(Config().pfdPDRange.low, c.pdMin);
   EXPECT_EQ(Config().pfdPDRange.high, c.pdMax);
   // The PD values take the chip's limits on the next activation.
@@ -622,6 +623,45 @@ TEST_F(LoopPage, NextRunsTheLoopsConfigurationWhichCommitsAndSetsTheRoute) {
   EXPECT_EQ(design.chipName, "KTZ274");
   SetSchematicLib(1, nullptr);
   SetSchematicLib(2, nullptr);
+}
+
+// "PLL Configuration" on a working fixed loop: the KTZ274 divides the 1 GHz IF between a 6 GHz VCO (1.5 GHz
+// over 4) and a 7 GHz LO by 56. Pressing Next through opens the configuration on that loop, not on the
+// chip's lowest N of 12 (which would move the LO to 6 GHz + 12 x 1 GHz / 56), and commits it unchanged.
+TEST_F(LoopPage, ReconfiguringAFixedLoopOpensTheConfigurationOnItsCommittedN) {
+  design.GetTranslationLoopConfig()->SetFixedDesign(1.5e9, 1e9 / 56, 7e9, 4, 1, 56, 1, -1);
+  design.minOutputFrequency = design.maxOutputFrequency = 1.5e9;
+  design.chipName = "KTZ274";
+  design.SetReconfiguring(1);
+  design.SetNewDesign(0);
+  struct Opened {
+    double n = 0, lo = 0, ref = 0;
+    std::string invert;
+  } opened;
+  SetTranslationLoopConfigurationRunner(
+      [&opened](PLLContext& d, WizardPage* caller, const std::string& chip, int options) {
+        ConfigTxLoopKSX5563 configuration(d, chip, options);
+        configuration.callerPage = caller;
+        configuration.Initialise();
+        opened = {configuration.n.Value(), configuration.lo.Value(), configuration.ref.Value(),
+                  configuration.pdInvert.GetCurrentText()};
+        configuration.Commit();
+        return true;
+      });
+  Open();
+  ASSERT_EQ(Item<QComboBox>(3551)->currentText().toStdString(), "KTZ274");
+  Type(Rules::kOutputMax, "1.5G");
+  EXPECT_EQ(page->OnWizardNext(), 229);
+  EXPECT_EQ(opened.n, 56);
+  EXPECT_DOUBLE_EQ(opened.lo, 7e9);
+  EXPECT_DOUBLE_EQ(opened.ref, 1e9 / 56);
+  EXPECT_EQ(opened.invert, "Inverted");
+  EXPECT_EQ(Config().n, 56);
+  EXPECT_DOUBLE_EQ(Config().fixedLOFrequency, 7e9);
+  EXPECT_DOUBLE_EQ(design.pdFrequency, 1e9 / 56);
+  // The chip's range still bounds the tunable modes: their N is its lowest.
+  EXPECT_EQ(Config().nRange.low, 12);
+  EXPECT_EQ(Config().nRange.high, 259);
 }
 
 class ModeRender : public LoopPage, public ::testing::WithParamInterface<int> {};

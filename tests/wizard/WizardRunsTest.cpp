@@ -486,10 +486,10 @@ const RunCase kRuns[] = {
     {"TranslationLoop",
      [](PLLContext& d) {
        // The fixed loop committed when the design was made: 1.5 GHz from a 6 GHz VCO over 4, mixed with
-       // a 7 GHz LO down to a 1 GHz IF that the KTZ274 divides by 12 to the PD frequency; inverted, as an
-       // LO above the VCO needs.
+       // a 7 GHz LO down to a 1 GHz IF that the KTZ274 divides by 56 to the PD frequency; inverted, as an
+       // LO above the VCO needs. Pressing Next through gives it back as it was.
        d.SetTranslationLoopMode(1);
-       d.GetTranslationLoopConfig()->SetFixedDesign(1.5e9, 1e9 / 12, 7e9, 4, 1, 12, 1, -1);
+       d.GetTranslationLoopConfig()->SetFixedDesign(1.5e9, 1e9 / 56, 7e9, 4, 1, 56, 1, -1);
        d.minOutputFrequency = d.maxOutputFrequency = 1.5e9;
        d.SetReconfiguring(1);
        d.SetNewDesign(0);
@@ -504,15 +504,15 @@ const RunCase kRuns[] = {
        EXPECT_EQ(d.GetTranslationLoopMode(), 1);
        EXPECT_DOUBLE_EQ(d.minOutputFrequency, 1.5e9);
        EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 1.5e9);
-       EXPECT_DOUBLE_EQ(d.pdFrequency, 1e9 / 12);
+       EXPECT_DOUBLE_EQ(d.pdFrequency, 1e9 / 56);
        ASSERT_NE(d.GetTranslationLoopConfig(), nullptr);
        EXPECT_DOUBLE_EQ(d.GetTranslationLoopConfig()->fixedLOFrequency, 7e9);
-       EXPECT_EQ(d.GetTranslationLoopConfig()->n, 12);
+       EXPECT_EQ(d.GetTranslationLoopConfig()->n, 56);
        EXPECT_EQ(d.vcoModelName, "KSX5563A");
        EXPECT_EQ(d.loKind, 1);
      },
      nullptr,
-     100e3, 50, 1e9 / 12},
+     100e3, 50, 1e9 / 56},
 };
 // clang-format on
 
