@@ -245,7 +245,14 @@ std::string PLLWizSetupKSX510XRules::TabText() const {
 
 int PLLWizSetupKSX510XRules::CheckUpdate(int id) {
   if (id != kSlewRateId && id != kSpecifyId && id != kAmplitudeId && id != kRiseTimeId) return 0;
+  const double slew = slewRate_.Value();
   Recompute();
+  // Without a chip limit a typed signal can describe a slope beyond any double: refused, so that no
+  // infinite slew rate reaches the FOM or the chip's stored set-up.
+  if ((id == kAmplitudeId || id == kRiseTimeId) && !std::isfinite(slewRate_.Value())) {
+    slewRate_.SetValue(slew, 1);
+    return 0;
+  }
   if (onChanged) onChanged();
   return 1;
 }

@@ -171,6 +171,29 @@ TEST_F(KSX510XRules, AmplitudeIsCutToTheChipsLargestInEitherUnit) {
   EXPECT_EQ(rules.SlewRate().Value(), 5e10);
 }
 
+// A chip without a largest amplitude sets no limit, so a typed signal can describe a slope no double
+// holds: it is refused and the last slew rate stays, rather than an infinite one reaching the chip.
+TEST_F(KSX510XRules, ASignalWhoseSlewOverflowsIsRefused) {
+  SetJitter({0, -219.5, 1.5e8, -226.5, 1.1e9});
+  Open();
+  Choose(Rules::kSineAmp);
+  const double w = 2 * kPi * 100e6;
+  EXPECT_EQ(rules.Amplitude().SetValueChecked(1e300, 1, 1), 0);
+  EXPECT_EQ(rules.Amplitude().Value(), 1);
+  EXPECT_DOUBLE_EQ(rules.SlewRate().Value(), 0.5 * w);
+
+  Choose(Rules::kSinePower);
+  EXPECT_EQ(rules.Amplitude().SetValueChecked(7000, 1, 1), 0);  // 10^350 times 0 dBm
+  EXPECT_EQ(rules.Amplitude().Value(), 1);
+  EXPECT_DOUBLE_EQ(rules.SlewRate().Value(), std::pow(10.0, 0.05) * 0.31623 * w);
+
+  Choose(Rules::kRise10To90);
+  EXPECT_EQ(rules.RiseTime().SetValueChecked(1e-310, 1, 1), 0);
+  EXPECT_EQ(rules.RiseTime().Value(), 1e-9);
+  rules.Validate(false);
+  EXPECT_DOUBLE_EQ(chip().refInput.slewRate, 0.8 / 1e-9);
+}
+
 TEST_F(KSX510XRules, EachAmplifierShowsItsFomAndACornerOf0ShowsNone) {
   Open();
   EXPECT_EQ(
