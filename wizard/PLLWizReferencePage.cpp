@@ -12,12 +12,12 @@
 #include "dataflow/YAShell.h"
 #include "design/OscillatorData.h"
 #include "design/PLLContext.h"
-#include "foundation/ValueWithUnits.h"
 #include "library/LibraryHost.h"
 #include "library/RefLibManager.h"
 #include "platform/core/MessageSink.h"
 #include "platform/gui/DialogUnits.h"
 #include "wizard/DialogItems.h"
+#include "wizard/PLLWizLocalOscRules.h"
 
 namespace {
 
@@ -39,11 +39,6 @@ constexpr int kNoLibrariesId = 1103;
 
 // The digit word of both frequencies: automatic precision, 3 digits.
 constexpr unsigned kDigits = 3;
-
-std::string Hz(double x) {
-  ValueWithUnits v(x);
-  return v.Text();
-}
 
 bool Given(const ParamValue& p) { return !p.IsNotUsed() && !p.IsDefaulted(); }
 
@@ -277,16 +272,11 @@ void PLLWizReferencePage::SelectModel(const QString& name) {
   rangeModel_ = 0;
   const bool loaded = libraries_ && libraries_->Open(design_.referenceLibraryFile, -1, -1) == 1 &&
                       libraries_->LoadModel(design_.referenceModelName, *libraryRecord_, 0);
-  if (loaded && (!Given(libraryRecord_->Fmin) || !Given(libraryRecord_->Fmax))) {
-    modelInfo_->setText(QString::fromStdString("Model: \"" + design_.referenceModelName +
-                                               "\"\nFrequency: " + Hz(libraryRecord_->Frequency.value)));
-    ShowModelFrequency(false);
-  } else if (loaded) {
-    rangeModel_ = 1;
-    modelInfo_->setText(QString::fromStdString("Model: \"" + design_.referenceModelName +
-                                               "\"\nFrequency usable from " + Hz(libraryRecord_->Fmin.value) +
-                                               " to " + Hz(libraryRecord_->Fmax.value)));
-    ShowModelFrequency(kindIndex_ != 1);
+  if (loaded) {
+    rangeModel_ = Given(libraryRecord_->Fmin) && Given(libraryRecord_->Fmax) ? 1 : 0;
+    modelInfo_->setText(
+        QString::fromStdString(PLLWizLocalOscRules::ModelInfo(design_.referenceModelName, *libraryRecord_)));
+    ShowModelFrequency(rangeModel_ && kindIndex_ != 1);
   } else {
     ShowNotLoaded();
   }
