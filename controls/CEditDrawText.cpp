@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/FontSizeChoice.h"
 #include "platform/gui/DialogFields.h"
 #include "platform/gui/DialogUnits.h"
 #include "schematic/YADrawText.h"
@@ -57,22 +58,8 @@ CEditDrawText::CEditDrawText(const Values& values, QWidget* parent) : QDialog(pa
       RadioColumn(alignBox, alignGrid, 0, QStringLiteral("Horizontal"), kHorizontal, values.horizontal);
   vertical_ = RadioColumn(alignBox, alignGrid, 1, QStringLiteral("Vertical"), kVertical, values.vertical);
 
-  // Five sizes from the smallest role to the largest, the middle one the normal text.
-  auto* sizeBox = new QGroupBox(QStringLiteral("Font Size"), this);
-  auto* sizeRow = new QGridLayout(sizeBox);
   sizes_ = new QButtonGroup(this);
-  const char* sizeLabels[] = {"Smallest", "", "Normal", "", "Largest"};
-  for (int role = 0; role < 5; ++role) {
-    auto* b = new QRadioButton(sizeBox);
-    b->setAccessibleName(*sizeLabels[role] ? QString::fromLatin1(sizeLabels[role])
-                                           : QStringLiteral("Size %1").arg(role + 1));
-    sizes_->addButton(b, role);
-    sizeRow->addWidget(b, 0, role, Qt::AlignHCenter);
-    if (*sizeLabels[role])
-      sizeRow->addWidget(new QLabel(QString::fromLatin1(sizeLabels[role]), sizeBox), 1, role,
-                         Qt::AlignHCenter);
-  }
-  if (QAbstractButton* b = sizes_->button(values.fontRole)) b->setChecked(true);
+  QGroupBox* sizeBox = FontSizeChoice(this, sizes_, values.fontRole);
 
   control_ = new QLineEdit(Q(values.control), this);
   control_->setMinimumWidth(du.X(120));

@@ -19,6 +19,7 @@
 #include "controls/DrawGroupObjProperties.h"
 #include "controls/DrawLineDialog.h"
 #include "controls/DrawTextBoxProperties.h"
+#include "controls/FontSizeChoice.h"
 #include "controls/SchematicNameDialogs.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/ImageList.h"
@@ -39,22 +40,8 @@ YADrawRectproperties::YADrawRectproperties(const YADrawRectangle::Properties& pr
   caption_->setPlainText(Q(properties.caption));
   caption_->setMinimumSize(du.Size(180, 40));
 
-  // Five sizes from the smallest role to the largest, the middle one the normal text.
-  auto* sizeBox = new QGroupBox(QStringLiteral("Font Size"), this);
-  auto* sizeRow = new QGridLayout(sizeBox);
   sizes_ = new QButtonGroup(this);
-  const char* sizeLabels[] = {"Smallest", "", "Normal", "", "Largest"};
-  for (int role = 0; role < 5; ++role) {
-    auto* b = new QRadioButton(sizeBox);
-    b->setAccessibleName(role == 0 || role == 2 || role == 4 ? QString::fromLatin1(sizeLabels[role])
-                                                             : QStringLiteral("Size %1").arg(role + 1));
-    sizes_->addButton(b, role);
-    sizeRow->addWidget(b, 0, role, Qt::AlignHCenter);
-    if (*sizeLabels[role])
-      sizeRow->addWidget(new QLabel(QString::fromLatin1(sizeLabels[role]), sizeBox), 1, role,
-                         Qt::AlignHCenter);
-  }
-  if (QAbstractButton* b = sizes_->button(properties.fontRole)) b->setChecked(true);
+  QGroupBox* sizeBox = FontSizeChoice(this, sizes_, properties.fontRole);
 
   auto* modeBox = new QGroupBox(QStringLiteral("Text"), this);
   auto* modeColumn = new QVBoxLayout(modeBox);
