@@ -18,21 +18,10 @@
 #include "schematic/DrawDot.h"
 #include "schematic/DrawGroupObject.h"
 #include "schematic/YADrawText.h"
+#include "tests/controls/DialogTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
-
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> drive) {
-  QTimer::singleShot(0, [drive] {
-    auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
-    drive(*d);
-  });
-}
-
-QPushButton* Ok(QDialogButtonBox* box) { return box->button(QDialogButtonBox::Ok); }
-QPushButton* Cancel(QDialogButtonBox* box) { return box->button(QDialogButtonBox::Cancel); }
 
 class Installed : public ::testing::Test {
  protected:

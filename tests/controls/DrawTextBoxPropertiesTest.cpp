@@ -17,26 +17,10 @@
 #include "controls/DrawTextBoxProperties.h"
 #include "controls/YADrawRectproperties.h"
 #include "platform/core/RecordingSinks.h"
+#include "tests/controls/DialogTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
-
-void WhenOpen(std::function<void(DrawTextBoxProperties&)> drive) {
-  QTimer::singleShot(0, [drive] {
-    auto* d = dynamic_cast<DrawTextBoxProperties*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
-    drive(*d);
-  });
-}
-
-void Retype(QLineEdit* field, const QString& text) {
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Delete);
-  QTest::keyClicks(field, text);
-}
-
-QPushButton* Ok(QDialogButtonBox* box) { return box->button(QDialogButtonBox::Ok); }
-QPushButton* Cancel(QDialogButtonBox* box) { return box->button(QDialogButtonBox::Cancel); }
 
 class TextBoxDialog : public ::testing::Test {
  protected:
@@ -93,7 +77,7 @@ TEST(DrawTextBoxProperties, ShowsWhatItIsGivenAndRenders) {
 TEST_F(TextBoxDialog, OkStoresTheFieldsAndCancelNothing) {
   DrawTextBox box;
   box.SetText("5");
-  WhenOpen([](DrawTextBoxProperties& d) {
+  WhenOpen<DrawTextBoxProperties>([](DrawTextBoxProperties& d) {
     QTest::mouseClick(d.HasLabel(), Qt::LeftButton);
     QTest::keyClicks(d.LabelEdit(), "Fout");
     d.LabelPositions()->button(2)->click();  // right
@@ -124,7 +108,7 @@ TEST_F(TextBoxDialog, OkStoresTheFieldsAndCancelNothing) {
                               DrawTextBox::kHasTip | DrawTextBox::kEditDisabled | DrawTextBox::kRadio);
   EXPECT_FALSE(box.IsEditable());
 
-  WhenOpen([](DrawTextBoxProperties& d) {
+  WhenOpen<DrawTextBoxProperties>([](DrawTextBoxProperties& d) {
     Retype(d.TextEdit(), "9");
     Retype(d.WidthEdit(), "30");
     QTest::mouseClick(Cancel(d.Buttons()), Qt::LeftButton);
@@ -157,7 +141,7 @@ TEST_F(TextBoxDialog, IntegerFieldsOutsideTheirRangesAreRefusedAndTheDialogStays
     DrawTextBox box;
     box.SetText("5");
     bool stayedOpen = false;
-    WhenOpen([&stayedOpen, c](DrawTextBoxProperties& d) {
+    WhenOpen<DrawTextBoxProperties>([&stayedOpen, c](DrawTextBoxProperties& d) {
       Retype(d.TextEdit(), "8");
       QLineEdit* fields[] = {d.WidthEdit(), d.RowsEdit(), d.BorderEdit()};
       Retype(fields[c.field], QString::fromLatin1(c.typed));

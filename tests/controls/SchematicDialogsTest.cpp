@@ -22,28 +22,10 @@
 #include "schematic/YADrawOptions.h"
 #include "schematic/YASchTerminal.h"
 #include "schematic/YASubSchematic.h"
+#include "tests/controls/DialogTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
-
-// Runs `drive` on the modal dialog once it is open.
-template <typename Dialog>
-void WhenOpen(std::function<void(Dialog&)> drive) {
-  QTimer::singleShot(0, [drive] {
-    auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
-    drive(*d);
-  });
-}
-
-void Retype(QLineEdit* field, const QString& text) {
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Delete);
-  QTest::keyClicks(field, text);
-}
-
-QPushButton* Ok(QDialogButtonBox* box) { return box->button(QDialogButtonBox::Ok); }
-QPushButton* Cancel(QDialogButtonBox* box) { return box->button(QDialogButtonBox::Cancel); }
 
 // The dialogs installed over a host window for the length of a test.
 class SchematicDialogs : public ::testing::Test {
