@@ -162,6 +162,26 @@ TEST_F(DrawingWindow, AHandleDraggedSnapsToTheGridUnlessControlIsHeld) {
   EXPECT_NE(a->frame.right % 25, 0);
 }
 
+TEST_F(DrawingWindow, ThePointerOverAHandleShowsTheCursorOfItsDirection) {
+  drawing.AddObject(Frame(0, 0, 200, -100));
+  window.Recentre();
+  Show();
+  Click(0, -50);
+  ASSERT_EQ(window.Edit().GetState(), DrawEditController::kSelected);
+  struct Case {
+    int x, y;
+    Qt::CursorShape shape;
+  };
+  // y grows upward: the top left and bottom right corners lie on the screen's falling diagonal.
+  const Case cases[] = {{200, -50, Qt::SizeHorCursor},    {100, 0, Qt::SizeVerCursor},
+                        {200, -100, Qt::SizeFDiagCursor}, {0, 0, Qt::SizeFDiagCursor},
+                        {200, 0, Qt::SizeBDiagCursor},    {0, -100, Qt::SizeBDiagCursor}};
+  for (const Case& c : cases) {
+    QTest::mouseMove(&window, At(c.x, c.y));
+    EXPECT_EQ(window.cursor().shape(), c.shape) << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(DrawingWindow, EscapeDiscardsADragAndTabCyclesThroughObjectsUnderTheClick) {
   YADrawRectangle* a = Frame(0, 0, 200, -100);
   YADrawRectangle* b = Frame(0, 50, 100, -150);  // shares a's left edge
