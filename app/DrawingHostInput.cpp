@@ -12,10 +12,30 @@
 #include "app/InPlaceBoxEditors.h"
 #include "platform/gui/PopupMenus.h"
 #include "platform/gui/VirtualKey.h"
+#include "schematic/SelectHandle.h"
 
 namespace {
 
 DrawPoint PointOf(const QPoint& p) { return {p.x(), p.y()}; }
+
+Qt::CursorShape CursorOf(int index) {
+  switch (index) {
+    case SelectHandle::kCross:
+      return Qt::CrossCursor;
+    case SelectHandle::kSizeNS:
+      return Qt::SizeVerCursor;
+    case SelectHandle::kSizeWE:
+      return Qt::SizeHorCursor;
+    case SelectHandle::kSizeNESW:
+      return Qt::SizeBDiagCursor;
+    case SelectHandle::kSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case SelectHandle::kMove:
+      return Qt::SizeAllCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
 
 }  // namespace
 
@@ -29,6 +49,10 @@ void DrawingHostInput::WireEditors(InPlaceBoxEditors& editors) {
     host_.window->setFocus(Qt::OtherFocusReason);
     form_.KeyDown(key);
   };
+}
+
+void DrawingHostInput::WireCursor() {
+  edit_.Manager().SetCursorSink([this](int index) { host_.surface->setCursor(CursorOf(index)); });
 }
 
 int DrawingHostInput::VirtualKeyOf(const QKeyEvent& event) {

@@ -50,6 +50,8 @@ class DrawingHostInput {
 
   // The editors' pending key, return of the focus and passed keys go to this window and its form.
   void WireEditors(InPlaceBoxEditors& editors);
+  // The surface shows the cursor the selection's handles ask for.
+  void WireCursor();
 
   // `otherwise` takes a press of any button but the left and the right, before the capture follows.
   void MousePress(QMouseEvent& event, const std::function<void()>& otherwise);

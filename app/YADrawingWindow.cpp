@@ -41,25 +41,6 @@ class DrawingFields : public DrawFormContainer {
   YADrawing& drawing_;
 };
 
-Qt::CursorShape CursorOf(int index) {
-  switch (index) {
-    case SelectHandle::kCross:
-      return Qt::CrossCursor;
-    case SelectHandle::kSizeNS:
-      return Qt::SizeVerCursor;
-    case SelectHandle::kSizeWE:
-      return Qt::SizeHorCursor;
-    case SelectHandle::kSizeNESW:
-      return Qt::SizeBDiagCursor;
-    case SelectHandle::kSizeNWSE:
-      return Qt::SizeFDiagCursor;
-    case SelectHandle::kMove:
-      return Qt::SizeAllCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
-}
-
 }  // namespace
 
 // --- the delegate ---
@@ -121,7 +102,7 @@ YADrawingWindow::YADrawingWindow(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers the whole window
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  edit_.Manager().SetCursorSink([this](int index) { setCursor(CursorOf(index)); });
+  input_.WireCursor();
   input_.WireEditors(delegate_);
   edit_.Tool().SetDrawOptions(&options_);
   layer_ = new platform::gui::FeedbackLayer(*this, edit_.Feedback(),
