@@ -19,21 +19,7 @@ CYADoc::CYADoc() = default;
 CYADoc::~CYADoc() = default;
 
 DrawObject* CYADoc::HitTest(DrawPoint p, int tolerance, DrawObject* after) const {
-  if (!after) {
-    for (DrawObject* o = objects_.head; o; o = o->next)
-      if (o->HitTest(p, tolerance)) return o;
-    return nullptr;
-  }
-  bool held = false;
-  for (DrawObject* o = objects_.head; o && !held; o = o->next) held = o == after;
-  if (!held) return HitTest(p, tolerance, nullptr);
-  for (DrawObject* o = after->next; o; o = o->next)
-    if (o->HitTest(p, tolerance)) return o;
-  for (DrawObject* o = objects_.head; o; o = o->next) {
-    if (o->HitTest(p, tolerance)) return o;
-    if (o == after) break;
-  }
-  return nullptr;
+  return HitTestList(objects_.head, p, tolerance, after);
 }
 
 bool CYADoc::SelectInRect(const DrawRect& r, std::list<DrawObject*>& selection) const {

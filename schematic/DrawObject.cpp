@@ -121,6 +121,23 @@ std::string DrawObject::BoundsPrefix() const {
   return text;
 }
 
+DrawObject* HitTestList(DrawObject* head, DrawPoint p, int tolerance, const DrawObject* after) {
+  bool held = false;
+  for (const DrawObject* o = head; o && after && !held; o = o->next) held = o == after;
+  if (!held) {
+    for (DrawObject* o = head; o; o = o->next)
+      if (o->HitTest(p, tolerance)) return o;
+    return nullptr;
+  }
+  for (DrawObject* o = after->next; o; o = o->next)
+    if (o->HitTest(p, tolerance)) return o;
+  for (DrawObject* o = head; o; o = o->next) {
+    if (o->HitTest(p, tolerance)) return o;
+    if (o == after) break;
+  }
+  return nullptr;
+}
+
 DrawObject* ReadDrawObject(platform::Archive& ar, DocDelegate* doc) {
   const short code = ar.ReadInt16();
   std::unique_ptr<DrawObject> object(DrawObject::CreateByType(code, doc));

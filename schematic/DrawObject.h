@@ -136,6 +136,11 @@ class DrawObject {
   DrawObject* next = nullptr;
 };
 
+// The containers' hit test over the list from `head`: without `after` (or with one the list does not
+// hold) the first object hit; with it the search starts after `after`, wraps to the head and tests
+// `after` last, so repeated calls cycle through everything under the point.
+DrawObject* HitTestList(DrawObject* head, DrawPoint p, int tolerance, const DrawObject* after);
+
 // Reads one object of a container's archive: its 16-bit type code, the
 // object the factory makes for it, and the object's own record. A code the
 // factory does not know, like a record that ends early, throws ArchiveError

@@ -30,20 +30,7 @@ YADrawing::YADrawing() = default;
 YADrawing::~YADrawing() = default;
 
 DrawObject* YADrawing::HitTest(DrawPoint p, int tolerance, DrawObject* after) const {
-  bool held = false;
-  for (DrawObject* o = objects_.head; o && after && !held; o = o->next) held = o == after;
-  if (!held) {
-    for (DrawObject* o = objects_.head; o; o = o->next)
-      if (o->HitTest(p, tolerance)) return o;
-    return nullptr;
-  }
-  for (DrawObject* o = after->next; o; o = o->next)
-    if (o->HitTest(p, tolerance)) return o;
-  for (DrawObject* o = objects_.head; o; o = o->next) {
-    if (o->HitTest(p, tolerance)) return o;
-    if (o == after) break;
-  }
-  return nullptr;
+  return HitTestList(objects_.head, p, tolerance, after);
 }
 
 bool YADrawing::SelectInRect(const DrawRect& r, Slist<DrawSelectContext>& selection) const {
