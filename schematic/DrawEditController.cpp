@@ -49,7 +49,6 @@ class SheetTarget : public DrawEditTarget {
   void SelectInRect(const DrawRect& r, YASelectManager& manager) override {
     std::list<DrawObject*> inside;
     sheet_.SelectInRect(r, inside);
-    manager.GetSelectionList();
     for (auto it = inside.rbegin(); it != inside.rend(); ++it) manager.AddToSelection(*it);
   }
   void AddObject(DrawObject* object) override { sheet_.AddObject(object); }
@@ -72,8 +71,7 @@ void DrawEditController::SetSheet(CYADoc* sheet) {
 }
 
 void DrawEditController::SetTarget(std::unique_ptr<DrawEditTarget> target) {
-  if (target_ && (manager_.GetState() != YASelectManager::kNothing || manager_.IsDrawingNew()))
-    manager_.FinishSelection(YASelectManager::kApply);
+  if (target_) ApplyAnySelection();
   target_ = std::move(target);
   tool_.code = DrawTool::kSelect;
   state_ = kIdle;
@@ -82,8 +80,8 @@ void DrawEditController::SetTarget(std::unique_ptr<DrawEditTarget> target) {
 }
 
 void DrawEditController::ArmTool(int code) {
-  if (state_ == kPlacing) manager_.FinishSelection(YASelectManager::kApply);
-  if (state_ == kSelected || state_ == kDragging) manager_.FinishSelection(YASelectManager::kApply);
+  if (state_ == kPlacing || state_ == kSelected || state_ == kDragging)
+    manager_.FinishSelection(YASelectManager::kApply);
   capturing_ = false;
   tool_.code = code;
   state_ = code == DrawTool::kSelect ? kIdle : kToolArmed;
@@ -109,6 +107,11 @@ bool DrawEditController::SelectAt(DrawPoint p, DrawObject* after) {
   manager_.AddToSelection(hit);
   manager_.ActivateSelection();
   return true;
+}
+
+void DrawEditController::ApplyAnySelection() {
+  if (manager_.GetState() != YASelectManager::kNothing || manager_.IsDrawingNew())
+    manager_.FinishSelection(YASelectManager::kApply);
 }
 
 void DrawEditController::FinishSelection(int mode, int nextState) {
@@ -316,16 +319,14 @@ void DrawEditController::OnFocusLost() {
 }
 
 void DrawEditController::CancelSelection() {
-  if (manager_.GetState() != YASelectManager::kNothing || manager_.IsDrawingNew())
-    manager_.FinishSelection(YASelectManager::kApply);
+  ApplyAnySelection();
   state_ = kIdle;
   capturing_ = false;
   UpdateFeedback();
 }
 
 void DrawEditController::SelectObject(DrawObject* object) {
-  if (manager_.GetState() != YASelectManager::kNothing || manager_.IsDrawingNew())
-    manager_.FinishSelection(YASelectManager::kApply);
+  ApplyAnySelection();
   manager_.GetSelectionList();
   manager_.AddToSelection(object);
   state_ = manager_.ActivateSelection() ? kSelected : kIdle;

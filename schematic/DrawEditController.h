@@ -108,6 +108,8 @@ class DrawEditController {
   void SetTarget(std::unique_ptr<DrawEditTarget> target);
   bool SnapsFor(const SelectHandle* handle) const;
   bool SelectAt(DrawPoint p, DrawObject* after);
+  // Ends a selection or a new object in progress, applying its edits.
+  void ApplyAnySelection();
   void FinishSelection(int mode, int nextState);
   void PlaceNext(DrawPoint q);
   void UpdateFeedback();
