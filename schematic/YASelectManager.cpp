@@ -245,7 +245,6 @@ int YASelectManager::OnRightClick(DrawPoint p) {
 void YASelectManager::EndInPlaceEdit() {
   if (state_ != kOne || !entries_.head->copy) return;
   entries_.head->copy->EndInPlaceEdit();
-  state_ = kOne;
 }
 
 void YASelectManager::ResetMargins() {
