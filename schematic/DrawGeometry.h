@@ -30,6 +30,11 @@ struct DrawRect {
   bool Contains(DrawPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  // The smallest rectangle round both, for normalised rectangles.
+  DrawRect United(const DrawRect& o) const {
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+  }
   // Widened by a unit each side where narrower than 2, so a thin object keeps an area to hit and repaint.
   DrawRect WidenedWhereThin() const {
     DrawRect r = *this;

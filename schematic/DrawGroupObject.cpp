@@ -22,11 +22,6 @@ DrawGroupObject::PropertiesDialog& TheDialog() {
   return dialog;
 }
 
-DrawRect Union(const DrawRect& a, const DrawRect& b) {
-  return DrawRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                  std::max(a.bottom, b.bottom)};
-}
-
 platform::PenStyle StyleOf(int style) {
   switch (style) {
     case 1:
@@ -97,7 +92,7 @@ DrawObject* DrawGroupObject::Clone(bool editCopy) const {
 void DrawGroupObject::AddMember(DrawObject* member) {
   const bool first = members.head == nullptr;
   members.Prepend(member);
-  bounds = first ? member->bounds.Normalised() : Union(bounds, member->bounds.Normalised());
+  bounds = first ? member->bounds.Normalised() : bounds.United(member->bounds.Normalised());
 }
 
 bool DrawGroupObject::HasValidBounds() const {
@@ -117,7 +112,7 @@ void DrawGroupObject::RecalcBounds() {
     return;
   }
   DrawRect r = members.head->bounds.Normalised();
-  for (const DrawObject* m = members.head->next; m; m = m->next) r = Union(r, m->bounds.Normalised());
+  for (const DrawObject* m = members.head->next; m; m = m->next) r = r.United(m->bounds.Normalised());
   bounds = r;
 }
 

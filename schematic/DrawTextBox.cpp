@@ -47,11 +47,6 @@ int Rounded(double v) { return static_cast<int>(std::lround(v)); }
 
 DrawRect Grown(const DrawRect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
-DrawRect United(const DrawRect& a, const DrawRect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 DrawRect Moved(const DrawRect& r, int dx, int dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
@@ -179,7 +174,7 @@ void DrawTextBox::UpdateBounds(platform::DrawContext& dc) {
       const int x = fieldRect.left - cx - m - a;
       labelRect = DrawRect{x, fieldRect.top, x + cx, fieldRect.bottom};
     }
-    bounds = United(bounds, labelRect);
+    bounds = bounds.United(labelRect);
   }
   dc.SetFont(oldFont);
   flags &= ~kUnmeasured;

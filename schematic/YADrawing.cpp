@@ -124,9 +124,7 @@ void YADrawing::GetExtent(DrawRect* out) const {
     DrawRect r;
     o->GetBounds(&r);
     r = r.Normalised();
-    extent = first ? r
-                   : DrawRect{std::min(extent.left, r.left), std::min(extent.top, r.top),
-                              std::max(extent.right, r.right), std::max(extent.bottom, r.bottom)};
+    extent = first ? r : extent.United(r);
     first = false;
   }
   *out = extent;

@@ -551,8 +551,7 @@ void YAPLLSchematic::RecalcBounds() {
       any = true;
       return;
     }
-    r = DrawRect{std::min(r.left, b.left), std::min(r.top, b.top), std::max(r.right, b.right),
-                 std::max(r.bottom, b.bottom)};
+    r = r.United(b);
   };
   for (DrawObject* w = wires.head; w; w = w->next) take(w->bounds);
   auto part = [&](YASubSchematic* s, bool counted) {

@@ -16,11 +16,6 @@ namespace {
 constexpr int kContainsObjects = 0x1;  // kind bit: groups and pictures
 constexpr int kPlotKind = 0x2;         // kind bit: plot objects
 
-DrawRect Union(const DrawRect& a, const DrawRect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 void AddOutlines(const Slist<DrawSelectContext>& entries, const platform::DrawContext& dc,
                  HandleMarks& marks) {
   for (const DrawSelectContext* e = entries.head; e; e = e->next) {
@@ -101,7 +96,7 @@ int YASelectManager::ActivateSelection() {
       editCopies_.Prepend(copy);
       e->copy = copy;
       e->editFlags = copy->CreateHandles(nullptr, false);
-      selection_ = first ? copy->bounds.Normalised() : Union(selection_, copy->bounds.Normalised());
+      selection_ = first ? copy->bounds.Normalised() : selection_.United(copy->bounds.Normalised());
       first = false;
       copies.push_back(copy);
     }
@@ -211,7 +206,7 @@ void YASelectManager::FinishSelection(int mode) {
 DrawRect YASelectManager::GetSelectionBounds() const {
   if (state_ == kNothing || !editCopies_.head) return DrawRect{};
   DrawRect r = editCopies_.head->bounds.Normalised();
-  for (const DrawObject* c = editCopies_.head->next; c; c = c->next) r = Union(r, c->bounds.Normalised());
+  for (const DrawObject* c = editCopies_.head->next; c; c = c->next) r = r.United(c->bounds.Normalised());
   return r;
 }
 
