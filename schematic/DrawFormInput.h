@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "schematic/DrawGeometry.h"
+#include "schematic/DrawObject.h"
 
-class DrawObject;
 class ViewDelegate;
 class YAUpdateSource;
 
@@ -37,9 +37,9 @@ class DrawFormWindow {
 class DrawFormInput {
  public:
   // The commands of form fields; integer arguments travel as the pointer's value.
-  static constexpr int kFieldKey = 107;  // a key while the field is current
-  static constexpr int kField = 120;     // 0 leave, 1 become current, 2 reachable by the arrows
-  static constexpr int kHover = 121;     // 0 off, 1 on, 2 does it react to hovering
+  static constexpr int kFieldKey = TextBoxCommand::kKey;  // a key while the field is current
+  static constexpr int kField = TextBoxCommand::kField;   // 0 leave, 1 become current, 2 reachable
+  static constexpr int kHover = TextBoxCommand::kHover;   // 0 off, 1 on, 2 does it react to hovering
   // Virtual-key codes it acts on.
   static constexpr int kTab = 9;
   static constexpr int kReturn = 13;

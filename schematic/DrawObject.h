@@ -172,3 +172,15 @@ constexpr int kRemeasure = 106;
 constexpr int kConditionHolds = 108;  // argument: const char* condition name
 constexpr int kConditionFails = 109;
 }  // namespace DrawCommand
+
+// Commands of the form fields (ApplyCommand); integer arguments travel as the pointer's value.
+namespace TextBoxCommand {
+constexpr int kKey = 107;    // a virtual-key code typed while the box is the current field
+constexpr int kField = 120;  // 0 leave, 1 activate (a click), 2 may the arrow keys reach it
+constexpr int kHover = 121;  // 0 off, 1 on, 2 does it react to hovering
+// Answers of kKey.
+constexpr int kKeyIgnored = 0;
+constexpr int kKeyStartsEdit = 1;
+constexpr int kKeyStartsEditAndPasses = 2;
+constexpr int kKeyUsed = 3;
+}  // namespace TextBoxCommand

@@ -46,18 +46,6 @@ class TextBoxEditorHost {
   virtual void ForgetBox(DrawTextBox&) {}
 };
 
-// Commands of the form fields (ApplyCommand); integer arguments travel as the pointer's value.
-namespace TextBoxCommand {
-constexpr int kKey = 107;    // a virtual-key code typed while the box is the current field
-constexpr int kField = 120;  // 0 leave, 1 activate (a click), 2 may the arrow keys reach it
-constexpr int kHover = 121;  // 0 off, 1 on, 2 does it react to hovering
-// Answers of kKey.
-constexpr int kKeyIgnored = 0;
-constexpr int kKeyStartsEdit = 1;
-constexpr int kKeyStartsEditAndPasses = 2;
-constexpr int kKeyUsed = 3;
-}  // namespace TextBoxCommand
-
 // The box is a drawing text (position, alignment, colour, font role, its own text) and a view of a
 // value's text face. Keys of the flag words: the base text's flags hold its alignment and measuring
 // bits; the box's own bits are in boxFlags; the view flags are ELStringView's (kEditable, kActiveEdit

@@ -11,8 +11,7 @@
 
 namespace {
 
-// The field commands of text boxes; integer arguments travel as the pointer's value.
-constexpr int kFieldCommand = 120;
+// The argument of a field command that asks whether the arrow keys reach the field.
 constexpr std::intptr_t kFieldReachable = 2;
 
 DrawPoint Centre(const DrawRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -86,7 +85,7 @@ DrawObject* YADrawing::FindNeighbour(int direction, const DrawObject* from) cons
   long long bestDistance = 0;
   for (DrawObject* o = objects_.head; o; o = o->next) {
     if (o == from || !o->HasValidBounds()) continue;
-    if (!o->ApplyCommand(kFieldCommand, reinterpret_cast<void*>(kFieldReachable))) continue;
+    if (!o->ApplyCommand(TextBoxCommand::kField, reinterpret_cast<void*>(kFieldReachable))) continue;
     DrawRect r;
     o->GetBounds(&r);
     const DrawPoint oc = Centre(r);
