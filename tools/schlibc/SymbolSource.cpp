@@ -343,7 +343,7 @@ std::vector<std::unique_ptr<YASubSchematic>> ReadSymbolSource(const std::string&
     } else {
       line.Fail("unknown statement \"" + verb + "\"");
     }
-    if (!line.AtEnd() && verb != "component" && verb != "textbox") line.Fail("more than the statement takes");
+    if (!line.AtEnd()) line.Fail("more than the statement takes");
   }
   if (open) throw SymbolSourceError(file + ": symbol \"" + open->name + "\" has no \"end\"");
   return symbols;
