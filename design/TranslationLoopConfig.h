@@ -92,8 +92,9 @@ class TranslationLoopConfig : public LoopConfiguration {
   // ranges; kvAt answers the VCO's Kv (Hz/V) at a VCO frequency.
   double GetDesignKv(const std::function<double(double)>& kvAt) const;
   double GetNoisePDFrequency() const;
-  // The smallest N of the PFD chip, which a tunable loop (modes 2 to 4) divides its IF by.
-  double GetMinimumN() const { return std::fmin(nRange.low, nRange.high); }
+  // The smallest N of the PFD chip, which a tunable loop (modes 2 to 4) divides its IF by. A chip that
+  // leaves its smallest N unset gives a range from 0; no divider divides by less than 1.
+  double GetMinimumN() const { return std::fmax(1, std::fmin(nRange.low, nRange.high)); }
   // The N the loop divides its IF by: the fixed settings' N in mode 1, else the chip's smallest.
   double GetLoopN() const { return mode == 1 ? n : GetMinimumN(); }
   double GetInBandNoise(double figureOfMerit, double pdFrequencyUsed) const;

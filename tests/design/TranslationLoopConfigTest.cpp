@@ -458,6 +458,38 @@ TEST(TranslationLoopConfig, AFixedLoopKeepsItsNWhenGivenTheChipsRangeAndTheRecor
   }
 }
 
+// A PFD chip whose library leaves its smallest N unset gives the plan an N range from 0. The loop then
+// divides its IF by 1, never by 0: PD = IF / 1, and the in-band noise -220 + 10 log10(1 MHz) + 0.
+TEST(TranslationLoopConfig, AnNRangeFromZeroDividesByOne) {
+  for (const auto& [low, high] : {std::pair{0.0, 8.0}, std::pair{8.0, 0.0}, std::pair{0.0, 0.0}}) {
+    SCOPED_TRACE(high);
+    TranslationLoopConfig c;
+    c.SetMode(2, TranslationLoopConfig::kDividesIFByN, TranslationLoopConfig::kMaxPDFrequency);
+    c.SetNRange(low, high);
+    EXPECT_EQ(c.GetMinimumN(), 1);
+    EXPECT_EQ(c.GetLoopN(), 1);
+    DividerSettings s;
+    c.GetDesignTotalN(&s);
+    EXPECT_EQ(s.totalN, 1);
+    EXPECT_NEAR(c.GetInBandNoise(-220, 1e6), -160, 1e-9);
+  }
+  // The LO list then sees the PD range itself as the IF: PD 60 to 80 MHz about a 5 GHz LO, and each
+  // sub-band's PD range is its IF over 1.
+  TranslationLoopConfig c;
+  c.SetMode(2, 0, TranslationLoopConfig::kMaxPDFrequency);
+  c.SetPFDPDRange(1e6, 100e6);
+  c.SetNRange(0, 100);
+  ASSERT_TRUE(c.SetPDRange(60e6, 80e6));
+  c.SetLOFrequencies(1, 5e9, 0, 0, 0);
+  c.ComputeCoverage(4.9e9, 5.1e9, nullptr);
+  c.BuildLOListReport();
+  ASSERT_EQ(c.subBands.count, 2);
+  ExpectRange(c.subBands.head->vcoRange, 4.92e9, 4.94e9);
+  ExpectRange(c.subBands.head->pdRangeUsed, 80e6, 60e6);
+  ExpectRange(c.subBands.head->next->vcoRange, 5.06e9, 5.08e9);
+  ExpectRange(c.subBands.head->next->pdRangeUsed, 60e6, 80e6);
+}
+
 TEST(TranslationLoopConfig, ArchiveRefusesWhatItCannotRead) {
   platform::Archive out = platform::Archive::ForStoring();
   out.WriteInt32(3);
