@@ -109,9 +109,12 @@ void ConfigTxLoopKSX5563::Initialise() {
     return;
   }
   const Interval nRange = Ordered(loop->nRange);
-  const double nLimits[2] = {nRange.low, nRange.high};
-  // A range the page never set limits nothing.
-  if (nRange.high > 0) n.SetLimits(nLimits);
+  // Never below 1, as the loop divides by it; an upper bound only from a range the page set.
+  const double nLimits[2] = {loop->GetMinimumN(), nRange.high};
+  if (nRange.high > 0)
+    n.SetLimits(nLimits);
+  else
+    n.SetMinLimit(1);
 
   DividerSettings s;
   if (loopMode == 1) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
@@ -204,6 +205,30 @@ TEST_F(TxLoopConfigTest, APFDWithoutNDividerBindsNoNAndCommitsNOne) {
   EXPECT_EQ(loop.n, 1);
   EXPECT_EQ(loop.fixedLOFrequency, 5.1e9);
   EXPECT_EQ(loop.pdFrequency, 900e6);
+}
+
+// A PFD chip whose library leaves its smallest N unset: the chip's settings divide the IF of 1 GHz by 1,
+// N refuses a typed 0 (PD = IF / 0 and a noise estimate of -inf), and the committed estimate is
+// -219 + 10 log10(1 GHz) + 20 log10(1).
+TEST_F(TxLoopConfigTest, NNeverGoesBelowOne) {
+  for (const auto& [low, high] : {std::pair{0.0, 8.0}, std::pair{0.0, 0.0}}) {
+    SCOPED_TRACE(high);
+    TranslationLoopConfig& loop = FixedLoop(5);
+    loop.SetNRange(low, high);
+    design.chipKind = 0;
+    design.GetOrCreateChipData()->PDNoiseFloor.value = -219;
+    Config& c = Open(5);
+    EXPECT_EQ(c.n.Value(), 1);
+    EXPECT_EQ(c.pd.Value(), 1e9);
+    double typed = 0;
+    EXPECT_EQ(c.n.Validate(&typed), 0);
+    EXPECT_EQ(typed, 1);
+    typed = 3;
+    EXPECT_EQ(c.n.Validate(&typed), 1);
+    c.Commit();
+    EXPECT_EQ(loop.n, 1);
+    EXPECT_NEAR(design.inBandPhaseNoise, -219 + 90, 1e-9);
+  }
 }
 
 // clang-format off
