@@ -68,6 +68,8 @@ void InitCount(ELDouble& v, const char* name, YAUpdateSource* owner, int id) {
   // Whole numbers are written without a prefix.
   v.Init(name, owner, id, "", 1, ELDoubleFlags::Valid | ELDoubleFlags::Editable | ELDoubleFlags::Integer, 0);
   v.SetStepIncrement(1);
+  // Every counter divides a frequency: a typed 0 would give an infinite one.
+  v.SetMinLimit(1);
 }
 
 void InitCheckBox(ELModel& box, const char* label, YAUpdateSource* owner, int id) {

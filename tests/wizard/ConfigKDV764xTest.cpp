@@ -387,6 +387,23 @@ TEST_F(ConfigKDV764xTest, UnsetCounterRangesAreTwoToFiftyAndOneToFour) {
   }
 }
 
+// Every counter divides a frequency: a typed 0 in N, R, D, L or P is refused and held at 1, so that
+// neither the PD frequency (ClkIn / R, VCO / (P x N)) nor CLKOUT (VCO / (L x D)) becomes infinite.
+TEST_F(ConfigKDV764xTest, ACounterTypedZeroIsHeldAtOne) {
+  Chip("KDV7643");
+  auto config = Open();
+  for (ELDouble* v : {&config->n, &config->r, &config->d, &config->l, &config->p}) {
+    double typed = 0;
+    EXPECT_EQ(v->Validate(&typed), 0) << v->GetName();
+    EXPECT_EQ(typed, 1) << v->GetName();
+    typed = -2;
+    EXPECT_EQ(v->Validate(&typed), 0) << v->GetName();
+  }
+  double typed = 4;
+  EXPECT_EQ(config->l.Validate(&typed), 1);
+  EXPECT_EQ(typed, 4);
+}
+
 TEST_F(ConfigKDV764xTest, StandardConfigsAreTheChipsVCORangesOwn) {
   Chip("KDV7308");
   auto config = Open();
