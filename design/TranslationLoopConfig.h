@@ -95,8 +95,9 @@ class TranslationLoopConfig : public LoopConfiguration {
   // The smallest N of the PFD chip, which a tunable loop (modes 2 to 4) divides its IF by. A chip that
   // leaves its smallest N unset gives a range from 0; no divider divides by less than 1.
   double GetMinimumN() const { return std::fmax(1, std::fmin(nRange.low, nRange.high)); }
-  // The N the loop divides its IF by: the fixed settings' N in mode 1, else the chip's smallest.
-  double GetLoopN() const { return mode == 1 ? n : GetMinimumN(); }
+  // The N the loop divides its IF by: the fixed settings' N in mode 1, else the chip's smallest. A fixed
+  // loop not yet given its settings has no N of its own and divides by the chip's smallest too.
+  double GetLoopN() const { return mode == 1 && n >= 1 ? n : GetMinimumN(); }
   double GetInBandNoise(double figureOfMerit, double pdFrequencyUsed) const;
 
   bool GetSettingsForFrequency(DividerSettings* s, double f, bool fIsVCO) const;

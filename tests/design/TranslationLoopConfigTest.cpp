@@ -490,6 +490,19 @@ TEST(TranslationLoopConfig, AnNRangeFromZeroDividesByOne) {
   ExpectRange(c.subBands.head->next->pdRangeUsed, 60e6, 80e6);
 }
 
+// The options page gives a fixed loop the chip's N range before the configuration gives it its N:
+// until then it divides by the chip's smallest, 2, and its noise estimate is -220 + 60 + 20 log10(2).
+TEST(TranslationLoopConfig, AFixedLoopWithoutItsSettingsDividesByTheChipsSmallestN) {
+  TranslationLoopConfig c;
+  c.SetMode(1, TranslationLoopConfig::kDividesIFByN, 0);
+  c.SetNRange(8, 2);
+  EXPECT_EQ(c.GetLoopN(), 2);
+  DividerSettings s;
+  c.GetDesignTotalN(&s);
+  EXPECT_EQ(s.totalN, 2);
+  EXPECT_NEAR(c.GetInBandNoise(-220, 1e6), -160 + 20 * std::log10(2.0), 1e-9);
+}
+
 TEST(TranslationLoopConfig, ArchiveRefusesWhatItCannotRead) {
   platform::Archive out = platform::Archive::ForStoring();
   out.WriteInt32(3);
