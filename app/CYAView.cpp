@@ -29,6 +29,7 @@
 #include "platform/gui/FeedbackLayer.h"
 #include "platform/gui/Printing.h"
 #include "platform/gui/QPainterDrawContext.h"
+#include "schematic/DrawTool.h"
 
 namespace {
 
@@ -89,13 +90,15 @@ struct ToolCommand {
   unsigned id;
   int tool;
 };
-// clang-format off
 constexpr ToolCommand kToolCommands[] = {
-    {32771, 1},  {32774, 2},  {32772, 3},  {32775, 4},  {32777, 5},  {32788, 6},  {33019, 7},
-    {32789, 8},  {32791, 9},  {32792, 10}, {32793, 11}, {32790, 12}, {32794, 13}, {32810, 14},
-    {32811, 15}, {32836, 16}, {33022, 17}, {33090, 18}, {33091, 19}, {33100, 20}, {33102, 21},
-    {33103, 22}};
-// clang-format on
+    {32771, DrawTool::kLine},      {32774, DrawTool::kPolyLine},  {32772, DrawTool::kText},
+    {32775, DrawTool::kRectangle}, {32777, DrawTool::kPlot},      {32788, DrawTool::kResistor},
+    {33019, DrawTool::kInductor},  {32789, DrawTool::kCapacitor}, {32791, DrawTool::kGround},
+    {32792, DrawTool::kVCO},       {32793, DrawTool::kReference}, {32790, DrawTool::kNoSymbol},
+    {32794, DrawTool::kTerminal},  {32810, DrawTool::kPin},       {32811, DrawTool::kBus},
+    {32836, DrawTool::kNoKind},    {33022, DrawTool::kDot},       {33090, DrawTool::kMixer},
+    {33091, DrawTool::kFilter},    {33100, DrawTool::kTextBox},   {33102, DrawTool::kMux},
+    {33103, DrawTool::kIcon}};
 
 }  // namespace
 
