@@ -13,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/CYAApp.h"
 #include "app/CYADesktopWorkbookDoc.h"
+#include "app/CYAView.h"
 #include "app/CYAWorkbookView.h"
 #include "app/TextLoggingView.h"
 #include "controls/YARichEditView.h"
@@ -143,7 +144,8 @@ void CChildFrame::ActivateNextPane(bool previous) {
 
 namespace {
 
-constexpr unsigned kPrint = 57607, kPrintDirect = 57608, kPrintPreview = 57609;
+constexpr unsigned kPrint = CYAView::kPrint, kPrintDirect = CYAView::kPrintDirect,
+                   kPrintPreview = CYAView::kPrintPreview;
 
 // A rich-text page in front (the report, notes, tutorial or chip page) prints as its document: the view
 // itself knows only selecting and copying.
