@@ -72,6 +72,16 @@ std::unique_ptr<CYAApp> StartOnTutorial() {
   return app;
 }
 
+// The design window the program opened on the tutorial, and its loop filter; null when it is not there.
+CChildFrame* TutorialWindow(CYAApp* app) {
+  auto* frame = app ? dynamic_cast<CMainFrame*>(app->MainWindow()) : nullptr;
+  return frame ? dynamic_cast<CChildFrame*>(frame->ActiveChildFrame()) : nullptr;
+}
+LoopFilter* TutorialFilter(CChildFrame* child) {
+  PLLWorkbookDoc* design = child ? AsPLLWorkbookDoc(child->Workbook()) : nullptr;
+  return design ? design->GetSystem()->GetLoopFilterManager()->GetFilter() : nullptr;
+}
+
 void BM_StartupToTutorialWindow(benchmark::State& state) {
   Scratch scratch;
   for (auto _ : state) {
@@ -90,11 +100,9 @@ BENCHMARK(BM_StartupToTutorialWindow)->Unit(benchmark::kMillisecond);
 void BM_EditToRepaintedPlotsAndReport(benchmark::State& state) {
   Scratch scratch;
   std::unique_ptr<CYAApp> app = StartOnTutorial();
-  auto* frame = app ? dynamic_cast<CMainFrame*>(app->MainWindow()) : nullptr;
-  auto* child = frame ? dynamic_cast<CChildFrame*>(frame->ActiveChildFrame()) : nullptr;
-  PLLWorkbookDoc* design = child ? AsPLLWorkbookDoc(child->Workbook()) : nullptr;
+  CChildFrame* child = TutorialWindow(app.get());
   auto* pages = child ? dynamic_cast<CYAWorkbookView*>(child->WorkbookView()) : nullptr;
-  LoopFilter* filter = design ? design->GetSystem()->GetLoopFilterManager()->GetFilter() : nullptr;
+  LoopFilter* filter = TutorialFilter(child);
   if (!filter || !pages || !pages->SelectTab("Report")) {
     state.SkipWithError("the tutorial design's window is not there");
     return;
@@ -122,10 +130,7 @@ BENCHMARK(BM_EditToRepaintedPlotsAndReport)->Unit(benchmark::kMillisecond);
 void BM_EditRecalculatedOnly(benchmark::State& state) {
   Scratch scratch;
   std::unique_ptr<CYAApp> app = StartOnTutorial();
-  auto* frame = app ? dynamic_cast<CMainFrame*>(app->MainWindow()) : nullptr;
-  auto* child = frame ? dynamic_cast<CChildFrame*>(frame->ActiveChildFrame()) : nullptr;
-  PLLWorkbookDoc* design = child ? AsPLLWorkbookDoc(child->Workbook()) : nullptr;
-  LoopFilter* filter = design ? design->GetSystem()->GetLoopFilterManager()->GetFilter() : nullptr;
+  LoopFilter* filter = TutorialFilter(TutorialWindow(app.get()));
   if (!filter) {
     state.SkipWithError("the tutorial design's window is not there");
     return;
