@@ -392,13 +392,11 @@ void CYAView::focusOutEvent(QFocusEvent* event) {
 void CYAView::CopySelection() {
   if (GetMode() != kSelection) return;
   YASelectManager& selection = edit_.Manager();
-  const DrawRect r = CYAViewMapping::PictureBounds(selection.GetSelectionBounds());
-  const platform::LogicalRect logical{double(r.left), double(r.top), double(r.right), double(r.bottom)};
-  const double pixelsPerUnit = Transform().scale * devicePixelRatioF();
-  const platform::gui::ClipboardPicture picture = platform::gui::MakeClipboardPicture(
-      logical, pixelsPerUnit,
-      [&selection](platform::DrawContext& dc) { selection.DrawSelectedNormally(dc); });
-  platform::gui::PutOnClipboard(picture, selection.CanCopyAsText() ? selection.CopyAsText() : std::string());
+  PutPictureOnClipboard(selection.GetSelectionBounds(),
+                        selection.CanCopyAsText() ? selection.CopyAsText() : std::string(),
+                        [&selection](platform::DrawContext& dc, const platform::LogicalRect&) {
+                          selection.DrawSelectedNormally(dc);
+                        });
 }
 
 // The same tool again does nothing; a tool is taken only while idle, armed or selecting (the selection's
@@ -502,12 +500,20 @@ void CYAView::Print(unsigned how) {
 }
 
 void CYAView::CopyPicture(const DrawRect& bounds, const std::string& text) {
+  PutPictureOnClipboard(bounds, text,
+                        [this](platform::DrawContext& dc, const platform::LogicalRect& logical) {
+                          DrawSheet(dc, logical, false);
+                        });
+}
+
+void CYAView::PutPictureOnClipboard(const DrawRect& bounds, const std::string& text,
+                                    const PictureDrawing& draw) const {
   const DrawRect r = CYAViewMapping::PictureBounds(bounds);
   // The picture's window: its left edge and its highest y at the top left corner.
   const platform::LogicalRect logical{double(r.left), double(r.top), double(r.right), double(r.bottom)};
   const double pixelsPerUnit = Transform().scale * devicePixelRatioF();
   const platform::gui::ClipboardPicture picture = platform::gui::MakeClipboardPicture(
-      logical, pixelsPerUnit, [this, &logical](platform::DrawContext& dc) { DrawSheet(dc, logical, false); });
+      logical, pixelsPerUnit, [&draw, &logical](platform::DrawContext& dc) { draw(dc, logical); });
   platform::gui::PutOnClipboard(picture, text);
 }
 

@@ -3,6 +3,7 @@
 // watermark, printing, and the copied picture of a selection.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -204,6 +205,10 @@ class CYAView : public YAScrollView,
   bool TakeFocusFromEditor() override { return input_.TakeFocusFromEditor(); }
   void Print(unsigned how);
   platform::Font WatermarkFont() const;
+  // The picture `draw` makes inside `bounds`, widened as CopyPicture says, on the clipboard with `text`.
+  using PictureDrawing = std::function<void(platform::DrawContext&, const platform::LogicalRect&)>;
+  void PutPictureOnClipboard(const DrawRect& bounds, const std::string& text,
+                             const PictureDrawing& draw) const;
 
   CYADoc& sheet_;
   CYAViewDelegate delegate_{*this};
