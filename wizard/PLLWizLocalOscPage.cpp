@@ -84,8 +84,8 @@ void PLLWizLocalOscPage::OnInitDialog() {
 
 bool PLLWizLocalOscPage::DoDataExchange(bool save) {
   if (!save) {
+    // The requirement is shown by UpdateControls, which every activation runs after this.
     kindIndex_ = design_.loKind == 1 ? 1 : 0;
-    requirement_->setText(QString::fromStdString(PLLWizLocalOscRules::RequirementText(design_)));
     if (QAbstractButton* b = kind_->button(kindIndex_)) b->setChecked(true);
     return true;
   }
