@@ -210,19 +210,7 @@ PLLWizChipPage::PLLWizChipPage(PLLContext& design, WizardState* shared, QWidget*
   modulusEdit_ = new ELDblEdit(this);
   SetDialogItemId(modulusEdit_, kModulusEditId);
   Place(modulusEdit_, 252, 151, 44, 12);
-  modulusSpin_ = new QWidget(this);
-  SetDialogItemId(modulusSpin_, kModulusSpinId);
-  Place(modulusSpin_, 297, 151, 9, 12);
-  {
-    const platform::gui::DialogUnits du(font());
-    for (bool up : {true, false}) {
-      auto* arrow = new QToolButton(modulusSpin_);
-      arrow->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
-      arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-      arrow->setGeometry(0, up ? 0 : du.Y(6), du.X(9), du.Y(6));
-      connect(arrow, &QToolButton::clicked, this, [this, up] { SpinModulus(up); });
-    }
-  }
+  modulusSpin_ = AddSpinArrows(kModulusSpinId, 297, 151, [this](bool up) { SpinModulus(up); });
   rangeLabel_ = label("Range", kRangeLabelId, 217, 168, 22, 10);
   rangeMin_ = label("", kRangeMinId, 240, 168, 24, 10);
   rangeTo_ = label("to", kRangeToId, 265, 168, 9, 10);
@@ -301,10 +289,7 @@ PLLWizChipPage::~PLLWizChipPage() {
   delete modulusEdit_;
 }
 
-
-QToolButton* PLLWizChipPage::ModulusArrow(bool up) const {
-  return modulusSpin_->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
-}
+QToolButton* PLLWizChipPage::ModulusArrow(bool up) const { return SpinArrow(modulusSpin_, up); }
 
 void PLLWizChipPage::OnInitDialog() {
   reader_ = std::make_unique<EncChipLibManager>();
