@@ -69,17 +69,8 @@ PLLWiz_VantoVCOPage::PLLWiz_VantoVCOPage(PLLContext& design, WizardState* shared
   edit_ = new ELDblEdit(this);
   SetDialogItemId(edit_, 3493);
   Place(edit_, 130, 130, 30, 12);
-  spin_ = new QWidget(this);
-  SetDialogItemId(spin_, 3384);
-  Place(spin_, 161, 130, 9, 12);
+  spin_ = AddSpinArrows(3384, 161, 130, [this](bool up) { rules_.Divider().Step(up ? 1 : 0); });
   const platform::gui::DialogUnits du(font());
-  for (bool up : {true, false}) {
-    auto* arrow = new QToolButton(spin_);
-    arrow->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
-    arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-    arrow->setGeometry(0, up ? 0 : du.Y(6), du.X(9), du.Y(6));
-    connect(arrow, &QToolButton::clicked, this, [this, up] { rules_.Divider().Step(up ? 1 : 0); });
-  }
   chipText_ = new QLabel(QStringLiteral("Max Frequency to Chip:  "), this);
   SetDialogItemId(chipText_, 3562);
   Place(chipText_, 180, 124, 140, 20);
@@ -105,14 +96,11 @@ PLLWiz_VantoVCOPage::~PLLWiz_VantoVCOPage() {
   delete edit_;
 }
 
-
 QRadioButton* PLLWiz_VantoVCOPage::Radio(int controlId) const {
   return static_cast<QRadioButton*>(GetDialogItem(const_cast<PLLWiz_VantoVCOPage*>(this), controlId));
 }
 
-QToolButton* PLLWiz_VantoVCOPage::Arrow(bool up) const {
-  return spin_->findChild<QToolButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
-}
+QToolButton* PLLWiz_VantoVCOPage::Arrow(bool up) const { return SpinArrow(spin_, up); }
 
 void PLLWiz_VantoVCOPage::OnInitDialog() {
   rules_.Divider().AttachView(edit_);
