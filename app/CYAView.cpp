@@ -181,12 +181,7 @@ CYAView::CYAView(CYADoc& sheet, QWidget* parent) : YAScrollView(parent), sheet_(
   verticalScrollBar()->setRange(0, 100);
   viewport()->setMouseTracking(true);
   input_.WireEditors(delegate_);
-  edit_.Manager().SetCursorSink([this](int index) {
-    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor,     Qt::CrossCursor,   Qt::ArrowCursor,
-                                              Qt::SizeVerCursor,   Qt::SizeHorCursor, Qt::SizeBDiagCursor,
-                                              Qt::SizeFDiagCursor, Qt::SizeAllCursor};
-    viewport()->setCursor(index >= 0 && index < 8 ? kShapes[index] : Qt::ArrowCursor);
-  });
+  input_.WireCursor();
   fields_ = std::make_unique<SheetFields>(sheet_);
   form_.SetContainer(fields_.get());
   edit_.SetSheet(&sheet_);
