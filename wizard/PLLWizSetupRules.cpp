@@ -13,6 +13,8 @@
 #include "foundation/ValueWithUnits.h"
 #include "library/LibraryObject.h"
 #include "loopfilter/LoopBandwidthOptimiser.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/NumberText.h"
 
 namespace {
 
@@ -197,9 +199,24 @@ bool PLLWizSetupRules::ChosenForDesign(const NoisePrompt& ask, Loop* loop) {
       !design_.wizardDefaults)
     return LowJitter(ask, loop);
   *loop = NewDesignDefaults();
+  // The defaults are a file of the user's: a bandwidth or margin no loop can be designed for is told and the
+  // new design's own kept.
   double x = 0;
-  if (design_.wizardDefaults->GetDouble("lbw", x)) loop->bandwidth = x;
-  if (design_.wizardDefaults->GetDouble("phaseMargin", x)) loop->phaseMargin = x;
+  if (design_.wizardDefaults->GetDouble("lbw", x)) {
+    if (std::isfinite(x) && x > 0)
+      loop->bandwidth = x;
+    else
+      platform::ShowMessageBox("The wizard defaults give a loop bandwidth (lbw) of " +
+                               platform::FormatC("%g", x) +
+                               " Hz, which is not above 0; the new design's own is used.");
+  }
+  if (design_.wizardDefaults->GetDouble("phaseMargin", x)) {
+    if (std::isfinite(x))
+      loop->phaseMargin = x;
+    else
+      platform::ShowMessageBox("The wizard defaults give no phase margin a loop can have (phaseMargin = " +
+                               platform::FormatC("%g", x) + "); the new design's own is used.");
+  }
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "design/VCOContext.h"
 #include "library/LibraryObject.h"
 #include "loopfilter/LoopBandwidthOptimiser.h"
+#include "platform/core/RecordingSinks.h"
 #include "platform/core/WebLink.h"
 #include "tests/library/TemplateTestSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
@@ -309,6 +310,29 @@ TEST(SetupRulesSets, ANewDesignStartsFromItsWizardDefaultsOrTheLowJitterSet) {
   ASSERT_TRUE(rules.ChosenForDesign(ask, &loop));
   EXPECT_EQ(loop.kind, S::kLowJitter);
   EXPECT_EQ(asked, 3);
+}
+
+// A defaults file whose bandwidth no loop can have is told, and the new design keeps its own: a tenth of
+// the 1 MHz phase-detector frequency.
+TEST(SetupRulesSets, WizardDefaultsWithABandwidthNotAbove0AreToldAndTheDesignsOwnKept) {
+  ShippedWizardTemplate templates;
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped(boxes);
+  PLLContext design;
+  design.pdFrequency = 1e6;
+  S rules(design);
+  const S::NoisePrompt ask = [](double*) { return false; };
+  for (const char* body : {"lbw = 0\nphaseMargin = 50\n", "lbw = -5k\nphaseMargin = 50\n"}) {
+    boxes.Clear();
+    design.wizardDefaults = Defaults(body);
+    ASSERT_NE(design.wizardDefaults, nullptr) << body;
+    S::Loop loop;
+    ASSERT_TRUE(rules.ChosenForDesign(ask, &loop)) << body;
+    EXPECT_EQ(loop.bandwidth, 1e5) << body;
+    EXPECT_EQ(loop.phaseMargin, 50) << body;
+    ASSERT_EQ(boxes.Shown().size(), 1u) << body;
+    EXPECT_NE(boxes.Shown()[0].text.find("loop bandwidth (lbw)"), std::string::npos) << boxes.Shown()[0].text;
+  }
 }
 
 TEST(SetupRulesSets, ASetCarriesThePoleSettingsOfEverySet) {
