@@ -13,8 +13,10 @@
 #include "app/LibraryProvisioning.h"
 #include "app/StartupHooks.h"
 #include "controls/AxisScalePPage.h"
+#include "controls/ELDoublePropertySheet.h"
 #include "controls/EditPlotMaskDialog.h"
 #include "controls/MarkerPositionDialog.h"
+#include "controls/PLLOptionsDialog.h"
 #include "controls/ProgramDetailsDialog.h"
 #include "controls/ReportOptionsDialog.h"
 #include "controls/TraceFileDialogs.h"
@@ -59,6 +61,8 @@ void InstallPlotDialogs(QWidget* mainWindow) {
   InstallMarkerPositionDialog(mainWindow);
   InstallDrawObjectDialogs(mainWindow);
   InstallProgrammingAssistant(mainWindow);
+  InstallPLLOptionsDialog(mainWindow);
+  InstallPropertiesSheet(mainWindow);
 }
 
 // The installed dialogs hold the main window, which goes with the application.
@@ -71,6 +75,8 @@ void RemovePlotDialogs() {
   SetMarkerPositionRunner(nullptr);
   InstallDrawObjectDialogs(nullptr);
   InstallProgrammingAssistant(nullptr);
+  InstallPLLOptionsDialog(nullptr);
+  InstallPropertiesSheet(nullptr);
 }
 
 }  // namespace

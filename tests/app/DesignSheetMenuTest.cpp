@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 #include "analysis/PLLManager.h"
@@ -25,6 +26,8 @@
 #include "controls/EditSnapGridDlg.h"
 #include "controls/YAResultsBrowser.h"
 #include "platform/core/RecordingSinks.h"
+#include "presentation/PlotDocContext.h"
+#include "presentation/PlotDocument.h"
 #include "schematic/DrawGroupObject.h"
 #include "schematic/YADrawRectangle.h"
 #include "tests/app/AppTestSupport.h"
@@ -292,6 +295,65 @@ TEST_F(SheetMenu, GroupAndApplyDrawingOptionsWaitForASelectionAndGroupDrawnRecta
   EXPECT_NE(dynamic_cast<DrawGroupObject*>(view->Sheet().HitTest({2000, -175}, 2, nullptr)), nullptr);
   EXPECT_FALSE(Enabled("Group"));
   EXPECT_FALSE(Enabled("Apply Drawing Options"));
+}
+
+// The plot placed after Draw > Plot... shows the result chosen in the browser, and a recalculation keeps it;
+// Cancel in the browser places a plot of nothing.
+TEST_F(SheetMenu, PlotItemPlacesAPlotOfTheResultChosenInTheBrowserAndRenders) {
+  CYAView* view = Sheet("FreqDomain");
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    const char* source;  // null: Cancel
+    const char* result;
+    DrawPoint from, to;
+  };
+  // Below the sheet's own plots, where nothing else is.
+  const Case kCases[] = {{"System.FreqDomain", "LoopGain", {100, -2100}, {900, -2600}},
+                         {nullptr, nullptr, {1000, -2100}, {1800, -2600}}};
+  for (const Case& c : kCases) {
+    // The plot tool stays picked after a plot is placed; the browser shows when it is picked again.
+    ASSERT_TRUE(Choose("Draw>Select"));
+    OnNextModal<YAResultsBrowser>([c](YAResultsBrowser& d) {
+      if (!c.source) {
+        d.reject();
+        return;
+      }
+      QTreeWidgetItem* chosen = nullptr;
+      for (int i = 0; i < d.Tree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* source = d.Tree()->topLevelItem(i);
+        if (source->text(0) != QLatin1String(c.source)) continue;
+        for (int j = 0; j < source->childCount(); ++j)
+          if (source->child(j)->text(0) == QLatin1String(c.result)) chosen = source->child(j);
+      }
+      ASSERT_NE(chosen, nullptr) << c.source << "." << c.result << " is not listed";
+      d.Tree()->setCurrentItem(chosen);
+      d.accept();
+    });
+    const int before = view->Sheet().CountObjects();
+    ASSERT_TRUE(Choose("Draw>Plot..."));
+    Click(c.from);
+    QTest::mouseMove(view->viewport(), view->LogicalToDevicePoint(c.to));
+    Click(c.to);
+    ASSERT_EQ(view->Sheet().CountObjects(), before + 1);
+    PlotDocContext* placed = nullptr;
+    for (DrawObject* o = view->Sheet().FirstObject(); o; o = o->next)
+      if (auto* p = dynamic_cast<PlotDocContext*>(o)) placed = p;
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->plotDoc, nullptr);
+    if (!c.source) {
+      EXPECT_EQ(placed->resultPath, "");
+      EXPECT_TRUE(placed->plotDoc->Traces().empty());
+      continue;
+    }
+    EXPECT_EQ(placed->resultPath, "System.FreqDomain.LoopGain");
+    ASSERT_FALSE(placed->plotDoc->Traces().empty()) << "the plot shows no trace";
+    // Ctrl+F9 recalculates everything: the plot still shows its result.
+    QTest::keyClick(frame, Qt::Key_F9, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(placed->plotDoc->Traces().empty());
+    EXPECT_TRUE(guitest::SaveRenders(view, "design-sheet-placed-plot"));
+  }
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 TEST_F(SheetMenu, FormModeIsToggledAndCheckedWhileOn) {
