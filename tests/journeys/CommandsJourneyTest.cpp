@@ -16,9 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "analysis/PLLManager.h"
 #include "analysis/PLLOptions.h"
+#include "analysis/PLLSweepAnalysis.h"
+#include "analysis/ProgramDetails.h"
 #include "app/CChildFrame.h"
 #include "app/CEdListViewWidget.h"
 #include "app/CMainFrame.h"
@@ -27,11 +30,30 @@
 #include "app/HelpTopics.h"
 #include "app/InformationBox.h"
 #include "app/PLLWorkbookDoc.h"
+#include "app/StartupDialogs.h"
+#include "app/TarvisOptionsDlg.h"
+#include "app/TextLoggingView.h"
 #include "controls/ELDoublePropertySheet.h"
 #include "controls/PLLOptionsDialog.h"
 #include "dataflow/EdListRow.h"
+#include "design/LoopFilterType.h"
 #include "design/PLLContext.h"
+#include "design/PLLSpecifications.h"
+#include "library/ChipSelectorGuide.h"
+#include "library/LibraryMaintenanceDialogs.h"
+#include "library/PrescalerSelectorGuide.h"
+#include "library/VCOSelectorGuide.h"
+#include "loopfilter/LoopFilterManager.h"
+#include "presentation/EditPlotMaskData.h"
+#include "presentation/ReportOptionPages.h"
+#include "schematic/CYADoc.h"
+#include "schematic/DrawObject.h"
 #include "tests/journeys/DesignJourney.h"
+#include "wizard/ChipConfigGuide.h"
+#include "wizard/ConfigKDV764x.h"
+#include "wizard/ConfigTxLoopKSX5563.h"
+#include "wizard/ExactFreqCalc.h"
+#include "wizard/WizardPage.h"
 #include "wizard/WizardPropSheet.h"
 
 namespace {
@@ -233,6 +255,55 @@ TEST_F(Commands, TheHelpMenusTopicsAreAnsweredByShippedPages) {
     const std::optional<std::string> page = topics.PageOf(id);
     ASSERT_TRUE(page.has_value()) << "no page for context " << id;
     EXPECT_TRUE(std::filesystem::exists(folder + *page)) << *page;
+  }
+}
+
+// Every help topic the program can ask for resolves, through the shipped tables, to a page the help folder
+// holds: the rows of the design's parameter list (the other chips' rows among them), its worksheets and their
+// objects, every loop-filter type, the guides, dialogs and windows that open help, and their keywords.
+TEST_F(Commands, EveryHelpTopicTheProgramAsksForHasAPage) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  std::set<int> ids;
+  std::function<void(int)> rows = [&](int parent) {
+    for (EdListRow* row : ParameterList()->GetChildren(parent)) {
+      ids.insert(row->helpId);
+      rows(row->id);
+    }
+  };
+  rows(0);
+  for (const CYADoc* sheet = Document()->Sheets().head; sheet; sheet = sheet->next) {
+    ids.insert(sheet->GetHelpId());
+    for (const DrawObject* o = sheet->FirstObject(); o; o = o->next) ids.insert(o->GetHelpId());
+  }
+  LoopFilterTypePosition at = GetFirstLoopFilterTypePosition();
+  while (at) ids.insert(GetNextLoopFilterType(at).helpId);
+  for (int id : {ChipSelectorGuide::kHelpContext, VCOSelectorGuide::kHelpContext,
+                 PrescalerSelectorGuide::kHelpContext, ChipConfigGuide::kHelpContext, ExactFreqCalc::kHelpId,
+                 EditPlotMaskData::kHelpId, ConfigTxLoopKSX5563::kHelpId, ConfigKDV764x::kHelpId,
+                 PLLSweepAnalysis::kHelpContext, TextLoggingView::kDefaultHelpId, LoopFilterManager::kHelpId,
+                 PLLSpecifications::kHelpId, YAStartingDialog::kAboutHelpTopic,
+                 ProgramDetails::kResourceId + WizardPage::kHelpOffset, 347 + WizardPage::kHelpOffset})
+    ids.insert(id);
+  // The Help button of each Report Options page asks for its template + 0x30000.
+  for (int page : {PhaseNoiseReportPage::kTemplate, PhaseJitterReportPage::kTemplate,
+                   FMModReportPage::kTemplate, ACIReportPage::kTemplate, LockTimeReportPage::kTemplate})
+    ids.insert(0x30000 + page);
+  // No topic, or a type without help (-1): nothing is asked for.
+  ids.erase(0);
+  ids.erase(-1);
+  ASSERT_GT(ids.size(), 50u) << "the walk found too few topics to mean anything";
+
+  HelpTopics topics;
+  const std::string folder = std::string(OSTREL_BINARY_DIR) + "/data/help/";
+  ASSERT_TRUE(topics.Load(folder));
+  for (int id : ids) {
+    const std::optional<std::string> page = topics.PageOf(id);
+    EXPECT_TRUE(page && std::filesystem::exists(folder + *page)) << "no page for context " << id;
+  }
+  for (const char* keyword :
+       {TarvisOptionsDlg::kHelpKeyword, LibUpdateErrorsDlg::kHelpKeyword, "KSX5371_Special_Filters"}) {
+    const std::optional<std::string> page = topics.PageOfKeyword(keyword);
+    EXPECT_TRUE(page && std::filesystem::exists(folder + *page)) << "no page for \"" << keyword << "\"";
   }
 }
 
