@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -354,6 +355,65 @@ TEST_F(SheetMenu, PlotItemPlacesAPlotOfTheResultChosenInTheBrowserAndRenders) {
     EXPECT_TRUE(guitest::SaveRenders(view, "design-sheet-placed-plot"));
   }
   EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// What the window shows on screen while a drawn rectangle is moved and while a corner handle is dragged,
+// step by step and after the drop, is what a fresh paint of the view with its overlay draws: no outline is
+// left behind.
+TEST_F(SheetMenu, DraggingARectangleLeavesNoOutlineBehindOnScreen) {
+  CYAView* view = Current();
+  DrawRectangle({1700, -100}, {1850, -250});
+  ASSERT_TRUE(Choose("Draw>Select"));
+  QWidget* port = view->viewport();
+  // Pixels the window last put on screen that differ plainly (not by a shade of antialiasing) from the view
+  // painted afresh.
+  const auto stale = [&]() -> int {
+    QApplication::processEvents();
+    const QPoint origin = port->mapTo(frame, QPoint(0, 0));
+    const QImage screen =
+        frame->screen()->grabWindow(frame->winId()).toImage().copy(QRect(origin, port->size()));
+    const QImage fresh = port->grab().toImage().convertToFormat(screen.format());
+    int differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        const QColor a = screen.pixelColor(x, y), b = fresh.pixelColor(x, y);
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) >
+            60)
+          ++differing;
+      }
+    return differing;
+  };
+  ASSERT_EQ(stale(), 0) << "before any drag";
+  struct Drag {
+    const char* what;
+    DrawPoint from, to;
+  };
+  // The corner out (the rectangle then spans 1700..1950 by -100..-350) and further in than it began: what the
+  // larger rectangle covered must not stay on screen.
+  const Drag kDrags[] = {{"the corner out", {1850, -250}, {1950, -350}},
+                         {"the corner in", {1950, -350}, {1780, -180}}};
+  for (const Drag& d : kDrags) {
+    Click(d.from);
+    ASSERT_EQ(view->GetMode(), CYAView::kSelection) << d.what;
+    const QPoint from = view->LogicalToDevicePoint(d.from), to = view->LogicalToDevicePoint(d.to);
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+      QTest::mouseMove(port, from + (to - from) * step / 4);
+      EXPECT_EQ(stale(), 0) << d.what << ", step " << step;
+    }
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    EXPECT_EQ(stale(), 0) << d.what << " after the drop";
+    Click({1500, -40});  // nothing there: the selection ends, applied
+    EXPECT_EQ(stale(), 0) << d.what << " after the selection ended";
+  }
+  auto* shrunk = dynamic_cast<YADrawRectangle*>(view->Sheet().HitTest({1700, -140}, 2, nullptr));
+  ASSERT_NE(shrunk, nullptr);
+  const DrawRect f = shrunk->frame.Normalised();
+  EXPECT_EQ(f.left, 1700);
+  // The pointer lands on whole pixels: a pixel is about 4 units at this zoom.
+  EXPECT_NEAR(f.right, 1780, 6);
+  EXPECT_NEAR(f.top, -180, 6);
+  EXPECT_EQ(f.bottom, -100);
 }
 
 TEST_F(SheetMenu, FormModeIsToggledAndCheckedWhileOn) {
