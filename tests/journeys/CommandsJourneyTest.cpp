@@ -9,10 +9,14 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -305,6 +309,105 @@ TEST_F(Commands, EveryHelpTopicTheProgramAsksForHasAPage) {
     const std::optional<std::string> page = topics.PageOfKeyword(keyword);
     EXPECT_TRUE(page && std::filesystem::exists(folder + *page)) << "no page for \"" << keyword << "\"";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every item of the design window's menu bar, by path ("PLL>PLL Options", "Sheet>Draw>Line").
+QStringList MenuPaths(QMainWindow& window) {
+  QStringList paths;
+  std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& prefix) {
+    // A pop-up is filled as it shows.
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      const QString path = prefix + journey::Plain(a->text());
+      if (a->menu())
+        walk(a->menu(), path + QLatin1Char('>'));
+      else
+        paths << path;
+    }
+  };
+  for (QAction* a : window.menuBar()->actions())
+    if (a->menu()) walk(a->menu(), journey::Plain(a->text()) + QLatin1Char('|'));
+  return paths;
+}
+
+// Chosen one by one with the mouse, each enabled item does something the user sees: a dialog or a message,
+// help or a web page, a program started, a check mark or the window's picture changed, the design changed.
+TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  std::vector<std::string> opened;
+  App().SetDesktopOpener([&opened](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  // Whatever opens is looked at and closed: modal dialogs by Escape, pop-up menus by closing them.
+  int dialogs = 0;
+  QTimer closer;
+  QPointer<QWidget> last;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+      if (modal != last) ++dialogs;
+      last = modal;
+      if (auto* d = qobject_cast<QDialog*>(modal))
+        d->reject();
+      else
+        modal->close();
+    }
+  });
+  closer.start(20);
+  // Items that end the program or wait for another one are not chosen here; their own tests drive them.
+  const QStringList kLeftOut{"File|Exit", "Tools|Edit Current VCO", "Tools|Edit Current Reference",
+                             "Tools|VCO Library Editor", "Tools|Reference Library Editor"};
+  QStringList idle;
+  int chosen = 0;
+  for (const QString& full : MenuPaths(Frame())) {
+    if (kLeftOut.contains(full) || full.startsWith(QStringLiteral("File|Recent"))) continue;
+    const QString menu = full.section(QLatin1Char('|'), 0, 0), item = full.section(QLatin1Char('|'), 1);
+    if (!journey::MenuItemEnabled(Frame(), menu, item)) continue;
+    const auto snapshot = [&] {
+      // The item's own check mark, as the pop-up shows it.
+      QMenu* shown = nullptr;
+      bool checked = false;
+      for (QAction* a : Frame().menuBar()->actions())
+        if (a->menu() && journey::Plain(a->text()) == menu) shown = a->menu();
+      if (shown) {
+        emit shown->aboutToShow();
+        QMenu* at = shown;
+        for (const QString& part : item.split(QLatin1Char('>'))) {
+          QAction* found = nullptr;
+          if (at) {
+            if (at != shown) emit at->aboutToShow();
+            for (QAction* a : at->actions())
+              if (!a->isSeparator() && journey::Plain(a->text()) == part) found = a;
+          }
+          at = found ? found->menu() : nullptr;
+          if (found && !found->menu()) checked = found->isChecked();
+        }
+      }
+      std::error_code ec;
+      const std::string path = Document() ? Document()->GetDocumentPath() : std::string();
+      const auto written = std::filesystem::last_write_time(path, ec);
+      return std::make_tuple(dialogs, boxes.Texts().size(), help.Contexts().size() + help.Keywords().size(),
+                             opened.size(), started.size(), DesignWindowCount(),
+                             Document() && Document()->IsModified(), checked, MessageText(), written,
+                             Frame().grab().toImage());
+    };
+    const auto before = snapshot();
+    ASSERT_TRUE(journey::ChooseMenu(Frame(), menu, item)) << full.toStdString();
+    QTest::qWait(50);
+    // Manual Recalc has nothing to do while every result is current, as it is here.
+    if (snapshot() == before && full != QStringLiteral("Recalc|Manual Recalc")) idle << full;
+    ++chosen;
+    if (!Document()) break;
+  }
+  closer.stop();
+  ASSERT_NE(Document(), nullptr) << "the design window went after " << chosen << " items";
+  EXPECT_GT(chosen, 40);
+  EXPECT_TRUE(idle.isEmpty()) << idle.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace
