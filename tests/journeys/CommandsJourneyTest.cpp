@@ -75,6 +75,15 @@ void Retype(QLineEdit* field, const QString& text) {
 
 class Commands : public DesignJourney {
  protected:
+  // The pages and files the program hands to the desktop from now on, recorded instead of opened.
+  std::vector<std::string>& RecordDesktopOpens() {
+    App().SetDesktopOpener([this](const std::string& url) {
+      desktopOpened.push_back(url);
+      return true;
+    });
+    return desktopOpened;
+  }
+  std::vector<std::string> desktopOpened;
   std::string Stalled() const { return hands.Failures().empty() ? "timed out" : hands.Failures().front(); }
   PLLOptions& Options() { return Document()->GetSystem()->GetOptions(); }
   // Saves the design where it is, with the clock the file records held still.
@@ -188,11 +197,7 @@ TEST_F(Commands, PLLConfigurationRunThroughUnchangedKeepsTheReportsJitterChoice)
 // Help > Evaluation Boards: one button, "visit website", opens the page; Cancel closes the box alone.
 TEST_F(Commands, EvaluationBoardsOpensThePageFromItsOneVisitButton) {
   ASSERT_TRUE(OpenTutorialCopy());
-  std::vector<std::string> opened;
-  App().SetDesktopOpener([&opened](const std::string& url) {
-    opened.push_back(url);
-    return true;
-  });
+  std::vector<std::string>& opened = RecordDesktopOpens();
   for (bool visit : {false, true}) {
     opened.clear();
     QStringList shown;
@@ -311,10 +316,6 @@ TEST_F(Commands, EveryHelpTopicTheProgramAsksForHasAPage) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Every item of the design window's menu bar, by path ("PLL>PLL Options", "Sheet>Draw>Line").
 QStringList MenuPaths(QMainWindow& window) {
   QStringList paths;
@@ -339,11 +340,7 @@ QStringList MenuPaths(QMainWindow& window) {
 // help or a web page, a program started, a check mark or the window's picture changed, the design changed.
 TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
   ASSERT_TRUE(OpenTutorialCopy());
-  std::vector<std::string> opened;
-  App().SetDesktopOpener([&opened](const std::string& url) {
-    opened.push_back(url);
-    return true;
-  });
+  std::vector<std::string>& opened = RecordDesktopOpens();
   // Whatever opens is looked at and closed: modal dialogs by Escape, pop-up menus by closing them.
   int dialogs = 0;
   QTimer closer;
