@@ -24,6 +24,7 @@
 #include "app/DialogEditText.h"
 #include "app/StartupHooks.h"
 #include "controls/DrawingOptionsDialog.h"
+#include "controls/ELDblEdit.h"
 #include "controls/EditSnapGridDlg.h"
 #include "controls/YAResultsBrowser.h"
 #include "platform/core/RecordingSinks.h"
@@ -446,6 +447,24 @@ TEST_F(SheetMenu, GridAndDrawingOptionsItemsOpenTheirDialogsForTheWorksheet) {
   });
   ASSERT_TRUE(Choose("Drawing Options..."));
   EXPECT_TRUE(opened);
+}
+
+// Typed over the snap spacing in Sheet > Grid..., "10mm" keeps the units the box shows and is taken: the
+// view snaps to 10 mm (100 units of 0.1 mm).
+TEST_F(SheetMenu, TheGridSpacingTakesATypedUnitThatMatchesTheShownOne) {
+  CYAView* view = Current();
+  QString typed;
+  OnNextModal<EditSnapGridDlg>([&typed](EditSnapGridDlg& d) {
+    d.SnapEdit()->setFocus();
+    d.SnapEdit()->selectAll();
+    QTest::keyClicks(d.SnapEdit(), QStringLiteral("10mm"));
+    typed = d.SnapEdit()->text();
+    d.accept();
+  });
+  ASSERT_TRUE(Choose("Grid..."));
+  EXPECT_EQ(typed, QStringLiteral("10mm"));
+  EXPECT_EQ(view->SnapSpacing().cx, 100);
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 // The pop-up and its Draw and Schematic sub-menus as they open on a worksheet drawing rectangles at 150 %
