@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FakeChipHost.h"
+#include "ShippedDataFolders.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YATextMessageLog.h"
@@ -17,7 +18,6 @@
 #include "design/PLLContext.h"
 #include "library/ChipLibraryKey.h"
 #include "library/EncChipLibManager.h"
-#include "library/LibraryHost.h"
 #include "models/PLLSynthChip.h"
 #include "platform/core/RecordingSinks.h"
 
@@ -44,7 +44,10 @@ std::vector<Described> ReadDescriptions(const std::string& source) {
     std::string key, rest;
     if (!(fields >> key) || key[0] == '#') continue;
     std::getline(fields >> std::ws, rest);
-    if (key == "chip") chips.push_back(Described{rest});
+    if (key == "chip") {
+      chips.emplace_back();
+      chips.back().name = rest;
+    }
     if (chips.empty() || key == "chip") continue;
     Described& c = chips.back();
     if (key == "Options") {
@@ -59,20 +62,6 @@ std::vector<Described> ReadDescriptions(const std::string& source) {
   }
   return chips;
 }
-
-// The build's data folder, whose keys/ holds the installed key.
-class ShippedFolders : public LibraryHost {
- public:
-  ShippedFolders() { SetLibraryHost(this); }
-  ~ShippedFolders() override { SetLibraryHost(nullptr); }
-  std::string GetAppPath(int kind) override {
-    if (kind == kChipLibraryFolder) return kDataDir + "libraries/Chip5.80/";
-    if (kind == kRestrictedChipFolder) return kDataDir + "libraries/ChipX/";
-    return kDataDir;
-  }
-  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
-  std::vector<std::string> messages;
-};
 
 struct ShippedLibrary {
   const char* path;  // below the build's data folder
@@ -115,7 +104,7 @@ class ShippedChipFigures : public ::testing::TestWithParam<ShippedLibrary> {
     return Figures{chip.GetPNFloor(), chip.GetFlickerNoise(channel), chip.GetSDMOrder()};
   }
 
-  ShippedFolders folders;
+  ShippedDataFolders folders;
   CYAWorkbookDoc doc;
   YATextMessageLog log;
   FakeChipHost host{&doc};
@@ -147,8 +136,9 @@ TEST_P(ShippedChipFigures, EveryChipComputesWithTheFiguresItsDescriptionStates) 
       // A chip that also runs integer-N has a fractional floor of its own; the first noise mode is
       // the one a new design starts in.
       const double floor = c.integer ? c.First("PDNoiseFloorFrac") : c.First("PDNoiseFloor");
-      if (!c.integer && c.States("PDNoiseFloorFrac"))
+      if (!c.integer && c.States("PDNoiseFloorFrac")) {
         EXPECT_EQ(c.First("PDNoiseFloorFrac"), floor) << "a fractional-only chip has one floor";
+      }
       const Figures f = Apply(c.name, true, &spur);
       EXPECT_EQ(floor, f.floor) << "fractional-N floor";
       EXPECT_EQ(flicker, f.flicker) << "fractional-N flicker";

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ShippedDataFolders.h"
 #include "VCOTestSupport.h"
 #include "design/OscillatorData.h"
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
-#include "library/LibraryHost.h"
 #include "library/RefLibManager.h"
 #include "library/VCOLibManager.h"
 #include "models/ReferenceOscillator.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-const std::string kDataDir = std::string(OSTREL_BINARY_DIR) + "/data/libraries/";
 const std::string kSourceDir = std::string(OSTREL_SOURCE_DIR) + "/data/libraries/";
 
 // One stated figure: the level at an offset, for a carrier (0 when the model gives one curve).
@@ -42,11 +41,11 @@ double Number(std::string text) {
   static const double scales[] = {1e12, 1e9, 1e6, 1e3, 1e-3, 1e-6, 1e-9, 1e-12, 1e-15};
   while (!text.empty() && text.back() == ' ') text.pop_back();
   double scale = 1;
-  if (!text.empty())
-    if (std::size_t at = suffixes.find(text.back()); at != std::string::npos) {
-      scale = scales[at];
-      text.pop_back();
-    }
+  if (std::size_t at = text.empty() ? std::string::npos : suffixes.find(text.back());
+      at != std::string::npos) {
+    scale = scales[at];
+    text.pop_back();
+  }
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
   EXPECT_TRUE(end && *end == '\0') << "not a number: " << text;
@@ -119,19 +118,6 @@ std::vector<Model> ReadModels(const std::string& source) {
   return models;
 }
 
-class ShippedFolders : public LibraryHost {
- public:
-  ShippedFolders() { SetLibraryHost(this); }
-  ~ShippedFolders() override { SetLibraryHost(nullptr); }
-  std::string GetAppPath(int kind) override {
-    if (kind == kVCOLibraryFolder) return kDataDir + "VCO/";
-    if (kind == kReferenceLibraryFolder) return kDataDir + "Ref/";
-    return kDataDir;
-  }
-  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
-  std::vector<std::string> messages;
-};
-
 struct ShippedLibrary {
   const char* name;    // as a design names it
   const char* source;  // below data/libraries/
@@ -167,7 +153,7 @@ class ShippedOscillatorNoise : public vco_test::VCOTest,
     return reference.LevelAt(p.offset);
   }
 
-  ShippedFolders folders;
+  ShippedDataFolders folders;
   platform::RecordingMessageSink boxes;
   platform::ScopedMessageSink scope{boxes};
 };
