@@ -1,6 +1,7 @@
 // The jitter sweep's rows, its recalculation (waiting for its worksheet, posting a run) and its two
 // results: the jitter curve and the text summary.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,9 @@
 namespace {
 
 const char* const kUnitTexts[4] = {"deg", "s", "evm", "dBc"};
+
+// The result flag under which a plot leaves its curve out.
+constexpr std::uint32_t kCurveNoData = 1u << 25;
 
 // Integrated phase noise is shown in dB of the integral.
 double Displayed(double value, int units) {
@@ -133,11 +137,17 @@ void PLLSweepAnalysis::BuildSummary() {
     text.SetTextLine(line++, buffer, 0);
     std::snprintf(buffer, sizeof buffer, "Loop Phase Margin held at %4.1f deg", margin);
     text.SetTextLine(line++, buffer, 0);
-    const std::string least = WithUnits(Displayed(minimum, units), kUnitTexts[units], true);
-    const std::string where = WithUnits(at, "Hz", true);
-    std::snprintf(buffer, sizeof buffer, "Minimum %s of %s at LBW = %s", noise ? "integrated PN" : "jitter",
-                  least.c_str(), where.c_str());
-    text.SetTextLine(line, buffer, 0);
+    if (pointCount_ == 0) {
+      // The search's starting values are no result: say that there is none, and why when it is known.
+      const bool jitterOff = report && !report->Options().jitter;
+      text.SetTextLine(line, jitterOff ? kNoPointJitterOff : kNoPoint, 0);
+    } else {
+      const std::string least = WithUnits(Displayed(minimum, units), kUnitTexts[units], true);
+      const std::string where = WithUnits(at, "Hz", true);
+      std::snprintf(buffer, sizeof buffer, "Minimum %s of %s at LBW = %s", noise ? "integrated PN" : "jitter",
+                    least.c_str(), where.c_str());
+      text.SetTextLine(line, buffer, 0);
+    }
   }
   text.computed = 1;
 }
@@ -167,6 +177,8 @@ int PLLSweepAnalysis::CalculateResult(YAResult* result, int) {
   curve->xMax = stop.Value();
   Vector<double> x;
   const int got = GetCurve(curve->values, x);
+  // Without points the plot shows no curve rather than a line of zeros; the summary says why.
+  curve->flags = got ? (curve->flags & ~kCurveNoData) : (curve->flags | kCurveNoData);
   if (got)
     for (int i = 0; i < curve->values.n; ++i) curve->values[i] = Displayed(curve->values[i], units);
   auto* points = new YAVectorRange(0);
