@@ -36,6 +36,23 @@ std::string WithUnits(double value, const char* units, bool autoDigits) {
   return v.Text();
 }
 
+// The curve's result flag that asks a plot for a logarithmic X axis: the bandwidths are swept in decades.
+constexpr std::uint32_t kLogXFlag = 1u << 5;
+
+// The curve's texts follow the report's jitter units.
+void SetCurveTexts(YARealResult& curve, int units) {
+  if (units == ReportOptions::kIntegratedNoise) {
+    curve.yTitle = "Integrated Phase Noise";
+    curve.caption = "Integrated PN";
+  } else {
+    curve.yTitle = "Jitter from Integrated Phase Noise";
+    curve.caption = "Jitter";
+  }
+  curve.yUnits = kUnitTexts[units];
+  curve.xTitle = "Loop Bandwidth";
+  curve.xUnits = "Hz";
+}
+
 }  // namespace
 
 void PLLSweepAnalysis::AddParameterRows(EdListRows* view, int parent) {
@@ -156,6 +173,9 @@ YAResult* PLLSweepAnalysis::CreateResult(int typeCode, int) {
   if (typeCode != kCurveId) return nullptr;
   auto* curve = new YARealResult("Jitter", this, kCurveId, -1, 0);
   curve->SetXRange(new YAVectorRange(10));
+  // A plot bound before the first sweep takes its title and axes from these.
+  curve->flags |= kLogXFlag;
+  SetCurveTexts(*curve, JitterUnits());
   return KeepCreatedResult(curve);
 }
 
@@ -163,16 +183,7 @@ int PLLSweepAnalysis::CalculateResult(YAResult* result, int) {
   auto* curve = dynamic_cast<YARealResult*>(result);
   if (!curve || curve->typeCode != kCurveId) return 0;
   const int units = JitterUnits();
-  if (units == ReportOptions::kIntegratedNoise) {
-    curve->yTitle = "Integrated Phase Noise";
-    curve->caption = "Integrated PN";
-  } else {
-    curve->yTitle = "Jitter from Integrated Phase Noise";
-    curve->caption = "Jitter";
-  }
-  curve->yUnits = kUnitTexts[units];
-  curve->xTitle = "Loop Bandwidth";
-  curve->xUnits = "Hz";
+  SetCurveTexts(*curve, units);
   curve->xMin = start.Value();
   curve->xMax = stop.Value();
   Vector<double> x;
