@@ -138,8 +138,6 @@ void CYADesktopWorkbookDoc::OnAddNotes() {
 }
 
 void CYADesktopWorkbookDoc::OnDeleteNotes() {
-  // The notes go from the file at the next save: a change to offer for saving.
-  if (notesPage_ || !notesBytes_.empty()) SetModifiedFlag(true);
   if (notesPage_) {
     if (workbookView_) workbookView_->RemovePageViews(notesPage_);
     for (auto it = pages_.begin(); it != pages_.end(); ++it) {
