@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -362,7 +363,9 @@ TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
   QStringList idle;
   int chosen = 0;
   for (const QString& full : MenuPaths(Frame())) {
-    if (kLeftOut.contains(full) || full.startsWith(QStringLiteral("File|Recent"))) continue;
+    // The recent-file entries ("1 path") open the file that is already open, which only brings it forward.
+    static const QRegularExpression kRecentFile(QStringLiteral("^File\\|(Recent|\\d+ )"));
+    if (kLeftOut.contains(full) || kRecentFile.match(full).hasMatch()) continue;
     const QString menu = full.section(QLatin1Char('|'), 0, 0), item = full.section(QLatin1Char('|'), 1);
     if (!journey::MenuItemEnabled(Frame(), menu, item)) continue;
     const auto snapshot = [&] {
