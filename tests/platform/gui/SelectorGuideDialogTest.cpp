@@ -173,7 +173,8 @@ TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
   std::vector<std::string> rows{WideRow(5, 4000)};
   guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
-  dialog.move(1700, 100);
+  // An even width of its own, so both halves of the widening are whole in any font.
+  dialog.setGeometry(1700, 100, 600, 400);
   dialog.SetScreenArea(QRect(0, 0, 4000, 2000));
   dialog.Initialise();
   EXPECT_GT(dialog.List()->GetTotalColumnWidth(), 3600);
