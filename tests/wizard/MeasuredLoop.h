@@ -2,6 +2,7 @@
 // the new-design journeys hold against the bandwidth and margin the setup page was given.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -18,7 +19,9 @@ struct MeasuredLoop {
 // margin there.
 inline MeasuredLoop Measure(const FrequencyPass& pass) {
   MeasuredLoop m;
-  for (int i = 1; i < pass.Count(); ++i) {
+  // A pass that did not run (its recalculation failed) holds no values: nothing is measured.
+  const int count = std::min({pass.Count(), pass.frequency.n, pass.loopGain.n});
+  for (int i = 1; i < count; ++i) {
     const double a = std::abs(pass.loopGain[i - 1]), b = std::abs(pass.loopGain[i]);
     if (!(a >= 1 && b < 1)) continue;
     const double t = std::log(a) / (std::log(a) - std::log(b));
