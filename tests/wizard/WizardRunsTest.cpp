@@ -391,6 +391,23 @@ const RunCase kRuns[] = {
      },
      nullptr,
      20e3, 50, 10e6},
+    // The tutorial's loop made from File New without the tutorial: its lock-detect circuit and other
+    // parameters are reset as a new design's, so the loop meets the 2.5 kHz and 45 degrees asked for.
+    {"IntegerNOnTheTutorialChip",
+     nullptr,
+     {{225, [](const PageHands& on) { on.Type(3039, "130M"); on.Type(3038, "100M"); on.Type(3040, "25k"); }},
+      {226, [](const PageHands& on) { on.Choose(3025, "KSX5331"); }},
+      {299, SetupLoop("2.5k", "45")}},
+     {312, 274, 225, 226, 229, 227, 228, 299},
+     [](const PLLContext& d) {
+       EXPECT_EQ(d.chipName, "KSX5331");
+       EXPECT_FALSE(d.IsFractionalN());
+       EXPECT_DOUBLE_EQ(d.minOutputFrequency, 100e6);
+       EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 130e6);
+       EXPECT_DOUBLE_EQ(d.channelSpacing, 25e3);
+     },
+     nullptr,
+     2.5e3, 45, 10e6},
     // An integer-N design above the chip's range: a library prescaler divides the VCO by 8 (its larger
     // ratio) before the chip, and the VCO page follows the loop-filter page as no module was taken.
     {"IntegerNWithAnExternalPrescaler",
@@ -533,7 +550,7 @@ TEST_P(WizardRuns, BackRetracesTheRouteAndNextGoesItAgain) {
 }
 
 // The runs whose start or options page opens a configuration.
-INSTANTIATE_TEST_SUITE_P(Routes, WizardRunsWithTheDialogs, ::testing::Values(kRuns[2], kRuns[4]),
+INSTANTIATE_TEST_SUITE_P(Routes, WizardRunsWithTheDialogs, ::testing::Values(kRuns[3], kRuns[5]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
