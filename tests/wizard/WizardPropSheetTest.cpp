@@ -227,10 +227,16 @@ class ValuePage : public RecordingPage, public YAUpdateSource {
     value.AttachView(box);
     RecordingPage::OnInitDialog();
   }
+  // What the page reads from its value as it is left, before the next page shows.
+  bool DoDataExchange(bool save) override {
+    if (save) left = value.Value();
+    return RecordingPage::DoDataExchange(save);
+  }
   int CheckUpdate(int) override { return value.Value() > 0 ? 1 : 0; }
   int IsWindow() const override { return 1; }
 
   ELDouble value;
+  double left = 0;
   ELDblEdit* box;
 };
 
@@ -278,6 +284,9 @@ TEST_P(LeavingAPage, TakesTheValueStillBeingTyped) {
   wizardtest::TypeOver(page->box, c.typed);
   c.press(sheet, *page->box);
   EXPECT_EQ(page->value.Value(), c.valueAfter);
+  if (!c.refused) {
+    EXPECT_EQ(page->left, c.valueAfter) << "the page was left with the value it had before";
+  }
   EXPECT_EQ(ActiveId(sheet), c.shownAfter);
   if (c.refused) {
     EXPECT_TRUE(page->box->hasFocus()) << "the refused box takes the focus back";
