@@ -62,17 +62,27 @@ void SelectorGuideDialog::Initialise() {
     if (!on) on = owner ? owner->screen() : screen();
     if (on) area = on->availableGeometry();
   }
-  if (owner) PlaceOver(owner->geometry(), area);
-  const DialogSpan span = WidenDialogForList(x(), width(), list_->width(), needed, area.left(), area.width());
-  if (span.left != x() || span.width != width()) setGeometry(span.left, y(), span.width, height());
-  if (owner) PlaceOver(owner->geometry(), area);
+  if (owner) {
+    // Widened as it would be in the middle of the screen, where both sides have room, then centred on
+    // its owner: where the owner stands does not narrow the list.
+    const int middle = area.left() + (area.width() - width()) / 2;
+    resize(WidenDialogForList(middle, width(), list_->width(), needed, area.left(), area.width()).width,
+           height());
+    PlaceOver(owner->frameGeometry(), area);
+  } else {
+    const DialogSpan span =
+        WidenDialogForList(x(), width(), list_->width(), needed, area.left(), area.width());
+    if (span.left != x() || span.width != width()) setGeometry(span.left, y(), span.width, height());
+  }
   if (!guide_.caption.empty()) setWindowTitle(QString::fromStdString(guide_.caption));
   status_->clear();
 }
 
 void SelectorGuideDialog::PlaceOver(const QRect& owner, const QRect& area) {
-  move(CentredOnOwner(owner.left(), owner.width(), width(), area.left(), area.width()),
-       CentredOnOwner(owner.top(), owner.height(), height(), area.top(), area.height()));
+  // A move places the window's frame, which is what has to stay on the screen.
+  const QSize frame = frameGeometry().size();
+  move(CentredOnOwner(owner.left(), owner.width(), frame.width(), area.left(), area.width()),
+       CentredOnOwner(owner.top(), owner.height(), frame.height(), area.top(), area.height()));
 }
 
 void SelectorGuideDialog::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -194,11 +195,13 @@ TEST_P(FileNewDesign, TypedValuesLeftWithAltNMakeTheLoopAskedForRender) {
   });
   // The chip guide opens by itself over the wizard on the chip page of a new design, every title and
   // cell shown whole.
-  QRect guideAt, wizardAt;
+  QRect guideAt, wizardAt, screenAt;
   hands.OnDialog<platform::gui::SelectorGuideDialog>(
       "choose the chip in the guide", [&](platform::gui::SelectorGuideDialog& guide) {
-        guideAt = guide.geometry();
-        if (QWidget* owner = guide.parentWidget()) wizardAt = owner->window()->geometry();
+        guitest::SaveRenders(&guide, std::string("journey-file-new-guide-") + c.name);
+        guideAt = guide.frameGeometry();
+        if (QWidget* owner = guide.parentWidget()) wizardAt = owner->window()->frameGeometry();
+        if (guide.screen()) screenAt = guide.screen()->availableGeometry();
         platform::gui::CListCtrlEx* list = guide.List();
         int row = -1;
         for (int r = 0; r < list->topLevelItemCount(); ++r)
@@ -217,10 +220,20 @@ TEST_P(FileNewDesign, TypedValuesLeftWithAltNMakeTheLoopAskedForRender) {
   ASSERT_EQ(1, DesignWindowCount()) << shown << "\n" << boxes.All();
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
   ASSERT_FALSE(wizardAt.isEmpty()) << "the guide has no owner window";
-  EXPECT_LE(std::abs(guideAt.center().x() - wizardAt.center().x()), 2);
-  EXPECT_LE(std::abs(guideAt.center().y() - wizardAt.center().y()), 2)
-      << "guide at " << guideAt.x() << "," << guideAt.y() << ", wizard at " << wizardAt.x() << ","
-      << wizardAt.y();
+  // On the screen, centred on the wizard along each axis, or against the screen's edge where the guide
+  // centred would leave it.
+  EXPECT_TRUE(screenAt.contains(guideAt));
+  auto centredOrAtAnEdge = [](int start, int size, int ownerCentre, int screenStart, int screenSize) {
+    return std::abs(start + size / 2 - ownerCentre) <= 2 || start == screenStart ||
+           start + size == screenStart + screenSize;
+  };
+  EXPECT_TRUE(centredOrAtAnEdge(guideAt.x(), guideAt.width(), wizardAt.center().x(), screenAt.x(),
+                                screenAt.width()) &&
+              centredOrAtAnEdge(guideAt.y(), guideAt.height(), wizardAt.center().y(), screenAt.y(),
+                                screenAt.height()))
+      << "guide at " << guideAt.x() << "," << guideAt.y() << " " << guideAt.width() << "x" << guideAt.height()
+      << ", wizard at " << wizardAt.x() << "," << wizardAt.y() << " " << wizardAt.width() << "x"
+      << wizardAt.height();
   Render(std::string("file-new-") + c.name);
 
   ASSERT_NE(Document(), nullptr);

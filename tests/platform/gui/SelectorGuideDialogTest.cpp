@@ -296,4 +296,22 @@ TEST(SelectorGuideDialog, OpensCentredOnItsOwnerWithinTheScreen) {
   }
 }
 
+// Wide columns over an owner at the screen's right edge: the guide still grows to 9/10 of the 1920 pixels
+// (1728), as in the middle of the screen, and stands against the right edge, as near its owner as it can.
+TEST(SelectorGuideDialog, AWideGuideOverAnOwnerAtTheEdgeGrowsAsFarAsInTheMiddle) {
+  QWidget owner;
+  owner.setGeometry(1700, 300, 200, 200);
+  platform::SelectorGuide guide;
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::string wide(60, 'W');
+  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
+  SelectorGuideDialog dialog(guide, &owner);
+  dialog.SetScreenArea(QRect(0, 0, 1920, 1080));
+  dialog.Initialise();
+  EXPECT_EQ(dialog.width(), 1728);
+  EXPECT_EQ(dialog.x() + dialog.width(), 1920);
+}
+
 }  // namespace
