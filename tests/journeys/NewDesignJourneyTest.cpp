@@ -133,6 +133,10 @@ class PageHand {
     QTest::keyClicks(box, QString::fromLatin1(text));
     if (thenTab) QTest::keyClick(box, Qt::Key_Tab);
   }
+  std::string Text(int id) const {
+    auto* box = dynamic_cast<ELDblEdit*>(GetDialogItem(&page_, id));
+    return box ? box->text().toStdString() : std::string();
+  }
   void Click(int id) const {
     auto* button = dynamic_cast<QAbstractButton*>(GetDialogItem(&page_, id));
     ASSERT_NE(button, nullptr) << "control " << id << " on page " << page_.pageId;
@@ -267,13 +271,17 @@ const FileNewCase kFileNew[] = {
        EXPECT_DOUBLE_EQ(d.chargePumpSupply, 4.5);
        EXPECT_DOUBLE_EQ(d.customVCOKv, 20e6);
        EXPECT_DOUBLE_EQ(d.referenceFrequency, 20e6);
+       // A new design's analysis runs to 100 MHz, past the loop's noise, and at the design's frequency.
+       EXPECT_DOUBLE_EQ(d.freqDomainMaxFrequency, 1e8);
+       EXPECT_NEAR(d.analysisFrequency, 114.0175e6, 1e3);
      }},
     // A fractional-N loop at 2.0 to 2.2 GHz from a 10 MHz phase detector: the modulus typed over the new
     // design's 1000 makes 20 kHz channels.
     {"FractionalN", "TPL-6420F",
      {{274, [](const PageHand& on) { on.Click(3252); }},
       {225, [](const PageHand& on) { on.Type(3039, "2.2G", true); on.Type(3038, "2G", true); on.Type(3040, "10M"); }},
-      {226, [](const PageHand& on) { on.Type(3208, "500"); }},
+      // A new fractional-N design opens with the modulus that divides the PD frequency into 10 kHz.
+      {226, [](const PageHand& on) { EXPECT_EQ(on.Text(3208), "1000"); on.Type(3208, "500"); }},
       {299, [](const PageHand& on) { on.Type(3338, "20k", true); on.Type(3339, "50"); }}},
      20e3, 50,
      [](const PLLContext& d) {
