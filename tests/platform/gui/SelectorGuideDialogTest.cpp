@@ -149,6 +149,15 @@ TEST(SelectorGuideDialog, LinkCellsShowTheirTextOpenOnDoubleClickAndOtherRowsAcc
   platform::SetWebLinkSink(old);
 }
 
+// Five columns of one row, each 60 wide letters: far wider than any screen's 9/10 allows.
+void FiveWideColumns(platform::SelectorGuide& guide) {
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::string wide(60, 'W');
+  const std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
+}
+
 TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
   platform::SelectorGuide guide;
   guide.SetColumnCount(8);
@@ -168,11 +177,7 @@ TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
 // stays on that screen (9/10 of 2560 is 2304).
 TEST(SelectorGuideDialog, WideningKeepsToTheScreenTheDialogStandsOn) {
   platform::SelectorGuide guide;
-  guide.SetColumnCount(5);
-  guide.SetColumnTitles("A\tB\tC\tD\tE");
-  const std::string wide(60, 'W');
-  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
-  guide.SetRows(&rows, -1);
+  FiveWideColumns(guide);
   SelectorGuideDialog dialog(guide);
   dialog.setGeometry(1930, 100, 600, 400);
   dialog.SetScreenArea(QRect(1920, 0, 2560, 1440));
@@ -191,11 +196,7 @@ TEST(SelectorGuideDialogOnTwoScreens, WidensWithinTheScreenItStandsOn) {
   ASSERT_NE(right, nullptr);
   ASSERT_EQ(right->availableGeometry(), QRect(1280, 0, 1920, 1080));
   platform::SelectorGuide guide;
-  guide.SetColumnCount(5);
-  guide.SetColumnTitles("A\tB\tC\tD\tE");
-  const std::string wide(60, 'W');
-  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
-  guide.SetRows(&rows, -1);
+  FiveWideColumns(guide);
   SelectorGuideDialog dialog(guide);
   dialog.setGeometry(1290, 100, 600, 400);
   dialog.Initialise();
@@ -302,11 +303,7 @@ TEST(SelectorGuideDialog, AWideGuideOverAnOwnerAtTheEdgeGrowsAsFarAsInTheMiddle)
   QWidget owner;
   owner.setGeometry(1700, 300, 200, 200);
   platform::SelectorGuide guide;
-  guide.SetColumnCount(5);
-  guide.SetColumnTitles("A\tB\tC\tD\tE");
-  const std::string wide(60, 'W');
-  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
-  guide.SetRows(&rows, -1);
+  FiveWideColumns(guide);
   SelectorGuideDialog dialog(guide, &owner);
   dialog.SetScreenArea(QRect(0, 0, 1920, 1080));
   dialog.Initialise();
