@@ -149,15 +149,6 @@ TEST(SelectorGuideDialog, LinkCellsShowTheirTextOpenOnDoubleClickAndOtherRowsAcc
   platform::SetWebLinkSink(old);
 }
 
-// Five columns of one row, each 60 wide letters: far wider than any screen's 9/10 allows.
-void FiveWideColumns(platform::SelectorGuide& guide) {
-  guide.SetColumnCount(5);
-  guide.SetColumnTitles("A\tB\tC\tD\tE");
-  const std::string wide(60, 'W');
-  const std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
-  guide.SetRows(&rows, -1);
-}
-
 TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
   platform::SelectorGuide guide;
   guide.SetColumnCount(8);
@@ -177,7 +168,11 @@ TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
 // stays on that screen (9/10 of 2560 is 2304).
 TEST(SelectorGuideDialog, WideningKeepsToTheScreenTheDialogStandsOn) {
   platform::SelectorGuide guide;
-  FiveWideColumns(guide);
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::string wide(60, 'W');
+  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
   dialog.setGeometry(1930, 100, 600, 400);
   dialog.SetScreenArea(QRect(1920, 0, 2560, 1440));
@@ -196,7 +191,11 @@ TEST(SelectorGuideDialogOnTwoScreens, WidensWithinTheScreenItStandsOn) {
   ASSERT_NE(right, nullptr);
   ASSERT_EQ(right->availableGeometry(), QRect(1280, 0, 1920, 1080));
   platform::SelectorGuide guide;
-  FiveWideColumns(guide);
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::string wide(60, 'W');
+  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
   dialog.setGeometry(1290, 100, 600, 400);
   dialog.Initialise();
@@ -295,6 +294,15 @@ TEST(SelectorGuideDialog, OpensCentredOnItsOwnerWithinTheScreen) {
       EXPECT_TRUE(placed.top() == screen.top() || placed.bottom() == screen.bottom());
     }
   }
+}
+
+// Five columns of one row, each 60 wide letters: far wider than 9/10 of the screen allows.
+void FiveWideColumns(platform::SelectorGuide& guide) {
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::string wide(60, 'W');
+  const std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  guide.SetRows(&rows, -1);
 }
 
 // Wide columns over an owner at the screen's right edge: the guide still grows to 9/10 of the 1920 pixels
