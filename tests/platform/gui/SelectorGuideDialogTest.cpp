@@ -312,12 +312,11 @@ TEST(SelectorGuideDialog, OpensCentredOnItsOwnerWithinTheScreen) {
   }
 }
 
-// Five columns of one row, each 60 wide letters: far wider than 9/10 of the screen allows.
+// Five columns of one row, far wider than 9/10 of a 1920-pixel screen allows in any font.
 void FiveWideColumns(platform::SelectorGuide& guide) {
   guide.SetColumnCount(5);
   guide.SetColumnTitles("A\tB\tC\tD\tE");
-  const std::string wide(60, 'W');
-  const std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  const std::vector<std::string> rows{WideRow(5, 1920)};
   guide.SetRows(&rows, -1);
 }
 
@@ -329,6 +328,8 @@ TEST(SelectorGuideDialog, AWideGuideOverAnOwnerAtTheEdgeGrowsAsFarAsInTheMiddle)
   platform::SelectorGuide guide;
   FiveWideColumns(guide);
   SelectorGuideDialog dialog(guide, &owner);
+  // An even width of its own, so both halves of the widening are whole in any font.
+  dialog.resize(600, 400);
   dialog.SetScreenArea(QRect(0, 0, 1920, 1080));
   dialog.Initialise();
   EXPECT_EQ(dialog.width(), 1728);
