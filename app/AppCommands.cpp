@@ -100,8 +100,10 @@ bool CYAApp::OnCommand(unsigned id) {
   }
 }
 
+std::unique_ptr<PLLContext> CYAApp::NewDesignRecord() { return std::make_unique<PLLContext>(nullptr, 1); }
+
 void CYAApp::FileNew() {
-  pendingDesign_ = std::make_unique<PLLContext>();
+  pendingDesign_ = NewDesignRecord();
   if (RunDesignWizard(*pendingDesign_)) hooks_->OpenNewDocument(*this);
   pendingDesign_.reset();
 }

@@ -103,6 +103,9 @@ class CYAApp : public YAShell {
   int NextTipIndex(int count);
   void SetTipIndex(int index);
   PLLContext* PendingDesign() const { return pendingDesign_.get(); }
+  // The record File New runs the wizard on: marked as a new design, so the pages take every reset a new
+  // design wants, with the application's default library names.
+  static std::unique_ptr<PLLContext> NewDesignRecord();
   bool TutorialRunning() const { return tutorial_; }
 
   // The new-design wizard on the record (File New, "PLL Configuration"): true

@@ -19,6 +19,7 @@
 #include "platform/core/RecordingSinks.h"
 #include "platform/core/WebLink.h"
 #include "tests/library/TemplateTestSupport.h"
+#include "tests/wizard/WizardDefaultsSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/PLLWizPhaseMarginWarning.h"
 #include "wizard/PLLWizSetupRules.h"
@@ -162,24 +163,8 @@ TEST_F(PhaseMarginWarning, PhaseMarginWarningRender) {
 
 namespace {
 
-// The shipped "WizardDefaults" template, installed while the object lives.
-struct ShippedWizardTemplate {
-  static std::string Source() {
-    std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/templates/wizard.tpl");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::string text = Source();
-  InstalledTemplates templates{text.c_str()};
-};
-
-// Wizard defaults as a chip's block or the defaults library states them; the template must outlive them.
-std::shared_ptr<LibraryObject> Defaults(const char* body) {
-  auto defaults = std::make_shared<LibraryObject>("WizardDefaults");
-  defaults->SetTemplate(nullptr);
-  std::string errors;
-  EXPECT_TRUE(defaults->ParseModel(body, "", errors, 0)) << errors;
-  return defaults;
-}
+using wizardtest::Defaults;
+using wizardtest::ShippedWizardTemplate;
 
 // A design whose custom VCO has -100 dBc/Hz at 10 kHz over a -160 dBc/Hz floor: with the -90 dBc/Hz in-band
 // level, L(f) = -160 + 10 log10(1 + (Fc/f)^2) with Fc = 10 kHz x sqrt(10^6 - 1) falls to it at
