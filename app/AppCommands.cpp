@@ -1,7 +1,6 @@
 // The application's commands, its child programs, help and the desktop's opener.
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -12,15 +11,20 @@
 #include "app/AboutDialog.h"
 #include "app/CYAApp.h"
 #include "app/ChildPrograms.h"
+#include "app/DesignFileNames.h"
+#include "app/DesignWindows.h"
+#include "app/PLLWorkbookDoc.h"
 #include "app/StartupHooks.h"
 #include "dataflow/RecalcMessageTexts.h"
 #include "design/PLLContext.h"
+#include "platform/core/FileChooser.h"
 #include "platform/core/FileTime.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Process.h"
 #include "platform/core/WebLink.h"
+#include "platform/gui/FileDialogs.h"
 
 namespace {
 
@@ -111,10 +115,17 @@ void CYAApp::FileNew() {
 bool CYAApp::RunDesignWizard(PLLContext& design) { return wizardRunner_ && wizardRunner_(*this, design); }
 
 void CYAApp::OpenFileFrom(const std::string& folder) {
-  const QString path =
-      QFileDialog::getOpenFileName(mainWindow_.get(), QStringLiteral("Open"), QString::fromStdString(folder),
-                                   QStringLiteral("Tarvis Files (*.pll)"));
-  if (!path.isEmpty()) hooks_->OpenDocumentFile(*this, path.toStdString());
+  platform::FileChoice choice;
+  choice.open = true;
+  choice.mustExist = true;
+  choice.title = "Open";
+  choice.filter = PLLWorkbookDoc::kFileFilter;
+  // Beside the design in front, else in the user's designs folder.
+  choice.initialFolder = folder.empty() ? DesignDialogFolder(ActiveDesignPath(*this)) : folder;
+  platform::gui::DesktopFileChooser desktop;
+  platform::FileChooser& chooser = openChooser_ ? *openChooser_ : desktop;
+  std::string path;
+  if (chooser.Choose(choice, &path)) hooks_->OpenDocumentFile(*this, path);
 }
 
 void CYAApp::ExploreLibraryFolder() {

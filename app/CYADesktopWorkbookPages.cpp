@@ -121,7 +121,7 @@ void CYADesktopWorkbookDoc::OnFirstTutorialPage() {
 }
 
 void CYADesktopWorkbookDoc::OnAddNotes() {
-  notesBytes_.clear();
+  // The notes held stay until a new file was read whole: a Cancel or an unreadable file loses nothing.
   platform::FileChoice choice;
   choice.open = true;
   choice.mustExist = true;
@@ -135,9 +135,11 @@ void CYADesktopWorkbookDoc::OnAddNotes() {
   if (!ReadWholeFile(path, &bytes) || bytes.empty()) return;
   notesBytes_ = std::move(bytes);
   LoadNotesPage();
+  SetModifiedFlag(true);
 }
 
 void CYADesktopWorkbookDoc::OnDeleteNotes() {
+  const bool deletedPage = notesPage_ != nullptr;
   if (notesPage_) {
     if (workbookView_) workbookView_->RemovePageViews(notesPage_);
     for (auto it = pages_.begin(); it != pages_.end(); ++it) {
@@ -147,5 +149,8 @@ void CYADesktopWorkbookDoc::OnDeleteNotes() {
     }
     notesPage_ = nullptr;
   }
+  const bool hadNotes = !notesBytes_.empty();
   notesBytes_.clear();
+  // The next save writes no notes: closing must offer it.
+  if (hadNotes || deletedPage) SetModifiedFlag(true);
 }

@@ -17,6 +17,7 @@
 #include "app/YAScrollView.h"
 #include "controls/YARichEditView.h"
 #include "dataflow/CEdListView.h"
+#include "platform/core/EventGuard.h"
 #include "presentation/YARichEditDoc.h"
 #include "schematic/CYADoc.h"
 
@@ -266,7 +267,9 @@ bool CYAWorkbookView::event(QEvent* event) {
     const auto* posted = static_cast<PostedMessageEvent*>(event);
     if (workbook_ && (posted->message == CYADesktopWorkbookDoc::kPostedRun ||
                       posted->message == CYADesktopWorkbookDoc::kPostedSheetAction))
-      workbook_->HandlePostedCommand(posted->message, posted->wparam, posted->lparam);
+      platform::RunGuarded(
+          [&] { workbook_->HandlePostedCommand(posted->message, posted->wparam, posted->lparam); },
+          platform::kCommandFailed);
     return true;
   }
   return QWidget::event(event);
@@ -357,7 +360,11 @@ void CYAWorkbookView::OnRenameTab() {
   tabs_->RenameTabOfView(view, name);
   // The page's document takes the name: for a worksheet, what the file keeps.
   if (Page* page = FindPage(view)) {
-    if (page->sheet) page->sheet->SetTitle(name);
+    // A sheet's title is what the file keeps: a new one is a change closing must offer to save.
+    if (page->sheet && page->sheet->GetTitle() != name) {
+      page->sheet->SetTitle(name);
+      page->sheet->SetModifiedFlag(true);
+    }
     if (page->page) page->page->title = name;
   }
   tabs_->Relayout();

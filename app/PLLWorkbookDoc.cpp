@@ -3,10 +3,12 @@
 #include "app/PLLWorkbookDoc.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include "analysis/LoopSchematic.h"
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "app/AppFolders.h"
 #include "app/CYAApp.h"
 #include "app/DesignSheets.h"
 #include "app/PLLWorkbookFile.h"
@@ -27,6 +29,7 @@
 #include "presentation/RichTextPageName.h"
 #include "presentation/YARichEditDoc.h"
 #include "schematic/YADrawOptions.h"
+#include "schematic/YASchematicLib.h"
 
 namespace {
 
@@ -76,6 +79,10 @@ std::uint32_t UnixTimeLow32() {
 PLLWorkbookDoc* AsPLLWorkbookDoc(CYAWorkbookDoc* workbook) { return dynamic_cast<PLLWorkbookDoc*>(workbook); }
 
 PLLWorkbookDoc::PLLWorkbookDoc(ReportTextHooks reportHooks) {
+  // The symbol libraries of the resource folder, read for this document; the application keeps its own.
+  const std::string folder = GetLibraryHost().GetAppPath(AppFolders::kResource);
+  schematicLib_ = LoadSchematicLib(folder + kSchematicLibName, this);
+  chipSchematicLib_ = LoadSchematicLib(folder + kChipSchematicLibName, this);
   if (!reportHooks.reportPage) reportHooks.reportPage = [this] { return GetReportPage(); };
   system_ = MakeFullSystem("System", this, std::move(reportHooks)).release();
   AddChild(system_);
@@ -83,6 +90,10 @@ PLLWorkbookDoc::PLLWorkbookDoc(ReportTextHooks reportHooks) {
 }
 
 PLLWorkbookDoc::~PLLWorkbookDoc() = default;
+
+YASchematicLib* PLLWorkbookDoc::GetSchematicLibrary(int number) const {
+  return number == 1 ? schematicLib_.get() : number == 2 ? chipSchematicLib_.get() : nullptr;
+}
 
 PLLSweepAnalysis* PLLWorkbookDoc::GetSweep() const {
   return dynamic_cast<PLLSweepAnalysis*>(system_->FindChild("Sweep"));
@@ -370,7 +381,6 @@ bool PLLWorkbookDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool PLLWorkbookDoc::OnSaveDocument(const std::string& path) {
-  if (CYAApp* app = GetApp()) app->SetLastFile(path);
   platform::Archive ar = platform::Archive::ForStoring(path);
   Serialize(ar);
   const platform::SaveResult saved = platform::SaveArchive(path, ar);
@@ -378,7 +388,14 @@ bool PLLWorkbookDoc::OnSaveDocument(const std::string& path) {
     platform::ShowMessageBox(saved.message);
     return false;
   }
+  // Only a design that is on disk is the last file, and every place that names it follows the new name.
+  const bool renamed = path != path_;
   path_ = path;
+  if (renamed) SetTitle(std::filesystem::path(path).filename().string());
+  if (CYAApp* app = GetApp()) {
+    app->SetLastFile(path);
+    app->AddRecentFile(path);
+  }
   SetModifiedFlag(false);
   for (CYADoc* s = Sheets().head; s; s = s->next) s->SetModifiedFlag(false);
   return true;

@@ -31,6 +31,7 @@
 #include "libraryeditor/KestraneVCOProperties.h"
 #include "libraryeditor/TableSheetView.h"
 #include "libraryeditor/VCOLibWBDoc.h"
+#include "platform/core/EventGuard.h"
 #include "platform/core/FileChooser.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
@@ -227,7 +228,8 @@ void WBFrame::SetFileChooser(platform::FileChooser* chooser) {
 
 QAction* WBFrame::AddAction(QMenu* menu, int id, const char* text) {
   QAction* a = menu ? menu->addAction(QString::fromUtf8(text)) : new QAction(QString::fromUtf8(text), this);
-  connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+  connect(a, &QAction::triggered, this,
+          [this, id] { platform::RunGuarded([this, id] { ExecuteCommand(id); }, platform::kCommandFailed); });
   actions_[id] = a;
   return a;
 }

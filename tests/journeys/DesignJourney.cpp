@@ -60,7 +60,11 @@ EdListRow* FindRow(const CEdListViewWidget& list, int parent, const std::string&
 EdListRow* DesignJourney::FindParameter(const std::string& label) {
   CEdListViewWidget* list = ParameterList();
   if (!list) return nullptr;
-  EdListRow* row = FindRow(*list, 0, label);
+  // "Group>Label": the row of that label inside the group, where the same label is in several groups.
+  const std::size_t within = label.find('>');
+  EdListRow* group = within == std::string::npos ? nullptr : FindRow(*list, 0, label.substr(0, within));
+  if (within != std::string::npos && !group) return nullptr;
+  EdListRow* row = group ? FindRow(*list, group->id, label.substr(within + 1)) : FindRow(*list, 0, label);
   if (!row) return nullptr;
   // Opened from the top down, each closed group by a click on its box.
   std::vector<EdListRow*> above;
