@@ -381,7 +381,7 @@ void CYAView::mouseDoubleClickEvent(QMouseEvent* event) { input_.MouseDoubleClic
 
 void CYAView::focusOutEvent(QFocusEvent* event) {
   YAScrollView::focusOutEvent(event);
-  input_.FocusLost();
+  input_.FocusLost(event->reason());
 }
 
 void CYAView::CopySelection() {

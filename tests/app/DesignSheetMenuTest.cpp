@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -80,11 +82,12 @@ class SheetMenu : public ::testing::Test {
 
   // The Sheet pop-up as a click on its title opens it, and the item at `path` ("Draw>Line") with the
   // sub-menus on the way opened as the pointer opens them; null when an item is missing.
-  QAction* OpenItem(const QString& path, QMenu** shown = nullptr) {
+  QAction* OpenItem(const QString& path, QMenu** shown = nullptr,
+                    const QString& title = QStringLiteral("Sheet")) {
     QMenuBar* bar = frame->menuBar();
     QMenu* menu = nullptr;
     for (QAction* a : bar->actions())
-      if (a->menu() && Plain(a->text()) == "Sheet") {
+      if (a->menu() && Plain(a->text()) == title) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
         menu = a->menu();
       }
@@ -107,17 +110,17 @@ class SheetMenu : public ::testing::Test {
     return nullptr;
   }
   // Clicks the item; false when it is missing or greyed.
-  bool Choose(const QString& path) {
+  bool Choose(const QString& path, const QString& title = QStringLiteral("Sheet")) {
     QMenu* menu = nullptr;
-    QAction* item = OpenItem(path, &menu);
+    QAction* item = OpenItem(path, &menu, title);
     const bool enabled = item && item->isEnabled();
     if (enabled) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     CloseMenus();
     QApplication::processEvents();
     return enabled;
   }
-  bool Enabled(const QString& path) {
-    const QAction* item = OpenItem(path);
+  bool Enabled(const QString& path, const QString& title = QStringLiteral("Sheet")) {
+    const QAction* item = OpenItem(path, nullptr, title);
     const bool enabled = item && item->isEnabled();
     CloseMenus();
     return enabled;
@@ -292,6 +295,29 @@ TEST_F(SheetMenu, GroupAndApplyDrawingOptionsWaitForASelectionAndGroupDrawnRecta
   EXPECT_NE(dynamic_cast<DrawGroupObject*>(view->Sheet().HitTest({2000, -175}, 2, nullptr)), nullptr);
   EXPECT_FALSE(Enabled("Group"));
   EXPECT_FALSE(Enabled("Apply Drawing Options"));
+}
+
+// The menu takes the focus from the worksheet as it opens; the selection stays, so Edit > Copy copies it.
+// Copy is offered only while something is selected.
+TEST_F(SheetMenu, EditCopyFromTheMenuKeepsTheSelectionAndPutsItsPictureOnTheClipboard) {
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  CYAView* view = Sheet("FreqDomain");
+  ASSERT_NE(view, nullptr);
+  view->setFocus(Qt::MouseFocusReason);
+  QApplication::clipboard()->clear();
+  EXPECT_FALSE(Enabled("Copy", QStringLiteral("Edit")));
+  Click({500, -300});  // inside "Open Loop Gain and Phase"
+  ASSERT_EQ(view->GetMode(), CYAView::kSelection);
+  ASSERT_TRUE(view->hasFocus());
+  EXPECT_TRUE(Enabled("Copy", QStringLiteral("Edit")));
+  EXPECT_EQ(view->GetMode(), CYAView::kSelection) << "opening the menu dropped the selection";
+  ASSERT_TRUE(Choose("Copy", QStringLiteral("Edit")));
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->hasImage()) << copied->formats().join(' ').toStdString();
+  EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("<svg"))
+      << copied->formats().join(' ').toStdString();
 }
 
 TEST_F(SheetMenu, FormModeIsToggledAndCheckedWhileOn) {
