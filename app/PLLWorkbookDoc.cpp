@@ -7,7 +7,9 @@
 #include "analysis/LoopSchematic.h"
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "analysis/PLLTimeSimulation.h"
 #include "app/CYAApp.h"
+#include "app/DesignRunProgress.h"
 #include "app/DesignSheets.h"
 #include "app/PLLWorkbookFile.h"
 #include "app/ProgramChip.h"
@@ -82,13 +84,20 @@ PLLWorkbookDoc::PLLWorkbookDoc(ReportTextHooks reportHooks) {
   WireSystem();
 }
 
-PLLWorkbookDoc::~PLLWorkbookDoc() = default;
+PLLWorkbookDoc::~PLLWorkbookDoc() {
+  if (auto* timeDomain = dynamic_cast<PLLTimeSimulation*>(system_->FindChild("TimeDomain")))
+    timeDomain->SetProgress(nullptr);
+}
 
 PLLSweepAnalysis* PLLWorkbookDoc::GetSweep() const {
   return dynamic_cast<PLLSweepAnalysis*>(system_->FindChild("Sweep"));
 }
 
 void PLLWorkbookDoc::WireSystem() {
+  runProgress_ =
+      std::make_unique<DesignRunProgress>([] { return GetApp() ? GetApp()->MainWindow() : nullptr; });
+  if (auto* timeDomain = dynamic_cast<PLLTimeSimulation*>(system_->FindChild("TimeDomain")))
+    timeDomain->SetProgress(runProgress_.get());
   system_->showWorksheet = [this](int sheet, bool shown) {
     if (sheet == kAuxSheet) ShowAuxSheet(shown);
     if (sheet == kSheet101) ShowSheet101(shown);
@@ -192,7 +201,7 @@ void PLLWorkbookDoc::RunSweep(SweepRunner* runner) {
   YARecalcManager* manager = GetRecalcManager();
   try {
     RunJitterSweep(
-        *sweep, *system_, [manager] { manager->Recalc(1); }, &manager->autoRecalc);
+        *sweep, *system_, [manager] { manager->Recalc(1); }, &manager->autoRecalc, runProgress_.get());
   } catch (...) {
     if (app) app->EndWaitCursor();
     throw;
