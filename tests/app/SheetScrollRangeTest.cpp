@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <QTest>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
@@ -15,10 +15,9 @@
 #include "app/CYAView.h"
 #include "app/CYAWorkbookView.h"
 #include "platform/core/RecordingSinks.h"
-#include "schematic/CYADoc.h"
-#include "schematic/DrawObject.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramTestSupport.h"
+#include "tests/app/SheetScrollCheck.h"
 
 namespace {
 
@@ -64,24 +63,8 @@ TEST_F(SheetScrollRange, EveryObjectOfEverySheetLiesInsideTheScrollRange) {
     for (const int zoom : {100, 50, 200}) {
       view->SetZoom(zoom, true);
       QApplication::processEvents();
-      QScrollBar* h = view->horizontalScrollBar();
-      QScrollBar* v = view->verticalScrollBar();
-      h->setValue(h->maximum());
-      v->setValue(v->maximum());
-      const QSize client = view->viewport()->size();
-      for (const DrawObject* o = view->Sheet().FirstObject(); o; o = o->next) {
-        DrawRect r;
-        o->GetBounds(&r);
-        r = r.Normalised();
-        // y grows upward: the lowest edge is the smaller y.
-        const QPoint farCorner = view->LogicalToDevicePoint({r.right, r.top});
-        std::ostringstream where;
-        where << name << " at " << zoom << " %: " << o->Describe(true);
-        EXPECT_LE(farCorner.x(), client.width()) << where.str();
-        EXPECT_LE(farCorner.y(), client.height()) << where.str();
-      }
-      h->setValue(0);
-      v->setValue(0);
+      EXPECT_EQ(apptest::ObjectsOutOfScrollReach(*view), std::vector<std::string>{})
+          << name << " at " << zoom;
     }
   }
   EXPECT_GE(sheets, 4);
