@@ -44,9 +44,9 @@ DrawSize CYAViewMapping::ExtentTakingIn(DrawSize sheet, const std::vector<DrawRe
   DrawSize extent = sheet;
   for (const DrawRect& o : objects) {
     const DrawRect r = o.Normalised();
-    // Only what lies right of and below the sheet's corner can be scrolled to.
-    if (r.right > 0) extent.cx = std::max(extent.cx, r.right + kObjectMargin);
-    if (r.top < 0) extent.cy = std::max(extent.cy, -r.top + kObjectMargin);
+    // An object that ends on or inside an edge leaves it where the sheet puts it.
+    if (r.right > sheet.cx) extent.cx = std::max(extent.cx, r.right + kObjectMargin);
+    if (-r.top > sheet.cy) extent.cy = std::max(extent.cy, -r.top + kObjectMargin);
   }
   return extent;
 }

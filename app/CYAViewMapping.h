@@ -44,7 +44,7 @@ class CYAViewMapping {
   // Logical units left beyond the farthest object's right and bottom edges.
   static constexpr int kObjectMargin = 50;
   // The sheet's size, widened where an object (its bounds, corners in any order, y up from the sheet's
-  // top edge at 0) reaches past its right or bottom edge, to that edge and the margin.
+  // top edge at 0) reaches past its right or bottom edge, to the object's edge and the margin.
   static DrawSize ExtentTakingIn(DrawSize sheet, const std::vector<DrawRect>& objects);
 
   void SetFitMode(bool on) { fitMode_ = on; }

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Points, Snapping, ::testing::Values(
 // clang-format on
 
 // The scroll extent of a 2600 by 1900 sheet: an object past its right or bottom edge widens it to that
-// edge and 50 units more; objects inside it, or left of and above its corner, leave it as it is.
+// object's edge and 50 units more; objects inside it or flush with its edges, or left of and above its
+// corner, leave it as it is.
 struct ExtentCase {
   std::vector<DrawRect> objects;
   DrawSize extent;
@@ -105,6 +106,7 @@ TEST_P(ScrollExtent, TakesInEveryObjectWithItsMargin) {
 INSTANTIATE_TEST_SUITE_P(Objects, ScrollExtent, ::testing::Values(
     ExtentCase{{}, {2600, 1900}},
     ExtentCase{{{100, -100, 900, -800}}, {2600, 1900}},
+    ExtentCase{{{0, -1900, 2600, 0}}, {2600, 1900}},
     ExtentCase{{{0, -1500, 900, -2000}, {1000, -2001, 1901, -1500}}, {2600, 2051}},
     ExtentCase{{{2700, -100, 1000, -800}}, {2750, 1900}},
     ExtentCase{{{-500, 300, -100, 100}}, {2600, 1900}}));
