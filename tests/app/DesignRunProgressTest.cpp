@@ -25,8 +25,7 @@
 #include "loopfilter/LoopFilter.h"
 #include "loopfilter/LoopFilterManager.h"
 #include "platform/core/RecordingSinks.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/app/ProgramTestSupport.h"
+#include "tests/app/TutorialProgram.h"
 
 namespace {
 
@@ -36,35 +35,17 @@ ProgressDialog* ShownProgressDialog() {
   return nullptr;
 }
 
-class LongTransient : public ::testing::Test {
+class LongTransient : public apptest::TutorialProgram {
  protected:
   void SetUp() override {
-    app = std::make_unique<CYAApp>(&hooks);
-    ASSERT_TRUE(app->InitInstance({apptest::kTutorial}));
-    frame = dynamic_cast<CMainFrame*>(app->MainWindow());
-    ASSERT_NE(frame, nullptr);
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
-    auto* window = dynamic_cast<CChildFrame*>(frame->MdiArea()->subWindowList()[0]->widget());
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TutorialProgram::SetUp());
     design = AsPLLWorkbookDoc(window->Workbook());
     ASSERT_NE(design, nullptr);
     timeDomain = dynamic_cast<PLLTimeSimulation*>(design->GetSystem()->FindChild("TimeDomain"));
     ASSERT_NE(timeDomain, nullptr);
     ASSERT_TRUE(timeDomain->IsEnabled());
   }
-  ~LongTransient() override {
-    app.reset();
-    apptest::ForgetDesignViews();
-  }
 
-  apptest::IsolatedFolders dirs;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scopedBoxes{boxes};
-  apptest::NoSplash hooks;
-  std::unique_ptr<CYAApp> app;
-  CMainFrame* frame = nullptr;
   PLLWorkbookDoc* design = nullptr;
   PLLTimeSimulation* timeDomain = nullptr;
 };

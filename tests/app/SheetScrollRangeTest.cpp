@@ -16,38 +16,18 @@
 #include "app/CYAWorkbookView.h"
 #include "platform/core/RecordingSinks.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/app/ProgramTestSupport.h"
 #include "tests/app/SheetScrollCheck.h"
+#include "tests/app/TutorialProgram.h"
 
 namespace {
 
-class SheetScrollRange : public ::testing::Test {
+class SheetScrollRange : public apptest::TutorialProgram {
  protected:
   void SetUp() override {
-    app = std::make_unique<CYAApp>(&hooks);
-    ASSERT_TRUE(app->InitInstance({apptest::kTutorial}));
-    frame = dynamic_cast<CMainFrame*>(app->MainWindow());
-    ASSERT_NE(frame, nullptr);
-    frame->resize(1024, 768);
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    window = dynamic_cast<CChildFrame*>(frame->MdiArea()->subWindowList()[0]->widget());
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TutorialProgram::SetUp());
     frame->MdiArea()->subWindowList()[0]->showMaximized();
     QApplication::processEvents();
   }
-  ~SheetScrollRange() override {
-    app.reset();
-    apptest::ForgetDesignViews();
-  }
-
-  apptest::IsolatedFolders dirs;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scopedBoxes{boxes};
-  apptest::NoSplash hooks;
-  std::unique_ptr<CYAApp> app;
-  CMainFrame* frame = nullptr;
-  CChildFrame* window = nullptr;
 };
 
 TEST_F(SheetScrollRange, EveryObjectOfEverySheetLiesInsideTheScrollRange) {
