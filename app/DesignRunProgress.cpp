@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "analysis/PLLManager.h"
+#include "analysis/PLLTimeSimulation.h"
 #include "app/ProgressDialog.h"
 
 DesignRunProgress::DesignRunProgress(std::function<QWidget*()> owner) : owner_(std::move(owner)) {
@@ -11,6 +13,11 @@ DesignRunProgress::DesignRunProgress(std::function<QWidget*()> owner) : owner_(s
 }
 
 DesignRunProgress::~DesignRunProgress() = default;
+
+void DesignRunProgress::AttachTimeSimulation(PLLManager& system) {
+  if (auto* timeDomain = dynamic_cast<PLLTimeSimulation*>(system.FindChild("TimeDomain")))
+    timeDomain->SetProgress(this);
+}
 
 std::int64_t DesignRunProgress::ElapsedMs() { return clock_.elapsed(); }
 

@@ -10,6 +10,7 @@
 
 #include "analysis/TimeSimulationRun.h"
 
+class PLLManager;
 class ProgressDialog;
 class QWidget;
 
@@ -25,6 +26,9 @@ class DesignRunProgress : public TimeSimulationProgress {
   void Open(const char* title, const char* prompt) override;
   bool Update(int percent) override;
   void Close() override;
+
+  // The system's time simulation reports to this object from now on.
+  void AttachTimeSimulation(PLLManager& system);
 
   // The open dialog, or null.
   ProgressDialog* Dialog() const { return dialog_.get(); }

@@ -7,7 +7,6 @@
 #include "analysis/LoopSchematic.h"
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
-#include "analysis/PLLTimeSimulation.h"
 #include "app/CYAApp.h"
 #include "app/DesignRunProgress.h"
 #include "app/DesignSheets.h"
@@ -84,10 +83,7 @@ PLLWorkbookDoc::PLLWorkbookDoc(ReportTextHooks reportHooks) {
   WireSystem();
 }
 
-PLLWorkbookDoc::~PLLWorkbookDoc() {
-  if (auto* timeDomain = dynamic_cast<PLLTimeSimulation*>(system_->FindChild("TimeDomain")))
-    timeDomain->SetProgress(nullptr);
-}
+PLLWorkbookDoc::~PLLWorkbookDoc() = default;
 
 PLLSweepAnalysis* PLLWorkbookDoc::GetSweep() const {
   return dynamic_cast<PLLSweepAnalysis*>(system_->FindChild("Sweep"));
@@ -96,8 +92,7 @@ PLLSweepAnalysis* PLLWorkbookDoc::GetSweep() const {
 void PLLWorkbookDoc::WireSystem() {
   runProgress_ =
       std::make_unique<DesignRunProgress>([] { return GetApp() ? GetApp()->MainWindow() : nullptr; });
-  if (auto* timeDomain = dynamic_cast<PLLTimeSimulation*>(system_->FindChild("TimeDomain")))
-    timeDomain->SetProgress(runProgress_.get());
+  runProgress_->AttachTimeSimulation(*system_);
   system_->showWorksheet = [this](int sheet, bool shown) {
     if (sheet == kAuxSheet) ShowAuxSheet(shown);
     if (sheet == kSheet101) ShowSheet101(shown);

@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -80,8 +80,9 @@ class SheetMenu : public ::testing::Test {
   }
   CYAView* Current() const { return dynamic_cast<CYAView*>(window->CurrentView()); }
 
-  // The Sheet pop-up as a click on its title opens it, and the item at `path` ("Draw>Line") with the
-  // sub-menus on the way opened as the pointer opens them; null when an item is missing.
+  // The pop-up `title` (the Sheet menu unless named) as a click on its title opens it, and the item at
+  // `path` ("Draw>Line") with the sub-menus on the way opened as the pointer opens them; null when an item
+  // is missing.
   QAction* OpenItem(const QString& path, QMenu** shown = nullptr,
                     const QString& title = QStringLiteral("Sheet")) {
     QMenuBar* bar = frame->menuBar();
@@ -297,29 +298,6 @@ TEST_F(SheetMenu, GroupAndApplyDrawingOptionsWaitForASelectionAndGroupDrawnRecta
   EXPECT_FALSE(Enabled("Apply Drawing Options"));
 }
 
-// The menu takes the focus from the worksheet as it opens; the selection stays, so Edit > Copy copies it.
-// Copy is offered only while something is selected.
-TEST_F(SheetMenu, EditCopyFromTheMenuKeepsTheSelectionAndPutsItsPictureOnTheClipboard) {
-  frame->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-  CYAView* view = Sheet("FreqDomain");
-  ASSERT_NE(view, nullptr);
-  view->setFocus(Qt::MouseFocusReason);
-  QApplication::clipboard()->clear();
-  EXPECT_FALSE(Enabled("Copy", QStringLiteral("Edit")));
-  Click({500, -300});  // inside "Open Loop Gain and Phase"
-  ASSERT_EQ(view->GetMode(), CYAView::kSelection);
-  ASSERT_TRUE(view->hasFocus());
-  EXPECT_TRUE(Enabled("Copy", QStringLiteral("Edit")));
-  EXPECT_EQ(view->GetMode(), CYAView::kSelection) << "opening the menu dropped the selection";
-  ASSERT_TRUE(Choose("Copy", QStringLiteral("Edit")));
-  const QMimeData* copied = QApplication::clipboard()->mimeData();
-  ASSERT_NE(copied, nullptr);
-  EXPECT_TRUE(copied->hasImage()) << copied->formats().join(' ').toStdString();
-  EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("<svg"))
-      << copied->formats().join(' ').toStdString();
-}
-
 TEST_F(SheetMenu, FormModeIsToggledAndCheckedWhileOn) {
   CYAView* view = Current();
   EXPECT_FALSE(Checked("Form Mode"));
@@ -368,6 +346,29 @@ TEST_F(SheetMenu, RenderTheSheetMenuWithItsStates) {
   ASSERT_NE(OpenItem("Draw>Schematic>Resistor", &shown), nullptr);
   EXPECT_TRUE(guitest::SaveRenders(shown, "design-sheet-menu-schematic"));
   EXPECT_TRUE(guitest::SaveRenders(frame, "design-sheet-menu-window"));
+}
+
+// The menu takes the focus from the worksheet as it opens; the selection stays, so Edit > Copy copies it.
+// Copy is offered only while something is selected.
+TEST_F(SheetMenu, EditCopyFromTheMenuKeepsTheSelectionAndPutsItsPictureOnTheClipboard) {
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  CYAView* view = Sheet("FreqDomain");
+  ASSERT_NE(view, nullptr);
+  view->setFocus(Qt::MouseFocusReason);
+  QApplication::clipboard()->clear();
+  EXPECT_FALSE(Enabled("Copy", QStringLiteral("Edit")));
+  Click({500, -300});  // inside "Open Loop Gain and Phase"
+  ASSERT_EQ(view->GetMode(), CYAView::kSelection);
+  ASSERT_TRUE(view->hasFocus());
+  EXPECT_TRUE(Enabled("Copy", QStringLiteral("Edit")));
+  EXPECT_EQ(view->GetMode(), CYAView::kSelection) << "opening the menu dropped the selection";
+  ASSERT_TRUE(Choose("Copy", QStringLiteral("Edit")));
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->hasImage()) << copied->formats().join(' ').toStdString();
+  EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("<svg"))
+      << copied->formats().join(' ').toStdString();
 }
 
 }  // namespace
