@@ -31,12 +31,11 @@
 #include "schematic/YADrawRectangle.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramTestSupport.h"
+#include "tests/app/TutorialProgram.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
-using apptest::kTutorial;
-using apptest::NoSplash;
 
 QString Plain(const QString& text) {
   QString plain = text.section(QLatin1Char('\t'), 0, 0);
@@ -50,26 +49,14 @@ QStringList Texts(const QList<QAction*>& actions) {
   return texts;
 }
 
-class SheetMenu : public ::testing::Test {
+class SheetMenu : public apptest::TutorialProgram {
  protected:
+  SheetMenu() { frameSize = QSize(1400, 900); }
   void SetUp() override {
-    app = std::make_unique<CYAApp>(&hooks);
-    ASSERT_TRUE(app->InitInstance({kTutorial}));
-    frame = dynamic_cast<CMainFrame*>(app->MainWindow());
-    ASSERT_NE(frame, nullptr);
-    frame->resize(1400, 900);
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
-    window = dynamic_cast<CChildFrame*>(frame->MdiArea()->subWindowList()[0]->widget());
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TutorialProgram::SetUp());
     ASSERT_NE(Sheet("Schematic"), nullptr);
   }
-  ~SheetMenu() override {
-    CloseMenus();
-    app.reset();
-    apptest::ForgetDesignViews();
-  }
+  ~SheetMenu() override { CloseMenus(); }
 
   // Brings the worksheet's tab to the front; its view, or null when the page is no worksheet.
   CYAView* Sheet(const char* name) {
@@ -159,13 +146,6 @@ class SheetMenu : public ::testing::Test {
     Click(to);
   }
 
-  apptest::IsolatedFolders dirs;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scopedBoxes{boxes};
-  NoSplash hooks;
-  std::unique_ptr<CYAApp> app;
-  CMainFrame* frame = nullptr;
-  CChildFrame* window = nullptr;
 };
 
 TEST_F(SheetMenu, ZoomItemsReachTheWorksheetInFrontAndARefusedZoomChangesNothing) {

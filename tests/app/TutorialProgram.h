@@ -6,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSize>
 #include <QTest>
 #include <memory>
 
@@ -25,7 +26,7 @@ class TutorialProgram : public ::testing::Test {
     ASSERT_TRUE(app->InitInstance({kTutorial}));
     frame = dynamic_cast<CMainFrame*>(app->MainWindow());
     ASSERT_NE(frame, nullptr);
-    frame->resize(1024, 768);
+    frame->resize(frameSize);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
@@ -37,6 +38,8 @@ class TutorialProgram : public ::testing::Test {
     ForgetDesignViews();
   }
 
+  // The main window's size as it first shows; a fixture may set another before SetUp.
+  QSize frameSize{1024, 768};
   IsolatedFolders dirs;
   platform::RecordingMessageSink boxes;
   platform::ScopedMessageSink scopedBoxes{boxes};

@@ -69,6 +69,16 @@ class DesignWindow : public DesignJourney {
     ASSERT_EQ(1, DesignWindowCount()) << shown << "\n" << boxes.All();
   }
 
+  // Each worksheet brought to the front by its tab can be scrolled to every object on it.
+  void ExpectEverySheetToReachItsObjects() {
+    for (const char* sheet : {"Components", "FreqDomain", "TimeDomain", "Schematic"}) {
+      ASSERT_TRUE(ClickTab(sheet)) << sheet;
+      auto* view = dynamic_cast<CYAView*>(WorkbookView()->ActivePageView());
+      ASSERT_NE(view, nullptr) << sheet;
+      EXPECT_EQ(apptest::ObjectsOutOfScrollReach(*view), std::vector<std::string>{}) << sheet;
+    }
+  }
+
   std::vector<std::string> route;
   std::string shown;
 };
@@ -90,12 +100,7 @@ TEST_F(DesignWindow, WhatTheTutorialDesignOffersIsThereAndReachedRender) {
   Render("tutorial-buttons");
 
   // Every sheet's objects can be scrolled to.
-  for (const char* sheet : {"Components", "FreqDomain", "TimeDomain", "Schematic"}) {
-    ASSERT_TRUE(ClickTab(sheet)) << sheet;
-    auto* view = dynamic_cast<CYAView*>(pages->ActivePageView());
-    ASSERT_NE(view, nullptr) << sheet;
-    EXPECT_EQ(apptest::ObjectsOutOfScrollReach(*view), std::vector<std::string>{}) << sheet;
-  }
+  ExpectEverySheetToReachItsObjects();
 
   // A click selects the open-loop plot; Edit > Copy from the menu puts its picture on the clipboard.
   ASSERT_TRUE(ClickTab("FreqDomain"));
@@ -161,12 +166,7 @@ TEST_F(DesignWindow, TheReopenedTutorialDesignsSheetsReachEveryObjectRender) {
   ASSERT_TRUE(OpenTutorialCopy());
   CYAWorkbookView* pages = WorkbookView();
   ASSERT_NE(pages, nullptr);
-  for (const char* sheet : {"Components", "FreqDomain", "TimeDomain", "Schematic"}) {
-    ASSERT_TRUE(ClickTab(sheet)) << sheet;
-    auto* view = dynamic_cast<CYAView*>(pages->ActivePageView());
-    ASSERT_NE(view, nullptr) << sheet;
-    EXPECT_EQ(apptest::ObjectsOutOfScrollReach(*view), std::vector<std::string>{}) << sheet;
-  }
+  ExpectEverySheetToReachItsObjects();
   ASSERT_TRUE(ClickTab("FreqDomain"));
   auto* view = dynamic_cast<CYAView*>(pages->ActivePageView());
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
