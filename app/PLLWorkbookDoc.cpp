@@ -10,6 +10,7 @@
 #include "analysis/PLLSweepAnalysis.h"
 #include "app/AppFolders.h"
 #include "app/CYAApp.h"
+#include "app/DesignRunProgress.h"
 #include "app/DesignSheets.h"
 #include "app/PLLWorkbookFile.h"
 #include "app/ProgramChip.h"
@@ -100,6 +101,9 @@ PLLSweepAnalysis* PLLWorkbookDoc::GetSweep() const {
 }
 
 void PLLWorkbookDoc::WireSystem() {
+  runProgress_ =
+      std::make_unique<DesignRunProgress>([] { return GetApp() ? GetApp()->MainWindow() : nullptr; });
+  runProgress_->AttachTimeSimulation(*system_);
   system_->showWorksheet = [this](int sheet, bool shown) {
     if (sheet == kAuxSheet) ShowAuxSheet(shown);
     if (sheet == kSheet101) ShowSheet101(shown);
@@ -203,7 +207,7 @@ void PLLWorkbookDoc::RunSweep(SweepRunner* runner) {
   YARecalcManager* manager = GetRecalcManager();
   try {
     RunJitterSweep(
-        *sweep, *system_, [manager] { manager->Recalc(1); }, &manager->autoRecalc);
+        *sweep, *system_, [manager] { manager->Recalc(1); }, &manager->autoRecalc, runProgress_.get());
   } catch (...) {
     if (app) app->EndWaitCursor();
     throw;

@@ -11,6 +11,7 @@
 #include "app/YAFontManager.h"
 #include "presentation/ReportText.h"
 
+class DesignRunProgress;
 class PLLContext;
 class PLLManager;
 class PLLSweepAnalysis;
@@ -146,6 +147,8 @@ class PLLWorkbookDoc : public CYADesktopWorkbookDoc {
 
   std::uint32_t flags_ = 0;
   PLLManager* system_ = nullptr;  // a child of the workbook's symbol
+  // The dialog with Cancel of the time simulation and the jitter sweep when they run long.
+  std::unique_ptr<DesignRunProgress> runProgress_;
   YAFontManager fonts_;
   std::unique_ptr<YASchematicLib> schematicLib_;
   std::unique_ptr<YASchematicLib> chipSchematicLib_;

@@ -318,7 +318,7 @@ class TutorialWindow : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TutorialWindow, TheButtonsFollowTheTutorialPageAndHideOnResize) {
+TEST_F(TutorialWindow, TheButtonsFollowTheTutorialPageAtAnySize) {
   Window w;
   w.doc.LoadTutorialList(List().c_str());
   w.Attach();
@@ -335,10 +335,22 @@ TEST_F(TutorialWindow, TheButtonsFollowTheTutorialPageAndHideOnResize) {
   EXPECT_EQ(w.view->NextButton()->geometry().bottom() + 1, w.view->PageArea().height());
   EXPECT_EQ(w.view->PrevButton()->geometry().right() + 1, w.view->NextButton()->geometry().left());
 
-  w.view->resize(700, 400);
-  QApplication::processEvents();
-  EXPECT_FALSE(w.view->NextButton()->isVisible());
+  // The first page sends the user to them: a window made smaller or larger keeps them, on the strip.
+  for (const QSize size : {QSize(700, 400), QSize(1100, 760)}) {
+    w.view->resize(size);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.view->NextButton()->isVisible()) << size.width();
+    EXPECT_TRUE(w.view->PrevButton()->isVisible()) << size.width();
+    EXPECT_EQ(w.view->NextButton()->geometry().bottom() + 1, w.view->PageArea().height());
+  }
+  // Brought to the front again while it is in front (the window opening on it).
+  w.view->SelectTab("Tutorial");
+  EXPECT_TRUE(w.view->NextButton()->isVisible());
   w.view->SelectTab("Components");
+  EXPECT_FALSE(w.view->NextButton()->isVisible());
+  w.view->resize(900, 600);
+  QApplication::processEvents();
+  EXPECT_FALSE(w.view->NextButton()->isVisible());  // only a tutorial page has them
   w.view->SelectTab("Tutorial");
   EXPECT_TRUE(w.view->NextButton()->isVisible());
   w.view->SelectTab("Components");

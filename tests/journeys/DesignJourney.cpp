@@ -90,6 +90,9 @@ CListEditCtrl* DesignJourney::OpenParameterBox(const std::string& label) {
   EdListRow* row = FindParameter(label);
   const auto* cell = row ? dynamic_cast<ELStringSubItem*>(row->GetSubItem(1)) : nullptr;
   if (!cell) return nullptr;
+  // A row below the list's window is scrolled to first, as the user does.
+  list->EnsureVisible(cell->GetRect());
+  QApplication::processEvents();
   const QPoint at = Centre(*list, cell->GetRect());
   // The first click makes the cell current, the second opens its box with the text selected.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
