@@ -25,6 +25,17 @@ int TextCalls(const platform::RecordingDrawContext& dc, const std::string& text)
   return n;
 }
 
+// The two labels of a hand-written record: "C7" and "100p" at (5, 6), visible, left and bottom aligned.
+void PutLabels(std::vector<std::uint8_t>& bytes) {
+  for (const char* text : {"C7", "100p"}) {
+    Put(bytes, Str(text));
+    Put(bytes, Le32(5));
+    Put(bytes, Le32(6));
+    Put(bytes, Le32(1));
+    Put(bytes, Le32(8));
+  }
+}
+
 std::unique_ptr<SchematicComponent> Make(int kind, const std::string& des, const std::string& val) {
   auto c = std::make_unique<SchematicComponent>(kind, YADrawOptions{});
   c->designator.SetText(des);
@@ -167,13 +178,7 @@ TEST(SchematicComponent, ReadsAVersion1RecordWithDefaults) {
   Put(bytes, Le32(100));
   Put(bytes, Le32(-50));
   Put(bytes, Le32(1));  // orientation 1
-  for (const char* text : {"C7", "100p"}) {
-    Put(bytes, Str(text));
-    Put(bytes, Le32(5));
-    Put(bytes, Le32(6));
-    Put(bytes, Le32(1));
-    Put(bytes, Le32(8));
-  }
+  PutLabels(bytes);
   platform::Archive ar = platform::Archive::FromBytes(bytes);
   SchematicComponent c;
   c.Serialize(ar);
@@ -286,13 +291,7 @@ TEST_P(ComponentRecordVersion, ReadsItsFieldsAndDefaultsTheRest) {
     Put(bytes, {0, 0, 0, 0, 0, 0, 0, 0x40});  // 2.0
   }
   if (v >= 4) Put(bytes, Str("S:NO_NCTR"));
-  for (const char* text : {"C7", "100p"}) {
-    Put(bytes, Str(text));
-    Put(bytes, Le32(5));
-    Put(bytes, Le32(6));
-    Put(bytes, Le32(1));
-    Put(bytes, Le32(8));
-  }
+  PutLabels(bytes);
   platform::Archive ar = platform::Archive::FromBytes(bytes);
   SchematicComponent c;
   c.Serialize(ar);
