@@ -1,7 +1,7 @@
 // The loop picture over the shipped symbol sources: every listed filter topology, plain and floating,
 // with each lock-detect circuit, with and without a prescaler, on every chip symbol, laid out and then
 // checked from the layout's own geometry: every wire end meets a pin line, a component lead or another
-// wire; every terminal of a part has its pin line; no two component symbols or labels overlap.
+// wire; every terminal the layout joins has its pin line; no two symbols, labels or texts overlap.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,6 +24,7 @@
 #include "schematic/DrawLine.h"
 #include "schematic/SchematicComponent.h"
 #include "schematic/YACptGraphic.h"
+#include "schematic/YADrawText.h"
 #include "schematic/YAPLLSchematic.h"
 #include "schematic/YASchTerminal.h"
 #include "schematic/YASchematicLib.h"
@@ -71,12 +72,17 @@ struct Geometry {
   };
   std::vector<Segment> lines;    // pin lines and the parts' own wiring
   std::vector<DrawPoint> leads;  // component lead ends
-  std::vector<Box> boxes;        // shown component symbols and labels
+  std::vector<Box> boxes;        // shown component symbols, their labels and texts
 
   void Add(const YASubSchematic& part, const std::string& partName) {
     for (const DrawObject* o = part.children.head; o; o = o->next) {
       if (const auto* l = dynamic_cast<const DrawLine*>(o)) {
         if (!l->IsHidden()) lines.push_back({l->start, l->end});
+        continue;
+      }
+      if (const auto* t = dynamic_cast<const YADrawText*>(o)) {
+        if (!t->IsHidden() && !t->text.empty())
+          boxes.push_back({t->bounds.Normalised(), partName + " text \"" + t->text + "\"", t});
         continue;
       }
       const auto* c = dynamic_cast<const SchematicComponent*>(o);
@@ -89,10 +95,7 @@ struct Geometry {
       leads.push_back({(g.left + g.right) / 2, g.top});
       leads.push_back({(g.left + g.right) / 2, g.bottom});
       const std::string name = partName + " " + c->GetName();
-      // Ground, bus and pin symbols end the lead they stand on; the others take room of their own.
-      if (c->kind != SchematicComponent::kGround && c->kind != SchematicComponent::kBus &&
-          c->kind != SchematicComponent::kPin)
-        boxes.push_back({g, name + " symbol", c});
+      boxes.push_back({g, name + " symbol", c});
       if (c->flags & SchematicComponent::kLabelsSuppressed) continue;
       for (const ComponentText* t : {&c->designator, &c->value})
         if (t->visible && !t->text.empty() && t->boundsValid)
