@@ -45,6 +45,15 @@ YASubSchematic* Symbol(const std::string& name, const Terminals& terminals,
   return s;
 }
 
+// Both libraries' "Chip" carry the box named "CHIP" that the picture fills with the part number.
+YASubSchematic* WithPartNumberBox(YASubSchematic* chip) {
+  auto* box = new DrawTextBox(YADrawOptions{});
+  box->SetLinkName("CHIP");
+  chip->AddChild(box);
+  chip->RecalcBounds();
+  return chip;
+}
+
 const Terminals kChip{{1, {0, 0}},       {2, {-50, -100}},  {11, {100, -100}}, {12, {100, -50}},
                       {13, {100, -150}}, {14, {100, -180}}, {15, {50, -200}},  {16, {100, -190}}};
 const Terminals kFilter{{1, {0, 0}}, {2, {0, -50}}, {3, {0, -60}}, {11, {100, 0}}};
@@ -57,7 +66,7 @@ class LoopPicture : public testing::Test {
     std::filesystem::create_directories(dir);
     auto generic = std::make_unique<YASchematicLib>((dir / "schdat.lib").string(), nullptr);
     for (YASubSchematic* s :
-         {Symbol("Chip", kChip), Symbol("CPP_2C", kFilter, {"R1", "C1", "C2"}),
+         {WithPartNumberBox(Symbol("Chip", kChip)), Symbol("CPP_2C", kFilter, {"R1", "C1", "C2"}),
           Symbol("CPP_2C_FLOAT", kFilter), Symbol("VCO", {{1, {0, 0}}, {2, {100, 0}}, {3, {80, 0}}}, {"VCO"}),
           Symbol("Vanto_VCO", {{1, {0, 0}}, {2, {150, 0}}, {3, {100, 0}}}),
           Symbol("KSX5563A_VCO", {{1, {0, 0}}, {2, {150, 0}}, {3, {100, -80}}}),
@@ -66,11 +75,7 @@ class LoopPicture : public testing::Test {
           Symbol("AnLockDetect", {{1, {0, 0}}}, {"R20"})})
       generic->Add(s);
     auto chips = std::make_unique<YASchematicLib>((dir / "schChipDat.lib").string(), nullptr);
-    YASubSchematic* fallback = Symbol("Chip", kChip, {"Rset"});
-    auto* partNumber = new DrawTextBox(YADrawOptions{});
-    partNumber->SetLinkName("CHIP");
-    fallback->AddChild(partNumber);
-    chips->Add(fallback);
+    chips->Add(WithPartNumberBox(Symbol("Chip", kChip, {"Rset"})));
     chips->Add(Symbol("TPL-2208_E", kChip, {"Rset", "E"}));
     SetSchematicLib(1, std::move(generic));
     SetSchematicLib(2, std::move(chips));
