@@ -393,6 +393,32 @@ TEST(P2CSchematic, ExchangedCapacitorsShowEachOthersValue) {
   }
 }
 
+// The series-resistance form draws an "Rx": its label shows the filter's series resistance, a plain
+// number, as the resistor parameters show theirs, and follows it; the other forms bind none.
+TEST(P2CSchematic, TheSeriesResistanceFormShowsItsRx) {
+  FilterWorld world;
+  auto f = Make(world, P2C::kSeriesResistance);
+  f->SetRx(50);
+  passive::FakeViews views;
+  f->BindSchematicText(&views);
+  ASSERT_NE(nullptr, views.Shows("Rx"));
+  ASSERT_FALSE(views.views["Rx"]->texts.empty());
+  f->R1.SetValue(50, 1);
+  EXPECT_EQ(f->R1.GetText(), views.views["Rx"]->texts.back());
+  f->SetRx(1500);
+  f->R1.SetValue(1500, 1);
+  EXPECT_EQ("1.50k", f->R1.GetText());
+  EXPECT_EQ(f->R1.GetText(), views.views["Rx"]->texts.back());
+  f->UnbindSchematicText(&views);
+  EXPECT_EQ(nullptr, views.Shows("Rx"));
+
+  auto plain = Make(world, P2C::kPlain);
+  passive::FakeViews plainViews;
+  plain->BindSchematicText(&plainViews);
+  EXPECT_EQ(0u, plainViews.views.count("Rx"));
+  plain->UnbindSchematicText(&plainViews);
+}
+
 TEST(P2CBoard, NetlistAndBoardValuesBySubtype) {
   FilterWorld world;
   for (int subtype : {0, 1, 2}) {
