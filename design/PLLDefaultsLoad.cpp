@@ -1,6 +1,7 @@
 // PLLDefaults::Load: reading the defaults file in the model-definition language.
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <limits>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/ReadFile.h"
 
 namespace {
 
@@ -25,8 +27,10 @@ int ToIntField(double x, double fallback) {
 
 bool PLLDefaults::Load(const char* path) {
   if (!path) return true;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file) {
+  std::string bytes;
+  const bool read = static_cast<bool>(platform::ReadFileBytes(path, bytes));
+  std::istringstream file(bytes);
+  if (!read) {
     SetFallbackValues();
     return false;
   }

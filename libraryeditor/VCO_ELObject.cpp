@@ -9,6 +9,7 @@
 #include "dataflow/YAInterpolatingTable.h"
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
+#include "design/PLLDefaults.h"
 #include "design/PhaseNoiseData.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
@@ -71,7 +72,8 @@ bool IsWrittenName(const std::string& name) {
   static const char* const kNames[] = {"Manufacturer", "ManufWWW",   "Webpage",     "fscale",
                                        "Kv ppm",       "Input Cap.", "Stability",   "Tmin",
                                        "Tmax",         "Power",      "Slew Rate",   "Output Vpp",
-                                       "Vcc",          "Icc",        "TuningTable", "PNTable"};
+                                       "Vcc",          "Icc",        "TuningTable", "PNTable",
+                                       "Multiband",    "MultibandModel"};
   for (const char* n : kNames)
     if (name == n) return true;
   return false;
@@ -195,6 +197,10 @@ int VCO_ELObject::OnParameterChanged(int id) {
       return 1;
     case kTuningTableId:
       if (!IsVCOMode()) return 0;
+      if (!tablesReadOnly_.empty()) {
+        GetLibraryHost().ShowMessage(tablesReadOnly_);
+        return 0;
+      }
       TuningVectorFromTable();
       RebuildTuningInterpolation(0);
       Changed(2);
@@ -208,6 +214,10 @@ int VCO_ELObject::OnParameterChanged(int id) {
       Changed(4);
       return 1;
     case kPhaseNoiseTableId:
+      if (!tablesReadOnly_.empty()) {
+        GetLibraryHost().ShowMessage(tablesReadOnly_);
+        return 0;
+      }
       pnTable_.GetValues(&pn_);
       UpdatePhaseNoiseModel();
       Changed(4);
@@ -263,6 +273,16 @@ void VCO_ELObject::UpdatePhaseNoiseModel() {
     case POINT_FLOOR:
       noise_.SetPointFloor(ValueOf("PN Level"), ValueOf("  at frequency"), ValueOf("PN Floor"), flicker);
       break;
+    case LEESON: {
+      // The resonator figures as the program's reader takes them, its defaults for those not given: the
+      // graph shows this model's noise, never that of the model shown before.
+      const PLLDefaults& d = PLLDefaults::Application();
+      auto given = [this](const char* name, double fallback) { return InUse(name) ? ValueOf(name) : fallback; };
+      const double q = InUse("Qloaded") ? ValueOf("Qloaded") : given("QLoaded", d.dVCO_QLoaded);
+      noise_.SetLeeson(given("Pout", d.dVCO_Pout), q, given("NF", d.dVCO_NF), d.dVCO_PNFlickerCorner,
+                       given("LeesonFreq", d.dVCO_FreqTest));
+      break;
+    }
     case PN_TABLE: {
       PhaseNoiseData data;
       data.kind = PhaseNoiseData::kTable;
@@ -536,8 +556,44 @@ int VCO_ELObject::ValidatePhaseNoiseTable(std::string& messages) {
   return 0;
 }
 
-int VCO_ELObject::Validate(std::string& messages) {
+int VCO_ELObject::ValidateRequiredMembers(std::string& messages) {
   int valid = 1;
+  for (YASymbol* child = FirstChild(); child; child = NextChild(child)) {
+    const auto* selector = dynamic_cast<ELVariable*>(child);
+    const ELTemplate* member = selector ? selector->GetTemplate() : nullptr;
+    if (!member || member->kind != ELTemplate::kSelector) continue;
+    // A VCXO is tuned by its pulling figures, whichever tuning law its text left selected.
+    if (member->name == "Tuning Law" && GetType() == 1) continue;
+    const int chosen = selector->GetOptionIndex();
+    int at = 0;
+    const ELSelection* selection = member->selections.head;
+    for (; selection && at < chosen; selection = selection->next) ++at;
+    if (!selection || chosen < 0) continue;
+    const std::string& names = selection->requiredNames;
+    for (std::size_t from = 0; from < names.size();) {
+      std::size_t end = names.find(';', from);
+      if (end == std::string::npos) end = names.size();
+      const std::string name = names.substr(from, end - from);
+      from = end + 1;
+      if (name.empty()) break;
+      // The tables are checked as tables below.
+      if (name == "TuningTable" || name == "PNTable") continue;
+      for (YASymbol* other = FirstChild(); other; other = NextChild(other)) {
+        const auto* v = dynamic_cast<ELVariable*>(other);
+        if (!v || !v->GetTemplate() || v->GetTemplate()->libraryName != name) continue;
+        if (v->IsOmitted()) {
+          messages += "Variable \"" + v->GetName() + "\" must be defined\n";
+          valid = 0;
+        }
+        break;
+      }
+    }
+  }
+  return valid;
+}
+
+int VCO_ELObject::Validate(std::string& messages) {
+  int valid = ValidateRequiredMembers(messages);
   if (IsVCOMode() && GetType() != 1) {
     const int law = GetTuningLaw();
     if (law == TUNINGTABLE && !ValidateTuningTable(messages)) valid = 0;
@@ -626,6 +682,36 @@ int VCO_ELObject::WriteModelText(std::string& text) {
       number("F2", d);
       number("V1", 1);
       number("V2", 1);
+    } else if (law == MULTIBAND) {
+      number("Kv", d);
+      number("V0", 1);
+      number("f(V0)", d);
+      number("F1", d);
+      number("F2", d);
+      number("V1", 1);
+      number("V2", 1);
+      if (InUse("Multiband")) {
+        Vector<double> bands;
+        Number("Multiband")->GetAllowedValues(&bands);
+        // Six figures a band, as the program's reader takes them; they are kept as read (the reader
+        // scales the frequencies among them itself).
+        out << "Multiband = {\n";
+        for (int i = 0; i < bands.n; ++i)
+          out << CellText(bands[i]) << (i + 1 < bands.n ? "," : "") << ((i + 1) % 6 == 0 || i + 1 == bands.n ? "\n" : "");
+        out << "}\n";
+      }
+      // No option bits is the reader's default; written, the key alone would make the model multiband.
+      double bits = 0;
+      if (InUse("MultibandModel") && Variable("MultibandModel")->GetNumericValue(&bits) && bits != 0)
+        out << "MultibandModel = " << CellText(bits) << "\n";
+    } else if (law == VCXO_PULLING) {
+      number("f(V0)", d);
+      number("F1", d);
+      number("F2", d);
+      number("V1", 1);
+      number("V2", 1);
+      number("VCXO Fpull", 1);
+      number("Kv", d);
     } else if (law == TUNINGTABLE || law == DATASHEET_KV) {
       number("Kv", d);
       number("F1", d);
@@ -752,9 +838,11 @@ int VCO_ELObject::CalculateResult(YAResult* result, int) {
 int VCO_ELObject::CalculateTuningLaw(YARealResult& r) {
   if (!IsVCOMode() || (GetType() == 1 && GetTuningLaw() != TUNINGTABLE)) return Undrawable(r);
   const int law = GetTuningLaw();
+  // An ideal-Kv model with a tuning range is drawn over it, not over a range it cannot tune.
+  const bool spans = InUse("V1") && InUse("V2") && ValueOf("V1") < ValueOf("V2");
   if (ranges_.fixedRanges)
     r.SetXRange(new YALinearRange(ranges_.startVolts, ranges_.stopVolts, ranges_.points));
-  else if (law == TWOPOINT || law == DATASHEET_KV)
+  else if (law == TWOPOINT || law == DATASHEET_KV || (law == IDEAL && spans))
     r.SetXRange(new YALinearRange(ValueOf("V1"), ValueOf("V2"), 60));
   else
     r.SetXRange(new YALinearRange(0, 30, 60));

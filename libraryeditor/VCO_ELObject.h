@@ -20,7 +20,7 @@ class YAInterpolatingTable;
 
 class VCO_ELObject : public ELObject {
  public:
-  enum TuningLaw { IDEAL = 0, TWOPOINT = 1, TUNINGTABLE = 2, DATASHEET_KV = 3 };
+  enum TuningLaw { IDEAL = 0, TWOPOINT = 1, TUNINGTABLE = 2, DATASHEET_KV = 3, MULTIBAND = 4, VCXO_PULLING = 5 };
   enum PhaseNoiseKind { NONE = 0, TWO_CORNER = 1, POINT_FLOOR = 2, LEESON = 3, PN_TABLE = 4 };
   enum Id {
     kKv = 1,
@@ -82,6 +82,10 @@ class VCO_ELObject : public ELObject {
   // Binds a table to the list page of its sheet and shows its rows there (null lets the page go).
   void AttachTuningTableView(CEdListView* view) { AttachTableView(tuningTable_, view); }
   void AttachPhaseNoiseTableView(CEdListView* view) { AttachTableView(pnTable_, view); }
+  // A model edited as its text shows its tables without taking edits: a typed cell is refused with
+  // `reason` shown, so that nothing typed there is dropped unseen. An empty reason lets them be edited.
+  void SetTablesReadOnly(const std::string& reason) { tablesReadOnly_ = reason; }
+  const std::string& TablesReadOnlyReason() const { return tablesReadOnly_; }
   // Resizes a table (1 tuning, 2 phase noise) and applies a data option as the properties dialogs ask.
   void ResizeTable(int which, int rows, int dataOption);
 
@@ -125,6 +129,7 @@ class VCO_ELObject : public ELObject {
   void RefreshPhaseNoiseTable();
   void TuningVectorFromTable();
   void SetTuningHeading();
+  int ValidateRequiredMembers(std::string& messages);
   int ValidateTuningTable(std::string& messages);
   int ValidatePhaseNoiseTable(std::string& messages);
   int CalculateTuningLaw(YARealResult& r);
@@ -144,4 +149,5 @@ class VCO_ELObject : public ELObject {
   VCOGraphRanges ranges_;
   bool loading_ = false;
   int outputType_ = 0;  // 1 to 5 as the model text names them; 0 none
+  std::string tablesReadOnly_;
 };

@@ -572,7 +572,7 @@ void WBFrame::ExecuteCommand(int id) {
     }
     case kGraphRanges: {
       KestraneVCOProperties dialog(doc_.ModelObject().GraphRanges(), this);
-      if (dialog.exec() == QDialog::Accepted) doc_.ModelObject().GraphRanges() = dialog.Ranges();
+      if (dialog.exec() == QDialog::Accepted) doc_.OnGraphRanges(dialog.Ranges());
       break;
     }
     default:
