@@ -7,10 +7,10 @@
 #include "app/WorkbookViewLink.h"
 #include "dataflow/YAShell.h"
 #include "platform/core/FileChooser.h"
+#include "platform/core/ReadFile.h"
 #include "platform/gui/FileDialogs.h"
 #include "presentation/RichTextPageName.h"
 #include "presentation/YARichEditDoc.h"
-#include "platform/core/ReadFile.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
 #include "platform/core/ReadFile.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
 #include "platform/core/Profile.h"
-#include "platform/core/SaveFile.h"
 #include "platform/core/ReadFile.h"
+#include "platform/core/SaveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -102,7 +102,8 @@ int LibraryProvisioning::ReadLibraryVersion(const std::string& folder) {
   if (!platform::ReadFileBytes(WithTrailingSlash(folder) + kStampFile, bytes)) return 0;
   std::istringstream in(bytes);
   std::string line;
-  if (!std::getline(in, line) && line.empty()) return 0;
+  // A stamp that can be read counts, even an empty one: its first line is then shorter than six.
+  std::getline(in, line);
   if (line.size() > 255) line.resize(255);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() < 6) return 1;

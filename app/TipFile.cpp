@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+
 #include "platform/core/ReadFile.h"
 
 bool TipFile::Load(const std::string& path) {

@@ -1,8 +1,8 @@
 // PLLDefaults::Load: reading the defaults file in the model-definition language.
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "design/PLLDefaults.h"

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "design/VCOContext.h"
 #include "library/LibraryHost.h"
@@ -16,8 +16,8 @@
 #include "library/VCOLibManager.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileTime.h"
-#include "platform/core/SaveFile.h"
 #include "platform/core/ReadFile.h"
+#include "platform/core/SaveFile.h"
 
 namespace {
 

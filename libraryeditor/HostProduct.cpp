@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
+
 #include "platform/core/ReadFile.h"
 
 namespace {

@@ -41,6 +41,8 @@ class LibraryWBDoc : public CYADesktopWorkbookDoc {
       "Library files in the \\libBackup directory ahould not be edited. "
       "See under Libraries in the Corvelle or Mirelka main menu. Press CANCEL to abort";
 
+  static constexpr const char* kReadOnlyQuestion = " is read-only.\nDo you want to replace it?";
+
   // Navigation bits.
   static constexpr int kHasPrevious = 1;
   static constexpr int kHasNext = 2;

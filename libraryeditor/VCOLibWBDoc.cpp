@@ -154,6 +154,14 @@ void VCOLibWBDoc::LoadCurrentModel() {
   }
   SetModelObjectInUse(useObject ? 1 : 0);
   model_->SetTablesReadOnly(useObject ? std::string() : std::string(kTextModelTables));
+  if (noiseView_) {
+    // The offset column, then one noise column for every carrier the table was measured at.
+    const int columns = model_->PhaseNoiseColumns() + 1;
+    std::vector<int> widths(static_cast<std::size_t>(columns), 20);
+    widths[0] = 14;
+    if (noiseView_->GetColumnCount() != columns)
+      noiseView_->SetColumns(columns, widths.data(), widths.data(), columns, 0);
+  }
   for (CEdListView* view : {tuningView_, noiseView_})
     if (auto* sheet = dynamic_cast<LibraryTableSheet*>(view))
       sheet->SetHintText(useObject ? (view == tuningView_ ? kTuningTableHint : "") : kTextModelTables);

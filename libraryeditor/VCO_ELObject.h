@@ -20,7 +20,14 @@ class YAInterpolatingTable;
 
 class VCO_ELObject : public ELObject {
  public:
-  enum TuningLaw { IDEAL = 0, TWOPOINT = 1, TUNINGTABLE = 2, DATASHEET_KV = 3, MULTIBAND = 4, VCXO_PULLING = 5 };
+  enum TuningLaw {
+    IDEAL = 0,
+    TWOPOINT = 1,
+    TUNINGTABLE = 2,
+    DATASHEET_KV = 3,
+    MULTIBAND = 4,
+    VCXO_PULLING = 5
+  };
   enum PhaseNoiseKind { NONE = 0, TWO_CORNER = 1, POINT_FLOOR = 2, LEESON = 3, PN_TABLE = 4 };
   enum Id {
     kKv = 1,
@@ -112,6 +119,8 @@ class VCO_ELObject : public ELObject {
   ELTable& PhaseNoiseTable() { return pnTable_; }
   const Vector<double>& TuningVector() const { return tuning_; }
   const Vector<double>& PhaseNoiseVector() const { return pn_; }
+  // 2, or 1 + the number of carriers of a table measured at more than one.
+  int PhaseNoiseColumns() const { return pnColumns_; }
   OscPhaseNoise& PhaseNoiseModel() { return noise_; }
   VCOGraphRanges& GraphRanges() { return ranges_; }
   ELDouble* Number(const char* name) const;
@@ -134,7 +143,10 @@ class VCO_ELObject : public ELObject {
   int ValidatePhaseNoiseTable(std::string& messages);
   int CalculateTuningLaw(YARealResult& r);
   int CalculatePhaseNoise(YARealResult& r);
-  void WriteTable(std::ostream& out, const char* key, const Vector<double>& values, double divisor);
+  void WriteTable(std::ostream& out, const char* key, const Vector<double>& values, double divisor,
+                  int columns);
+  // The phase-noise table's columns follow its carriers: one noise column for each.
+  void SetPhaseNoiseColumns();
 
   char vco_ = 0;
   int ref_ = 0;
@@ -150,4 +162,6 @@ class VCO_ELObject : public ELObject {
   bool loading_ = false;
   int outputType_ = 0;  // 1 to 5 as the model text names them; 0 none
   std::string tablesReadOnly_;
+  Vector<double> pnCarriers_;  // "PNMeasFreq": the carriers the table was measured at
+  int pnColumns_ = 2;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+
 #include "platform/core/ReadFile.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "dataflow/YARange.h"
 #include "platform/core/NumberText.h"
-#include "presentation/PlotDocument.h"
 #include "platform/core/ReadFile.h"
+#include "presentation/PlotDocument.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+
 #include "platform/core/ReadFile.h"
 
 bool YARichEditDoc::LoadFromFile(const char* path) {

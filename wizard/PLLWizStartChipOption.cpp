@@ -57,7 +57,8 @@ class AppStartPageServices : public StartPageServices {
     CYAApp* app = GetApp();
     if (!app) return 0;
     // Kept in this version's section; a choice stored by earlier builds in the plain one still counts.
-    return app->Profile().GetInt(AppSettings::Section("Settings"), "CSO", app->Profile().GetInt("Settings", "CSO", 0));
+    return app->Profile().GetInt(AppSettings::Section("Settings"), "CSO",
+                                 app->Profile().GetInt("Settings", "CSO", 0));
   }
   void StoreKind(int kind) override {
     if (CYAApp* app = GetApp()) app->Profile().WriteInt(AppSettings::Section("Settings"), "CSO", kind);

@@ -112,8 +112,8 @@ TEST_P(FractionCarry, IntoTheRegisterAboveAndTheFrequencyMoveIsTold) {
   const CarryCase& c = GetParam();
   ProgramDetails d;
   FractionalN(d, c.modulus, c.modulus2);
+  // Typing the frequency updates the registers.
   ASSERT_TRUE(d.Value(ProgramDetails::kFrequency).SetValueChecked(c.n * 1e6, 1, 1));
-  d.UpdateRegs();
   EXPECT_EQ(d.Get(ProgramDetails::kA), c.integer);
   EXPECT_EQ(d.Get(ProgramDetails::kFrac), c.frac);
   if (c.modulus2 > 0) EXPECT_EQ(d.Get(ProgramDetails::kFrac2), c.frac2);
@@ -135,7 +135,6 @@ TEST(ProgramDetails, AFrequencyOnAChannelIsNotWarnedOf) {
   ProgramDetails d;
   FractionalN(d, 100);
   ASSERT_TRUE(d.Value(ProgramDetails::kFrequency).SetValueChecked(10.25e6, 1, 1));
-  d.UpdateRegs();
   EXPECT_EQ(d.Get(ProgramDetails::kFrac), 25);
   EXPECT_EQ(d.Warning(), "");
 }

@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Stamps, StampReading, ::testing::Values(
 
 TEST_F(Provisioning, TheProgramsOwnStampReadsAsItsVersionAndNoStampAsNothing) {
   EXPECT_EQ(LibraryProvisioning::ReadLibraryVersion((dirs.Root() / "none").string()), 0);
+  Write(dirs.Root() / "empty" / "Version.txt", "");  // readable, with a first line shorter than six
+  EXPECT_EQ(LibraryProvisioning::ReadLibraryVersion((dirs.Root() / "empty").string()), 1);
   ASSERT_TRUE(LibraryProvisioning::WriteLibraryStamp(dirs.Root().string()));
   EXPECT_EQ(Read(dirs.Root() / "Version.txt"), "5.8001\nDo not modify or delete this file\n");
   EXPECT_EQ(LibraryProvisioning::ReadLibraryVersion(dirs.Root().string()), AppSettings::kProgramVersion);

@@ -5,6 +5,7 @@
 
 #include <QTextEdit>
 #include <filesystem>
+#include <set>
 
 #include "dataflow/ELDouble.h"
 #include "dataflow/ELModel.h"
@@ -138,18 +139,67 @@ INSTANTIATE_TEST_SUITE_P(
                     "Variable \"Kv\" must be defined"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SavedLibraryChecks, EveryShippedLibrarySavesAndReadsAgain) {
-  for (const char* name : {"VCO/Halvard_VCO.lib", "VCO/Veltronic.lib"}) {
-    const std::string copy = dirs_.Write(std::string("copy/") + name,
-                                         editortest::TempFolder::Read(std::string(OSTREL_SOURCE_DIR) +
-                                                                      "/data/libraries/" + name));
-    ASSERT_TRUE(frame_.OpenLibrary(copy)) << name;
-    prompts_.messages.clear();
-    EXPECT_TRUE(frame_.Save({})) << name << ": "
-                                 << (prompts_.messages.empty() ? std::string() : prompts_.messages.back());
-    EXPECT_TRUE(frame_.OpenLibrary(copy)) << name;
+// Every shipped library, in the editor of its kind: it saves, and it reads again; the sample libraries
+// made for the editor open every model in the parameter list, one for each tuning law and noise form the
+// list edits.
+struct ShippedCase {
+  const char* file;
+  bool reference;
+  bool editable;  // every model opens in the parameter list
+};
+
+class ShippedLibraries : public ::testing::TestWithParam<ShippedCase> {};
+
+TEST_P(ShippedLibraries, SaveReadAgainAndTheSamplesOpenInTheParameterList) {
+  const ShippedCase& c = GetParam();
+  RecordingHost host;
+  SetLibraryHost(&host);
+  editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
+  editortest::ScriptedPrompts prompts;
+  kestrane::CYAApp app;
+  const std::string copy =
+      dirs.Write(std::string("copy/") + c.file,
+                 editortest::TempFolder::Read(std::string(OSTREL_SOURCE_DIR) + "/data/libraries/" + c.file));
+  app.ReadCommandLine(c.reference ? std::vector<std::string>{copy, "-r"} : std::vector<std::string>{copy});
+  {
+    VCOLibWBDoc doc(&prompts, c.reference);
+    WBFrame frame(app, doc);
+    ASSERT_TRUE(frame.OpenLibrary(copy));
+    std::set<int> laws, kinds;
+    frame.ExecuteCommand(WBFrame::kStartModel);
+    for (int i = 0; i < doc.ModelCount(); ++i) {
+      ASSERT_NE(doc.CurrentModel(), nullptr);
+      if (c.editable) {
+        EXPECT_TRUE(doc.IsModelObjectInUse()) << doc.CurrentModel()->name;
+        std::string lines;
+        EXPECT_EQ(doc.ModelObject().Validate(lines), 1) << doc.CurrentModel()->name << ": " << lines;
+        if (doc.ModelObject().GetType() != 1) laws.insert(doc.ModelObject().GetTuningLaw());
+        kinds.insert(doc.ModelObject().GetPhaseNoiseKind());
+      }
+      frame.ExecuteCommand(WBFrame::kNextModel);
+    }
+    if (c.editable && !c.reference)
+      EXPECT_EQ(laws, (std::set<int>{VCO_ELObject::IDEAL, VCO_ELObject::TWOPOINT, VCO_ELObject::TUNINGTABLE,
+                                     VCO_ELObject::DATASHEET_KV}));
+    if (c.editable)
+      EXPECT_EQ(kinds, (std::set<int>{VCO_ELObject::NONE, VCO_ELObject::TWO_CORNER, VCO_ELObject::POINT_FLOOR,
+                                      VCO_ELObject::PN_TABLE}));
+    doc.SetModifiedFlag(true);
+    prompts.messages.clear();
+    EXPECT_TRUE(frame.Save({})) << (prompts.messages.empty() ? std::string() : prompts.messages.back());
+    EXPECT_TRUE(frame.OpenLibrary(copy));
+    EXPECT_TRUE(host.errors.empty()) << host.errors.front();
   }
+  SetLibraryHost(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLibraries,
+                         ::testing::Values(ShippedCase{"VCO/Halvard_VCO.lib", false, false},
+                                           ShippedCase{"VCO/Veltronic.lib", false, false},
+                                           ShippedCase{"VCO/Brenhold_Editable_VCO.lib", false, true},
+                                           ShippedCase{"Ref/Orvane_Reference.lib", true, false},
+                                           ShippedCase{"Ref/Brenhold_Editable_Reference.lib", true, true}));
 
 TEST_F(SavedLibraryChecks, AFolderIsRefusedWhenOpenedAndTheLibraryShownStays) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
@@ -160,6 +210,25 @@ TEST_F(SavedLibraryChecks, AFolderIsRefusedWhenOpenedAndTheLibraryShownStays) {
   ASSERT_EQ(prompts_.messages.size(), 1u);
   EXPECT_EQ(prompts_.messages[0], "Unable to open file " + folder);
   EXPECT_EQ(doc_.ModelCount(), 2);
+}
+
+// A read-only library (the shipped ones are) is replaced only when the user says so, and stays read-only.
+TEST_F(SavedLibraryChecks, SavingOverAReadOnlyLibraryAsksAndKeepsItsMark) {
+  namespace fs = std::filesystem;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  fs::permissions(path_, readOnly, fs::perm_options::replace);
+  doc_.SetModifiedFlag(true);
+  prompts_.answers = {false};
+  EXPECT_FALSE(frame_.Save({}));
+  ASSERT_EQ(prompts_.asked.size(), 1u);
+  EXPECT_EQ(prompts_.asked[0], "|" + path_ + " is read-only.\nDo you want to replace it?");
+  EXPECT_EQ(Saved(), kLibrary);
+  EXPECT_TRUE(doc_.IsModified());
+  prompts_.answers = {true};
+  EXPECT_TRUE(frame_.Save({}));
+  EXPECT_NE(Saved(), kLibrary);  // written again, in the writer's line ends
+  EXPECT_EQ(fs::status(path_).permissions(), readOnly);
 }
 
 // The tables of a model shown as text can be looked at but not typed into: a typed cell is refused with
@@ -196,7 +265,8 @@ TEST_F(SavedLibraryChecks, EditInfoOnATextModelCarriesItsFieldsAndStopsOnARefuse
   doc_.OnEditInfo();
   EXPECT_EQ(doc_.CurrentModel()->name, "Texted");
   ASSERT_FALSE(prompts_.messages.empty());
-  EXPECT_NE(prompts_.messages.back().find("V1 must be <= V2\n"), std::string::npos) << prompts_.messages.back();
+  EXPECT_NE(prompts_.messages.back().find("V1 must be <= V2\n"), std::string::npos)
+      << prompts_.messages.back();
   // What was typed stays on the page.
   EXPECT_NE(frame_.TextEdit()->toPlainText().toStdString().find("V1 = 3\nV2 = 1"), std::string::npos);
 

@@ -275,6 +275,54 @@ TEST_F(VCOModelObjectTest, ALeesonModelsGraphIsItsOwn) {
   EXPECT_TRUE(differs);
 }
 
+// A table measured at two carriers has an offset column and a noise column for each, as the main program
+// reads it: it checks, copies and writes as three columns and draws what the main program computes.
+TEST_F(VCOModelObjectTest, ATableMeasuredAtTwoCarriersHasThreeColumns) {
+  const char* text =
+      ".model OCX\nFrequency = 100M\nPNMeasFreq = {100M, 10M}\n"
+      "PNTable = {1, -60, -80, 10, -95, -115, 100, -128, -148, 1k, -150, -160, 10k, -168, -170}\n"
+      "PNFloor = -172\n.endmodel\n";
+  auto object = Object("REF", text);
+  EXPECT_EQ(object->PhaseNoiseColumns(), 3);
+  std::string messages;
+  EXPECT_EQ(object->Validate(messages), 1) << messages;
+  std::string copied;
+  ASSERT_EQ(object->GetPhaseNoiseTableText(copied), 1);
+  EXPECT_EQ(copied.substr(0, 22), "1\t-60\t-80\n10\t-95\t-115\n");
+  EXPECT_EQ(object->PhaseNoiseTable().GetColumnTitles()[1], "PN at 100MHz");
+  // A noise above 0 in the last column is found as in the first.
+  object->PhaseNoiseTable().SetCellValue(4, 2, 5, 0);
+  object->PhaseNoiseTable().NotifyOwner();
+  messages.clear();
+  EXPECT_EQ(object->Validate(messages), 0);
+  EXPECT_EQ(messages, "Invalid Phase Noise Table:\n   Phase Noise out of range -200dBc/Hz to 0dBc/Hz\n");
+  object->PhaseNoiseTable().SetCellValue(4, 2, -170, 0);
+  object->PhaseNoiseTable().NotifyOwner();
+
+  const std::string written = Written(*object);
+  EXPECT_NE(written.find("PNMeasFreq = {1e+08, 10000000}\nPNTable = {\n1,-60,-80,\n10,-95,-115,\n"),
+            std::string::npos)
+      << written;
+  host_.Write("Libs/Ref/Back.lib", written + "\n");
+  RefLibManager m;
+  ASSERT_EQ(m.Open("Back", -1, -1), 1);
+  OscillatorData o;
+  ASSERT_TRUE(m.LoadModel("OCX", o, 0));
+  ASSERT_EQ(o.phaseNoise.carrierFrequencies.n, 2);
+  ASSERT_EQ(o.phaseNoise.pointTable.n, 15);
+  EXPECT_DOUBLE_EQ(o.phaseNoise.pointTable[14], -170);
+
+  auto* noise = dynamic_cast<YARealResult*>(object->CreateResult(2, 0));
+  ASSERT_NE(noise, nullptr);
+  ASSERT_EQ(object->CalculateResult(noise, 0), 1);
+  OscPhaseNoise expected;
+  expected.ApplyData(o.phaseNoise);
+  Vector<double> curve;
+  expected.Evaluate(*noise->GetXRange(), curve);
+  ASSERT_EQ(curve.n, noise->values.n);
+  for (int i = 0; i < curve.n; ++i) EXPECT_NEAR(noise->values[i], curve[i], 1e-9) << i;
+}
+
 // The tuning graph spans the model's tuning range when it has one.
 TEST_F(VCOModelObjectTest, TheTuningGraphSpansTheModelsTuningRange) {
   auto object = Object("VCO", kIdealText);
@@ -409,6 +457,9 @@ TEST_F(VCOModelObjectTest, GraphResultsFollowTheLawAndTheRanges) {
   object->GraphRanges().phaseNoiseStop = 1e6;
   ASSERT_EQ(object->CalculateResult(noise, 0), 1);
   EXPECT_EQ(noise->caption, "G:  Phase Noise");
+  EXPECT_EQ(noise->yTitle, "Phase Noise");
+  EXPECT_EQ(noise->yUnits, "dBc/Hz");
+  EXPECT_EQ(noise->xUnits, "Hz");
   EXPECT_EQ(noise->GetXRange()->GetCount(), 31);
   EXPECT_EQ(object->CreateResult(1, 0), nullptr);
 
