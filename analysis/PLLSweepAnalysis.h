@@ -80,6 +80,11 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
   static constexpr int kSheetKind = 3;
   // "Pts per decade" is checked against these, and a stored count outside them is refused.
   static constexpr int kMinPointsPerDecade = 5, kMaxPointsPerDecade = 100;
+  // The summary's last line when a run recorded no point: in general, and with the report's jitter
+  // calculation switched off.
+  static constexpr const char* kNoPoint = "No point computed: the sweep's recalculations gave no jitter";
+  static constexpr const char* kNoPointJitterOff =
+      "No point computed: integrated Phase Jitter is not calculated (Report Options)";
 
   PLLSweepAnalysis(const char* name, YAWorkbookDocObject* document, PLLManager* manager);
   ~PLLSweepAnalysis() override;

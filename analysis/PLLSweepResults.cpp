@@ -1,6 +1,7 @@
 // The jitter sweep's rows, its recalculation (waiting for its worksheet, posting a run) and its two
 // results: the jitter curve and the text summary.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,9 @@ namespace {
 
 const char* const kUnitTexts[4] = {"deg", "s", "evm", "dBc"};
 
+// The result flag under which a plot leaves its curve out.
+constexpr std::uint32_t kCurveNoData = 1u << 25;
+
 // Integrated phase noise is shown in dB of the integral.
 double Displayed(double value, int units) {
   return units == ReportOptions::kIntegratedNoise ? 20 * std::log10(std::fabs(value) + 1e-30) : value;
@@ -30,6 +34,23 @@ std::string WithUnits(double value, const char* units, bool autoDigits) {
   v.units = units;
   if (autoDigits) v.SetAutoDigits(2, 4);
   return v.Text();
+}
+
+// The curve's result flag that asks a plot for a logarithmic X axis: the bandwidths are swept in decades.
+constexpr std::uint32_t kLogXFlag = 1u << 5;
+
+// The curve's texts follow the report's jitter units.
+void SetCurveTexts(YARealResult& curve, int units) {
+  if (units == ReportOptions::kIntegratedNoise) {
+    curve.yTitle = "Integrated Phase Noise";
+    curve.caption = "Integrated PN";
+  } else {
+    curve.yTitle = "Jitter from Integrated Phase Noise";
+    curve.caption = "Jitter";
+  }
+  curve.yUnits = kUnitTexts[units];
+  curve.xTitle = "Loop Bandwidth";
+  curve.xUnits = "Hz";
 }
 
 }  // namespace
@@ -133,11 +154,17 @@ void PLLSweepAnalysis::BuildSummary() {
     text.SetTextLine(line++, buffer, 0);
     std::snprintf(buffer, sizeof buffer, "Loop Phase Margin held at %4.1f deg", margin);
     text.SetTextLine(line++, buffer, 0);
-    const std::string least = WithUnits(Displayed(minimum, units), kUnitTexts[units], true);
-    const std::string where = WithUnits(at, "Hz", true);
-    std::snprintf(buffer, sizeof buffer, "Minimum %s of %s at LBW = %s", noise ? "integrated PN" : "jitter",
-                  least.c_str(), where.c_str());
-    text.SetTextLine(line, buffer, 0);
+    if (pointCount_ == 0) {
+      // The search's starting values are no result: say that there is none, and why when it is known.
+      const bool jitterOff = report && !report->Options().jitter;
+      text.SetTextLine(line, jitterOff ? kNoPointJitterOff : kNoPoint, 0);
+    } else {
+      const std::string least = WithUnits(Displayed(minimum, units), kUnitTexts[units], true);
+      const std::string where = WithUnits(at, "Hz", true);
+      std::snprintf(buffer, sizeof buffer, "Minimum %s of %s at LBW = %s", noise ? "integrated PN" : "jitter",
+                    least.c_str(), where.c_str());
+      text.SetTextLine(line, buffer, 0);
+    }
   }
   text.computed = 1;
 }
@@ -146,6 +173,9 @@ YAResult* PLLSweepAnalysis::CreateResult(int typeCode, int) {
   if (typeCode != kCurveId) return nullptr;
   auto* curve = new YARealResult("Jitter", this, kCurveId, -1, 0);
   curve->SetXRange(new YAVectorRange(10));
+  // A plot bound before the first sweep takes its title and axes from these.
+  curve->flags |= kLogXFlag;
+  SetCurveTexts(*curve, JitterUnits());
   return KeepCreatedResult(curve);
 }
 
@@ -153,20 +183,13 @@ int PLLSweepAnalysis::CalculateResult(YAResult* result, int) {
   auto* curve = dynamic_cast<YARealResult*>(result);
   if (!curve || curve->typeCode != kCurveId) return 0;
   const int units = JitterUnits();
-  if (units == ReportOptions::kIntegratedNoise) {
-    curve->yTitle = "Integrated Phase Noise";
-    curve->caption = "Integrated PN";
-  } else {
-    curve->yTitle = "Jitter from Integrated Phase Noise";
-    curve->caption = "Jitter";
-  }
-  curve->yUnits = kUnitTexts[units];
-  curve->xTitle = "Loop Bandwidth";
-  curve->xUnits = "Hz";
+  SetCurveTexts(*curve, units);
   curve->xMin = start.Value();
   curve->xMax = stop.Value();
   Vector<double> x;
   const int got = GetCurve(curve->values, x);
+  // Without points the plot shows no curve rather than a line of zeros; the summary says why.
+  curve->flags = got ? (curve->flags & ~kCurveNoData) : (curve->flags | kCurveNoData);
   if (got)
     for (int i = 0; i < curve->values.n; ++i) curve->values[i] = Displayed(curve->values[i], units);
   auto* points = new YAVectorRange(0);

@@ -163,7 +163,7 @@ void CYAViewDelegate::SetContextMenuHandler(YAContextMenuHandler* handler) {
   view_.SetContextMenuHandler(handler);
 }
 
-platform::MenuHost* CYAViewDelegate::GetMenuHost() { return &view_.MenuHost(); }
+platform::MenuHost* CYAViewDelegate::GetMenuHost() { return &view_.ObjectMenuHost(); }
 
 // --- the view ---
 

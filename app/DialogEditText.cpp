@@ -2,7 +2,6 @@
 #include "app/DialogEditText.h"
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +11,7 @@
 #include "platform/core/MessageSink.h"
 #include "platform/core/NumberText.h"
 #include "platform/gui/DialogUnits.h"
+#include "platform/gui/ProjectFonts.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void DialogEditText::showEvent(QShowEvent* event) {
     filled_ = true;
     for (const std::string& line : lines) text += line + "\r\n";
     edit_->setPlainText(QString::fromStdString(text));
-    if (fixedFont) edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (fixedFont) edit_->setFont(platform::gui::FixedFont());
     if (!caption.empty()) setWindowTitle(QString::fromStdString(caption));
   }
   QDialog::showEvent(event);

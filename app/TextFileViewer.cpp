@@ -3,13 +3,13 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "platform/gui/DialogUnits.h"
+#include "platform/gui/ProjectFonts.h"
 
 TextFileViewer::TextFileViewer(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -18,7 +18,7 @@ TextFileViewer::TextFileViewer(QWidget* parent) : QDialog(parent) {
   text_ = new QPlainTextEdit(this);
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text_->setFont(platform::gui::FixedFont());
   // A read-only view still shows where the line is.
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -2,7 +2,6 @@
 #include "app/TextLoggingView.h"
 
 #include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSplitter>
@@ -18,6 +17,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/HelpSink.h"
 #include "platform/gui/PopupMenus.h"
+#include "platform/gui/ProjectFonts.h"
 
 // The splitter's rows as the sizing sees them.
 class TextLoggingView::Rows : public SplitterRows {
@@ -44,7 +44,7 @@ TextLoggingView::TextLoggingView(QWidget* parent)
     : QPlainTextEdit(parent),
       buffer_([this](const std::string& text) { Append(text); }),
       log_(&buffer_),
-      font_(QFontDatabase::systemFont(QFontDatabase::GeneralFont)) {
+      font_(platform::gui::SansFont()) {
   setReadOnly(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -66,6 +66,13 @@ bool YAScrollView::RoutingMenuHost::TrackPopupMenu(const platform::PopupMenu& me
   return view_.menuHost_.TrackPopupMenu(menu, x, y, &view_);
 }
 
+bool YAScrollView::ObjectRoutingHost::TrackPopupMenu(const platform::PopupMenu& menu, int x, int y,
+                                                     platform::CommandTarget* target) {
+  platform::CommandChain chain;
+  chain.SetTargets({target, &view_});
+  return view_.menuHost_.TrackPopupMenu(menu, x, y, &chain);
+}
+
 int YAScrollView::OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) {
   if (handler_ && handler_->OnCommand(id, code, state, handlerInfo)) return 1;
   return OnViewCommand(id, code, state, handlerInfo);

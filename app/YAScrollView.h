@@ -29,6 +29,9 @@ class YAScrollView : public QAbstractScrollArea, public YAContextMenuHost, publi
   bool ShowHandlerMenu(const QPoint& globalPos);
   // The window the handlers' menus are shown over (tests choose an item through its runner).
   platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
+  // The host of the menus the view's drawing objects track: a command goes to
+  // the object's own target first, then to the view (Copy copies the selection).
+  platform::MenuHost& ObjectMenuHost() { return objectHost_; }
 
   // Every command goes to the current handler first, then to OnViewCommand.
   int OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) final;
@@ -71,6 +74,16 @@ class YAScrollView : public QAbstractScrollArea, public YAContextMenuHost, publi
     YAScrollView& view_;
   };
 
+  class ObjectRoutingHost : public platform::MenuHost {
+   public:
+    explicit ObjectRoutingHost(YAScrollView& view) : view_(view) {}
+    bool TrackPopupMenu(const platform::PopupMenu& menu, int x, int y,
+                        platform::CommandTarget* target) override;
+
+   private:
+    YAScrollView& view_;
+  };
+
   YAContextMenuHandler* handler_ = nullptr;  // not owned
   QPointer<QScrollBar> lentBar_;
   int viewMenuIndex_ = -1;
@@ -79,4 +92,5 @@ class YAScrollView : public QAbstractScrollArea, public YAContextMenuHost, publi
   std::unique_ptr<ActionDelegate> activation_;
   platform::gui::WidgetMenuHost menuHost_{this};
   RoutingMenuHost routingHost_{*this};
+  ObjectRoutingHost objectHost_{*this};
 };

@@ -20,6 +20,39 @@ function(ostrel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# Every test runs with the fonts a new machine has: a fontconfig file of our own
+# that knows only the folder of the shipped families (fonts-liberation2), so a
+# machine with more fonts measures text as one with these alone does. It has
+# no aliases either: the programs map the names they meet onto the shipped
+# families themselves, and the tests see that they do.
+find_path(OSTREL_LIBERATION_DIR LiberationSans-Regular.ttf
+          PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
+                /usr/share/fonts/liberation2 /usr/share/fonts/liberation
+          NO_DEFAULT_PATH)
+set(OSTREL_TEST_FONTS "${PROJECT_BINARY_DIR}/test-fonts.conf")
+if(OSTREL_LIBERATION_DIR)
+  file(WRITE "${OSTREL_TEST_FONTS}" "<?xml version=\"1.0\"?>
+<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">
+<fontconfig>
+  <dir>${OSTREL_LIBERATION_DIR}</dir>
+  <cachedir>${PROJECT_BINARY_DIR}/fontconfig-cache</cachedir>
+</fontconfig>
+")
+else()
+  message(WARNING "The shipped fonts (fonts-liberation2) are not installed: tests would measure other fonts.")
+  file(WRITE "${OSTREL_TEST_FONTS}" "<?xml version=\"1.0\"?>\n<fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>\n")
+endif()
+set(OSTREL_TEST_ENVIRONMENT "FONTCONFIG_FILE=${OSTREL_TEST_FONTS}")
+
+# ostrel_add_test(<name> COMMAND <command>... [LABELS <label>] [ENVIRONMENT <var=value>...]):
+# a test registered by hand, with the environment every test has.
+function(ostrel_add_test name)
+  cmake_parse_arguments(ARG "" "LABELS" "COMMAND;ENVIRONMENT" ${ARGN})
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}"
+                       ENVIRONMENT "${OSTREL_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+endfunction()
+
 # ostrel_tests(<label> [DEPS <targets>...]): every *.cpp of the calling test
 # folder goes into <label>_tests; the tests carry the label so that
 # "./test <label>" runs just them. Test data is under tests/data/.
@@ -41,7 +74,7 @@ function(ostrel_tests label)
     # that differ between the listing run and the test run.
     NO_PRETTY_VALUES
     PROPERTIES LABELS ${label}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+               ENVIRONMENT "${OSTREL_TEST_ENVIRONMENT};QT_QPA_PLATFORM=offscreen")
   # The widget renders at 200 %: the tests named for their renders run again,
   # each in a process of its own started with the application's scale factor
   # at 2, which Qt reads only when the application object is made. Its screen
@@ -56,7 +89,7 @@ function(ostrel_tests label)
       TEST_FILTER "*Render*"
       TEST_SUFFIX "@200"
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${screen}"
+                 ENVIRONMENT "${OSTREL_TEST_ENVIRONMENT};QT_QPA_PLATFORM=offscreen:configfile=${screen}"
                  ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:2")
   endif()
 endfunction()

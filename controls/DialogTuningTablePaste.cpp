@@ -3,12 +3,12 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "controls/TuningTableDialogLayout.h"
 #include "platform/gui/DialogUnits.h"
+#include "platform/gui/ProjectFonts.h"
 
 DialogTuningTablePaste::DialogTuningTablePaste(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Paste to Tuning Table"));
@@ -18,7 +18,7 @@ DialogTuningTablePaste::DialogTuningTablePaste(QWidget* parent) : QDialog(parent
 
   // The preview lines its columns up with blanks, so it needs a fixed pitch.
   preview_ = new QLabel(this);
-  preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  preview_->setFont(platform::gui::FixedFont());
   preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   preview_->setTextFormat(Qt::PlainText);
   preview_->setFrameShape(QFrame::StyledPanel);

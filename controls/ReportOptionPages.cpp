@@ -178,18 +178,17 @@ void PPPhaseNoiseReport::Exchange(bool save) {
 
 bool PPPhaseNoiseReport::KillActive() {
   Exchange(true);
-  if (!model_.Save()) {
+  int caret = -1;
+  if (model_.Save(&caret)) return true;
+  if (model_.failedControl != 3104) {
     FocusControl(model_.failedControl);
     return false;
   }
-  int caret = -1;
-  if (!model_.ApplyOffsetList(&caret)) {
-    QLineEdit* edit = Edit(3104);
-    edit->setFocus(Qt::OtherFocusReason);
-    if (caret >= 0) edit->setCursorPosition(caret);
-    return false;
-  }
-  return true;
+  // The caret goes to the offset list's error, where the parser found one.
+  QLineEdit* edit = Edit(3104);
+  edit->setFocus(Qt::OtherFocusReason);
+  if (caret >= 0) edit->setCursorPosition(caret);
+  return false;
 }
 
 // ---- Phase Jitter

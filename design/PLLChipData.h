@@ -152,6 +152,9 @@ class PLLChipData {
   bool SupportsPDType(unsigned code) const;
   bool SupportsSpeedupType(unsigned code) const;
   bool IntegratedVCOHasDivider() const;
+  // The floor a chip states for integer-N: "PDNoiseFloor", or "PDNoiseFloorFrac" when that is the
+  // only floor the library gives.
+  const ParamValue& StatedNoiseFloor() const;
 
   bool HasIntegratedVCO() const { return integratedVCORecord != nullptr; }
   VCOContext* GetIntegratedVCO() const { return integratedVCORecord.get(); }

@@ -96,3 +96,7 @@ bool PLLChipData::SupportsSpeedupType(unsigned code) const {
 bool PLLChipData::IntegratedVCOHasDivider() const {
   return integratedVCORecord && !integratedVCORecord->DividerN.IsNotUsed();
 }
+
+const ParamValue& PLLChipData::StatedNoiseFloor() const {
+  return !Given(PDNoiseFloor) && Given(PDNoiseFloorFrac) ? PDNoiseFloorFrac : PDNoiseFloor;
+}

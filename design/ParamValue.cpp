@@ -26,6 +26,14 @@ bool ParamValue::TryGetTableEntry(int i, double* out) const {
   return true;
 }
 
+bool ParamValue::TryGetEntry(int i, double* out) const {
+  if (IsNotUsed()) return false;
+  if (IsTableValued()) return TryGetTableEntry(i, out);
+  if (i != 0) return false;
+  *out = value;
+  return true;
+}
+
 double ParamValue::GetTableMax() const {
   double best = table[0];
   for (int i = 1; i < table.n; ++i)

@@ -31,6 +31,8 @@ class ParamValue {
   int GetTableSize() const { return table.n; }
   double GetTableEntry(int i) const { return table[i]; }
   bool TryGetTableEntry(int i, double* out) const;
+  // As TryGetTableEntry, with a single value standing as entry 0; nothing for an unset value.
+  bool TryGetEntry(int i, double* out) const;
   double GetMax() const;
   double GetMin() const;
   double GetTableMax() const;

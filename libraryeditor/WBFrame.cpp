@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +36,7 @@
 #include "platform/core/MessageSink.h"
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/ProjectFonts.h"
 #include "presentation/YARichEditDoc.h"
 
 namespace {
@@ -171,7 +171,7 @@ void WBFrame::CreatePages() {
   QTextEdit* text = TextEdit();
   if (!text) return;
   // The model's text in the system's fixed-pitch font, one line a statement.
-  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text->setFont(platform::gui::FixedFont());
   text->setAcceptRichText(false);
   text->setLineWrapMode(QTextEdit::NoWrap);
   text->document()->setModified(false);

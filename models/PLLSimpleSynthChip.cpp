@@ -117,7 +117,7 @@ void PLLSimpleSynthChip::ApplyContext(const PLLContext& design, std::string&) {
   const PLLChipData& record = design.libraryChipData ? *design.libraryChipData : empty;
   chipType.SetFromChipData(record);
   chipChoice.SetSelectionText(design.chipName.c_str(), 1);
-  SetFromParamValue(pnFloor, record.PDNoiseFloor, 1);
+  SetFromParamValue(pnFloor, record.StatedNoiseFloor(), 1);
   SetFromParamValue(flicker, record.PD_PN10kHz, 1);
   const double userIcp = icp.Value();
   SetFromParamValue(icp, record.Icp, 1);

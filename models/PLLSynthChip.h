@@ -168,6 +168,9 @@ class PLLSynthChip : public PLLSynthChipI {
   void SetupRsetCurrents(bool newModel);
   void SetCurrentsForSpeedupType(double icp);
   void ApplyNoiseMode();
+  // "FracN Spur Base" from entry i of the chip's spur bases (one per noise mode, a single value being
+  // entry 0): a negative entry is the level, any other leaves the parameter unused.
+  void ApplyFracNSpurBase(int i);
   void SelectNoiseFloorForIcp();
   void UpdateReferenceInput(double fRef);
 

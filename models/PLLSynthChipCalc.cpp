@@ -502,8 +502,12 @@ void PLLSynthChip::SetCurrentsForSpeedupType(double wanted) {
 void PLLSynthChip::ApplyNoiseMode() {
   const int i = noiseMode.GetCurrentIndex();
   if (HasList(pnFloor) && i >= 0 && i < pnFloor.GetAllowedValueCount()) pnFloor.SelectAllowedValue(i);
+  ApplyFracNSpurBase(i);
+}
+
+void PLLSynthChip::ApplyFracNSpurBase(int i) {
   double entry = 0;
-  if (fracNSpurTable.TryGetTableEntry(i, &entry)) {
+  if (fracNSpurTable.TryGetEntry(i, &entry)) {
     if (entry >= 0) {
       fracNSpurBase.SetEditable(0);
       fracNSpurBase.SetUnused(1, 1, 0);

@@ -273,10 +273,12 @@ void PLLSynthChip::ApplyChipData(const PLLChipData& r, bool newModel) {
   Load(iSink, r.PD_Isink);
   Load(rLoad, r.PD_Rload);
   // A record made from a library that states no fractional floor holds the program default there,
-  // marked defaulted: the chip's own floor stands for it, as for the figure-of-merit model below.
+  // marked defaulted: the chip's own floor stands for it, as for the figure-of-merit model below. One
+  // that states only its fractional floor (a fractional-only chip) has that floor for every design.
   const bool fracGiven = !r.PDNoiseFloorFrac.IsNotUsed() && !r.PDNoiseFloorFrac.IsDefaulted();
   const bool fracFloor = fracDesign && intChip && !(r.PD_Types & PLLChipData::PD_ORLANE_FRAC_AB) && fracGiven;
-  Load(pnFloor, fracFloor ? r.PDNoiseFloorFrac : r.PDNoiseFloor);
+  const ParamValue& intFloor = r.StatedNoiseFloor();
+  Load(pnFloor, fracFloor ? r.PDNoiseFloorFrac : intFloor);
   Load(flicker, r.PD_PN10kHz);
   hiKResistor = r.PD_HiKres;
   Load(iOffset, r.IcpOffset);
@@ -299,6 +301,8 @@ void PLLSynthChip::ApplyChipData(const PLLChipData& r, bool newModel) {
     ApplyNoiseMode();
   } else {
     noiseMode.SetArrayOptionCount(0);
+    // A chip without noise modes has one spur base, the one of its only mode.
+    ApplyFracNSpurBase(0);
   }
   pdTypes = static_cast<std::uint32_t>(r.PD_Types);
   if (pdTypes & PD_ORLANE_FRAC_AB) {
@@ -307,7 +311,7 @@ void PLLSynthChip::ApplyChipData(const PLLChipData& r, bool newModel) {
     noiseModelData.flags |= ParamValue::kNotUsed;
   }
   if (pdTypes & PD_FOM_AUTO_INT) {
-    storedFloorInt = r.PDNoiseFloor.value;
+    storedFloorInt = intFloor.value;
     storedFloorFrac = r.PDNoiseFloorFrac.value;
   }
   if (pdTypes & PD_FOM_VAR) {
@@ -317,8 +321,8 @@ void PLLSynthChip::ApplyChipData(const PLLChipData& r, bool newModel) {
       r.PD_PN10kHz.TryGetTableEntry(0, &flickerInt);
       r.PD_PN10kHz.TryGetTableEntry(1, &flickerFrac);
     }
-    model->SetFigures(r.PDNoiseFloor.value, fracGiven ? r.PDNoiseFloorFrac.value : r.PDNoiseFloor.value,
-                      flickerInt, flickerFrac);
+    model->SetFigures(intFloor.value, fracGiven ? r.PDNoiseFloorFrac.value : intFloor.value, flickerInt,
+                      flickerFrac);
     model->SetFrequencyTables(r.PD_FOM_Freq, r.PD_FlickerFOM_Freq);
     model->SetCurrentTables(r.PD_FOM_Icp, r.PD_FlickerFOM_Icp);
     noiseModel = std::move(model);

@@ -57,6 +57,8 @@ void PlotDocument::Layout(platform::DrawContext& dc, int left, int top, int righ
     notesX = L + 15 * cw;
     notesY = T + lines * lh + lh / 2;
     bottomMargin += (lines - 1) * lh;
+    // The marker readout stands at the height of the first note: it gets a line of its own above them.
+    if (markerEnabled) bottomMargin += lh;
   }
   int plotRight = y2Shown ? R - 12 * cw : R - 2 * cw;
   int plotTop = titleShown ? B - 2 * lh : B - lh;

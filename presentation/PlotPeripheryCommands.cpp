@@ -55,6 +55,14 @@ void EditMask(PlotDocument& plot) {
   plot.Refresh();
 }
 
+// Showing or hiding the mask changes the note lines, so the plot lays itself out again.
+void ToggleMask(PlotDocument& plot) {
+  plot.maskShown = plot.maskShown ? 0 : 1;
+  if (YAPlotTrace* trace = plot.FindTrace(kMaskTraceId)) trace->shown = plot.maskShown;
+  plot.RequestLayout();
+  plot.Refresh();
+}
+
 bool CanExchangeTraces(const PlotDocument& plot) {
   const YAPlotTrace* first = plot.traces.head;
   return first && plot.plotEnabled && first->CanExport();
@@ -119,6 +127,11 @@ void HookMarkerRepaint(PlotDocument& plot) {
 void SwitchMarker(PlotDocument& plot, bool on) {
   if (plot.context) plot.context->ClearViewSelection();
   plot.markerEnabled = on ? 1 : 0;
+  // Under a plot with notes the readout's line comes and goes with the marker.
+  if (plot.noteLineCount > 0) {
+    plot.RequestLayout();
+    plot.LayoutNow();
+  }
   if (on) {
     HookMarkerRepaint(plot);
     plot.marker.SetPosition(plot.xAxis.GetCentre());
@@ -159,6 +172,7 @@ int PlotPeripheryCommand(PlotDocument& plot, unsigned id, int code, platform::Co
   switch (id) {
     case kScaleAxes:
     case kMaskEdit:
+    case kMaskShow:
     case kLoadTrace:
     case kSaveCsv:
     case kMarkerEnable:
@@ -174,7 +188,10 @@ int PlotPeripheryCommand(PlotDocument& plot, unsigned id, int code, platform::Co
       state->Enable(true);
     else if (id == kMaskEdit)
       state->Enable(plot.hasMask != 0);
-    else
+    else if (id == kMaskShow) {
+      state->Enable(plot.hasMask != 0);
+      if (plot.hasMask) state->SetCheck(plot.maskShown ? 1 : 0);
+    } else
       state->Enable(CanExchangeTraces(plot));
     return 1;
   }
@@ -185,6 +202,9 @@ int PlotPeripheryCommand(PlotDocument& plot, unsigned id, int code, platform::Co
       break;
     case kMaskEdit:
       EditMask(plot);
+      break;
+    case kMaskShow:
+      if (plot.hasMask) ToggleMask(plot);
       break;
     case kLoadTrace:
       if (CanExchangeTraces(plot)) LoadTrace(plot);

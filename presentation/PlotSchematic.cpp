@@ -8,6 +8,7 @@
 #include "platform/core/Commands.h"
 #include "platform/core/DrawContext.h"
 #include "schematic/DrawDelegates.h"
+#include "schematic/YASubSchematic.h"
 
 namespace {
 
@@ -27,7 +28,26 @@ bool StandInSymbol(const std::string& name, SchematicSymbol& out) {
 
 }  // namespace
 
+SchematicSymbol::SchematicSymbol(const SchematicSymbol& other)
+    : name(other.name),
+      picture(other.picture ? std::make_unique<YASubSchematic>(*other.picture) : nullptr),
+      outlines(other.outlines),
+      bounds(other.bounds) {}
+
+SchematicSymbol& SchematicSymbol::operator=(const SchematicSymbol& other) {
+  if (this != &other) *this = SchematicSymbol(other);
+  return *this;
+}
+
+SchematicSymbol::SchematicSymbol(SchematicSymbol&&) noexcept = default;
+SchematicSymbol& SchematicSymbol::operator=(SchematicSymbol&&) noexcept = default;
+SchematicSymbol::~SchematicSymbol() = default;
+
 void SchematicSymbol::MoveBy(int dx, int dy) {
+  if (picture) {
+    DrawSize d{dx, dy};
+    picture->MoveBy(&d);
+  }
   for (DrawRect& r : outlines) {
     r.left += dx;
     r.right += dx;
@@ -41,6 +61,7 @@ void SchematicSymbol::MoveBy(int dx, int dy) {
 }
 
 void SchematicSymbol::Draw(platform::DrawContext& dc) const {
+  if (picture) picture->Draw(dc, false);
   for (const DrawRect& r : outlines)
     dc.Rectangle(platform::LogicalRect{static_cast<double>(r.left), static_cast<double>(r.top),
                                        static_cast<double>(r.right), static_cast<double>(r.bottom)});

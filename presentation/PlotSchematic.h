@@ -12,10 +12,20 @@
 
 class CYAWorkbookDoc;
 class YAResult;
+class YASubSchematic;
 
-// A symbol as the object shows it: outlines in worksheet units, with the box around them.
+// A symbol as the object shows it, in worksheet units with the box around
+// it: a library symbol's own drawing objects, or the outlines of a stand-in.
 struct SchematicSymbol {
+  SchematicSymbol() = default;
+  SchematicSymbol(const SchematicSymbol& other);
+  SchematicSymbol(SchematicSymbol&&) noexcept;
+  SchematicSymbol& operator=(const SchematicSymbol& other);
+  SchematicSymbol& operator=(SchematicSymbol&&) noexcept;
+  ~SchematicSymbol();
+
   std::string name;
+  std::unique_ptr<YASubSchematic> picture;
   std::vector<DrawRect> outlines;
   DrawRect bounds;
 

@@ -2,6 +2,6 @@
 #pragma once
 
 // Installs the lookup of the schematic object's symbols by name in "schdat.lib" (library 1):
-// each drawn part of the symbol becomes one outline, terminals left out. A name the library
+// the object shows a copy of the library symbol, drawn by its own objects. A name the library
 // lacks, or no library, finds nothing, and the object keeps its picture.
 void InstallSchematicLibrarySymbolLookup();

@@ -94,6 +94,8 @@ void RectPlotAxis::SetDecades(int low, int high) {
 bool RectPlotAxis::AutoScale(double low, double high, double minTic) {
   // Limits that are not finite numbers have no tics to divide into: the axis keeps its range.
   if (!std::isfinite(low) || !std::isfinite(high)) return false;
+  // Data of a range that runs from high to low scales the axis as the same limits in order would.
+  if (low > high) std::swap(low, high);
   if (logScale) {
     if (high <= 0) {
       low = 1;

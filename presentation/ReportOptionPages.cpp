@@ -75,10 +75,22 @@ PhaseNoiseReportPage::PhaseNoiseReportPage(PLLReport* report) : ReportOptionPage
   integerBoundaryOnPlot = o.integerBoundaryOnPlot;
 }
 
-bool PhaseNoiseReportPage::Save() {
+bool PhaseNoiseReportPage::Save(int* caret) {
+  if (caret) *caret = -1;
   int count = 0;
   const std::string range = platform::ReadIntField(fracSpurCountText, 1, 9, &count);
   if (!range.empty()) return Fail(range, 3484);
+  std::vector<double> offsets;
+  if (!cancelled_) {
+    try {
+      offsets = ParseOffsetList(offsetListText);
+    } catch (const BadSyntax& e) {
+      std::string text = e.message;
+      if (!e.detail.empty()) text += " " + e.detail;
+      if (caret) *caret = e.position;
+      return Fail(text, 3104);
+    }
+  }
   ReportOptions& o = report_->options;
   o.phaseNoiseTable = phaseNoiseTable;
   o.offsetListText = offsetListText;
@@ -89,20 +101,7 @@ bool PhaseNoiseReportPage::Save() {
   o.fracSpurCount = count;
   o.integerBoundarySpur = integerBoundarySpur;
   o.integerBoundaryOnPlot = integerBoundaryOnPlot;
-  return true;
-}
-
-bool PhaseNoiseReportPage::ApplyOffsetList(int* caret) {
-  *caret = -1;
-  if (cancelled_) return true;
-  try {
-    SetPhaseNoiseOffsets(report_->phaseNoiseEntries, ParseOffsetList(offsetListText));
-  } catch (const BadSyntax& e) {
-    std::string text = e.message;
-    if (!e.detail.empty()) text += " " + e.detail;
-    *caret = e.position;
-    return Fail(text, 3104);
-  }
+  if (!cancelled_) SetPhaseNoiseOffsets(report_->phaseNoiseEntries, offsets);
   return true;
 }
 

@@ -56,11 +56,12 @@ class PhaseNoiseReportPage : public ReportOptionPage {
   explicit PhaseNoiseReportPage(PLLReport* report);
 
   int CheckUpdate(int) override { return 0; }
-  bool Save();
-  // Leaving the page: parses the offset list into the report's entries unless
-  // the page was cancelled. On a syntax error the message is shown and
-  // *caret is the error's character position (-1 when it carries none).
-  bool ApplyOffsetList(int* caret);
+  // Leaving the page: checks the spur count and, unless the page was
+  // cancelled, parses the offset list; only when both pass are the options
+  // written and the offsets set into the report's entries. On a syntax error
+  // the message is shown and *caret is the error's character position (-1
+  // when it carries none).
+  bool Save(int* caret = nullptr);
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
 

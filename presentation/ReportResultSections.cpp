@@ -240,6 +240,8 @@ ReportSystemFacts GatherReportSystemFacts(PLLManager& system, const FrequencyAna
     facts.acpShown = analysis->IsReportItemShown(kReportItemAcp) != 0;
   }
   facts.referenceSpurCount = system.GetOptions().referenceSpurs;
+  const LockDetectCircuit* lockDetect = system.GetLockDetect();
+  facts.lockDetectShown = lockDetect && lockDetect->GetType() != LockDetectCircuit::kNone;
   return facts;
 }
 
@@ -299,7 +301,7 @@ void WriteJitterAndModulationSection(const PLLReport& report, RichTextReport& ou
   if (o.acp2 && r.acp2Computed) WriteChannelPower(out, 2, o.acp2Offset, o.acp2Bandwidth, r.acp2);
 }
 
-void WriteTransientSection(const PLLReport& report, RichTextReport& out) {
+void WriteTransientSection(const PLLReport& report, RichTextReport& out, const ReportSystemFacts& system) {
   const ReportOptions& o = report.options;
   const ReportResults& r = report.results;
   switch (r.transientKind) {
@@ -334,7 +336,7 @@ void WriteTransientSection(const PLLReport& report, RichTextReport& out) {
     const int computed[2] = {r.phaseLock1Computed, r.phaseLock2Computed};
     WriteLockTimes(out, "deg", tolerance, time, computed);
   }
-  if (o.lockDetect) {
+  if (o.lockDetect && system.lockDetectShown) {
     Heading(out, "Lock Detect Threshold\n");
     const std::string t = Eng(o.lockDetectThreshold, 3, "V");
     if (r.lockDetectComputed)

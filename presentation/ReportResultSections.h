@@ -20,6 +20,8 @@ struct ReportSystemFacts {
   // The chip lets the report show these items.
   bool refSpursShown = true;
   bool acpShown = true;
+  // The design has a lock-detect circuit (its type is not "None").
+  bool lockDetectShown = true;
   // Reference spurs the frequency analysis includes in noise and jitter.
   int referenceSpurCount = 0;
 };
@@ -39,4 +41,4 @@ void WriteTranslationLoopSetup(const PLLReport& report, RichTextReport& out, con
 void WriteJitterAndModulationSection(const PLLReport& report, RichTextReport& out,
                                      const ReportSystemFacts& system);
 // The transient run and its lock times; the caller writes the section's heading.
-void WriteTransientSection(const PLLReport& report, RichTextReport& out);
+void WriteTransientSection(const PLLReport& report, RichTextReport& out, const ReportSystemFacts& system);

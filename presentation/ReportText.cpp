@@ -58,7 +58,7 @@ void WriteReportText(RichTextReport& out, PLLReport& report, PLLManager& system,
     out.SetBold(1);
     out.WriteLine("Transient Analysis of PLL\n");
     out.SetBold(0);
-    WriteTransientSection(report, out);
+    WriteTransientSection(report, out, facts);
     out.WriteLine("       ----    End of Time Domain Results   ----\n");
     out.WriteLine(nullptr);
   }

@@ -2,6 +2,8 @@
 #include "presentation/TraceFiles.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +33,16 @@ int CountLines(const std::string& text) {
   return count;
 }
 
+// A trace file holds plain decimal numbers: the "nan", "inf" and hexadecimal
+// forms the C reader also takes, and values beyond the double range, are no
+// numbers of such a file.
+bool IsPlainDecimal(const char* start, const char* end, double value) {
+  if (!std::isfinite(value)) return false;
+  for (const char* c = start; c < end; ++c)
+    if (!std::strchr("0123456789+-.eE \t\r\n\f\v", *c)) return false;
+  return true;
+}
+
 class PointReader {
  public:
   PointReader(const std::string& text, std::size_t pos) : text_(text), pos_(pos) {}
@@ -39,7 +51,7 @@ class PointReader {
     const char* start = text_.c_str() + pos_;
     const char* end = nullptr;
     *out = platform::ParseDoubleC(start, &end);
-    if (end == start) {
+    if (end == start || !IsPlainDecimal(start, end, *out)) {
       // Blanks and line breaks before the missing number belong to the line that lacks it.
       while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
       return false;
@@ -81,9 +93,12 @@ TraceImport ReadTraceText(const std::string& text, int separator, int firstLine)
   if (firstLine == TraceFile::kCount) {
     PointReader head(text, 0);
     double v = 0;
-    if (head.Number(&v) && v == static_cast<double>(static_cast<int>(v))) n = static_cast<int>(v);
-    if (n < 1 || n > TraceFile::kMaxPoints)
-      return Refused(platform::FormatC("Bad number of entries %d on first line in file, loading aborted", n));
+    const bool read = head.Number(&v);
+    // The range is checked on the value read: one beyond int has no int to become.
+    if (!read || v != std::floor(v) || v < 1 || v > TraceFile::kMaxPoints)
+      return Refused("Bad number of entries " + (read ? Field(v) : std::string("0")) +
+                     " on first line in file, loading aborted");
+    n = static_cast<int>(v);
     start = head.pos();
   } else {
     n = CountLines(text);

@@ -66,6 +66,11 @@ class YAPlotTrace : public YATraceUser {
   YAResult* BindResult(YAResult* r);
   void Calculate(YARecalcManager* run, int force) override;
   int IsInUse() override { return shown; }
+  // The data-flow query names a trace by its identifier (the mask trace's asks
+  // whether a plot shows the mask the report measures margins against).
+  int UsesSource(const void* source) override {
+    return reinterpret_cast<std::uintptr_t>(source) == static_cast<std::uintptr_t>(id) && UsesTrace(id);
+  }
   std::string GetTraceLabel() const override { return label; }
   // Nonzero when traceId is this trace's and it is shown with data.
   int UsesTrace(int traceId) const { return traceId == id && shown && hasData; }

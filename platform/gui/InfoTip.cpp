@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
@@ -11,6 +12,8 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/gui/QPainterDrawContext.h"
 
@@ -51,6 +54,10 @@ InfoTip::~InfoTip() {
   autoHide_.stop();
 }
 
+// Lines stand a whole line spacing apart, as the widget's own text would: the font's cell is a fraction
+// of a pixel shorter, so lines a cell apart overran a body measured in whole lines.
+int InfoTip::LineSpacing() const { return std::max(1, QFontMetrics(font()).lineSpacing()); }
+
 QSize InfoTip::TextSize() const {
   if (text_.isEmpty()) return QSize(0, 0);
   // Measured on a scratch image in pixels, as the painting will draw it.
@@ -59,8 +66,10 @@ QSize InfoTip::TextSize() const {
   QPainterDrawContext dc(painter);
   dc.SetMapping({0, 0, 1, 1}, {0, 0, 1, 1});
   dc.SetFont(TipFont(font()));
-  const LogicalPoint extent = dc.TextBlockExtent(text_.toStdString(), kWrap);
-  return QSize(static_cast<int>(std::ceil(extent.x)), static_cast<int>(std::ceil(extent.y)));
+  const std::vector<std::string> lines = dc.BreakLines(text_.toStdString(), kWrap);
+  double width = 0;
+  for (const std::string& line : lines) width = std::max(width, dc.TextExtent(line).x);
+  return QSize(static_cast<int>(std::ceil(width)), LineSpacing() * static_cast<int>(lines.size()));
 }
 
 QRect InfoTip::BodyRect() const {
@@ -179,10 +188,12 @@ void InfoTip::paintEvent(QPaintEvent*) {
   if (text_.isEmpty()) return;
   dc.SetFont(TipFont(font()));
   dc.SetTextColour(FromQColor(ink));
-  const QSize t = TextSize();
   const double left = icon_.isNull() ? kMargin : iconWidth_ + kMargin + kIconGap;
-  dc.DrawTextInRect({left, up(kMargin + t.height()), left + t.width(), up(kMargin)}, text_.toStdString(),
-                    TextAlign::Left | TextAlign::Top | TextAlign::WordWrap);
+  double top = up(kMargin);
+  for (const std::string& line : dc.BreakLines(text_.toStdString(), kWrap)) {
+    dc.DrawText(left, top, line, TextAlign::Left | TextAlign::Top);
+    top -= LineSpacing();
+  }
 }
 
 }  // namespace platform::gui

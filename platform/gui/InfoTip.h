@@ -82,6 +82,7 @@ class InfoTip : public QWidget {
   };
 
   QSize TextSize() const;
+  int LineSpacing() const;
 
   bool isChild_;
   int showDelay_ = 10;

@@ -553,6 +553,41 @@ TEST_F(SweepWorld, SummaryWarnsOfAVCOWithoutNoiseAndExplainsAnUnavailableSweep) 
       Lines(sweep->Summary()));
 }
 
+// A run that records no point has no minimum to give: the summary says so (and that the report's jitter
+// calculation is off, when it is) in place of the search's starting values, and the plot shows no curve.
+TEST_F(SweepWorld, ARunWithoutPointsSaysSoAndWhyAndPlotsNoCurve) {
+  struct Case {
+    int jitter;
+    const char* line;
+  };
+  const Case cases[] = {{0, "No point computed: integrated Phase Jitter is not calculated (Report Options)"},
+                        {1, "No point computed: the sweep's recalculations gave no jitter"}};
+  auto* curve = dynamic_cast<YARealResult*>(sweep->FindResult("Jitter", 0));
+  ASSERT_NE(nullptr, curve);
+  system->GetVCO()->phaseNoise.SetModel(1);
+  constexpr std::uint32_t kNoCurve = 1u << 25;  // the plots leave out the curve of a result flagged so
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.jitter);
+    report.options.jitter = c.jitter;
+    sweep->Calculate(nullptr, 1);
+    RunBy(*sweep, *system, {});
+    sweep->Calculate(nullptr, 0);
+    ASSERT_EQ(0, sweep->GetPointCount());
+    const std::vector<std::string> lines = Lines(sweep->Summary());
+    EXPECT_EQ(c.line, lines.at(3));
+    for (const std::string& line : lines) EXPECT_EQ(std::string::npos, line.find("Minimum")) << line;
+    EXPECT_EQ(0, sweep->CalculateResult(curve, 0));
+    EXPECT_NE(0u, curve->flags & kNoCurve);
+  }
+  // Points again: the minimum, and the curve is drawn.
+  sweep->Calculate(nullptr, 1);
+  RunBy(*sweep, *system, {4e-12, 3e-12, 2.5e-12, 5e-12, 6e-12, 7e-12});
+  sweep->Calculate(nullptr, 0);
+  EXPECT_EQ("Minimum jitter of 2.5ps at LBW = 2.512kHz", sweep->Summary().lines[3].text);
+  EXPECT_EQ(1, sweep->CalculateResult(curve, 0));
+  EXPECT_EQ(0u, curve->flags & kNoCurve);
+}
+
 TEST_F(SweepWorld, JitterCurveCarriesTheRecordedPointsWithTheReportsUnits) {
   ASSERT_NE(nullptr, sweep->FindChild("JitterAnalysis"));
   YAResult* found = sweep->FindResult("Jitter", 0);

@@ -2,11 +2,15 @@
 // flow only without a file; the settings written at exit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDropEvent>
+#include <QFont>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
 #include <climits>
+#include <utility>
 
 #include "analysis/PlotMask.h"
 #include "analysis/SystemDialogs.h"
@@ -20,6 +24,7 @@
 #include "library/VCOShortformCatalogue.h"
 #include "platform/core/Profile.h"
 #include "platform/core/RecordingSinks.h"
+#include "platform/gui/ProjectFonts.h"
 #include "presentation/PlotPeripheryCommands.h"
 #include "schematic/DrawObject.h"
 #include "tests/app/AppTestSupport.h"
@@ -104,6 +109,29 @@ TEST_F(StartupFixture, WithoutAFileNoDocumentIsMadeAndTheStartupFlowRuns) {
   EXPECT_EQ(GetFontManager(), &app.GetFontManager());
   EXPECT_EQ(GetAppPath(10), OSTREL_BINARY_DIR "/data/");
   EXPECT_NE(FindObjectTemplate("VCO"), nullptr) << "templates.dat from the build's data folder";
+}
+
+// Whatever font the machine would give, the program's windows and the faces its pages name ("Arial"
+// in the rich-text pages, "Times New Roman" in the tips) come out in the shipped families at one size.
+TEST_F(StartupFixture, TheWindowsAndThePagesFacesUseTheShippedFontsOnAnyMachine) {
+  const QFont before = QApplication::font();
+  const char* const faces[] = {"Arial", "Times New Roman", "Courier New", "Sans Serif", "Monospace"};
+  for (const char* face : faces) QFont::removeSubstitutions(QString::fromLatin1(face));
+  QApplication::setFont(QFont(QStringLiteral("Some Desktop Font"), 12));
+  CYAApp app(&hooks);
+  Start(app, {});
+  const QFontInfo shown(app.MainWindow()->font());
+  EXPECT_EQ(shown.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), 9);
+  // clang-format off
+  const std::pair<const char*, const char*> expected[] = {
+      {"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+      {"Sans Serif", "Liberation Sans"}, {"Monospace", "Liberation Mono"}};
+  // clang-format on
+  for (const auto& [face, family] : expected)
+    EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(face))).family(), QString::fromLatin1(family)) << face;
+  EXPECT_TRUE(QFontInfo(platform::gui::FixedFont()).fixedPitch());
+  QApplication::setFont(before);
 }
 
 // The frequency page offers the maker's VCO modules only through the catalogue the program installs.

@@ -25,6 +25,7 @@
 #include "platform/core/RecordingSinks.h"
 #include "presentation/PLLReport.h"
 #include "presentation/PlotDocContext.h"
+#include "presentation/PlotDocument.h"
 #include "presentation/PlotFormattedText.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
@@ -273,6 +274,13 @@ TEST_F(PLLWorkbookCommandsTest, TheJitterSweepRunsAsTheDocumentsCommandAndFillsI
   EXPECT_EQ(41, sweep->GetPointCount());
   EXPECT_EQ(bandwidth, d.doc.GetSystem()->GetLoopFilterManager()->GetFilter()->loopBandwidth.Value());
   EXPECT_EQ(1, d.doc.GetRecalcManager()->autoRecalc);
+  // The sheet's plot: the title the sheet gave it, over the swept bandwidths on a log axis.
+  auto* plot = dynamic_cast<PlotDocContext*>(sheet->FirstObject());
+  ASSERT_NE(plot, nullptr);
+  ASSERT_NE(plot->plotDoc, nullptr);
+  EXPECT_EQ(plot->plotDoc->title, "Integrated Jitter");
+  EXPECT_EQ(plot->plotDoc->titleShown, 1);
+  EXPECT_EQ(plot->plotDoc->xAxis.logScale, 1);
   // The sheet's text box shows the summary.
   auto* text = dynamic_cast<PlotFormattedText*>(sheet->FirstObject()->next);
   ASSERT_NE(text, nullptr);

@@ -5,11 +5,16 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/PlotMask.h"
 #include "controls/ELDblEdit.h"
 #include "controls/EditELDoubleDlg.h"
 #include "controls/MarkerPositionDialog.h"
+#include "platform/core/RecordingDrawContext.h"
 #include "platform/gui/RenderTargets.h"
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotDocument.h"
@@ -49,8 +54,7 @@ TEST(PlotMarkerRender, PlotWithMarkerAndMaskAt100And200Percent) {
   MaskedPlot w;
   PlotDocument& doc = *w.plot->plotDoc;
   ASSERT_EQ(doc.hasMask, 1);
-  doc.maskShown = 1;
-  doc.FindTrace(1001)->shown = 1;
+  ASSERT_EQ(doc.OnCommand(PlotCommand::kMaskShow, platform::CommandCode::Execute, nullptr, nullptr), 1);
   ASSERT_EQ(doc.OnCommand(PlotCommand::kMarkerEnable, platform::CommandCode::Execute, nullptr, nullptr), 1);
   for (double ratio : {1.0, 2.0}) {
     const QImage image = platform::gui::RenderToImage(
@@ -64,6 +68,85 @@ TEST(PlotMarkerRender, PlotWithMarkerAndMaskAt100And200Percent) {
         image, guitest::RenderDir() + "plot-marker-mask" + (ratio > 1 ? "-200.png" : "-100.png")));
   }
   EXPECT_NE(doc.marker.text.find("31.6kHz"), std::string::npos) << doc.marker.text;
+}
+
+int Execute(PlotDocument& doc, unsigned id) {
+  return doc.OnCommand(id, platform::CommandCode::Execute, nullptr, nullptr);
+}
+
+platform::CommandState StateOf(PlotDocument& doc, unsigned id) {
+  platform::CommandState state(id);
+  doc.OnCommand(id, platform::CommandCode::UpdateState, &state, nullptr);
+  return state;
+}
+
+// The lines of text the plot drew, as (top, bottom) of each: the recording's text is as high as its font.
+std::vector<std::pair<double, double>> TextRows(const std::vector<std::string>& calls, double height) {
+  std::vector<std::pair<double, double>> rows;
+  for (const std::string& call : calls) {
+    double x = 0, y = 0;
+    if (std::sscanf(call.c_str(), "DrawText(%lf, %lf,", &x, &y) == 2) rows.emplace_back(y, y - height);
+  }
+  return rows;
+}
+
+TEST(PlotMask, ShowTogglesTheMaskAndItsNoteAndIsCheckedWhileShown) {
+  MaskedPlot w;
+  PlotDocument& doc = *w.plot->plotDoc;
+  ASSERT_EQ(doc.maskShown, 0);
+  EXPECT_TRUE(StateOf(doc, PlotCommand::kMaskShow).IsEnabled());
+  EXPECT_EQ(StateOf(doc, PlotCommand::kMaskShow).GetCheck(), 0);
+  platform::RecordingDrawContext dc;
+  w.plot->Draw(dc, false);
+  EXPECT_EQ(doc.noteLineCount, 0);
+
+  ASSERT_EQ(Execute(doc, PlotCommand::kMaskShow), 1);
+  EXPECT_EQ(doc.maskShown, 1);
+  EXPECT_EQ(doc.FindTrace(1001)->shown, 1);
+  EXPECT_EQ(StateOf(doc, PlotCommand::kMaskShow).GetCheck(), 1);
+  w.plot->Draw(dc, false);
+  EXPECT_EQ(doc.noteLineCount, 1);  // the mask's note
+
+  ASSERT_EQ(Execute(doc, PlotCommand::kMaskShow), 1);
+  EXPECT_EQ(doc.maskShown, 0);
+  EXPECT_EQ(doc.FindTrace(1001)->shown, 0);
+  EXPECT_EQ(StateOf(doc, PlotCommand::kMaskShow).GetCheck(), 0);
+  w.plot->Draw(dc, false);
+  EXPECT_EQ(doc.noteLineCount, 0);
+
+  // Without a mask there is nothing to show.
+  doc.hasMask = 0;
+  EXPECT_FALSE(StateOf(doc, PlotCommand::kMaskShow).IsEnabled());
+}
+
+// The marker's readout and the notes under the plot never share a line, the marker switched on
+// before or after the mask is shown.
+TEST(PlotMask, MarkerReadoutAndNotesDoNotOverlap) {
+  for (bool markerFirst : {false, true}) {
+    SCOPED_TRACE(markerFirst ? "marker first" : "mask first");
+    MaskedPlot w;
+    PlotDocument& doc = *w.plot->plotDoc;
+    platform::RecordingDrawContext first;
+    w.plot->Draw(first, false);
+    ASSERT_EQ(Execute(doc, markerFirst ? PlotCommand::kMarkerEnable : PlotCommand::kMaskShow), 1);
+    ASSERT_EQ(Execute(doc, markerFirst ? PlotCommand::kMaskShow : PlotCommand::kMarkerEnable), 1);
+    platform::RecordingDrawContext dc;
+    w.plot->Draw(dc, false);
+    ASSERT_EQ(doc.noteLineCount, 1);
+    const double height = doc.lineHeight;
+    const auto rows = TextRows(dc.Calls(), height);
+    std::vector<std::pair<double, double>> readout, notes;
+    for (const auto& row : rows) {
+      if (row.first == doc.marker.labelY) readout.push_back(row);
+      if (row.first == doc.notesY) notes.push_back(row);
+    }
+    ASSERT_EQ(notes.size(), 1u);
+    ASSERT_FALSE(readout.empty());
+    const double readoutTop = doc.marker.labelY, readoutBottom = readoutTop - height;
+    const double noteTop = doc.notesY, noteBottom = noteTop - height;
+    EXPECT_TRUE(readoutBottom >= noteTop || readoutTop <= noteBottom)
+        << "readout " << readoutTop << ".." << readoutBottom << ", note " << noteTop << ".." << noteBottom;
+  }
 }
 
 TEST(PlotMarkerRender, PositionDialogTakesTheTypedValue) {

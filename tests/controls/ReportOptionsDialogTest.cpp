@@ -83,13 +83,19 @@ TEST_F(ReportSheet, TableCheckEnablesOffsetList) {
 }
 
 TEST_F(ReportSheet, BlankBetweenOffsetsKeepsThePage) {
+  const std::string offsetsBefore = report.options.offsetListText;
+  const int marginBefore = report.options.marginColumn;
   Open(true);
   Type(0, 3104, "100, 1k 10k");
+  Click(0, 3525);
   dialog->Tabs()->setCurrentIndex(1);
   EXPECT_EQ(dialog->Tabs()->currentIndex(), 0);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Comma Expected"});
   EXPECT_TRUE(Page(0)->Edit(3104)->hasFocus());
+  // The refused page wrote nothing: neither its text nor its changed check box.
   EXPECT_EQ(report.phaseNoiseEntries.size(), 5u);
+  EXPECT_EQ(report.options.offsetListText, offsetsBefore);
+  EXPECT_EQ(report.options.marginColumn, marginBefore);
 
   Type(0, 3104, "100, 1k, 10k");
   Ok();
@@ -97,6 +103,23 @@ TEST_F(ReportSheet, BlankBetweenOffsetsKeepsThePage) {
   ASSERT_EQ(report.phaseNoiseEntries.size(), 3u);
   EXPECT_EQ(report.phaseNoiseEntries[2].offset, 10000);
   EXPECT_EQ(report.options.offsetListText, "100, 1k, 10k");
+  EXPECT_EQ(report.options.marginColumn, marginBefore ? 0 : 1);
+}
+
+TEST_F(ReportSheet, RefusedOffsetsThenCancelKeepTheReportAsItWas) {
+  const std::string offsetsBefore = report.options.offsetListText;
+  const int tableBefore = report.options.phaseNoiseTable;
+  Open(true);
+  Type(0, 3104, "100 1k");
+  Click(0, 3103);
+  Ok();
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Comma Expected"});
+  ASSERT_TRUE(dialog->isVisible());
+  Cancel();
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(report.options.offsetListText, offsetsBefore);
+  EXPECT_EQ(report.options.phaseNoiseTable, tableBefore);
+  EXPECT_EQ(report.phaseNoiseEntries.size(), 5u);
 }
 
 TEST_F(ReportSheet, JitterCheckActsOnTheFrameItsFilterAndBandBoxes) {

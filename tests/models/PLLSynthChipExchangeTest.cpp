@@ -1,6 +1,7 @@
 // Tests of the full chip model's design-record exchange: choosing a chip, its record in and out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -221,12 +222,15 @@ INSTANTIATE_TEST_SUITE_P(Table, FamilyDefaults, ::testing::Values(
 // clang-format on
 
 // Which of the record's two floors "PN Floor" takes. A library that states no fractional floor leaves
-// the program default (-200) in the record, marked defaulted: the chip's own floor stands for it.
+// the program default (-200) in the record, marked defaulted: the chip's own floor stands for it. One
+// that states only the fractional floor (as a fractional-only chip may) has that floor for every design.
 struct FloorRow {
   const char* name;
   bool fractionalDesign;
   int fracFloor;  // 0 left at the record's default, 1 stated as -226, 2 not used
   double floor;
+  bool integerFloor = true;  // -229 stated; else left at the record's default
+  std::uint32_t options = PLLChipData::INTEGER_N | PLLChipData::FRACTIONAL_N;
 };
 
 class PNFloor : public Exchange, public ::testing::WithParamInterface<FloorRow> {};
@@ -234,8 +238,8 @@ class PNFloor : public Exchange, public ::testing::WithParamInterface<FloorRow> 
 TEST_P(PNFloor, FractionalDesignsTakeTheStatedFractionalFloorElseTheChipsOwn) {
   PLLChipData& c = host.AddChip("FRAC1");
   c.PD_Types = 1;
-  c.Options = PLLChipData::INTEGER_N | PLLChipData::FRACTIONAL_N;
-  c.PDNoiseFloor.SetValue(-229);
+  c.Options = GetParam().options;
+  if (GetParam().integerFloor) c.PDNoiseFloor.SetValue(-229);
   if (GetParam().fracFloor == 1) c.PDNoiseFloorFrac.SetValue(-226);
   if (GetParam().fracFloor == 2) c.PDNoiseFloorFrac.SetUnset(true);
   if (GetParam().fracFloor == 0) {
@@ -248,12 +252,59 @@ TEST_P(PNFloor, FractionalDesignsTakeTheStatedFractionalFloorElseTheChipsOwn) {
   EXPECT_DOUBLE_EQ(GetParam().floor, chip.pnFloor.Value());
 }
 
+constexpr std::uint32_t kFractionalOnly = PLLChipData::FRACTIONAL_N;
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PNFloor, ::testing::Values(
-    FloorRow{"IntegerDesign",       false, 1, -229},
-    FloorRow{"FractionalDefaulted", true,  0, -229},
-    FloorRow{"FractionalStated",    true,  1, -226},
-    FloorRow{"FractionalNotUsed",   true,  2, -229}),
+    FloorRow{"IntegerDesign",          false, 1, -229},
+    FloorRow{"FractionalDefaulted",    true,  0, -229},
+    FloorRow{"FractionalStated",       true,  1, -226},
+    FloorRow{"FractionalNotUsed",      true,  2, -229},
+    FloorRow{"OnlyFractionalStated",   false, 1, -226, false},
+    FloorRow{"FractionalOnlyChip",     true,  1, -226, false, kFractionalOnly},
+    FloorRow{"FractionalOnlyBothGiven", true, 1, -229, true,  kFractionalOnly},
+    FloorRow{"NeitherStated",          true,  0, -200, false, kFractionalOnly}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// "FracN Spur Base" of a chip without noise modes is its one spur base, as the first noise mode's
+// entry is for a chip with them: a negative level is used, any other leaves the parameter unused.
+struct SpurBaseRow {
+  const char* name;
+  int stated;  // 0 not stated (the record's default, -45), 1 one value, 2 one per noise mode, 3 unset
+  double value;
+  int used;
+  double level;
+};
+
+class SpurBase : public Exchange, public ::testing::WithParamInterface<SpurBaseRow> {};
+
+TEST_P(SpurBase, AChipWithoutNoiseModesHasItsOwnSpurBase) {
+  const SpurBaseRow& r = GetParam();
+  PLLChipData& c = host.AddChip("FRAC2");
+  c.PD_Types = 1;
+  c.Options = PLLChipData::INTEGER_N | PLLChipData::FRACTIONAL_N;
+  if (r.stated == 1) c.FracNSpurBase.SetValue(r.value);
+  if (r.stated == 2) {
+    c.PNMode = {"Low noise", "Low spur"};
+    c.FracNSpurBase.SetTable(Values({r.value, -60}));
+  }
+  if (r.stated == 3) c.FracNSpurBase.SetUnset(true);
+  design.chipName = "FRAC2";
+  design.SetFractionalN(1);
+  EXPECT_EQ("", Apply());
+  double level = 1;
+  EXPECT_EQ(r.used, chip.GetFracNSpurBase(&level));
+  EXPECT_EQ(r.level, level);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, SpurBase, ::testing::Values(
+    SpurBaseRow{"NotStated",       0, 0,   1, -45},
+    SpurBaseRow{"OneValue",        1, -52, 1, -52},
+    SpurBaseRow{"NotNegative",     1, 0,   0, 1},
+    SpurBaseRow{"FirstNoiseMode",  2, -48, 1, -48},
+    SpurBaseRow{"Unset",           3, 0,   1, -45}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "platform/core/RecordingSinks.h"
 #include "presentation/FullSystem.h"
 #include "presentation/PLLReport.h"
+#include "presentation/ReportResultSections.h"
 #include "presentation/ReportText.h"
 #include "presentation/RichTextReport.h"
 #include "tests/presentation/TutorialWorld.h"
@@ -175,6 +178,28 @@ TEST_F(TutorialSystem, OpenLoopGainCrossesUnityAtTheDesignedBandwidthWithTheDesi
   const double phase0 = std::arg(p.loopGain[i]), phase1 = std::arg(p.loopGain[i + 1]);
   const double phase = (phase0 + t * (phase1 - phase0)) * 180 / M_PI;
   EXPECT_NEAR(margin, std::fmod(180 + phase + 720, 360), 0.01 * margin);
+}
+
+// The tutorial's VCO and reference are ideal (their phase noise "None", as the tutorial record makes
+// them): the tutorial's frequency-domain page says so rather than promising the VCO's own noise.
+TEST_F(TutorialSystem, TheFrequencyDomainPageDescribesTheTutorialsIdealOscillators) {
+  EXPECT_EQ(0, system->GetVCO()->phaseNoise.GetKind());
+  EXPECT_EQ(0, system->GetReference()->phaseNoise.GetKind());
+  std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/pages/tut2.rtf");
+  ASSERT_TRUE(in);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(std::string::npos, page.find("VCO and reference are ideal: their Phase Noise is \"None\""));
+  EXPECT_EQ(std::string::npos, page.find("outside it the VCO's own noise takes over"));
+}
+
+// The report's lock-detect line belongs to a design with a lock-detect circuit: "None" has none.
+TEST_F(TutorialSystem, OnlyADesignWithALockDetectCircuitReportsItsThreshold) {
+  LockDetectCircuit* lockDetect = system->GetLockDetect();
+  ASSERT_NE(nullptr, lockDetect);
+  ASSERT_EQ(LockDetectCircuit::kAnalogueOD, lockDetect->GetType());
+  EXPECT_TRUE(GatherReportSystemFacts(*system, analysis).lockDetectShown);
+  lockDetect->SetType(LockDetectCircuit::kNone);
+  EXPECT_FALSE(GatherReportSystemFacts(*system, analysis).lockDetectShown);
 }
 
 // The report text of the tutorial with the clock fixed.

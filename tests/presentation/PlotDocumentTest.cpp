@@ -312,3 +312,82 @@ TEST(PlotDocument, RecalculationRescalesAndRetitles) {
   main->Calculate(nullptr, 0);
   EXPECT_DOUBLE_EQ(p->yAxis.xMin, -300);  // the result does not ask for it
 }
+
+namespace {
+
+// A gain curve with a phase curve on the second axis whose values lie far from the gain's:
+// whatever scales or reads the wrong axis shows in the numbers.
+struct GainAndPhase : PlotWorld {
+  GainAndPhase() {
+    gain = system->Add("Gain");
+    FillCurve(gain, new YALogarithmicRange(1e3, 1e6, 4, 0), {-100, -110, -120, -130}, 3);
+    gain->yTitle = "Gain";
+    gain->yUnits = "dB";
+    gain->xUnits = "Hz";
+    phase = new YARealResult("Phase", system, 200, 0, 0);
+    const double degrees[] = {10, 40, 90, 170};
+    phase->values.Assign(4, degrees);
+    phase->computed = 1;
+    phase->flags = 3;
+    phase->secondary = 1;
+    phase->yTitle = "Phase";
+    phase->yUnits = "deg";
+    gain->AddCompanion(phase);
+    plot = std::make_unique<PlotDocument>("");
+    plot->BindResult(doc.FindByPath("System.Gain", 0));
+  }
+  YARealResult* gain = nullptr;
+  YARealResult* phase = nullptr;
+  std::unique_ptr<PlotDocument> plot;
+};
+
+// Limits worked by hand from d = (high - low) / 10 and the 1-2-5 steps: the gain's -100 .. -130 (d 3)
+// gives steps of 5; the phase's 10 .. 170 (d 16) steps of 20; both together (d 30) steps of 50.
+TEST(PlotSecondAxis, EachAxisScalesFromItsOwnTraces) {
+  GainAndPhase w;
+  PlotDocument& p = *w.plot;
+  ASSERT_EQ(p.y2Shown, 1);
+  ASSERT_NE(p.FindTrace(TraceId::kSecond), nullptr);
+  p.yAxis.SetLinearRange(-500, 500, 0, 10, 0);
+  p.y2Axis.SetLinearRange(-500, 500, 0, 10, 0);
+  Execute(p, PlotCommand::kAutoScaleY);
+  EXPECT_DOUBLE_EQ(p.yAxis.xMin, -130);
+  EXPECT_DOUBLE_EQ(p.yAxis.xMax, -100);
+  EXPECT_DOUBLE_EQ(p.y2Axis.xMin, -500);  // untouched by the gain's command
+  Execute(p, PlotCommand::kAutoScaleY2);
+  EXPECT_DOUBLE_EQ(p.y2Axis.xMin, 0);
+  EXPECT_DOUBLE_EQ(p.y2Axis.xMax, 180);
+  EXPECT_DOUBLE_EQ(p.yAxis.xMin, -130);
+}
+
+TEST(PlotSecondAxis, RecalculatedPhaseRescalesTheSecondAxisOnly) {
+  GainAndPhase w;
+  PlotDocument& p = *w.plot;
+  YAPlotTrace* second = p.FindTrace(TraceId::kSecond);
+  ASSERT_NE(second, nullptr);
+  ASSERT_DOUBLE_EQ(p.y2Axis.xMax, 180);
+  for (int i = 0; i < 4; ++i) w.phase->values[i] = 100.0 * (i + 1);  // 100 .. 400: d 30, steps of 50
+  second->Calculate(nullptr, 0);
+  EXPECT_DOUBLE_EQ(p.y2Axis.xMin, 100);
+  EXPECT_DOUBLE_EQ(p.y2Axis.xMax, 400);
+  EXPECT_DOUBLE_EQ(p.yAxis.xMin, -130);
+  EXPECT_DOUBLE_EQ(p.yAxis.xMax, -100);
+}
+
+TEST(PlotSecondAxis, MarkerReadsThePhaseInTheSecondAxisUnits) {
+  GainAndPhase w;
+  PlotDocument& p = *w.plot;
+  ASSERT_EQ(Execute(p, PlotCommand::kMarkerEnable), 1);
+  p.marker.SetPosition(1e4);
+  const std::string& text = p.marker.text;
+  // 10 kHz is the second point: -110 dB and 40 degrees.
+  const std::size_t gain = text.find("-110");
+  const std::size_t phase = text.find("40", gain == std::string::npos ? 0 : gain + 4);
+  ASSERT_NE(gain, std::string::npos) << text;
+  ASSERT_NE(phase, std::string::npos) << text;
+  EXPECT_NE(text.find("dB", gain), std::string::npos) << text;
+  EXPECT_NE(text.find("deg", phase), std::string::npos) << text;
+  EXPECT_EQ(text.find("dB", phase), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,11 +1,14 @@
-// The schematic object's symbols from the symbol library: each drawn part an outline, terminals left out,
+// The schematic object's symbols from the symbol library: the symbol's own graphics centred in the frame,
 // and a name the library lacks keeping the picture.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/core/RecordingDrawContext.h"
 #include "presentation/PlotSchematic.h"
 #include "presentation/PlotSchematicLibrary.h"
 #include "schematic/DrawLine.h"
@@ -30,10 +33,18 @@ TEST(PlotSchematicLibrary, SymbolsComeFromTheGenericLibrary) {
     s.SetFrameRect({0, 0, 400, 400});
     s.LoadSymbol("VCO");
     EXPECT_EQ(s.symbolName, "VCO");
-    ASSERT_EQ(s.symbol->outlines.size(), 2u);
-    const DrawRect b = s.symbol->bounds;
-    EXPECT_EQ(b.right - b.left, 105);  // the two lines' boxes, 5 either side of the vertical one
-    EXPECT_EQ(b.bottom - b.top, 65);
+    // The symbol's own lines, moved to centre the symbol's box in the frame. The box spans the
+    // terminal's (15 either side of its point) and the lines' (5 either side where thin): -15 .. 105
+    // across, -15 .. 60 up, centre (45, 22) by halving toward zero; the frame's is (200, 200).
+    platform::RecordingDrawContext dc;
+    s.Draw(dc, false);
+    std::vector<std::string> lines;
+    const std::vector<std::string>& calls = dc.Calls();
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+      if (calls[i].rfind("MoveTo", 0) == 0 && calls[i + 1].rfind("LineTo", 0) == 0)
+        lines.push_back(calls[i] + " " + calls[i + 1]);
+    EXPECT_EQ(lines, (std::vector<std::string>{"MoveTo(155, 178) LineTo(255, 178)",
+                                               "MoveTo(255, 178) LineTo(255, 238)"}));
     s.LoadSymbol("Nothing");
     EXPECT_EQ(s.symbolName, "VCO");
 

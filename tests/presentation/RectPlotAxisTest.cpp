@@ -54,6 +54,7 @@ TEST_P(LinearAutoScale, PicksOneTwoFiveStepAndLimits) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, LinearAutoScale, ::testing::Values(
   LinearAutoCase{0.3, 7.2, 0, 1.0, 0.0, 8.0, 8},       // d 0.69: f 0.84 takes 10 x 0.1
+  LinearAutoCase{7.2, 0.3, 0, 1.0, 0.0, 8.0, 8},       // the same limits from high to low
   LinearAutoCase{5, 5, 0, 0.5, 2.5, 7.5, 10},          // equal limits widened by 5 d, d = 0.5
   LinearAutoCase{0, 0, 0, 1.0, -5.0, 5.0, 10},         // zero: d = 1
   LinearAutoCase{-40, 160, 0, 20.0, -40.0, 160.0, 10}, // d 20: f 0.301 takes 2
@@ -83,6 +84,14 @@ TEST(RectPlotAxis, LogAutoScaleCases) {
   a.AutoScale(0, 50, 0);
   EXPECT_DOUBLE_EQ(a.xMin, 1);
   EXPECT_DOUBLE_EQ(a.xMax, 100);
+
+  // Limits from high to low: the three decades 1 kHz .. 1 MHz, minor tics at 2 and 5.
+  ASSERT_TRUE(a.AutoScale(1e6, 1e3, 0));
+  EXPECT_DOUBLE_EQ(a.xMin, 1e3);
+  EXPECT_DOUBLE_EQ(a.xMax, 1e6);
+  EXPECT_EQ(a.numDivs, 3);
+  EXPECT_EQ(MinorTics(a), (std::vector<double>{2e3, 5e3, 2e4, 5e4, 2e5, 5e5}));
+  EXPECT_EQ(MajorTics(a), (std::vector<double>{1e3, 1e4, 1e5, 1e6}));
 }
 
 TEST(RectPlotAxis, LogAutoScaleKeepsMinorChoiceWhenNotAutoScaling) {

@@ -64,7 +64,7 @@ TEST_F(ReportPagesTest, SameCountKeepsEntryValuesNewCountDiscardsThem) {
   report.phaseNoiseEntries[1].total = -95;
   page.offsetListText = "100, 1k, 10k";
   int caret = 0;
-  ASSERT_TRUE(page.ApplyOffsetList(&caret));
+  ASSERT_TRUE(page.Save(&caret));
   ASSERT_EQ(report.phaseNoiseEntries.size(), 3u);
   EXPECT_EQ(report.phaseNoiseEntries[0].offset, 100);
   EXPECT_EQ(report.phaseNoiseEntries[1].offset, 1000);
@@ -72,7 +72,7 @@ TEST_F(ReportPagesTest, SameCountKeepsEntryValuesNewCountDiscardsThem) {
   EXPECT_EQ(report.phaseNoiseEntries[1].total, -95);
 
   page.offsetListText = "100, 1k";
-  ASSERT_TRUE(page.ApplyOffsetList(&caret));
+  ASSERT_TRUE(page.Save(&caret));
   ASSERT_EQ(report.phaseNoiseEntries.size(), 2u);
   EXPECT_EQ(report.phaseNoiseEntries[1].total, 0);
 }
@@ -82,7 +82,7 @@ TEST_F(ReportPagesTest, SyntaxErrorIsShownAndChangesNothing) {
   const std::size_t before = report.phaseNoiseEntries.size();
   page.offsetListText = "100, 1k 10k";
   int caret = 0;
-  EXPECT_FALSE(page.ApplyOffsetList(&caret));
+  EXPECT_FALSE(page.Save(&caret));
   EXPECT_EQ(caret, -1);
   EXPECT_EQ(page.failedControl, 3104);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Comma Expected"});
@@ -90,7 +90,7 @@ TEST_F(ReportPagesTest, SyntaxErrorIsShownAndChangesNothing) {
 
   // A parser error carries the position of the bad token.
   page.offsetListText = "100, 1k, )";
-  EXPECT_FALSE(page.ApplyOffsetList(&caret));
+  EXPECT_FALSE(page.Save(&caret));
   EXPECT_GE(caret, 8);
 }
 
@@ -99,7 +99,7 @@ TEST_F(ReportPagesTest, CancelledPageNeverParses) {
   page.offsetListText = "nonsense here";
   page.Cancel();
   int caret = 0;
-  EXPECT_TRUE(page.ApplyOffsetList(&caret));
+  EXPECT_TRUE(page.Save(&caret));
   EXPECT_TRUE(messages.Shown().empty());
 }
 

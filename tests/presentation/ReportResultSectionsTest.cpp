@@ -59,7 +59,7 @@ class SectionsTest : public ::testing::Test {
   }
   std::string TransientSection() {
     RichTextReport out(4096);
-    WriteTransientSection(report, out);
+    WriteTransientSection(report, out, system);
     return out.Text();
   }
 
@@ -322,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OmitTest, ::testing::Values(
     OmitCase{"FreqLockOption", [](PLLReport& r, PLLSpecifications&, ReportSystemFacts&) { r.options.freqLock = 0; }, {"Frequency Locking"}},
     OmitCase{"PhaseLockOption", [](PLLReport& r, PLLSpecifications&, ReportSystemFacts&) { r.options.phaseLock = 0; }, {"Phase Locking"}},
     OmitCase{"LockDetectOption", [](PLLReport& r, PLLSpecifications&, ReportSystemFacts&) { r.options.lockDetect = 0; }, {"Lock Detect Threshold"}},
+    OmitCase{"NoLockDetectCircuit", [](PLLReport& r, PLLSpecifications&, ReportSystemFacts& s) { r.results.lockDetectComputed = 0; s.lockDetectShown = false; }, {"Lock Detect Threshold"}},
     OmitCase{"Modulation", [](PLLReport& r, PLLSpecifications&, ReportSystemFacts&) { r.results.transientKind = 2; }, {"Simulation run", "Frequency Locking", "Phase Locking", "Lock Detect Threshold"}}),
     [](const ::testing::TestParamInfo<OmitCase>& info) { return std::string(info.param.name); });
 // clang-format on
@@ -542,7 +543,7 @@ TEST_F(SectionsTest, NotesCannotActAsControlWords) {
   RichTextReport out(4096);
   out.WriteHeader();
   WriteFrequencyDomainSection(report, out, specs, chip, system);
-  WriteTransientSection(report, out);
+  WriteTransientSection(report, out, system);
   out.WriteEnd();
   EXPECT_NE(out.Text().find("Note \\}\\{\\\\par\\\\b x"), std::string::npos);
 

@@ -99,6 +99,49 @@ TEST(TraceImport, UnreadableNumberStopsTheImportNamingItsLine) {
             "Unreadable number on line 4 in file, loading aborted");
 }
 
+// Texts that are no trace files of this program: counts beyond int and numbers
+// the C reader takes but a file of decimal points does not hold.
+struct RefusedCase {
+  const char* name;
+  const char* text;
+  int separator;
+  int firstLine;
+  const char* message;
+};
+
+class RefusedImportTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedImportTest, NothingIsLoadedAndTheLineIsNamed) {
+  const TraceImport r = ReadTraceText(GetParam().text, GetParam().separator, GetParam().firstLine);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, GetParam().message);
+  EXPECT_TRUE(r.x.empty());
+  EXPECT_TRUE(r.y.empty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Texts, RefusedImportTest, ::testing::Values(
+    RefusedCase{"CountAboveInt",   "1e10\n1, 2\n",           TraceFile::kComma, TraceFile::kCount, "Bad number of entries 10000000000 on first line in file, loading aborted"},
+    RefusedCase{"CountBelowInt",   "-3e9\n1, 2\n",           TraceFile::kComma, TraceFile::kCount, "Bad number of entries -3000000000 on first line in file, loading aborted"},
+    RefusedCase{"CountNotANumber", "nan\n1, 2\n",            TraceFile::kComma, TraceFile::kCount, "Bad number of entries 0 on first line in file, loading aborted"},
+    RefusedCase{"CountHex",        "0x2\n1, 2\n3, 4\n",     TraceFile::kComma, TraceFile::kCount, "Bad number of entries 0 on first line in file, loading aborted"},
+    RefusedCase{"CountFraction",   "2.5\n1, 2\n3, 4\n",     TraceFile::kComma, TraceFile::kCount, "Bad number of entries 2.5 on first line in file, loading aborted"},
+    RefusedCase{"NotANumberY",     "1, -80\n2, nan\n",       TraceFile::kComma, TraceFile::kData,  "Unreadable number on line 2 in file, loading aborted"},
+    RefusedCase{"InfinityX",       "1, -80\ninf, -90\n",     TraceFile::kComma, TraceFile::kData,  "Unreadable number on line 2 in file, loading aborted"},
+    RefusedCase{"NegativeInfinity","1 -80\n2 -infinity\n",   TraceFile::kBlank, TraceFile::kData,  "Unreadable number on line 2 in file, loading aborted"},
+    RefusedCase{"HexX",            "F\n0x10, -80\n",         TraceFile::kComma, TraceFile::kTitles, "Unreadable number on line 2 in file, loading aborted"},
+    RefusedCase{"HexFloatY",       "1, 0x1p3\n",              TraceFile::kComma, TraceFile::kData,  "Unreadable number on line 1 in file, loading aborted"},
+    RefusedCase{"BeyondDouble",    "1, -80\n2, 1e999\n",     TraceFile::kComma, TraceFile::kData,  "Unreadable number on line 2 in file, loading aborted"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(TraceImport, PlainDecimalFormsAllRead) {
+  const TraceImport r = ReadTraceText("2\n+1.5e3, -.5\n1E-3,7.\n", TraceFile::kComma, TraceFile::kCount);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.x, (std::vector<double>{1500, 0.001}));
+  EXPECT_EQ(r.y, (std::vector<double>{-0.5, 7}));
+}
+
 TEST(TraceImport, CsvNamesAfterTheFirstCharacter) {
   EXPECT_TRUE(NamesCsvFile("result.csv"));
   EXPECT_TRUE(NamesCsvFile("/tmp/.csv"));

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/gui/ProjectFonts.h"
+
 namespace guitest {
 
 class AppEnvironment : public ::testing::Environment {
@@ -23,6 +25,8 @@ class AppEnvironment : public ::testing::Environment {
     // An offscreen platform with options (the 200 % pass names its screen) is kept.
     if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<QApplication>(argc, argv);
+    // The fonts the programs set at start-up, so widgets are measured as the programs show them.
+    platform::gui::UseProjectFonts();
   }
   void TearDown() override { app_.reset(); }
 

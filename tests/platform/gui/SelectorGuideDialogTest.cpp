@@ -2,12 +2,17 @@
 // width cap, the status box and renders.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/SelectorGuide.h"
 #include "platform/core/WebLink.h"
@@ -16,6 +21,19 @@
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
+
+// One row of `columns` texts that together are half as wide again as `pixels` in the application's font
+// (the list's may be a little smaller), whatever font the machine gives: the widening cases depend on
+// the columns' width, not on a glyph's.
+std::string WideRow(int columns, int pixels) {
+  const QFontMetrics m(QApplication::font());
+  const int perColumn = pixels * 3 / 2 / columns + 1;
+  const std::string cell(
+      static_cast<std::size_t>(perColumn / std::max(1, m.horizontalAdvance(QLatin1Char('W'))) + 2), 'W');
+  std::string row;
+  for (int i = 0; i < columns; ++i) row += (i ? "\t" : "") + cell;
+  return row;
+}
 
 using platform::gui::CListCtrlEx;
 using platform::gui::SelectorGuideDialog;
@@ -152,8 +170,7 @@ TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
   platform::SelectorGuide guide;
   guide.SetColumnCount(8);
   guide.SetColumnTitles("A\tB\tC\tD\tE\tF\tG\tH");
-  const std::string wide(60, 'W');
-  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  std::vector<std::string> rows{WideRow(5, 4000)};
   guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
   dialog.move(1700, 100);
@@ -169,8 +186,7 @@ TEST(SelectorGuideDialog, WideningKeepsToTheScreenTheDialogStandsOn) {
   platform::SelectorGuide guide;
   guide.SetColumnCount(5);
   guide.SetColumnTitles("A\tB\tC\tD\tE");
-  const std::string wide(60, 'W');
-  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  std::vector<std::string> rows{WideRow(5, 2560)};
   guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
   dialog.setGeometry(1930, 100, 600, 400);
@@ -192,8 +208,7 @@ TEST(SelectorGuideDialogOnTwoScreens, WidensWithinTheScreenItStandsOn) {
   platform::SelectorGuide guide;
   guide.SetColumnCount(5);
   guide.SetColumnTitles("A\tB\tC\tD\tE");
-  const std::string wide(60, 'W');
-  std::vector<std::string> rows{wide + "\t" + wide + "\t" + wide + "\t" + wide + "\t" + wide};
+  std::vector<std::string> rows{WideRow(5, 1920)};
   guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
   dialog.setGeometry(1290, 100, 600, 400);
