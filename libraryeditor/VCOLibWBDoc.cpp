@@ -159,8 +159,11 @@ void VCOLibWBDoc::LoadCurrentModel() {
     const int columns = model_->PhaseNoiseColumns() + 1;
     std::vector<int> widths(static_cast<std::size_t>(columns), 20);
     widths[0] = 14;
-    if (noiseView_->GetColumnCount() != columns)
+    if (noiseView_->GetColumnCount() != columns) {
       noiseView_->SetColumns(columns, widths.data(), widths.data(), columns, 0);
+      // The rows are made again for the columns the list now has.
+      model_->AttachPhaseNoiseTableView(noiseView_);
+    }
   }
   for (CEdListView* view : {tuningView_, noiseView_})
     if (auto* sheet = dynamic_cast<LibraryTableSheet*>(view))

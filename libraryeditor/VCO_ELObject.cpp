@@ -301,6 +301,9 @@ void VCO_ELObject::UpdatePhaseNoiseModel() {
       data.floor.SetValue(ValueOf("PN Floor"));
       try {
         noise_.ApplyData(data);
+        // A table measured at several carriers is read at the model's own frequency.
+        const double carrier = IsVCOMode() ? ValueOf("f(V0)") : ValueOf("Frequency");
+        if (pnColumns_ > 2 && carrier > 0) noise_.SetCarrierFrequency(carrier);
       } catch (const XError&) {
         // A table of fewer than two points keeps the model it had; validation names the table.
       }

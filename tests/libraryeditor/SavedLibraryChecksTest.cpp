@@ -26,17 +26,7 @@ constexpr const char* kLibrary =
     "// my VCOs\n\n.model Ideal\nManuf = \"Acme\"\nKv = 20M\nV0 = 2\nF0 = 1G\n.endmodel\n\n"
     ".model Texted\nNotes = \"n\"\nKv = 30M\nPNTable = {100, -80, 1k, -120, 10k, -140}\n.endmodel\n";
 
-// Records the library error dialogs instead of showing them.
-class RecordingHost : public LibraryHost {
- public:
-  int ShowLibraryFileError(LibraryFileErrorDlg& dialog) override {
-    errors.push_back(dialog.errorText);
-    return LibraryFileErrorDlg::kOk;
-  }
-  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
-  std::vector<std::string> errors;
-  std::vector<std::string> messages;
-};
+using RecordingHost = editortest::RecordingLibraryHost;
 
 class SavedLibraryChecks : public ::testing::Test {
  protected:

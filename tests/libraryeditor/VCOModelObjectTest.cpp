@@ -279,8 +279,8 @@ TEST_F(VCOModelObjectTest, ALeesonModelsGraphIsItsOwn) {
 // reads it: it checks, copies and writes as three columns and draws what the main program computes.
 TEST_F(VCOModelObjectTest, ATableMeasuredAtTwoCarriersHasThreeColumns) {
   const char* text =
-      ".model OCX\nFrequency = 100M\nPNMeasFreq = {100M, 10M}\n"
-      "PNTable = {1, -60, -80, 10, -95, -115, 100, -128, -148, 1k, -150, -160, 10k, -168, -170}\n"
+      ".model OCX\nFrequency = 100M\nPNMeasFreq = {10M, 100M}\n"
+      "PNTable = {1, -80, -60, 10, -115, -95, 100, -148, -128, 1k, -160, -150, 10k, -170, -168}\n"
       "PNFloor = -172\n.endmodel\n";
   auto object = Object("REF", text);
   EXPECT_EQ(object->PhaseNoiseColumns(), 3);
@@ -288,19 +288,19 @@ TEST_F(VCOModelObjectTest, ATableMeasuredAtTwoCarriersHasThreeColumns) {
   EXPECT_EQ(object->Validate(messages), 1) << messages;
   std::string copied;
   ASSERT_EQ(object->GetPhaseNoiseTableText(copied), 1);
-  EXPECT_EQ(copied.substr(0, 22), "1\t-60\t-80\n10\t-95\t-115\n");
-  EXPECT_EQ(object->PhaseNoiseTable().GetColumnTitles()[1], "PN at 100MHz");
+  EXPECT_EQ(copied.substr(0, 22), "1\t-80\t-60\n10\t-115\t-95\n");
+  EXPECT_EQ(object->PhaseNoiseTable().GetColumnTitles()[2], "PN at 100MHz");
   // A noise above 0 in the last column is found as in the first.
   object->PhaseNoiseTable().SetCellValue(4, 2, 5, 0);
   object->PhaseNoiseTable().NotifyOwner();
   messages.clear();
   EXPECT_EQ(object->Validate(messages), 0);
   EXPECT_EQ(messages, "Invalid Phase Noise Table:\n   Phase Noise out of range -200dBc/Hz to 0dBc/Hz\n");
-  object->PhaseNoiseTable().SetCellValue(4, 2, -170, 0);
+  object->PhaseNoiseTable().SetCellValue(4, 2, -168, 0);
   object->PhaseNoiseTable().NotifyOwner();
 
   const std::string written = Written(*object);
-  EXPECT_NE(written.find("PNMeasFreq = {1e+08, 10000000}\nPNTable = {\n1,-60,-80,\n10,-95,-115,\n"),
+  EXPECT_NE(written.find("PNMeasFreq = {10000000, 1e+08}\nPNTable = {\n1,-80,-60,\n10,-115,-95,\n"),
             std::string::npos)
       << written;
   host_.Write("Libs/Ref/Back.lib", written + "\n");
@@ -310,17 +310,26 @@ TEST_F(VCOModelObjectTest, ATableMeasuredAtTwoCarriersHasThreeColumns) {
   ASSERT_TRUE(m.LoadModel("OCX", o, 0));
   ASSERT_EQ(o.phaseNoise.carrierFrequencies.n, 2);
   ASSERT_EQ(o.phaseNoise.pointTable.n, 15);
-  EXPECT_DOUBLE_EQ(o.phaseNoise.pointTable[14], -170);
+  EXPECT_DOUBLE_EQ(o.phaseNoise.pointTable[14], -168);
 
   auto* noise = dynamic_cast<YARealResult*>(object->CreateResult(2, 0));
   ASSERT_NE(noise, nullptr);
   ASSERT_EQ(object->CalculateResult(noise, 0), 1);
+  // The main program reads the table at the oscillator's frequency.
   OscPhaseNoise expected;
   expected.ApplyData(o.phaseNoise);
+  expected.SetCarrierFrequency(100e6);
   Vector<double> curve;
   expected.Evaluate(*noise->GetXRange(), curve);
   ASSERT_EQ(curve.n, noise->values.n);
   for (int i = 0; i < curve.n; ++i) EXPECT_NEAR(noise->values[i], curve[i], 1e-9) << i;
+  // At 100 MHz the table's own column: -128 dBc/Hz at 100 Hz.
+  auto* at100 = dynamic_cast<YARealResult*>(object->CreateResult(2, 0));
+  ASSERT_NE(at100, nullptr);
+  object->GraphRanges().phaseNoiseStart = 100;
+  object->GraphRanges().phaseNoiseStop = 1000;
+  ASSERT_EQ(object->CalculateResult(at100, 0), 1);
+  EXPECT_NEAR(at100->values[0], -128, 1e-9);
 }
 
 // The tuning graph spans the model's tuning range when it has one.

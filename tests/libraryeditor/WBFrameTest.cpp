@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -324,6 +325,10 @@ TEST_F(EditInfoWindowTest, RenderModelInfo) {
   record.maker = "Some Maker";
   record.makerWebPage = "https://maker.example/";
   LibraryModelEditInfoWindow window(record);
+  QStringList labels;
+  for (const QLabel* label : window.findChildren<QLabel*>()) labels << label->text();
+  EXPECT_EQ(labels, (QStringList{"Model Name:  ", "Manufacturer:  ", "Manufacturer's Website:  ",
+                                 "Product webpage:  "}));
   window.show();
   EXPECT_TRUE(guitest::SaveRenders(&window, "kestrane-model-info"));
 }
