@@ -162,7 +162,7 @@ void VCOLibWBDoc::LoadCurrentModel() {
     if (noiseView_->GetColumnCount() != columns) {
       noiseView_->SetColumns(columns, widths.data(), widths.data(), columns, 0);
       // The rows are made again for the columns the list now has.
-      model_->AttachPhaseNoiseTableView(noiseView_);
+      model_->RebuildTableRows(model_->PhaseNoiseTable());
     }
   }
   for (CEdListView* view : {tuningView_, noiseView_})

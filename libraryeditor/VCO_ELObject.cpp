@@ -401,12 +401,20 @@ void VCO_ELObject::AttachTableView(ELTable& table, CEdListView* view) {
   table.AttachView(view, 0);
   if (!view) return;
   table.ExpandTitle(1);
-  // A list that is attached gets the title rows only; its data rows are made when the table changes size,
-  // so the table steps one row out and back with its values kept.
+  // A list that is attached gets the title rows only.
+  RebuildTableRows(table);
+}
+
+void VCO_ELObject::RebuildTableRows(ELTable& table) {
+  // The data rows are made when the table changes size: it steps one row out and back with its values
+  // kept, quietly, as a load does.
+  const bool was = loading_;
+  loading_ = true;
   Vector<double> values;
   const int columns = table.GetValues(&values);
   table.SetRows(table.GetRows() + 1, 1);
   table.SetValues(values, columns, 0);
+  loading_ = was;
 }
 
 void VCO_ELObject::ResizeTable(int which, int rows, int dataOption) {

@@ -93,6 +93,8 @@ class VCO_ELObject : public ELObject {
   // `reason` shown, so that nothing typed there is dropped unseen. An empty reason lets them be edited.
   void SetTablesReadOnly(const std::string& reason) { tablesReadOnly_ = reason; }
   const std::string& TablesReadOnlyReason() const { return tablesReadOnly_; }
+  // Makes a table's rows in its list again, for the columns the list has now.
+  void RebuildTableRows(ELTable& table);
   // Resizes a table (1 tuning, 2 phase noise) and applies a data option as the properties dialogs ask.
   void ResizeTable(int which, int rows, int dataOption);
 
@@ -128,7 +130,7 @@ class VCO_ELObject : public ELObject {
   ELVariable* VariableWithId(int id) const;
 
  private:
-  static void AttachTableView(ELTable& table, CEdListView* view);
+  void AttachTableView(ELTable& table, CEdListView* view);
   int OptionOf(const char* name) const;
   bool InUse(const char* name) const;
   double ValueOf(const char* name) const;
