@@ -128,13 +128,13 @@ void CYAApp::OpenFileFrom(const std::string& folder) {
   if (chooser.Choose(choice, &path)) hooks_->OpenDocumentFile(*this, path);
 }
 
-void CYAApp::ExploreLibraryFolder() {
-  const std::string folder = folders_.LibraryFolder();
-  if (folder.empty() || !std::filesystem::is_directory(folder)) return;
-  if (openOnDesktop_)
-    openOnDesktop_(folder);
-  else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+void CYAApp::ExploreLibraryFolder() { OpenFolderOnDesktop(folders_.LibraryFolder()); }
+
+bool CYAApp::OpenFolderOnDesktop(const std::string& folder) {
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+  return openOnDesktop_ ? openOnDesktop_(folder)
+                        : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
 
 void CYAApp::ShowAbout() {

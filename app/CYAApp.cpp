@@ -281,8 +281,9 @@ std::string CYAApp::GetTutorialListPath() const {
 
 int CYAApp::NextTipIndex(int count) {
   const std::string section = AppSettings::Section("Settings");
-  int index = profile_->GetInt(section, "index", 0) + 1;
-  if (index >= count) index = 0;
+  // A stored index out of the range of tips (a profile edited by hand) starts them again.
+  const int stored = profile_->GetInt(section, "index", 0);
+  const int index = stored >= 0 && stored < count - 1 ? stored + 1 : 0;
   profile_->WriteInt(section, "index", index);
   return index;
 }

@@ -141,6 +141,8 @@ class CYAApp : public YAShell {
   bool OpenWebLink(const std::string& address);
   // Opens an existing local file with the desktop's viewer; false after a message otherwise.
   bool OpenWithShell(const std::string& path);
+  // Opens a folder in the desktop's file manager; false when it is no folder or nothing answered.
+  bool OpenFolderOnDesktop(const std::string& folder);
   // The library folder kept current from the shipped libraries; a copy that
   // meets problems asks, in the "Library Update Errors" window, to try again.
   LibraryProvisioning& Provisioning();

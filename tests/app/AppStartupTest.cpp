@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
+#include <climits>
 #include <utility>
 
 #include "analysis/PlotMask.h"
@@ -219,6 +220,11 @@ TEST_F(StartupFixture, TipIndexWrapsAndTheTutorialListOnlyWhileTheTutorialRuns) 
   EXPECT_EQ(app.NextTipIndex(3), 0);
   app.SetTipIndex(7);
   EXPECT_EQ(app.NextTipIndex(3), 0);
+  // Stored figures no tip has, the largest and negative ones among them, start the tips again.
+  for (const int stored : {INT_MAX, -1, INT_MIN}) {
+    app.SetTipIndex(stored);
+    EXPECT_EQ(app.NextTipIndex(3), 0) << stored;
+  }
   EXPECT_EQ(app.GetTutorialListPath(), "");
   EXPECT_EQ(app.GetVersionString(), "5.80.01");
 }

@@ -10,17 +10,7 @@
 
 namespace {
 
-// Records the error dialogs instead of showing them.
-class RecordingHost : public LibraryHost {
- public:
-  int ShowLibraryFileError(LibraryFileErrorDlg& dialog) override {
-    errors.push_back(dialog.errorText);
-    return LibraryFileErrorDlg::kOk;
-  }
-  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
-  std::vector<std::string> errors;
-  std::vector<std::string> messages;
-};
+using RecordingHost = editortest::RecordingLibraryHost;
 
 // A document whose models may always be left and stored, as the VCO document's valid models are.
 class TestDoc : public LibraryWBDoc {
