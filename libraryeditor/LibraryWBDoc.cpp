@@ -157,8 +157,13 @@ int LibraryWBDoc::ReadLibraryFile(const std::string& path) {
   try {
     std::istringstream in(bytes);
     YALibraryParser parser(&in, nullptr);
+    // At the end of the text the parser stands before a last line without a line break: what follows
+    // the last model, or the whole text where no model follows, runs to the end of the bytes.
+    const auto position = [&](int kind) {
+      return kind == YALibraryParser::END ? static_cast<int>(bytes.size()) : parser.GetPosition();
+    };
     int kind = parser.SkipToContent();
-    header = bytes.substr(0, static_cast<std::size_t>(parser.GetPosition()));
+    header = bytes.substr(0, static_cast<std::size_t>(position(kind)));
     while (kind != YALibraryParser::END) {
       const int start = parser.GetPosition();
       if (!parser.IsControl("model")) Fail(parser, "Line %d: .model expected", parser.GetLine());
@@ -178,7 +183,7 @@ int LibraryWBDoc::ReadLibraryFile(const std::string& path) {
       parser.NextToken();
       const int end = parser.GetPosition();
       kind = parser.SkipToContent();
-      const int next = parser.GetPosition();
+      const int next = position(kind);
       auto model = std::make_unique<LibraryModel>();
       model->name = name;
       model->text = bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));

@@ -521,4 +521,31 @@ TEST(P2CArchive, NewerVersionIsRefusedAndChangesNothing) {
   EXPECT_EQ(P2C::kSeriesResistance, reader->GetSubtype());
 }
 
+// A state that does not read back (a computed NaN kept in C1) is restored once, as far as it reads,
+// when a damaged record fails: the load's error comes out and nothing recurses.
+TEST(P2CArchive, AFailedLoadOverAStateThatDoesNotReadBackRestoresOnceAndReportsTheLoad) {
+  FilterWorld world;
+  auto writer = Make(world, P2C::kPlain);
+  const Stored s = PartsOf(*writer);
+  std::vector<std::uint8_t> bytes = s.base;
+  AppendLE(bytes, 3, 2);
+  AppendLE(bytes, 77, 4);  // no such subtype
+  auto reader = Make(world, P2C::kSeriesResistance);
+  reader->C1.SetValue(std::nan(""), 0);
+  platform::Archive ar = platform::Archive::FromBytes(bytes);
+  try {
+    reader->Serialize(ar);
+    FAIL() << "a damaged record was read";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(std::string::npos, e.Message().find("unknown subtype 77")) << e.Message();
+  }
+  EXPECT_EQ(P2C::kSeriesResistance, reader->GetSubtype());
+  // A sound record still reads after it.
+  platform::Archive good = platform::Archive::ForStoring();
+  writer->Serialize(good);
+  platform::Archive in = platform::Archive::FromBytes(good.Bytes());
+  reader->Serialize(in);
+  EXPECT_EQ(P2C::kPlain, reader->GetSubtype());
+}
+
 }  // namespace
