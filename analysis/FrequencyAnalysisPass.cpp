@@ -1,4 +1,6 @@
 // FrequencyAnalysis: the recalculation pass, its report figures, the single-offset row and the results.
+#include <cmath>
+
 #include "analysis/AnalysisFlags.h"
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/FrequencyAnalysisHost.h"
@@ -108,8 +110,12 @@ void FrequencyAnalysis::EvaluateNoiseAtOffset(PhaseNoiseEntry& entry) const {
 }
 
 YAResult* FrequencyAnalysis::CreateResult(int typeCode, int) {
+  // Min above Max is accepted when typed (the pass then says "Fmin must be < Fmax"): the placeholder's axis
+  // spans the same decades the right way round until the pass gives it its grid.
+  const double low = std::fmin(minFreq.Value(), maxFreq.Value());
+  const double high = std::fmax(minFreq.Value(), maxFreq.Value());
   YAResult* r =
-      MakeFrequencyResult(this, typeCode, minFreq.Value(), maxFreq.Value(),
+      MakeFrequencyResult(this, typeCode, low, high,
                           CheckedInt(pointsPerDecade.Value(), kMinPointsPerDecade, kMaxPointsPerDecade));
   return r ? KeepCreatedResult(r) : nullptr;
 }

@@ -111,6 +111,10 @@ void FrequencyAnalysis::Load(platform::Archive& ar) {
   if (v == 3 && legacyWord_ != 0) flags_ = AnalysisFlags::kBandKvNote;
   if (v >= 4) flags_ = ar.ReadUInt32();
   for (ELDouble* p : {&minFreq, &maxFreq, &pointsPerDecade, &analysisAt}) p->Serialize(ar);
+  // Bounds the settings refuse when typed; Min above Max is kept, as typing keeps it, and only stops the
+  // pass.
+  CheckLoadedPositive(ar, "FreqDomain", minFreq);
+  CheckLoadedPositive(ar, "FreqDomain", maxFreq);
   YALogarithmicRange grid = pass_.Grid();
   grid.Serialize(ar);
   pass_.SetGrid(grid);

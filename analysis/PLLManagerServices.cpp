@@ -307,6 +307,10 @@ void PLLManager::ShowProgrammingAssistant() {
   v.vcoDividerMode = record.vcoDividerMode;
   v.outsideDivider = record.outsideDivider;
   v.insideDivider = record.insideDivider;
+  v.doublerPresent = record.doublerAvailable != 0;
+  v.divideBy2Present = record.divide2Available != 0;
+  v.doublerUsed = record.referenceDoubler != 0;
+  v.divideBy2Used = record.useDivide2 != 0;
   ProgrammingAssistant::Show(v);
 }
 

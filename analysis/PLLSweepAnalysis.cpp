@@ -1,7 +1,11 @@
 // PLLSweepAnalysis and its sweep runner.
 #include "analysis/PLLSweepAnalysis.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "analysis/PLLManager.h"
+#include "analysis/TimeSimulationRun.h"
 #include "dataflow/LoadedCount.h"
 #include "dataflow/YAFormattedTextResult.h"
 #include "design/PLLContext.h"
@@ -200,7 +204,7 @@ int PLLSweepAnalysis::GetCurve(Vector<double>& y, Vector<double>& x) const {
 }
 
 void RunJitterSweep(PLLSweepAnalysis& sweep, PLLManager& manager, const std::function<void()>& recalc,
-                    int* autoRecalc) {
+                    int* autoRecalc, TimeSimulationProgress* progress) {
   const int savedAuto = autoRecalc ? *autoRecalc : 0;
   const bool timeDomainOff = (manager.GetFlags() & PLLManager::kNoTimeDomain) != 0;
   if (autoRecalc) *autoRecalc = 0;
@@ -214,19 +218,35 @@ void RunJitterSweep(PLLSweepAnalysis& sweep, PLLManager& manager, const std::fun
     if (!timeDomainOff) manager.EnableTimeDomain(1);
   };
   runner.Begin(&manager);
+  bool dialog = false;
   try {
+    const std::int64_t start = progress ? progress->ElapsedMs() : 0;
+    const int count = std::max(1, sweep.Range().GetCount());
+    int done = 0;
     while (runner.More()) {
+      if (progress) {
+        const int percent = done * 100 / count;
+        // As the time simulation does: only a sweep that would keep the window waiting shows its dialog.
+        if (!dialog && progress->ElapsedMs() - start > 1000 && percent < 60) {
+          progress->Open("Running jitter sweep", "Press Cancel or ESC to abort");
+          dialog = true;
+        }
+        if (dialog && progress->Update(percent)) break;
+      }
       runner.Step();
       recalc();
+      ++done;
     }
   } catch (...) {
     // A stopped sweep leaves the design as a finished one does: its own bandwidth, AutoRecalc and the time
     // domain as they were.
+    if (dialog) progress->Close();
     runner.End();
     restore();
     sweep.requestState = PLLSweepAnalysis::kIdle;
     throw;
   }
+  if (dialog) progress->Close();
   runner.End();
   if (autoRecalc) *autoRecalc = savedAuto;
   recalc();

@@ -20,6 +20,7 @@ class EdListRows;
 class LoopFilter;
 class PLLManager;
 class PLLSweepAnalysis;
+class TimeSimulationProgress;
 class YAFormattedTextResult;
 class YARealResult;
 
@@ -164,6 +165,8 @@ class PLLSweepAnalysis : public YAWorkbookDocObject, public YAResultsSource, pub
 
 // What the document does on a posted sweep run, without a document: AutoRecalc
 // and the time-domain simulation off, every step recalculated by `recalc`, then
-// both restored and the design recalculated once more.
+// both restored and the design recalculated once more. With `progress`, a sweep
+// still far from done after a second opens its dialog; Cancel there ends the
+// sweep after the step it is in, with the points recorded so far.
 void RunJitterSweep(PLLSweepAnalysis& sweep, PLLManager& manager, const std::function<void()>& recalc,
-                    int* autoRecalc = nullptr);
+                    int* autoRecalc = nullptr, TimeSimulationProgress* progress = nullptr);

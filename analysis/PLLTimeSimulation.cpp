@@ -86,7 +86,8 @@ void PLLTimeSimulation::SetDefault(ELDouble& p, double value, int notify) {
 
 int PLLTimeSimulation::ReadSimulationType() {
   const int id = settings_.typeChoice.GetOptionIndex();
-  settings_.type = id >= 0 ? id : TimeDomainSettings::kFreqChange;
+  settings_.type =
+      id >= TimeDomainSettings::kPowerOn && id <= TimeDomainSettings::kModulation ? id : TimeDomainSettings::kFreqChange;
   return settings_.type;
 }
 

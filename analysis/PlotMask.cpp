@@ -1,6 +1,7 @@
 // PlotMask: polyline texts, library text, the mask value and the stored form.
 #include "analysis/PlotMask.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -49,6 +50,11 @@ bool PlotMask::ParseText(const std::string& text, std::string& errors) {
       std::vector<double> numbers;
       while (static_cast<int>(numbers.size()) < kMaxNumbersPerLine && p.tokenType == NumberParser::kNumber) {
         numbers.push_back(p.GetNumber(true));
+        // "1e308k" reads as infinity, which the mask would write back as text that reads as nothing.
+        if (!std::isfinite(numbers.back())) {
+          errors += LineMessage("Number out of range on line \"%s\"\n", line);
+          return false;
+        }
         if (p.tokenType == ',') {
           p.NextToken();
           if (p.tokenType == NumberParser::kLineEnd) break;
@@ -114,18 +120,46 @@ int PlotMask::GetLinesText(std::string& text) const {
   return static_cast<int>(items.size());
 }
 
+namespace {
+
+// The number as the mask's reader reads it; NaN when the text is no number.
+double ReadBack(const std::string& text) {
+  try {
+    NumberParser p(text.c_str(), true);
+    p.SkipNewlines();
+    if (p.tokenType != NumberParser::kNumber) return std::nan("");
+    return p.GetNumber(true);
+  } catch (const NPSyntaxErr&) {
+    return std::nan("");
+  }
+}
+
+std::string PointText(double value, int digits) {
+  // Formatted from its 15 significant digits: "100u" reads as 99.99999999999999u, which the formatter
+  // would round across the decade into "100.0u".
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+  double shown = value;
+  std::from_chars(buffer, end, shown);
+  std::string number;
+  FormatValue(number, shown, digits, nullptr, FormatValueFlags::SIPrefix);
+  // The formatter pads for column alignment; the text keeps only the number.
+  const std::size_t first = number.find_first_not_of(' ');
+  const std::size_t last = number.find_last_not_of(' ');
+  return first == std::string::npos ? "0" : number.substr(first, last - first + 1);
+}
+
+}  // namespace
+
 std::string PlotMask::PolylineText(const PlotMaskItem& item) {
   std::string out;
   for (int i = 0; i < item.values.n; ++i) {
-    std::string number;
-    // At least 3 digits, and as many as the value needs to read back as itself: with 3 alone, 9999
-    // rounds up to 10.00k, which reads back as 10000.
-    FormatValue(number, item.values.data[i], kMinDigits | (kMaxDigits << 4), nullptr,
-                FormatValueFlags::SIPrefix | FormatValueFlags::AutoDigits);
-    // The formatter pads for column alignment; the text keeps only the number.
-    const std::size_t first = number.find_first_not_of(' ');
-    const std::size_t last = number.find_last_not_of(' ');
-    number = first == std::string::npos ? "0" : number.substr(first, last - first + 1);
+    const double v = item.values.data[i];
+    // The fewest digits from 3 whose text this reader reads back as the same number: with 3 alone
+    // 9999 rounds up to 10.00k, and counting the digits of the number itself would give "100u", read
+    // as 100 times a millionth, a fourth digit it never had.
+    std::string number = PointText(v, kMinDigits);
+    for (int d = kMinDigits + 1; d <= kMaxDigits && ReadBack(number) != v; ++d) number = PointText(v, d);
     if (i) out += ", ";
     out += number;
   }

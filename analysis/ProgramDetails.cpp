@@ -79,6 +79,10 @@ void ProgramDetails::Take(const ProgrammingAssistantValues& v) {
   vcoDividerMode = v.vcoDividerMode;
   outsideDivider = v.outsideDivider;
   insideDivider = v.insideDivider;
+  doublerPresent = v.doublerPresent;
+  divideBy2Present = v.divideBy2Present;
+  doublerUsed = v.doublerUsed;
+  divideBy2Used = v.divideBy2Used;
 }
 
 void ProgramDetails::Set(int id, double v) { values_[id].SetValue(v, 1); }
@@ -190,17 +194,32 @@ void ProgramDetails::UpdateRegs() {
     return;
   }
   if (fractional) {
-    const double whole = std::floor(n);
+    double whole = std::floor(n);
     const double x = (n - whole) * modulus;
-    Set(kA, whole);
-    if (twoModuli) {
-      const double frac = std::floor(x);
-      Set(kFrac, frac);
-      Set(kFrac2, std::floor(modulus2 * (x - frac) + 0.5));
-    } else {
-      Set(kFrac, std::floor(x + 0.5));
+    // A fraction that rounds up to a whole modulus carries into the register above it: the chip takes
+    // at most modulus - 1.
+    double frac = twoModuli ? std::floor(x) : std::floor(x + 0.5);
+    double frac2 = twoModuli ? std::floor(modulus2 * (x - frac) + 0.5) : 0;
+    if (twoModuli && frac2 >= modulus2) {
+      frac2 = 0;
+      frac += 1;
     }
+    if (frac >= modulus) {
+      frac = 0;
+      whole += 1;
+    }
+    Set(kA, whole);
+    Set(kFrac, frac);
+    if (twoModuli) Set(kFrac2, frac2);
     shown_[kB] = false;
+    UpdateFreq();
+    // The registers give the nearest channel; a frequency between channels moves to it.
+    const double given = f2 + (translationLoop ? translationOffset : 0);
+    if (std::fabs(Get(kFrequency) - given) > 1e-9 * std::max(1.0, std::fabs(given))) {
+      warning_ += (warning_.empty() ? "" : "\n") + std::string(kMovedToChannel);
+      if (onChanged) onChanged();
+    }
+    return;
   } else {
     const long long count = static_cast<long long>(std::floor(n + 0.5));
     if (prescalerP >= 2) {

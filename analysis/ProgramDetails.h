@@ -74,6 +74,9 @@ class ProgramDetails : public YAUpdateSource {
   // prescaler, divider or modulus that is not above 0): nothing is worked out then.
   static constexpr const char* kNotComputable =
       "The design gives no divider values: a frequency, divider or modulus is not above 0";
+  // The warning when the fractional registers cannot give the frequency asked for and give the nearest
+  // channel instead.
+  static constexpr const char* kMovedToChannel = "Frequency moved to the nearest channel";
   bool Computable() const;
   const std::string& Summary() const { return summary_; }
   const std::string& ReferenceOptions() const { return options_; }

@@ -59,6 +59,11 @@ struct ProgrammingAssistantValues {
   std::uint32_t vcoDividerMode = 0;
   int outsideDivider = 1;
   int insideDivider = 1;
+  // The chip's reference doubler and divide-by-2: whether it has them and whether the design uses them.
+  bool doublerPresent = false;
+  bool divideBy2Present = false;
+  bool doublerUsed = false;
+  bool divideBy2Used = false;
 };
 
 class ProgrammingAssistant {

@@ -255,6 +255,15 @@ void TimeDomainSettings::Load(platform::Archive& ar) {
   for (ELDouble* p : {&startFrequency, &newFrequency, &maxTimeStep, &stopTime}) p->Serialize(ar);
   if (v >= 2) {
     typeChoice.Serialize(ar);
+    // The choice's option id becomes the stored type: an id that names no type is refused here, as
+    // the stored type is, instead of being written back into a file that no longer opens.
+    if (typeChoice.GetChoiceCount() > 0) {
+      const int id = typeChoice.GetOptionIndex();
+      if (id < kPowerOn || id > kModulation)
+        throw platform::ArchiveError("time-domain simulation: the \"Type\" choice names unknown type " +
+                                         std::to_string(id),
+                                     ar.Name());
+    }
     modulation.Serialize(ar);
     deviationPP.Serialize(ar);
     dataRate.Serialize(ar);

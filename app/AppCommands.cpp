@@ -1,7 +1,6 @@
 // The application's commands, its child programs, help and the desktop's opener.
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -12,15 +11,20 @@
 #include "app/AboutDialog.h"
 #include "app/CYAApp.h"
 #include "app/ChildPrograms.h"
+#include "app/DesignFileNames.h"
+#include "app/DesignWindows.h"
+#include "app/PLLWorkbookDoc.h"
 #include "app/StartupHooks.h"
 #include "dataflow/RecalcMessageTexts.h"
 #include "design/PLLContext.h"
+#include "platform/core/FileChooser.h"
 #include "platform/core/FileTime.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/Process.h"
 #include "platform/core/WebLink.h"
+#include "platform/gui/FileDialogs.h"
 
 namespace {
 
@@ -100,8 +104,10 @@ bool CYAApp::OnCommand(unsigned id) {
   }
 }
 
+std::unique_ptr<PLLContext> CYAApp::NewDesignRecord() { return std::make_unique<PLLContext>(nullptr, 1); }
+
 void CYAApp::FileNew() {
-  pendingDesign_ = std::make_unique<PLLContext>();
+  pendingDesign_ = NewDesignRecord();
   if (RunDesignWizard(*pendingDesign_)) hooks_->OpenNewDocument(*this);
   pendingDesign_.reset();
 }
@@ -109,19 +115,26 @@ void CYAApp::FileNew() {
 bool CYAApp::RunDesignWizard(PLLContext& design) { return wizardRunner_ && wizardRunner_(*this, design); }
 
 void CYAApp::OpenFileFrom(const std::string& folder) {
-  const QString path =
-      QFileDialog::getOpenFileName(mainWindow_.get(), QStringLiteral("Open"), QString::fromStdString(folder),
-                                   QStringLiteral("Tarvis Files (*.pll)"));
-  if (!path.isEmpty()) hooks_->OpenDocumentFile(*this, path.toStdString());
+  platform::FileChoice choice;
+  choice.open = true;
+  choice.mustExist = true;
+  choice.title = "Open";
+  choice.filter = PLLWorkbookDoc::kFileFilter;
+  // Beside the design in front, else in the user's designs folder.
+  choice.initialFolder = folder.empty() ? DesignDialogFolder(ActiveDesignPath(*this)) : folder;
+  platform::gui::DesktopFileChooser desktop;
+  platform::FileChooser& chooser = openChooser_ ? *openChooser_ : desktop;
+  std::string path;
+  if (chooser.Choose(choice, &path)) hooks_->OpenDocumentFile(*this, path);
 }
 
-void CYAApp::ExploreLibraryFolder() {
-  const std::string folder = folders_.LibraryFolder();
-  if (folder.empty() || !std::filesystem::is_directory(folder)) return;
-  if (openOnDesktop_)
-    openOnDesktop_(folder);
-  else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+void CYAApp::ExploreLibraryFolder() { OpenFolderOnDesktop(folders_.LibraryFolder()); }
+
+bool CYAApp::OpenFolderOnDesktop(const std::string& folder) {
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+  return openOnDesktop_ ? openOnDesktop_(folder)
+                        : QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
 
 void CYAApp::ShowAbout() {

@@ -10,7 +10,7 @@ LibraryProvisioning& CYAApp::Provisioning() {
     provisioning_ = std::make_unique<LibraryProvisioning>(folders_, *profile_, settings_.highestVersionSeen);
     provisioning_->SetRetryAsker([this](const std::string& folder, const std::string& problems) {
       return LibraryUpdateErrorsWindow::AskRetry(
-          folder, problems, [this](const std::string& f) { return OpenWithShell(f); }, MainWindow());
+          folder, problems, [this](const std::string& f) { return OpenFolderOnDesktop(f); }, MainWindow());
     });
   }
   return *provisioning_;

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <filesystem>
 #include <initializer_list>
 
 #include "app/AppSettings.h"
@@ -17,6 +18,7 @@
 #include "app/DesignMenu.h"
 #include "app/WindowPlacement.h"
 #include "dataflow/CYAWorkbookDoc.h"
+#include "platform/core/MessageSink.h"
 #include "platform/core/Profile.h"
 #include "platform/gui/CommandBars.h"
 
@@ -255,6 +257,13 @@ void CMainFrame::UpdateFrameMenu() {
     bars_->SetFrameMenu(MainMenu(app_.RecentFiles()), 2);
 }
 
+void CMainFrame::RefreshRecentFileMenus() {
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (auto* child = dynamic_cast<CChildFrame*>(sub->widget()); child && !child->DocumentMenu().empty())
+      child->SetDocumentMenu(DesignMenu(app_.RecentFiles()));
+  UpdateFrameMenu();
+}
+
 int CMainFrame::OnCommand(unsigned id, int code, platform::CommandState* state, void*) {
   const bool update = code == platform::CommandCode::UpdateState;
   const auto toggle = [&](QWidget* bar) {
@@ -272,7 +281,14 @@ int CMainFrame::OnCommand(unsigned id, int code, platform::CommandState* state, 
       if (state) state->Enable(index < recent.size());
     } else if (index < recent.size() && openFile_) {
       const std::string path = recent[index];
-      openFile_(path);
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) {
+        platform::ShowMessageBox("The design " + path +
+                                 " no longer exists. It is taken off the list of recent files.");
+        app_.RemoveRecentFile(path);
+      } else {
+        openFile_(path);
+      }
     }
     return 1;
   }

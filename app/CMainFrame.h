@@ -74,6 +74,9 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   platform::gui::CommandBars& Bars() const { return *bars_; }
   // Rebuilds the menu bar: the active design window's menu, else the frame's own.
   void UpdateFrameMenu();
+  // Every File menu (the frame's and each design window's) with the application's recent files as they are
+  // now.
+  void RefreshRecentFileMenus();
 
   // The frame's menu (resource 128) with the recent files as they are now.
   static platform::MenuBar MainMenu(const std::vector<std::string>& recentFiles);

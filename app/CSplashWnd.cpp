@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 
 #include "app/CYAApp.h"
+#include "platform/core/EventGuard.h"
 #include "platform/core/MessageSink.h"
 
 namespace {
@@ -24,6 +25,14 @@ QPixmap SplashPicture(qreal ratio) {
   return picture;
 }
 
+// The flow's dialogs run their own loops: the flow starts from the event loop, under the guard of every
+// piece of work it starts.
+void StartFlowLater(CYAApp& app, QWidget& owner) {
+  if (!app.StartupFlowWanted()) return;
+  QTimer::singleShot(0, &owner,
+                     [&app] { platform::RunGuarded([&app] { app.OnCommand(AppCommand::StartupFlow); }); });
+}
+
 }  // namespace
 
 void CSplashWnd::Show(CYAApp& app, QWidget& owner) {
@@ -32,8 +41,7 @@ void CSplashWnd::Show(CYAApp& app, QWidget& owner) {
   if (picture.isNull()) {
     platform::ShowMessageBox(kMissingPicture);
     // No picture is no reason to skip the greeting that follows it.
-    if (app.StartupFlowWanted())
-      QTimer::singleShot(0, &owner, [&app] { app.OnCommand(AppCommand::StartupFlow); });
+    StartFlowLater(app, owner);
     return;
   }
   current_ = new CSplashWnd(app, owner, picture);
@@ -77,9 +85,8 @@ void CSplashWnd::Hide() {
   QWidget& owner = owner_;
   close();
   owner.update();
-  // The flow's dialogs run their own loops: they start once the press that closed the splash is done.
-  if (app.StartupFlowWanted())
-    QTimer::singleShot(0, &owner, [&app] { app.OnCommand(AppCommand::StartupFlow); });
+  // It starts once the press that closed the splash is done.
+  StartFlowLater(app, owner);
 }
 
 bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "analysis/PlotMask.h"
 #include "analysis/SystemDialogs.h"
+#include "app/CMainFrame.h"
 #include "app/FileDropOpener.h"
 #include "app/LibraryProvisioning.h"
 #include "app/StartupHooks.h"
@@ -24,6 +25,7 @@
 #include "design/DesignApplication.h"
 #include "design/PLLContext.h"
 #include "design/PLLDefaults.h"
+#include "foundation/ErrorDescription.h"
 #include "library/ChipLibraryIndex.h"
 #include "library/ChipSelectorGuide.h"
 #include "library/ELObjTemplate.h"
@@ -32,6 +34,7 @@
 #include "library/VCOShortformSelList.h"
 #include "loopfilter/LoopFilterTypeRegistration.h"
 #include "platform/core/Archive.h"
+#include "platform/core/EventGuard.h"
 #include "platform/core/InstallDir.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/Profile.h"
@@ -92,6 +95,8 @@ CYAApp::CYAApp(StartupHooks* hooks)
     hooks_ = ownHooks_.get();
   }
   g_app = this;
+  // Whatever a command, an open or a posted call throws is told in the program's own words.
+  previousDescriber_ = platform::SetFailureDescriber(ErrorMessageText);
 }
 
 CYAApp::~CYAApp() {
@@ -106,6 +111,7 @@ CYAApp::~CYAApp() {
     DesignApplication::Running().defaults = nullptr;
   }
   if (vcoCatalogueInstalled_) VCOShortformSource::SetCurrent(previousVCOCatalogue_);
+  platform::SetFailureDescriber(previousDescriber_);
   if (g_app == this) g_app = nullptr;
 }
 
@@ -212,13 +218,16 @@ void CYAApp::RunStartupFlowIfWanted() {
   if (startupFlowWanted_) hooks_->RunStartupFlow(*this);
 }
 
-void CYAApp::ReadRecentFiles() {
-  recentFiles_.clear();
-  const std::string section = AppSettings::Section("Recent File List");
-  for (int i = 1; i <= kRecentFileCount; ++i) {
-    const std::string f = profile_->GetString(section, "File" + std::to_string(i));
-    if (!f.empty()) recentFiles_.push_back(f);
-  }
+void CYAApp::ReadRecentFiles() { recent_.Read(*profile_, AppSettings::Section(RecentFileList::kSection)); }
+
+void CYAApp::AddRecentFile(const std::string& path) {
+  recent_.Add(path);
+  if (auto* frame = dynamic_cast<CMainFrame*>(mainWindow_.get())) frame->RefreshRecentFileMenus();
+}
+
+void CYAApp::RemoveRecentFile(const std::string& path) {
+  if (!recent_.Remove(path)) return;
+  if (auto* frame = dynamic_cast<CMainFrame*>(mainWindow_.get())) frame->RefreshRecentFileMenus();
 }
 
 void CYAApp::BuildVCOShortformCaches() {
@@ -229,8 +238,27 @@ void CYAApp::BuildVCOShortformCaches() {
 }
 
 void CYAApp::ExitInstance() {
-  if (profile_ && !settings_.Save(*profile_, folders_))
+  if (!profile_) return;
+  const bool saved = settings_.Save(*profile_, folders_);
+  const bool listed = recent_.Write(*profile_, AppSettings::Section(RecentFileList::kSection));
+  if (!saved || !listed)
     platform::ShowMessageBox("The settings could not be written to " + profile_->FilePath() + ".");
+}
+
+std::optional<std::string> CYAApp::WritableUserDataFile(const std::string& name) const {
+  const std::string& folder = folders_.UserDataFolder();
+  if (folder.empty()) {
+    platform::ShowMessageBox("There is no folder for " + name + ": the user's data folder is not known.");
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !FolderExists(folder)) {
+    platform::ShowMessageBox("Could not make the folder " + folder + " for " + name + ": " +
+                             (ec ? ec.message() : std::string("it is not a folder")));
+    return std::nullopt;
+  }
+  return folder + name;
 }
 
 void CYAApp::BeginWaitCursor() {
@@ -259,8 +287,9 @@ std::string CYAApp::GetTutorialListPath() const {
 
 int CYAApp::NextTipIndex(int count) {
   const std::string section = AppSettings::Section("Settings");
-  int index = profile_->GetInt(section, "index", 0) + 1;
-  if (index >= count) index = 0;
+  // A stored index out of the range of tips (a profile edited by hand) starts them again.
+  const int stored = profile_->GetInt(section, "index", 0);
+  const int index = stored >= 0 && stored < count - 1 ? stored + 1 : 0;
   profile_->WriteInt(section, "index", index);
   return index;
 }

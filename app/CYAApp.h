@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "app/AppLibraryHost.h"
 #include "app/AppSettings.h"
 #include "app/DesignWizardRunner.h"
+#include "app/RecentFileList.h"
 #include "app/YAFontManager.h"
 #include "dataflow/YAShell.h"
+#include "platform/core/EventGuard.h"
 
 class ChipLibraryIndex;
 class LibraryProvisioning;
@@ -25,8 +28,9 @@ class StartupHooks;
 class VCOShortformSource;
 
 namespace platform {
+class FileChooser;
 class Profile;
-}
+}  // namespace platform
 
 // One object for the life of the process. It installs itself as the shell
 // and its library host and object templates as the engine's at start-up;
@@ -77,6 +81,9 @@ class CYAApp : public YAShell {
   // A file the program writes for its user ("fonts.sav", "results.txt", "diag.txt"): in the per-user data
   // folder.
   std::string UserDataFile(const std::string& name) const { return folders_.UserDataFolder() + name; }
+  // The same file about to be written: its folder is made when missing. Null, after a message naming the
+  // folder, when there is no folder or it cannot be made.
+  std::optional<std::string> WritableUserDataFile(const std::string& name) const;
   void SetLibraryFolder(const std::string* path) { folders_.SetLibraryFolder(path); }
   AppFolders& Folders() { return folders_; }
   AppSettings& Settings() { return settings_; }
@@ -87,7 +94,11 @@ class CYAApp : public YAShell {
   const ChipLibraryIndex* StandardChipIndex() const { return standard_.get(); }
   const PLLDefaults* ChipDefaults() const { return defaults_.get(); }
   AppLibraryHost& LibraryHost() { return host_; }
-  const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+  // The File menu's recent designs, most recent first.
+  const std::vector<std::string>& RecentFiles() const { return recent_.Files(); }
+  // A design opened or saved under `path` goes to the front of the list, and every File menu shows it.
+  void AddRecentFile(const std::string& path);
+  void RemoveRecentFile(const std::string& path);
   QWidget* MainWindow() const { return mainWindow_.get(); }
   // The printer every print run starts from; Print Setup chooses its paper,
   // orientation and margins for the whole session.
@@ -103,6 +114,9 @@ class CYAApp : public YAShell {
   int NextTipIndex(int count);
   void SetTipIndex(int index);
   PLLContext* PendingDesign() const { return pendingDesign_.get(); }
+  // The record File New runs the wizard on: marked as a new design, so the pages take every reset a new
+  // design wants, with the application's default library names.
+  static std::unique_ptr<PLLContext> NewDesignRecord();
   bool TutorialRunning() const { return tutorial_; }
 
   // The new-design wizard on the record (File New, "PLL Configuration"): true
@@ -127,6 +141,8 @@ class CYAApp : public YAShell {
   bool OpenWebLink(const std::string& address);
   // Opens an existing local file with the desktop's viewer; false after a message otherwise.
   bool OpenWithShell(const std::string& path);
+  // Opens a folder in the desktop's file manager; false when it is no folder or nothing answered.
+  bool OpenFolderOnDesktop(const std::string& folder);
   // The library folder kept current from the shipped libraries; a copy that
   // meets problems asks, in the "Library Update Errors" window, to try again.
   LibraryProvisioning& Provisioning();
@@ -144,6 +160,8 @@ class CYAApp : public YAShell {
   void SetDetachedStarter(std::function<bool(const std::vector<std::string>&)> starter) {
     startDetached_ = std::move(starter);
   }
+  // Where File Open asks for the design; null takes the desktop's dialog (tests choose).
+  void SetOpenChooser(platform::FileChooser* chooser) { openChooser_ = chooser; }
   // Replaces the desktop's opener of files, folders and web pages (tests record them).
   void SetDesktopOpener(std::function<bool(const std::string&)> opener) {
     openOnDesktop_ = std::move(opener);
@@ -166,6 +184,7 @@ class CYAApp : public YAShell {
   std::function<bool(const std::vector<std::string>&)> startDetached_;
   std::function<bool(const std::string&)> openOnDesktop_;
   DesignWizardRunner wizardRunner_;
+  platform::FileChooser* openChooser_ = nullptr;
   AppFolders folders_;
   AppSettings settings_;
   AppLibraryHost host_;
@@ -177,10 +196,11 @@ class CYAApp : public YAShell {
   std::unique_ptr<PLLDefaults> defaults_;
   VCOShortformSource* previousVCOCatalogue_ = nullptr;
   bool vcoCatalogueInstalled_ = false;
+  platform::FailureDescriber previousDescriber_ = nullptr;
   std::unique_ptr<LibraryProvisioning> provisioning_;
   bool splashEnabled_ = false;
   std::unique_ptr<PLLContext> pendingDesign_;
-  std::vector<std::string> recentFiles_;
+  RecentFileList recent_{kRecentFileCount};
   std::set<std::string> confirmedTools_;
   std::unique_ptr<QWidget> mainWindow_;
   std::unique_ptr<QPrinter> printer_;

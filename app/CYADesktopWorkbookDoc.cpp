@@ -2,6 +2,7 @@
 #include "app/CYADesktopWorkbookDoc.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/CYAApp.h"
 #include "app/MessagePaneControl.h"
@@ -9,6 +10,8 @@
 #include "dataflow/CEdListView.h"
 #include "dataflow/YAMessageLog.h"
 #include "dataflow/YARecalcManager.h"
+#include "platform/core/MessageSink.h"
+#include "platform/core/SaveFile.h"
 #include "presentation/YARichEditDoc.h"
 
 namespace {
@@ -242,8 +245,10 @@ void CYADesktopWorkbookDoc::OnNewSheet() {
 void CYADesktopWorkbookDoc::OnDumpGraphCommand() {
   // Only ever into the user's own data folder.
   CYAApp* app = GetApp();
-  if (!app || app->Folders().UserDataFolder().empty()) return;
-  OnDumpGraph(app->UserDataFile("diag.txt"));
+  const std::optional<std::string> path = app ? app->WritableUserDataFile("diag.txt") : std::nullopt;
+  if (!path) return;
+  const platform::SaveResult saved = platform::SaveFileAtomically(*path, GetRecalcManager()->GraphText());
+  if (!saved) platform::ShowMessageBox(saved.message);
 }
 
 int CYADesktopWorkbookDoc::OnCommand(unsigned id, int code, platform::CommandState* state,

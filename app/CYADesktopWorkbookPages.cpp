@@ -7,6 +7,7 @@
 #include "app/WorkbookViewLink.h"
 #include "dataflow/YAShell.h"
 #include "platform/core/FileChooser.h"
+#include "platform/core/ReadFile.h"
 #include "platform/gui/FileDialogs.h"
 #include "presentation/RichTextPageName.h"
 #include "presentation/YARichEditDoc.h"
@@ -15,13 +16,7 @@ namespace {
 
 // The whole file, or false when it cannot be opened or read to its end.
 bool ReadWholeFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return false;
-  *out = bytes.str();
-  return true;
+  return static_cast<bool>(platform::ReadFileBytes(path, *out));
 }
 
 }  // namespace
@@ -37,8 +32,10 @@ void CYADesktopWorkbookDoc::LoadNotesPage() {
 }
 
 void CYADesktopWorkbookDoc::LoadTutorialList(const char* path) {
-  std::ifstream in(path ? path : "");
-  if (!in) {
+  std::string bytes;
+  const bool read = static_cast<bool>(platform::ReadFileBytes(path ? path : "", bytes));
+  std::istringstream in(bytes);
+  if (!read) {
     ShowTextMessage(std::string("Unable to open ") + (path ? path : ""));
     return;
   }
@@ -121,7 +118,7 @@ void CYADesktopWorkbookDoc::OnFirstTutorialPage() {
 }
 
 void CYADesktopWorkbookDoc::OnAddNotes() {
-  notesBytes_.clear();
+  // The notes held stay until a new file was read whole: a Cancel or an unreadable file loses nothing.
   platform::FileChoice choice;
   choice.open = true;
   choice.mustExist = true;
@@ -135,9 +132,11 @@ void CYADesktopWorkbookDoc::OnAddNotes() {
   if (!ReadWholeFile(path, &bytes) || bytes.empty()) return;
   notesBytes_ = std::move(bytes);
   LoadNotesPage();
+  SetModifiedFlag(true);
 }
 
 void CYADesktopWorkbookDoc::OnDeleteNotes() {
+  const bool deletedPage = notesPage_ != nullptr;
   if (notesPage_) {
     if (workbookView_) workbookView_->RemovePageViews(notesPage_);
     for (auto it = pages_.begin(); it != pages_.end(); ++it) {
@@ -147,5 +146,8 @@ void CYADesktopWorkbookDoc::OnDeleteNotes() {
     }
     notesPage_ = nullptr;
   }
+  const bool hadNotes = !notesBytes_.empty();
   notesBytes_.clear();
+  // The next save writes no notes: closing must offer it.
+  if (hadNotes || deletedPage) SetModifiedFlag(true);
 }

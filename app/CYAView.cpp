@@ -221,8 +221,19 @@ void CYAView::SetLibraryEditorRules(bool on) {
 
 SheetTransform CYAView::Transform() const {
   if (mapping_.FitMode())
-    return CYAViewMapping::Fitted(viewport()->width(), viewport()->height(), sheet_.GetSheetSize());
+    return CYAViewMapping::Fitted(viewport()->width(), viewport()->height(), ScrollExtent());
   return mapping_.Zoomed(viewport()->logicalDpiX(), false);
+}
+
+DrawSize CYAView::ScrollExtent() const {
+  std::vector<DrawRect> bounds;
+  for (const DrawObject* o = sheet_.FirstObject(); o; o = o->next) {
+    if (!o->HasValidBounds()) continue;
+    DrawRect r;
+    o->GetBounds(&r);
+    bounds.push_back(r);
+  }
+  return CYAViewMapping::ExtentTakingIn(sheet_.GetSheetSize(), bounds);
 }
 
 void CYAView::RefitScrollSizes() {
@@ -236,7 +247,7 @@ void CYAView::RefitScrollSizes() {
     return;
   }
   const SheetTransform t = Transform();
-  const DrawSize sheet = sheet_.GetSheetSize();
+  const DrawSize sheet = ScrollExtent();
   const int sheetWidth = static_cast<int>(std::lround(sheet.cx * t.scale));
   const int sheetHeight = static_cast<int>(std::lround(sheet.cy * t.scale));
   h->setRange(0, std::max(0, sheetWidth - w));
@@ -381,7 +392,7 @@ void CYAView::mouseDoubleClickEvent(QMouseEvent* event) { input_.MouseDoubleClic
 
 void CYAView::focusOutEvent(QFocusEvent* event) {
   YAScrollView::focusOutEvent(event);
-  input_.FocusLost();
+  input_.FocusLost(event->reason());
 }
 
 void CYAView::CopySelection() {

@@ -124,6 +124,10 @@ class CYAView : public YAScrollView,
   bool FitMode() const { return mapping_.FitMode(); }
   // The sheet's transform onto this window's pixels, scrolling left out.
   SheetTransform Transform() const;
+  // What the view scrolls over and fits: the sheet's size, widened to take in every object on it with a
+  // margin beyond its right and bottom edges (a stored design keeps no sheet size: its sheets open at
+  // the default size, smaller than some sheets' objects reach).
+  DrawSize ScrollExtent() const;
 
   void SetHelpId(int helpId) { helpId_ = helpId; }
   int HelpId() const { return helpId_; }

@@ -40,6 +40,17 @@ SheetTransform CYAViewMapping::Fitted(int clientWidth, int clientHeight, DrawSiz
   return {1 / ry, (clientWidth * ry - sheet.cx) / 2 / ry, 0};
 }
 
+DrawSize CYAViewMapping::ExtentTakingIn(DrawSize sheet, const std::vector<DrawRect>& objects) {
+  DrawSize extent = sheet;
+  for (const DrawRect& o : objects) {
+    const DrawRect r = o.Normalised();
+    // An object that ends on or inside an edge leaves it where the sheet puts it.
+    if (r.right > sheet.cx) extent.cx = std::max(extent.cx, r.right + kObjectMargin);
+    if (-r.top > sheet.cy) extent.cy = std::max(extent.cy, -r.top + kObjectMargin);
+  }
+  return extent;
+}
+
 DrawPoint CYAViewMapping::Snap(DrawPoint p, int spacingX, int spacingY) {
   DrawPoint out = p;
   if (spacingX > 0) out.x = static_cast<int>(std::floor((p.x + spacingX / 2.0) / spacingX) * spacingX);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "schematic/DrawGeometry.h"
 
@@ -40,6 +41,11 @@ class CYAViewMapping {
   SheetTransform Zoomed(double devicePixelsPerInch, bool printing) const;
   // The whole sheet fitted into a client area and centred across the spare direction.
   static SheetTransform Fitted(int clientWidth, int clientHeight, DrawSize sheet);
+  // Logical units left beyond the farthest object's right and bottom edges.
+  static constexpr int kObjectMargin = 50;
+  // The sheet's size, widened where an object (its bounds, corners in any order, y up from the sheet's
+  // top edge at 0) reaches past its right or bottom edge, to the object's edge and the margin.
+  static DrawSize ExtentTakingIn(DrawSize sheet, const std::vector<DrawRect>& objects);
 
   void SetFitMode(bool on) { fitMode_ = on; }
   bool FitMode() const { return fitMode_; }

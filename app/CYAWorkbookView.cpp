@@ -17,6 +17,7 @@
 #include "app/YAScrollView.h"
 #include "controls/YARichEditView.h"
 #include "dataflow/CEdListView.h"
+#include "platform/core/EventGuard.h"
 #include "presentation/YARichEditDoc.h"
 #include "schematic/CYADoc.h"
 
@@ -266,7 +267,9 @@ bool CYAWorkbookView::event(QEvent* event) {
     const auto* posted = static_cast<PostedMessageEvent*>(event);
     if (workbook_ && (posted->message == CYADesktopWorkbookDoc::kPostedRun ||
                       posted->message == CYADesktopWorkbookDoc::kPostedSheetAction))
-      workbook_->HandlePostedCommand(posted->message, posted->wparam, posted->lparam);
+      platform::RunGuarded(
+          [&] { workbook_->HandlePostedCommand(posted->message, posted->wparam, posted->lparam); },
+          platform::kCommandFailed);
     return true;
   }
   return QWidget::event(event);
@@ -288,6 +291,8 @@ void CYAWorkbookView::ShowView(QWidget* view, int initialUpdate) {
   auto* scroll = dynamic_cast<YAScrollView*>(view);
   const bool tutorial = rich && rich->Document().tutorialPage;
   if (view == activeView_) {
+    // The page already in front may have come with its window: its buttons come with it.
+    if (tutorial) ShowTutorialButtons();
     if (activeObserver_) activeObserver_(view);
     return;
   }
@@ -318,13 +323,20 @@ void CYAWorkbookView::ShowView(QWidget* view, int initialUpdate) {
   if (pagesShown_ && pageHeight_ > 0) view->show();
   if (activeObserver_) activeObserver_(view);
   if (scroll) scroll->RunActivationAction();
-  if (tutorial) {
-    prevButton_->show();
-    nextButton_->show();
-    prevButton_->raise();
-    nextButton_->raise();
-    UpdateTutorialButtons();
-  }
+  if (tutorial) ShowTutorialButtons();
+}
+
+bool CYAWorkbookView::TutorialPageInFront() const {
+  auto* rich = dynamic_cast<YARichEditView*>(activeView_);
+  return rich && rich->Document().tutorialPage;
+}
+
+void CYAWorkbookView::ShowTutorialButtons() {
+  prevButton_->show();
+  nextButton_->show();
+  prevButton_->raise();
+  nextButton_->raise();
+  UpdateTutorialButtons();
 }
 
 void CYAWorkbookView::UpdateViewMenu(int index) {
@@ -357,7 +369,11 @@ void CYAWorkbookView::OnRenameTab() {
   tabs_->RenameTabOfView(view, name);
   // The page's document takes the name: for a worksheet, what the file keeps.
   if (Page* page = FindPage(view)) {
-    if (page->sheet) page->sheet->SetTitle(name);
+    // A sheet's title is what the file keeps: a new one is a change closing must offer to save.
+    if (page->sheet && page->sheet->GetTitle() != name) {
+      page->sheet->SetTitle(name);
+      page->sheet->SetModifiedFlag(true);
+    }
     if (page->page) page->page->title = name;
   }
   tabs_->Relayout();
@@ -402,9 +418,14 @@ void CYAWorkbookView::LayoutPage() {
   const int y = pageHeight_ - buttonHeight_;
   nextButton_->setGeometry(x, y, buttonWidth_, buttonHeight_);
   prevButton_->setGeometry(x - buttonWidth_, y, buttonWidth_, buttonHeight_);
-  // Until a tutorial page comes to the front again.
-  nextButton_->hide();
-  prevButton_->hide();
+  // The first tutorial page sends the user to these buttons: they stay while a tutorial page is in front,
+  // whatever the window's size.
+  if (TutorialPageInFront()) {
+    ShowTutorialButtons();
+  } else {
+    nextButton_->hide();
+    prevButton_->hide();
+  }
 }
 
 void CYAWorkbookView::resizeEvent(QResizeEvent*) { LayoutPage(); }

@@ -116,6 +116,8 @@ class CYAWorkbookView : public QWidget, public WorkbookViewLink, public ScrollTa
   void DestroyPage(QWidget* view);
   void UpdateViewMenu(int index);
   void UpdateTutorialButtons();
+  bool TutorialPageInFront() const;
+  void ShowTutorialButtons();
   void LayoutPage();
 
   CYADesktopWorkbookDoc* workbook_;  // not owned

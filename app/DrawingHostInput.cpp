@@ -162,10 +162,10 @@ void DrawingHostInput::KeyRelease(QKeyEvent& event) {
   if (const int key = platform::gui::ToVirtualKey(event.key())) edit_.OnKeyUp(key);
 }
 
-void DrawingHostInput::FocusLost() {
+void DrawingHostInput::FocusLost(Qt::FocusReason reason) {
   // A key that opened an in-place editor has been typed into it; any other is forgotten.
   if (host_.forgetPendingKeyOnFocusLost) form_.TakePendingKey();
-  edit_.OnFocusLost();
+  if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) edit_.OnFocusLost();
   FollowCapture();
 }
 

@@ -4,6 +4,8 @@
 // context menu; and the in-place editors' ties to the window.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <QPoint>
 #include <functional>
 
@@ -62,7 +64,8 @@ class DrawingHostInput {
   // True when the key was used (and the event accepted); the host passes any other on.
   bool KeyPress(QKeyEvent& event);
   void KeyRelease(QKeyEvent& event);
-  void FocusLost();
+  // A menu that takes the focus (the menu bar's, a pop-up) keeps the selection: its commands act on it.
+  void FocusLost(Qt::FocusReason reason);
   // DrawFormWindow: false while an editor that refuses its text keeps the focus.
   bool TakeFocusFromEditor();
 

@@ -4,13 +4,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include "platform/core/ReadFile.h"
 
 namespace {
 
 template <typename Add>
 bool ReadTable(const std::string& path, Add add) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) return false;
+  std::istringstream in(bytes);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

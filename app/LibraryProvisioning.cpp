@@ -7,11 +7,13 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "app/AppFolders.h"
 #include "app/AppSettings.h"
 #include "platform/core/Profile.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/SaveFile.h"
 
 namespace fs = std::filesystem;
@@ -76,9 +78,14 @@ bool CopyFileForUpdate(const std::string& source, const std::string& destination
 }
 
 bool BackupIfModified(const std::string& file, const std::string& folder, const std::string& backupName,
-                      std::time_t cutoff) {
+                      std::time_t cutoff, const std::string& replacement) {
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 || info.st_mtime <= cutoff) return false;
+  if (!replacement.empty()) {
+    std::string mine, theirs;
+    if (platform::ReadFileBytes(file, mine) && platform::ReadFileBytes(replacement, theirs) && mine == theirs)
+      return false;
+  }
   const std::string backup = folder + backupName + "/";
   CreateFolderPath(backup);
   std::string ignored;
@@ -91,10 +98,12 @@ LibraryProvisioning::LibraryProvisioning(AppFolders& folders, platform::Profile&
     : folders_(folders), profile_(profile), highestVersionSeen_(highestVersionSeen) {}
 
 int LibraryProvisioning::ReadLibraryVersion(const std::string& folder) {
-  std::ifstream in(WithTrailingSlash(folder) + kStampFile, std::ios::binary);
-  if (!in) return 0;
+  std::string bytes;
+  if (!platform::ReadFileBytes(WithTrailingSlash(folder) + kStampFile, bytes)) return 0;
+  std::istringstream in(bytes);
   std::string line;
-  if (!std::getline(in, line) && line.empty()) return 0;
+  // A stamp that can be read counts, even an empty one: its first line is then shorter than six.
+  std::getline(in, line);
   if (line.size() > 255) line.resize(255);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() < 6) return 1;
@@ -214,7 +223,7 @@ bool LibraryProvisioning::CopyLibraries(const std::string& destinationFolder, st
       const std::size_t lib = Lower(fileName).find(".lib");
       const bool library = lib != std::string::npos && lib > 0;
       const std::string to = target + fileName;
-      if (library) BackupIfModified(to, target, backupName, cutoff);
+      if (library) BackupIfModified(to, target, backupName, cutoff, file.string());
       const bool readOnly = library && Lower(file.stem().string()) != "user";
       std::string error;
       if (!CopyFileForUpdate(file.string(), to, error, readOnly)) result = false;
@@ -259,7 +268,7 @@ bool LibraryProvisioning::AddChipLibraryFile(const std::string& path, bool backu
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    BackupIfModified(destination, folder, BackupFolderName(today), BackupCutoff());
+    BackupIfModified(destination, folder, BackupFolderName(today), BackupCutoff(), path);
   }
   std::error_code ec;
   fs::remove(folder + fs::path(path).stem().string() + ".sfm", ec);

@@ -73,5 +73,8 @@ bool CreateFolderPath(const std::string& path);
 bool CopyFileForUpdate(const std::string& source, const std::string& destination, std::string& problems,
                        bool readOnly);
 // Saves a copy of `file` in `folder` + `backupName` when it was written after `cutoff`; true when it did.
+// A file that holds just what `replacement` (the file about to be copied over it) holds is the program's
+// own copy, nothing of the user's: it is not backed up, so that a backup of the user's edits made earlier
+// the same day is never replaced by it.
 bool BackupIfModified(const std::string& file, const std::string& folder, const std::string& backupName,
-                      std::time_t cutoff);
+                      std::time_t cutoff, const std::string& replacement = {});

@@ -1,4 +1,5 @@
 // PLLWorkbookDoc: the design commands of the Edit, Tools, Libraries and Links menus, and saving.
+#include <filesystem>
 #include <sstream>
 
 #include "analysis/PLLManager.h"
@@ -6,6 +7,7 @@
 #include "app/AppFolders.h"
 #include "app/CYAApp.h"
 #include "app/ChipLibraryUpdate.h"
+#include "app/DesignFileNames.h"
 #include "app/FontEditing.h"
 #include "app/InformationBox.h"
 #include "app/PLLWorkbookDoc.h"
@@ -26,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kDesignFilter = "PLL Files (*.pll)|*.pll|";
 // The Links menu's pages; the addresses are ours to choose.
 constexpr const char* kEvaluationBoardsPage = "brenhold.example/evaluation-boards";
 constexpr const char* kSupportForumPage = "brenhold.example/forum";
@@ -177,7 +178,9 @@ int PLLWorkbookDoc::OnCommand(unsigned id, int code, platform::CommandState* sta
       });
     case kSaveFonts:
       return run([&] {
-        if (app) fonts_.SaveFile(app->UserDataFile("fonts.sav"));
+        if (const std::optional<std::string> path =
+                app ? app->WritableUserDataFile("fonts.sav") : std::nullopt)
+          fonts_.SaveFile(*path);
       });
     case kLoadFonts:
       return run([&] {
@@ -239,8 +242,12 @@ bool PLLWorkbookDoc::DoSave(bool askForPath) {
     choice.open = false;
     choice.mustExist = false;
     choice.defaultExtension = "pll";
-    choice.initialName = path_;
-    choice.filter = kDesignFilter;
+    // In the design's own folder under its own name; a new design in the user's designs folder under its
+    // title.
+    choice.initialFolder = DesignDialogFolder(path_);
+    choice.initialName =
+        path_.empty() ? ProposedFileName(GetTitle()) : std::filesystem::path(path_).filename().string();
+    choice.filter = kFileFilter;
     platform::gui::DesktopFileChooser desktop;
     platform::FileChooser& chooser = saveChooser_ ? *saveChooser_ : desktop;
     if (!chooser.Choose(choice, &path)) return false;
@@ -298,10 +305,10 @@ void PLLWorkbookDoc::EditTutorialList(bool tutorial, const std::string& pages) {
 void PLLWorkbookDoc::OnDumpResults() {
   CYAApp* app = GetApp();
   // Only ever into the user's own data folder.
-  if (!app || app->Folders().UserDataFolder().empty()) return;
-  const std::string path = app->UserDataFile("results.txt");
+  const std::optional<std::string> path = app ? app->WritableUserDataFile("results.txt") : std::nullopt;
+  if (!path) return;
   std::ostringstream text;
   DumpSymbolTree(this, 0, text);
-  const platform::SaveResult saved = platform::SaveFileAtomically(path, text.str());
+  const platform::SaveResult saved = platform::SaveFileAtomically(*path, text.str());
   if (!saved) platform::ShowMessageBox(saved.message);
 }

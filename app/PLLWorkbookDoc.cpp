@@ -3,11 +3,14 @@
 #include "app/PLLWorkbookDoc.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include "analysis/LoopSchematic.h"
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "app/AppFolders.h"
 #include "app/CYAApp.h"
+#include "app/DesignRunProgress.h"
 #include "app/DesignSheets.h"
 #include "app/PLLWorkbookFile.h"
 #include "app/ProgramChip.h"
@@ -27,6 +30,7 @@
 #include "presentation/RichTextPageName.h"
 #include "presentation/YARichEditDoc.h"
 #include "schematic/YADrawOptions.h"
+#include "schematic/YASchematicLib.h"
 
 namespace {
 
@@ -76,6 +80,10 @@ std::uint32_t UnixTimeLow32() {
 PLLWorkbookDoc* AsPLLWorkbookDoc(CYAWorkbookDoc* workbook) { return dynamic_cast<PLLWorkbookDoc*>(workbook); }
 
 PLLWorkbookDoc::PLLWorkbookDoc(ReportTextHooks reportHooks) {
+  // The symbol libraries of the resource folder, read for this document; the application keeps its own.
+  const std::string folder = GetLibraryHost().GetAppPath(AppFolders::kResource);
+  schematicLib_ = LoadSchematicLib(folder + kSchematicLibName, this);
+  chipSchematicLib_ = LoadSchematicLib(folder + kChipSchematicLibName, this);
   if (!reportHooks.reportPage) reportHooks.reportPage = [this] { return GetReportPage(); };
   system_ = MakeFullSystem("System", this, std::move(reportHooks)).release();
   AddChild(system_);
@@ -84,11 +92,18 @@ PLLWorkbookDoc::PLLWorkbookDoc(ReportTextHooks reportHooks) {
 
 PLLWorkbookDoc::~PLLWorkbookDoc() = default;
 
+YASchematicLib* PLLWorkbookDoc::GetSchematicLibrary(int number) const {
+  return number == 1 ? schematicLib_.get() : number == 2 ? chipSchematicLib_.get() : nullptr;
+}
+
 PLLSweepAnalysis* PLLWorkbookDoc::GetSweep() const {
   return dynamic_cast<PLLSweepAnalysis*>(system_->FindChild("Sweep"));
 }
 
 void PLLWorkbookDoc::WireSystem() {
+  runProgress_ =
+      std::make_unique<DesignRunProgress>([] { return GetApp() ? GetApp()->MainWindow() : nullptr; });
+  runProgress_->AttachTimeSimulation(*system_);
   system_->showWorksheet = [this](int sheet, bool shown) {
     if (sheet == kAuxSheet) ShowAuxSheet(shown);
     if (sheet == kSheet101) ShowSheet101(shown);
@@ -192,7 +207,7 @@ void PLLWorkbookDoc::RunSweep(SweepRunner* runner) {
   YARecalcManager* manager = GetRecalcManager();
   try {
     RunJitterSweep(
-        *sweep, *system_, [manager] { manager->Recalc(1); }, &manager->autoRecalc);
+        *sweep, *system_, [manager] { manager->Recalc(1); }, &manager->autoRecalc, runProgress_.get());
   } catch (...) {
     if (app) app->EndWaitCursor();
     throw;
@@ -370,7 +385,6 @@ bool PLLWorkbookDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool PLLWorkbookDoc::OnSaveDocument(const std::string& path) {
-  if (CYAApp* app = GetApp()) app->SetLastFile(path);
   platform::Archive ar = platform::Archive::ForStoring(path);
   Serialize(ar);
   const platform::SaveResult saved = platform::SaveArchive(path, ar);
@@ -378,7 +392,14 @@ bool PLLWorkbookDoc::OnSaveDocument(const std::string& path) {
     platform::ShowMessageBox(saved.message);
     return false;
   }
+  // Only a design that is on disk is the last file, and every place that names it follows the new name.
+  const bool renamed = path != path_;
   path_ = path;
+  if (renamed) SetTitle(std::filesystem::path(path).filename().string());
+  if (CYAApp* app = GetApp()) {
+    app->SetLastFile(path);
+    app->AddRecentFile(path);
+  }
   SetModifiedFlag(false);
   for (CYADoc* s = Sheets().head; s; s = s->next) s->SetModifiedFlag(false);
   return true;

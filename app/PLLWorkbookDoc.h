@@ -11,11 +11,13 @@
 #include "app/YAFontManager.h"
 #include "presentation/ReportText.h"
 
+class DesignRunProgress;
 class PLLContext;
 class PLLManager;
 class PLLSweepAnalysis;
 class SweepRunner;
 class YARichEditDoc;
+class YASchematicLib;
 class YASymbol;
 
 class PLLWorkbookDoc : public CYADesktopWorkbookDoc {
@@ -31,6 +33,8 @@ class PLLWorkbookDoc : public CYADesktopWorkbookDoc {
   static constexpr int kListOptions = 51;
   static constexpr const char* kChipPageName = "chip";
   static constexpr const char* kFailedToOpen = "Failed to open document";
+  // The file dialogs' filter of designs, for Open and Save As alike.
+  static constexpr const char* kFileFilter = "PLL Files (*.pll)|*.pll|";
 
   // Commands.
   static constexpr unsigned kPLLConfiguration = 32812;
@@ -108,6 +112,10 @@ class PLLWorkbookDoc : public CYADesktopWorkbookDoc {
   void RunSweep(SweepRunner* runner);
   int DumpSymbolTree(YASymbol* symbol, int level, std::ostream& out);
 
+  // The document's own symbol libraries: 1 the generic symbols, 2 the chip symbols; none for any other
+  // number or a library whose file is damaged. Each saves itself when the document goes, if it was changed.
+  YASchematicLib* GetSchematicLibrary(int number) const;
+
   YARichEditDoc* GetChipPage() const { return chipPage_; }
   int IsChipPageShown() const { return chipPageShown_; }
   const std::string& GetChipPageKey() const { return chipPageKey_; }
@@ -139,7 +147,11 @@ class PLLWorkbookDoc : public CYADesktopWorkbookDoc {
 
   std::uint32_t flags_ = 0;
   PLLManager* system_ = nullptr;  // a child of the workbook's symbol
+  // The dialog with Cancel of the time simulation and the jitter sweep when they run long.
+  std::unique_ptr<DesignRunProgress> runProgress_;
   YAFontManager fonts_;
+  std::unique_ptr<YASchematicLib> schematicLib_;
+  std::unique_ptr<YASchematicLib> chipSchematicLib_;
   YARichEditDoc* chipPage_ = nullptr;
   int chipPageShown_ = 0;
   std::string chipPageKey_;

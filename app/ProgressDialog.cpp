@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "platform/gui/DialogUnits.h"
 #include "platform/gui/PendingPaint.h"
@@ -41,14 +43,41 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// Drops user input meant for anything outside the dialog for the life of one pump.
+// A window the user can close: the main window, a design window inside it, a dialog. Pop-ups and tips
+// close as they always do.
+bool IsClosableWindow(QObject* watched) {
+  if (auto* window = qobject_cast<QWindow*>(watched)) {
+    const Qt::WindowType type = window->type();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+  }
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return false;
+  const Qt::WindowType type = widget->windowType();
+  return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::SubWindow;
+}
+
+// Drops user input meant for anything outside the dialog for the life of one pump, and holds back a
+// close of any other window: closing the main window or a design window would delete the documents the
+// running computation works on.
 class InputOutsideDropped : public QObject {
  public:
-  explicit InputOutsideDropped(QWidget* dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+  InputOutsideDropped(QWidget* dialog, std::vector<QPointer<QObject>>& heldCloses)
+      : dialog_(dialog), heldCloses_(heldCloses) {
+    qApp->installEventFilter(this);
+  }
   ~InputOutsideDropped() override { qApp->removeEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      if (IsOwn(watched) || !IsClosableWindow(watched)) return false;
+      // Refused for now (a close event left accepted would still close the window), asked again once
+      // the computation has ended.
+      event->ignore();
+      if (std::find(heldCloses_.begin(), heldCloses_.end(), watched) == heldCloses_.end())
+        heldCloses_.emplace_back(watched);
+      return true;
+    }
     if (!IsUserInput(event->type())) return false;
     // The window system gives input to the dialog's window first, which
     // passes it on to the widget under the pointer or with the focus.
@@ -63,7 +92,15 @@ class InputOutsideDropped : public QObject {
   }
 
  private:
+  bool IsOwn(QObject* watched) const {
+    if (auto* window = qobject_cast<QWindow*>(watched)) return window == dialog_->windowHandle();
+    for (QObject* o = watched; o; o = o->parent())
+      if (o == dialog_) return true;
+    return false;
+  }
+
   QWidget* dialog_;
+  std::vector<QPointer<QObject>>& heldCloses_;
 };
 
 }  // namespace
@@ -99,12 +136,29 @@ void ProgressDialog::SetPos(int percent) { bar_->setValue(std::clamp(percent, 0,
 
 int ProgressDialog::Pos() const { return bar_->value(); }
 
+ProgressDialog::~ProgressDialog() {
+  // The computation has ended: the closes it held back are asked again, from the event loop, once the
+  // code that ran it has returned.
+  for (const QPointer<QObject>& held : heldCloses_) {
+    if (!held) continue;
+    QObject* target = held.data();
+    QMetaObject::invokeMethod(
+        target,
+        [target] {
+          if (auto* widget = qobject_cast<QWidget*>(target))
+            widget->close();
+          else if (auto* window = qobject_cast<QWindow*>(target))
+            window->close();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
 bool ProgressDialog::Pump() {
   if (isVisible()) raise();
-  {
-    InputOutsideDropped filter(this);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMilliseconds);
-  }
+  // The paint pass stays inside the filter: a window's close can come with it.
+  InputOutsideDropped filter(this, heldCloses_);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMilliseconds);
   platform::gui::LetPendingPaintThrough();
   return cancelled_;
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -15,6 +18,8 @@ class ProgressDialog : public QDialog {
   static constexpr int kPumpMilliseconds = 20;
 
   explicit ProgressDialog(QWidget* parent = nullptr);
+  // Asks again the closes of other windows held back while it pumped.
+  ~ProgressDialog() override;
 
   void SetTexts(const std::string& first, const std::string& second);
   // 0 to 100.
@@ -24,8 +29,11 @@ class ProgressDialog : public QDialog {
   // Brings the dialog to the top and handles what is pending for at most
   // kPumpMilliseconds: painting, timers, and input to this dialog; input to
   // every other window is dropped, so no other command can start inside the
-  // computation. Answers the cancelled flag.
+  // computation; a close of another window waits until the dialog is gone.
+  // Answers the cancelled flag.
   bool Pump();
+  // Windows whose close waits for the end of the computation.
+  std::size_t HeldCloses() const { return heldCloses_.size(); }
   bool Cancelled() const { return cancelled_; }
 
   QLabel* FirstText() const { return first_; }
@@ -41,4 +49,5 @@ class ProgressDialog : public QDialog {
   QLabel* second_;
   QProgressBar* bar_;
   bool cancelled_ = false;
+  std::vector<QPointer<QObject>> heldCloses_;
 };

@@ -24,7 +24,7 @@ std::string WithoutTrailingSlashes(std::string folder) {
 
 bool SameFolder(const std::string& a, const std::string& b) {
   return QString::fromStdString(WithoutTrailingSlashes(a))
-             .compare(QString::fromStdString(WithoutTrailingSlashes(b)), Qt::CaseInsensitive) == 0;
+             .compare(QString::fromStdString(WithoutTrailingSlashes(b)), Qt::CaseSensitive) == 0;
 }
 
 }  // namespace

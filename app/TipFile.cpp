@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/ReadFile.h"
+
 bool TipFile::Load(const std::string& path) {
   tips_.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  SetText(all.str());
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) return false;
+  SetText(bytes);
   return true;
 }
 

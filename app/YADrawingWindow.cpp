@@ -245,7 +245,7 @@ void YADrawingWindow::focusInEvent(QFocusEvent* event) {
 
 void YADrawingWindow::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
-  input_.FocusLost();
+  input_.FocusLost(event->reason());
 }
 
 int YADrawingWindow::OnCommand(unsigned id, int code, platform::CommandState* state, void* handlerInfo) {

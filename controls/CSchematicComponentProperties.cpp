@@ -27,8 +27,6 @@ std::uint32_t ToBgr(const QColor& c) {
 }
 
 constexpr std::uint32_t kPinBits[4] = {0x10, 0x20, 0x40, 0x80};
-constexpr double kMinScale = 0.1;
-constexpr double kMaxScale = 10;
 
 }  // namespace
 
@@ -129,8 +127,8 @@ void CSchematicComponentProperties::showEvent(QShowEvent* event) {
 
 void CSchematicComponentProperties::accept() {
   double scale = result_.scale;
-  const std::string message =
-      platform::ReadDoubleField(scale_->text().toStdString(), kMinScale, kMaxScale, &scale);
+  const std::string message = platform::ReadDoubleField(
+      scale_->text().toStdString(), SchematicComponent::kMinScale, SchematicComponent::kMaxScale, &scale);
   if (!message.empty()) {
     platform::ShowMessageBox(message, platform::MessageButtons::Ok);
     scale_->setFocus(Qt::OtherFocusReason);

@@ -301,7 +301,8 @@ CXHTMLStatic::Layout CXHTMLStatic::LayoutText(const QSize& size) const {
           bool ok = false;
           const int grow = a.value.trimmed().toInt(&ok);
           if (ok) {
-            s.pixels = std::max(1, s.pixels + grow);
+            // Any figure is taken, but the height stays within what a font can be drawn at.
+            s.pixels = static_cast<int>(std::clamp(static_cast<long long>(s.pixels) + grow, 1LL, 1000LL));
             s.sized = true;
           }
         }

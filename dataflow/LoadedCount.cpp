@@ -29,3 +29,17 @@ void CheckLoadedCount(const platform::Archive& ar, const char* record, const ELD
           ", which must be " + (whole ? "a whole number " : "") + "from " + std::to_string(low) + " to " +
           std::to_string(high));
 }
+
+void CheckLoadedPositive(const platform::Archive& ar, const char* record, const ELDouble& p) {
+  const double x = p.Value();
+  if (std::isfinite(x) && x > 0) return;
+  ar.Fail(std::string(record) + " record holds \"" + p.GetName() + "\" = " + NumberText(x) +
+          ", which must be a finite number above 0");
+}
+
+void CheckLoadedOrder(const platform::Archive& ar, const char* record, const ELDouble& low,
+                      const ELDouble& high) {
+  if (!(low.Value() > high.Value())) return;
+  ar.Fail(std::string(record) + " record holds \"" + low.GetName() + "\" = " + NumberText(low.Value()) +
+          " above \"" + high.GetName() + "\" = " + NumberText(high.Value()));
+}

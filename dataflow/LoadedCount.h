@@ -1,5 +1,5 @@
-// Refusing, while a record loads, a numeric parameter whose value means a whole count but is not one the
-// count can hold.
+// Refusing, while a record loads, a numeric parameter whose value its owner would refuse when typed: a
+// count it cannot hold, a value that must be above 0, a range whose ends are the wrong way round.
 #pragma once
 
 class ELDouble;
@@ -15,3 +15,9 @@ enum class CountKind { Truncated, Whole };
 // one for a Whole count, naming the record, the parameter, the stored value and the range.
 void CheckLoadedCount(const platform::Archive& ar, const char* record, const ELDouble& p, int low, int high,
                       CountKind kind = CountKind::Truncated);
+
+// Fails the load unless the parameter just read holds a finite number above 0.
+void CheckLoadedPositive(const platform::Archive& ar, const char* record, const ELDouble& p);
+// Fails the load when `low` holds more than `high`.
+void CheckLoadedOrder(const platform::Archive& ar, const char* record, const ELDouble& low,
+                      const ELDouble& high);

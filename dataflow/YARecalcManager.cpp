@@ -8,6 +8,7 @@
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/YADataSource.h"
 #include "dataflow/YAShell.h"
+#include "foundation/ErrorDescription.h"
 #include "foundation/Exceptions.h"
 
 namespace {
@@ -43,31 +44,8 @@ constexpr int kOutOfMemory = 1607;  // "Error 602: Out of Memory - "
 
 // The error that an exception of another kind is reported as.
 XRecalc AsRecalcError(std::exception_ptr thrown) {
-  try {
-    std::rethrow_exception(thrown);
-  } catch (const XError& e) {
-    return XRecalc(kInternalError, e.message);
-  } catch (const XMemError& e) {
-    return XRecalc(kOutOfMemory, e.routine);
-  } catch (const BadSyntax& e) {
-    return XRecalc(kInternalError, (e.message + " " + e.detail).c_str());
-  } catch (const NPSyntaxErr& e) {
-    return XRecalc(kInternalError, (e.message + " " + e.detail).c_str());
-  } catch (const PWS_error& e) {
-    return XRecalc(kInternalError, e.what.c_str());
-  } catch (const XLine& e) {
-    return XRecalc(kInternalError, ("arithmetic failure " + std::to_string(e.code)).c_str());
-  } catch (const LibException& e) {
-    return XRecalc(kInternalError, ("library failure " + std::to_string(e.code)).c_str());
-  } catch (const ELLibException& e) {
-    return XRecalc(kInternalError, ("template library failure " + std::to_string(e.code)).c_str());
-  } catch (const std::bad_alloc&) {
-    return XRecalc(kOutOfMemory, nullptr);
-  } catch (const std::exception& e) {
-    return XRecalc(kInternalError, e.what());
-  } catch (...) {
-    return XRecalc(kInternalError, "unexpected exception");
-  }
+  const ErrorDescription d = DescribeError(thrown);
+  return XRecalc(d.outOfMemory ? kOutOfMemory : kInternalError, d.detail.c_str());
 }
 
 }  // namespace

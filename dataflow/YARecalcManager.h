@@ -57,6 +57,8 @@ class YARecalcManager : public YAWorkbookDocObject {
   // Writes the graph in the dot language to path, replacing it. Answers 0 and
   // writes and reports nothing when the file cannot be opened.
   int DumpGraph(const std::string& path) const;
+  // The same graph as text.
+  std::string GraphText() const;
 
   int autoRecalc = 1;  // read and written directly by the document and by owners that batch changes
 

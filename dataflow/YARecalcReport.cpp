@@ -89,6 +89,10 @@ void YARecalcManager::ReportRecalcError(const XRecalc& error) {
 }
 
 int YARecalcManager::DumpGraph(const std::string& path) const {
+  return platform::SaveFileAtomically(path, std::string_view(GraphText())).ok ? 1 : 0;
+}
+
+std::string YARecalcManager::GraphText() const {
   std::string text = "digraph G {\n";
   registered_.ForEachConst([&text](const YADataSource* source) {
     std::vector<std::string> lines;
@@ -96,5 +100,5 @@ int YARecalcManager::DumpGraph(const std::string& path) const {
     for (const std::string& line : lines) text += line + "\n";
   });
   text += "}\n";
-  return platform::SaveFileAtomically(path, std::string_view(text)).ok ? 1 : 0;
+  return text;
 }

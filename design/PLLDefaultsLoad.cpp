@@ -2,12 +2,14 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "design/PLLDefaults.h"
 #include "foundation/Exceptions.h"
 #include "foundation/SymbolParser.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/ReadFile.h"
 
 namespace {
 
@@ -25,8 +27,10 @@ int ToIntField(double x, double fallback) {
 
 bool PLLDefaults::Load(const char* path) {
   if (!path) return true;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file) {
+  std::string bytes;
+  const bool read = static_cast<bool>(platform::ReadFileBytes(path, bytes));
+  std::istringstream file(bytes);
+  if (!read) {
     SetFallbackValues();
     return false;
   }

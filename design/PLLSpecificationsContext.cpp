@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dataflow/LoadedCount.h"
 #include "design/MultibandDesign.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
@@ -213,6 +214,10 @@ void PLLSpecifications::Serialize(platform::Archive& ar) {
   designFreq.Serialize(ar);
   maxFreq.Serialize(ar);
   minFreq.Serialize(ar);
+  // The output range is refused when read as it is when typed.
+  CheckLoadedPositive(ar, "design specifications", minFreq);
+  CheckLoadedPositive(ar, "design specifications", maxFreq);
+  CheckLoadedOrder(ar, "design specifications", minFreq, maxFreq);
   refDivider.Serialize(ar);
   if (v >= 2) {
     channelSpacing.Serialize(ar);

@@ -131,8 +131,9 @@ bool PhaseNoiseData::FindOffsetInTables(double carrier, double level, double* of
   };
   int k = 0;
   while (k < rows && !(levelOfRow(k) < level)) ++k;
+  if (rows == 0) return false;
   if (k == rows) {
-    *offset = pointTable[(rows - 1) * stride];  // no row at all: the container's range error
+    *offset = pointTable[(rows - 1) * stride];  // no row below the level: the last row's frequency
   } else if (k == 0) {
     *offset = pointTable[0];
   } else {
@@ -180,4 +181,10 @@ void PhaseNoiseData::SerializeTables(platform::Archive& ar, int version, Vector<
   } else {
     floors.dimension(0);
   }
+  // With several tables a row is an offset and a level of each: fewer numbers than that are no row.
+  if (ar.IsLoading() && carriers.n > 0 && points.n < carriers.n + 1)
+    throw platform::ArchiveError("phase-noise: a point table of " + std::to_string(points.n) +
+                                     " numbers is shorter than one row of " + std::to_string(carriers.n) +
+                                     " tables",
+                                 ar.Name());
 }

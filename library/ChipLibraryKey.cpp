@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "library/LibraryHost.h"
+#include "platform/core/ReadFile.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ bool ParseNumber(const std::string& text, std::uint64_t& value) {
 }  // namespace
 
 ChipLibraryKey ReadChipLibraryKey(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, 0, "cannot be read (the program's installation is incomplete)");
+  std::string bytes;
+  const bool read = static_cast<bool>(platform::ReadFileBytes(path, bytes));
+  std::istringstream in(bytes);
+  if (!read) Fail(path, 0, "cannot be read (the program's installation is incomplete)");
   ChipLibraryKey key;
   std::set<std::string> seen;
   std::string text;

@@ -2,12 +2,14 @@
 #include "library/ELTemplateLibrary.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "foundation/Exceptions.h"
 #include "library/LibraryBlockIndex.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryObject.h"
 #include "library/YALibraryParser.h"
+#include "platform/core/ReadFile.h"
 
 ELTemplateLibrary::ELTemplateLibrary(const char* templateName) {
   if (templateName && *templateName) SetTemplate(templateName);
@@ -46,8 +48,10 @@ int ELTemplateLibrary::Index() {
   ends_.dimension(kInitialCapacity);
   path_ = fileName_.find('.') == std::string::npos ? GetFolder() + fileName_ + ".lib" : fileName_;
 
-  std::ifstream stream(path_, std::ios::binary);
-  if (!stream.good()) {
+  std::string bytes;
+  const bool read = static_cast<bool>(platform::ReadFileBytes(path_, bytes));
+  std::istringstream stream(bytes);
+  if (!read) {
     GetLibraryHost().ShowMessage("Unable to open file " + path_);
     return 0;
   }
@@ -89,7 +93,9 @@ int ELTemplateLibrary::ModelTextSize(int index) const {
 bool ELTemplateLibrary::ReadText(int index, std::string& out) const {
   if (index < 0 || index >= modelCount_) return false;
   const int length = ends_[index] - starts_[index];
-  std::ifstream stream(path_, std::ios::binary);
+  std::string bytes;
+  if (!platform::ReadFileBytes(path_, bytes)) return false;
+  std::istringstream stream(bytes);
   if (!stream.seekg(starts_[index])) return false;
   out.assign(static_cast<std::size_t>(length), '\0');
   // A file cut short since it was indexed gives no text rather than part of one.

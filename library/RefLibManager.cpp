@@ -28,6 +28,15 @@ bool RefLibManager::LoadModel(const std::string& name, OscillatorData& record, i
                        /*blankBeforeDetail=*/true, [&](SymbolParser& parser) { ReadKeys(record, parser); });
 }
 
+void RefLibManager::ParseModelText(const char* text, OscillatorData& record) {
+  record.Reset(nullptr);
+  record.Notes.clear();
+  SymbolParser parser(text ? text : "", true);
+  modelkeys::DefineTruthNames(parser);
+  record.modelName = modelkeys::ParseModelFrame(parser);
+  ReadKeys(record, parser);
+}
+
 void RefLibManager::ReadKeys(OscillatorData& r, SymbolParser& p) {
   const PLLDefaults& d = PLLDefaults::Application();
   r.Frequency.ReadFromLibrary(p, "Frequency", d.dRef_Frequency, 1);

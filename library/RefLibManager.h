@@ -22,4 +22,6 @@ class RefLibManager : public YALibraryManager {
   // a failure leaves the record partly filled and, unless quiet, is shown.
   bool LoadModel(const std::string& name, OscillatorData& record, int quiet);
   void ReadKeys(OscillatorData& record, SymbolParser& parser);
+  // Reads one model's text, not a model of the open library; a syntax error is thrown to the caller.
+  void ParseModelText(const char* text, OscillatorData& record);
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "design/VCOContext.h"
 #include "library/LibraryHost.h"
@@ -15,6 +16,7 @@
 #include "library/VCOLibManager.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileTime.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/SaveFile.h"
 
 namespace {
@@ -138,8 +140,9 @@ std::vector<std::string> VCOShortformSelList::ListLibraries() const {
 }
 
 std::vector<std::string> VCOShortformSelList::SearchOrder(const std::vector<std::string>& libraries) const {
-  std::ifstream in(folder + kSearchOrderFile, std::ios::binary);
-  if (!in.is_open()) return libraries;
+  std::string bytes;
+  if (!platform::ReadFileBytes(folder + kSearchOrderFile, bytes)) return libraries;
+  std::istringstream in(bytes);
   std::vector<std::string> ordered;
   std::vector<bool> taken(libraries.size(), false);
   std::string word;

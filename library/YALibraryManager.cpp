@@ -18,6 +18,7 @@
 #include "library/ModelKeyReading.h"
 #include "library/YALibraryParser.h"
 #include "platform/core/Archive.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/SaveFile.h"
 
 namespace {
@@ -32,10 +33,7 @@ std::string Quoted(const char* format, const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in.is_open()) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return static_cast<bool>(platform::ReadFileBytes(path, out));
 }
 
 // Empty when written; else the reason, naming the file.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "foundation/ErrorDescription.h"
 #include "library/ELObjTemplate.h"
 #include "library/ObjectTemplates.h"
 #include "libraryeditor/HostProduct.h"
@@ -21,9 +22,12 @@ CYAApp* g_running = nullptr;
 
 CYAApp::CYAApp() : templates_(std::make_unique<ELObjTemplateManager>()) {
   if (!g_running) g_running = this;
+  // Whatever a command throws is told in the program's own words.
+  previousDescriber_ = platform::SetFailureDescriber(ErrorMessageText);
 }
 
 CYAApp::~CYAApp() {
+  platform::SetFailureDescriber(previousDescriber_);
   if (GetObjectTemplates() == templates_.get()) SetObjectTemplates(nullptr);
   if (g_running == this) g_running = nullptr;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EventGuard.h"
+
 class ELObjTemplate;
 class ELObjTemplateManager;
 
@@ -76,6 +78,7 @@ class CYAApp {
   std::string fileName_;
   std::vector<std::string> recentFiles_;
   std::unique_ptr<ELObjTemplateManager> templates_;
+  platform::FailureDescriber previousDescriber_ = nullptr;
 };
 
 }  // namespace kestrane

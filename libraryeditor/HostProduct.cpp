@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "platform/core/ReadFile.h"
 
 namespace {
 
@@ -19,8 +22,9 @@ std::string Taken(const std::string& value) {
 
 bool ReadProgramVersion(const std::string& path, ProgramVersion& version) {
   version = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) return false;
+  std::istringstream in(bytes);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

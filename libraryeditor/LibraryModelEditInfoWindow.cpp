@@ -22,10 +22,10 @@ LibraryModelEditInfoWindow::LibraryModelEditInfoWindow(LibraryModelEditInfoDialo
     place(edit, 110, y, 170, 12);
     return edit;
   };
-  name_ = field("Model Name", record.modelName, 7);
-  maker_ = field("Manufacturer", record.maker, 24);
-  makerWeb_ = field("Manufacturer's Web Page", record.makerWebPage, 41);
-  productWeb_ = field("Product Web Page", record.productWebPage, 58);
+  name_ = field("Model Name:  ", record.modelName, 7);
+  maker_ = field("Manufacturer:  ", record.maker, 24);
+  makerWeb_ = field("Manufacturer's Website:  ", record.makerWebPage, 41);
+  productWeb_ = field("Product webpage:  ", record.productWebPage, 58);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   place(buttons, 140, 78, 140, 16);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -11,10 +11,12 @@
 
 #include "dataflow/YARecalcManager.h"
 #include "foundation/Exceptions.h"
+#include "library/LibraryBlockIndex.h"
 #include "library/LibraryFileErrorDlg.h"
 #include "library/LibraryHost.h"
 #include "library/YALibraryParser.h"
 #include "libraryeditor/CYAApp.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/SaveFile.h"
 #include "presentation/YARichEditDoc.h"
 
@@ -138,13 +140,9 @@ void LibraryWBDoc::ReportReadError(const std::string& path, const std::string& t
 }
 
 int LibraryWBDoc::ReadLibraryFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    prompts_->Message("Unable to open file " + path);
-    return 0;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
+  std::string bytes;
+  // A folder or a device is refused here: reading one would throw.
+  if (!platform::ReadFileBytes(path, bytes)) {
     prompts_->Message("Unable to open file " + path);
     return 0;
   }
@@ -159,8 +157,13 @@ int LibraryWBDoc::ReadLibraryFile(const std::string& path) {
   try {
     std::istringstream in(bytes);
     YALibraryParser parser(&in, nullptr);
+    // At the end of the text the parser stands before a last line without a line break: what follows
+    // the last model, or the whole text where no model follows, runs to the end of the bytes.
+    const auto position = [&](int kind) {
+      return kind == YALibraryParser::END ? static_cast<int>(bytes.size()) : parser.GetPosition();
+    };
     int kind = parser.SkipToContent();
-    header = bytes.substr(0, static_cast<std::size_t>(parser.GetPosition()));
+    header = bytes.substr(0, static_cast<std::size_t>(position(kind)));
     while (kind != YALibraryParser::END) {
       const int start = parser.GetPosition();
       if (!parser.IsControl("model")) Fail(parser, "Line %d: .model expected", parser.GetLine());
@@ -180,7 +183,7 @@ int LibraryWBDoc::ReadLibraryFile(const std::string& path) {
       parser.NextToken();
       const int end = parser.GetPosition();
       kind = parser.SkipToContent();
-      const int next = parser.GetPosition();
+      const int next = position(kind);
       auto model = std::make_unique<LibraryModel>();
       model->name = name;
       model->text = bytes.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
@@ -198,6 +201,49 @@ int LibraryWBDoc::ReadLibraryFile(const std::string& path) {
   return 1;
 }
 
+namespace {
+
+bool IsReadOnly(std::filesystem::perms p) {
+  using std::filesystem::perms;
+  return (p & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+}
+
+int LineAt(const std::string& text, std::size_t position) {
+  position = std::min(position, text.size());
+  return 1 + static_cast<int>(
+                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+}
+
+}  // namespace
+
+std::string LibraryWBDoc::CheckLibraryText(const std::string& text, int* blocks) {
+  struct Block {
+    int start, end;
+  };
+  std::vector<Block> found;
+  try {
+    std::istringstream in(text);
+    YALibraryParser parser(&in, nullptr);
+    WalkLibraryBlocks(parser, "model", "endmodel", [&found](const std::string&, int start, int end) {
+      found.push_back({start, end});
+    });
+  } catch (const BadSyntax& e) {
+    return e.message + (e.detail.empty() ? std::string() : " " + e.detail);
+  }
+  if (blocks) *blocks = static_cast<int>(found.size());
+  for (const Block& b : found) {
+    const std::string model =
+        text.substr(static_cast<std::size_t>(b.start), static_cast<std::size_t>(b.end - b.start));
+    int position = -1;
+    const std::string problem = CheckModelText(model, position);
+    if (problem.empty()) continue;
+    const std::size_t at =
+        static_cast<std::size_t>(b.start) + static_cast<std::size_t>(position < 0 ? 0 : position);
+    return LineMessage("Line %d: ", LineAt(text, at)) + problem;
+  }
+  return {};
+}
+
 int LibraryWBDoc::WriteLibraryFile(const std::string& path) {
   NormaliseText(header_);
   std::string out = header_ + "\n";
@@ -208,7 +254,20 @@ int LibraryWBDoc::WriteLibraryFile(const std::string& path) {
     // Comments and blocks between models stay; bare blank lines become the one blank line after a model.
     out += HoldsMoreThanLineEnds(e.after) ? e.after : std::string("\n");
   }
+  // A library the main program cannot read is not written: the user keeps the file as it was.
+  if (const std::string problem = CheckLibraryText(out); !problem.empty()) {
+    prompts_->Message("The library was not saved, as it could not be read again:\n" + problem);
+    return 0;
+  }
+  // A read-only file the user chose to save over keeps its permissions, its read-only mark among them.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status before = fs::status(path, ec);
+  const bool existed = !ec && fs::is_regular_file(before);
+  if (existed && IsReadOnly(before.permissions()))
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
   const platform::SaveResult saved = platform::SaveFileAtomically(path, WithCrLf(out));
+  if (existed) fs::permissions(path, before.permissions(), fs::perm_options::replace, ec);
   if (!saved) {
     prompts_->Message("Error: Unable to open \"" + path + "\" for writing");
     return 0;
@@ -272,6 +331,12 @@ int LibraryWBDoc::OnSaveDocument(const std::string& path) {
   std::string upper = path;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (upper.find("LIBBACKUP", 1) != std::string::npos && !prompts_->Confirm(kBackupQuestion, "", false))
+    return 0;
+  // A read-only file (a shipped library among them) is replaced only when the user says so.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::is_regular_file(status) && IsReadOnly(status.permissions()) &&
+      !prompts_->Confirm(path + kReadOnlyQuestion, "", true))
     return 0;
   modelEdited_ = 0;
   if (!WriteLibraryFile(path)) {

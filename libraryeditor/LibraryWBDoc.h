@@ -41,6 +41,8 @@ class LibraryWBDoc : public CYADesktopWorkbookDoc {
       "Library files in the \\libBackup directory ahould not be edited. "
       "See under Libraries in the Corvelle or Mirelka main menu. Press CANCEL to abort";
 
+  static constexpr const char* kReadOnlyQuestion = " is read-only.\nDo you want to replace it?";
+
   // Navigation bits.
   static constexpr int kHasPrevious = 1;
   static constexpr int kHasNext = 2;
@@ -66,6 +68,16 @@ class LibraryWBDoc : public CYADesktopWorkbookDoc {
   void OnInitialised() override {}
   // Recalculates everything.
   virtual void RecalcAll();
+  // Whether the main program can read `text` as a library file: its blocks as its index walks them and,
+  // through CheckModelText, every model as its reader takes it. Empty when it can, else the reader's
+  // message with the line it stopped at. `blocks`, when given, receives the number of models.
+  std::string CheckLibraryText(const std::string& text, int* blocks = nullptr);
+  // Why the main program's reader refuses one model's text; empty when it takes it. `position` gets the
+  // offset in `text` the reader stopped at, or -1.
+  virtual std::string CheckModelText(const std::string& /*text*/, int& position) {
+    position = -1;
+    return {};
+  }
   // Whether the text page holds edits of a model shown only as text.
   virtual int TextPageModified() const { return 0; }
 

@@ -6,6 +6,12 @@
 #include <set>
 
 #include "dataflow/CEdListView.h"
+#include "design/OscillatorData.h"
+#include "design/VCOContext.h"
+#include "foundation/Exceptions.h"
+#include "library/ModelKeyReading.h"
+#include "library/RefLibManager.h"
+#include "library/VCOLibManager.h"
 #include "libraryeditor/LibraryTableSheet.h"
 #include "libraryeditor/LibraryTextPage.h"
 #include "libraryeditor/PastedTable.h"
@@ -26,7 +32,46 @@ VCOLibWBDoc::VCOLibWBDoc(LibraryDocPrompts* prompts, bool referenceMode)
 
 VCOLibWBDoc::~VCOLibWBDoc() { RemoveChild(model_.get()); }
 
+std::string VCOLibWBDoc::CheckModelText(const std::string& text, int& position) {
+  position = -1;
+  std::string name;
+  try {
+    if (mode_ == kVCOMode) {
+      VCOLibManager reader;
+      VCOContext record;
+      reader.ParseModel(text.c_str(), record, 0);
+    } else {
+      RefLibManager reader;
+      OscillatorData record;
+      reader.ParseModelText(text.c_str(), record);
+    }
+  } catch (const BadSyntax& e) {
+    position = e.position;
+    std::string model = text.substr(0, text.find('\n'));
+    if (model.compare(0, 7, ".model ") == 0) model = model.substr(7);
+    while (!model.empty() && (model.back() == '\r' || model.back() == ' ')) model.pop_back();
+    return modelkeys::SyntaxErrorText(model, e, true);
+  } catch (const XError& e) {
+    return e.message;
+  }
+  return {};
+}
+
+void VCOLibWBDoc::OnGraphRanges(const VCOGraphRanges& ranges) {
+  model_->GraphRanges() = ranges;
+  RecalcAllKeepingFlags();
+}
+
 int VCOLibWBDoc::CheckPageText() {
+  // The page must hold one model the main program can read, and nothing after it.
+  int blocks = 0;
+  const std::string problem = CheckLibraryText(textPage_->PageText(), &blocks);
+  if (!problem.empty() || blocks != 1) {
+    Prompts().Message(problem.empty() ? std::string("The Text page must hold exactly one model, from its "
+                                                    ".model line to its .endmodel line.")
+                                      : problem);
+    return 0;
+  }
   std::string errors;
   if (!model_->LoadModelText(textPage_->PageText(), Title(), errors)) {
     Prompts().Message(errors);
@@ -93,7 +138,10 @@ void VCOLibWBDoc::LoadCurrentModel() {
     useObject = true;
   } else {
     std::string errors;
-    if (model_->LoadModelText(CurrentModel()->text, Title(), errors)) {
+    const int parsed = model_->LoadModelText(CurrentModel()->text, Title(), errors);
+    // A model whose text does not parse is shown as its text, with what is wrong in it.
+    if (!parsed && !errors.empty()) Prompts().Message(errors);
+    if (parsed) {
       // The parameter list edits a model only when the writer keeps every key its text has: a model
       // with keys the editor does not write is edited as its text, so that saving loses nothing.
       std::string written;
@@ -105,6 +153,21 @@ void VCOLibWBDoc::LoadCurrentModel() {
     }
   }
   SetModelObjectInUse(useObject ? 1 : 0);
+  model_->SetTablesReadOnly(useObject ? std::string() : std::string(kTextModelTables));
+  if (noiseView_) {
+    // The offset column, then one noise column for every carrier the table was measured at.
+    const int columns = model_->PhaseNoiseColumns() + 1;
+    std::vector<int> widths(static_cast<std::size_t>(columns), 20);
+    widths[0] = 14;
+    if (noiseView_->GetColumnCount() != columns) {
+      noiseView_->SetColumns(columns, widths.data(), widths.data(), columns, 0);
+      // The rows are made again for the columns the list now has.
+      model_->RebuildTableRows(model_->PhaseNoiseTable());
+    }
+  }
+  for (CEdListView* view : {tuningView_, noiseView_})
+    if (auto* sheet = dynamic_cast<LibraryTableSheet*>(view))
+      sheet->SetHintText(useObject ? (view == tuningView_ ? kTuningTableHint : "") : kTextModelTables);
   if (!textPage_) return;
   textPage_->SetPageText(CurrentModel()->text);
   textPage_->SetPageModified(false);
@@ -155,6 +218,55 @@ bool IsIdentifier(const std::string& name) {
   return true;
 }
 
+constexpr const char* kMakerKey = "Manuf";
+constexpr const char* kMakerWebKey = "ManufWWW";
+constexpr const char* kProductWebKey = "Webpage";
+
+// The line of `text` that assigns `key` ("key = ..."): its start and end (before the line feed); npos
+// when there is none.
+std::pair<std::size_t, std::size_t> KeyLine(const std::string& text, const std::string& key) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t i = text.find_first_not_of(" \t", at);
+    if (i < end && text.compare(i, key.size(), key) == 0) {
+      const std::size_t eq = text.find_first_not_of(" \t", i + key.size());
+      if (eq < end && text[eq] == '=') return {at, end};
+    }
+    at = end + 1;
+  }
+  return {std::string::npos, std::string::npos};
+}
+
+// The quoted text a key of a model text is given; empty when it has none.
+std::string TextKeyValue(const std::string& text, const std::string& key) {
+  const auto [start, end] = KeyLine(text, key);
+  if (start == std::string::npos) return {};
+  const std::size_t open = text.find('"', start);
+  if (open == std::string::npos || open >= end) return {};
+  const std::size_t close = text.find('"', open + 1);
+  if (close == std::string::npos || close > end) return {};
+  return text.substr(open + 1, close - open - 1);
+}
+
+// Gives a key of a model text a quoted value: its line is replaced, or added after the ".model" line; an
+// empty value removes the line.
+void SetTextKey(std::string& text, const std::string& key, const std::string& value) {
+  const auto [start, end] = KeyLine(text, key);
+  const std::string line = key + " = \"" + value + "\"";
+  if (start != std::string::npos) {
+    if (value.empty())
+      text.erase(start, end < text.size() ? end - start + 1 : end - start);
+    else
+      text.replace(start, end - start, line);
+    return;
+  }
+  if (value.empty()) return;
+  const std::size_t lf = text.find('\n');
+  if (lf == std::string::npos) return;
+  text.insert(lf + 1, line + "\n");
+}
+
 // The ".model" line of a model shown as text follows its new name, so that reading the library again
 // finds the name the user gave.
 void RenameModelLine(LibraryModel& model) {
@@ -169,14 +281,24 @@ void RenameModelLine(LibraryModel& model) {
 
 int VCOLibWBDoc::EditModelInfo(LibraryModel* model) {
   if (!model) return 0;
+  // Edits of a model shown as text are stored first: a text that cannot be stored stops the dialog, so
+  // that nothing typed is lost to a reload.
+  if (model == CurrentModel() && !IsModelObjectInUse() && textPage_ && textPage_->IsPageModified() &&
+      !StoreCurrentModel())
+    return 0;
   const bool object = model == CurrentModel() && IsModelObjectInUse();
   LibraryModelEditInfoDialog record;
   record.title = mode_ == kVCOMode ? "Edit VCO Model Info" : "Edit Reference Model Info";
   record.modelName = model->name;
+  const bool hasInfo = model_->Variable("Manufacturer") != nullptr;
   if (object) {
     model_->GetValueText("Manufacturer", &record.maker);
     model_->GetValueText("ManufWWW", &record.makerWebPage);
     model_->GetValueText("Webpage", &record.productWebPage);
+  } else if (hasInfo) {
+    record.maker = TextKeyValue(model->text, kMakerKey);
+    record.makerWebPage = TextKeyValue(model->text, kMakerWebKey);
+    record.productWebPage = TextKeyValue(model->text, kProductWebKey);
   }
   std::vector<std::string> others;
   CollectOtherNames(others, model);
@@ -192,12 +314,22 @@ int VCOLibWBDoc::EditModelInfo(LibraryModel* model) {
     RecalcAll();
     return 1;
   }
-  if (record.modelName != model->name) {
-    if (model == CurrentModel()) StoreCurrentModel();
-    model->name = record.modelName;
-    RenameModelLine(*model);
-    if (model == CurrentModel()) LoadCurrentModel();
+  std::string text = model->text;
+  if (hasInfo) {
+    for (const std::string* value : {&record.maker, &record.makerWebPage, &record.productWebPage}) {
+      if (value->find_first_of("\"\r\n") != std::string::npos || value->find('\0') != std::string::npos) {
+        Prompts().Message("A model's information cannot hold a double quote or a line break.");
+        return 0;
+      }
+    }
+    SetTextKey(text, kMakerKey, record.maker);
+    SetTextKey(text, kMakerWebKey, record.makerWebPage);
+    SetTextKey(text, kProductWebKey, record.productWebPage);
   }
+  model->text = text;
+  model->name = record.modelName;
+  RenameModelLine(*model);
+  if (model == CurrentModel()) LoadCurrentModel();
   return 1;
 }
 

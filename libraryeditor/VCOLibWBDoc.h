@@ -52,6 +52,13 @@ class VCOLibWBDoc : public LibraryWBDoc {
   // After every recalculation the "Text" page shows what saving would write for the object's values.
   void OnRecalcComplete() override;
   int EditModelInfo(LibraryModel* model) override;
+  // The main program's VCO or reference reader over one model's text.
+  std::string CheckModelText(const std::string& text, int& position) override;
+  // New graph ranges redraw the graphs without counting as a change of the library.
+  void OnGraphRanges(const VCOGraphRanges& ranges);
+  static constexpr const char* kTextModelTables =
+      "This model holds keys the library editor does not write, so it is edited on its Text page.\n"
+      "Its tables are shown here only to be read.";
   static constexpr const char* kTuningTableHint =
       "To enter a tuning table either:\n - paste in data from a spreadsheet\n - manually enter data into the "
       "table.  You must set the\n   number of rows correctly using the menu item\n   Tuning Table / "

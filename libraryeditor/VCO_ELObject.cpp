@@ -1,6 +1,7 @@
 // The editable VCO and reference model: parameter changes, tables, checks and the model text writer.
 #include "libraryeditor/VCO_ELObject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "dataflow/YAInterpolatingTable.h"
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
+#include "design/PLLDefaults.h"
 #include "design/PhaseNoiseData.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
@@ -60,6 +62,14 @@ bool IsIdentifier(const std::string& name) {
 // A table cell as the model text and the clipboard take it: as many digits as the value needs, at most 8.
 std::string CellText(double value) { return platform::FormatC("%.8g", value); }
 
+// A carrier frequency as a column heading: "100MHz".
+std::string CarrierText(double hertz) {
+  std::string text;
+  FormatValue(text, hertz, 1, "Hz", FormatValueFlags::AutoDigits | FormatValueFlags::SIPrefix);
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? text : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 Vector<double> EmptyRows(int rows) {
   Vector<double> v(2 * rows);
   for (int i = 0; i < v.n; ++i) v[i] = 0;
@@ -68,10 +78,10 @@ Vector<double> EmptyRows(int rows) {
 
 // The parameters the model text writer writes, beside those the editor knows by id.
 bool IsWrittenName(const std::string& name) {
-  static const char* const kNames[] = {"Manufacturer", "ManufWWW",   "Webpage",     "fscale",
-                                       "Kv ppm",       "Input Cap.", "Stability",   "Tmin",
-                                       "Tmax",         "Power",      "Slew Rate",   "Output Vpp",
-                                       "Vcc",          "Icc",        "TuningTable", "PNTable"};
+  static const char* const kNames[] = {"Manufacturer", "ManufWWW",   "Webpage",       "fscale", "Kv ppm",
+                                       "Input Cap.",   "Stability",  "Tmin",          "Tmax",   "Power",
+                                       "Slew Rate",    "Output Vpp", "Vcc",           "Icc",    "TuningTable",
+                                       "PNTable",      "Multiband",  "MultibandModel"};
   for (const char* n : kNames)
     if (name == n) return true;
   return false;
@@ -195,6 +205,10 @@ int VCO_ELObject::OnParameterChanged(int id) {
       return 1;
     case kTuningTableId:
       if (!IsVCOMode()) return 0;
+      if (!tablesReadOnly_.empty()) {
+        GetLibraryHost().ShowMessage(tablesReadOnly_);
+        return 0;
+      }
       TuningVectorFromTable();
       RebuildTuningInterpolation(0);
       Changed(2);
@@ -208,6 +222,10 @@ int VCO_ELObject::OnParameterChanged(int id) {
       Changed(4);
       return 1;
     case kPhaseNoiseTableId:
+      if (!tablesReadOnly_.empty()) {
+        GetLibraryHost().ShowMessage(tablesReadOnly_);
+        return 0;
+      }
       pnTable_.GetValues(&pn_);
       UpdatePhaseNoiseModel();
       Changed(4);
@@ -263,13 +281,29 @@ void VCO_ELObject::UpdatePhaseNoiseModel() {
     case POINT_FLOOR:
       noise_.SetPointFloor(ValueOf("PN Level"), ValueOf("  at frequency"), ValueOf("PN Floor"), flicker);
       break;
+    case LEESON: {
+      // The resonator figures as the program's reader takes them, its defaults for those not given: the
+      // graph shows this model's noise, never that of the model shown before.
+      const PLLDefaults& d = PLLDefaults::Application();
+      auto given = [this](const char* name, double fallback) {
+        return InUse(name) ? ValueOf(name) : fallback;
+      };
+      const double q = InUse("Qloaded") ? ValueOf("Qloaded") : given("QLoaded", d.dVCO_QLoaded);
+      noise_.SetLeeson(given("Pout", d.dVCO_Pout), q, given("NF", d.dVCO_NF), d.dVCO_PNFlickerCorner,
+                       given("LeesonFreq", d.dVCO_FreqTest));
+      break;
+    }
     case PN_TABLE: {
       PhaseNoiseData data;
       data.kind = PhaseNoiseData::kTable;
       data.pointTable = pn_;
+      if (pnColumns_ > 2) data.carrierFrequencies = pnCarriers_;
       data.floor.SetValue(ValueOf("PN Floor"));
       try {
         noise_.ApplyData(data);
+        // A table measured at several carriers is read at the model's own frequency.
+        const double carrier = IsVCOMode() ? ValueOf("f(V0)") : ValueOf("Frequency");
+        if (pnColumns_ > 2 && carrier > 0) noise_.SetCarrierFrequency(carrier);
       } catch (const XError&) {
         // A table of fewer than two points keeps the model it had; validation names the table.
       }
@@ -314,7 +348,8 @@ void VCO_ELObject::RebuildTuningInterpolation(int refresh) {
 void VCO_ELObject::RefreshPhaseNoiseTable() {
   const bool was = loading_;
   loading_ = true;
-  pnTable_.SetValues(pn_.n > 0 ? pn_ : EmptyRows(kEmptyRows), 2, 0);
+  SetPhaseNoiseColumns();
+  pnTable_.SetValues(pn_.n > 0 ? pn_ : EmptyRows(kEmptyRows), pnColumns_, 0);
   loading_ = was;
 }
 
@@ -345,29 +380,49 @@ void VCO_ELObject::SetTuningTable(const Vector<double>& values) {
 
 void VCO_ELObject::SetPhaseNoiseTable(const Vector<double>& values) {
   if (GetPhaseNoiseKind() != PN_TABLE) return;
+  // A pasted table has one phase-noise column: it is measured at one carrier.
+  pnCarriers_ = Vector<double>();
+  SetPhaseNoiseColumns();
   pnTable_.SetValues(values, 2, 1);
+}
+
+void VCO_ELObject::SetPhaseNoiseColumns() {
+  pnColumns_ = pnCarriers_.n > 1 ? pnCarriers_.n + 1 : 2;
+  pnTable_.SetColumnTitle("Freq (Hz)", 0, pnColumns_);
+  if (pnColumns_ == 2) {
+    pnTable_.SetColumnTitle("PN(dBc/Hz)", 1, 2);
+    return;
+  }
+  for (int k = 0; k < pnCarriers_.n; ++k)
+    pnTable_.SetColumnTitle(("PN at " + CarrierText(pnCarriers_[k])).c_str(), k + 1, pnColumns_);
 }
 
 void VCO_ELObject::AttachTableView(ELTable& table, CEdListView* view) {
   table.AttachView(view, 0);
   if (!view) return;
   table.ExpandTitle(1);
-  // A list that is attached gets the title rows only; its data rows are made when the table changes size,
-  // so the table steps one row out and back with its values kept.
+  // A list that is attached gets the title rows only.
+  RebuildTableRows(table);
+}
+
+void VCO_ELObject::RebuildTableRows(ELTable& table) {
+  // The data rows are made when the table changes size: it steps one row out and back with its values
+  // kept, quietly, as a load does.
+  const bool was = loading_;
+  loading_ = true;
   Vector<double> values;
   const int columns = table.GetValues(&values);
   table.SetRows(table.GetRows() + 1, 1);
   table.SetValues(values, columns, 0);
+  loading_ = was;
 }
 
 void VCO_ELObject::ResizeTable(int which, int rows, int dataOption) {
   ELTable& table = which == 1 ? tuningTable_ : pnTable_;
   if (rows != table.GetRows()) table.SetRows(rows, 1);
-  if (dataOption == 1) table.SetCellValue(-1, 1, 0, 0);
-  if (dataOption == 2) {
-    table.SetCellValue(-1, 0, 0, 0);
-    table.SetCellValue(-1, 1, 0, 0);
-  }
+  // Option 1 zeroes every column after the first (the frequencies, or the noise at each carrier).
+  for (int c = dataOption == 2 ? 0 : 1; dataOption != 0 && c < table.GetColumns(); ++c)
+    table.SetCellValue(-1, c, 0, 0);
   // The vectors follow the table.
   table.NotifyOwner();
 }
@@ -376,10 +431,10 @@ namespace {
 
 int TableText(ELTable& table, std::string& text) {
   Vector<double> values;
-  table.GetValues(&values);
+  const int columns = std::max(1, table.GetValues(&values));
   text.clear();
-  for (int i = 0; i + 1 < values.n; i += 2)
-    text += CellText(values[i]) + "\t" + CellText(values[i + 1]) + "\n";
+  for (int i = 0; i + columns - 1 < values.n; i += columns)
+    for (int c = 0; c < columns; ++c) text += CellText(values[i + c]) + (c + 1 < columns ? "\t" : "\n");
   return 1;
 }
 
@@ -417,10 +472,16 @@ void VCO_ELObject::AfterLibraryLoad() {
     }
   }
   ELDouble* pnTable = Number("PNTable");
+  // A table measured at m carriers has m + 1 columns: the offset, then the noise at each carrier.
+  pnCarriers_ = Vector<double>();
+  if (ELDouble* carriers = Number("PNMeasFreq"); carriers && InUse("PNMeasFreq"))
+    carriers->GetAllowedValues(&pnCarriers_);
   if (GetPhaseNoiseKind() == PN_TABLE && pnTable) {
     pnTable->GetAllowedValues(&pn_);
     RefreshPhaseNoiseTable();
   } else {
+    pnCarriers_ = Vector<double>();
+    SetPhaseNoiseColumns();
     pn_ = Vector<double>();
     pnTable_.SetValues(EmptyRows(kEmptyRows), 2, 0);
     pnTable_.GetValues(&pn_);
@@ -433,6 +494,8 @@ void VCO_ELObject::AfterLibraryLoad() {
 void VCO_ELObject::ResetToDefaults() {
   loading_ = true;
   tuningTable_.SetValues(EmptyRows(kEmptyRows), 2, 0);
+  pnCarriers_ = Vector<double>();
+  SetPhaseNoiseColumns();
   pnTable_.SetValues(EmptyRows(kEmptyRows), 2, 0);
   TuningVectorFromTable();
   pnTable_.GetValues(&pn_);
@@ -522,12 +585,14 @@ int VCO_ELObject::ValidateTuningTable(std::string& messages) {
 }
 
 int VCO_ELObject::ValidatePhaseNoiseTable(std::string& messages) {
-  if (pn_.n < 4) return 0;
+  const int row = pnColumns_;
+  if (pn_.n < 2 * row) return 0;
   std::string lines;
   bool order = true, range = true;
-  for (int i = 0; i + 1 < pn_.n; i += 2) {
-    if (i > 0 && !(pn_[i] > pn_[i - 2])) order = false;
-    if (!(pn_[i + 1] >= -200 && pn_[i + 1] <= 0)) range = false;
+  for (int i = 0; i + row - 1 < pn_.n; i += row) {
+    if (i > 0 && !(pn_[i] > pn_[i - row])) order = false;
+    for (int k = 1; k < row; ++k)
+      if (!(pn_[i + k] >= -200 && pn_[i + k] <= 0)) range = false;
   }
   if (!order) lines += "   Frequencies must be monotonic increasing\n";
   if (!range) lines += "   Phase Noise out of range -200dBc/Hz to 0dBc/Hz\n";
@@ -536,8 +601,44 @@ int VCO_ELObject::ValidatePhaseNoiseTable(std::string& messages) {
   return 0;
 }
 
-int VCO_ELObject::Validate(std::string& messages) {
+int VCO_ELObject::ValidateRequiredMembers(std::string& messages) {
   int valid = 1;
+  for (YASymbol* child = FirstChild(); child; child = NextChild(child)) {
+    const auto* selector = dynamic_cast<ELVariable*>(child);
+    const ELTemplate* member = selector ? selector->GetTemplate() : nullptr;
+    if (!member || member->kind != ELTemplate::kSelector) continue;
+    // A VCXO is tuned by its pulling figures, whichever tuning law its text left selected.
+    if (member->name == "Tuning Law" && GetType() == 1) continue;
+    const int chosen = selector->GetOptionIndex();
+    int at = 0;
+    const ELSelection* selection = member->selections.head;
+    for (; selection && at < chosen; selection = selection->next) ++at;
+    if (!selection || chosen < 0) continue;
+    const std::string& names = selection->requiredNames;
+    for (std::size_t from = 0; from < names.size();) {
+      std::size_t end = names.find(';', from);
+      if (end == std::string::npos) end = names.size();
+      const std::string name = names.substr(from, end - from);
+      from = end + 1;
+      if (name.empty()) break;
+      // The tables are checked as tables below.
+      if (name == "TuningTable" || name == "PNTable") continue;
+      for (YASymbol* other = FirstChild(); other; other = NextChild(other)) {
+        const auto* v = dynamic_cast<ELVariable*>(other);
+        if (!v || !v->GetTemplate() || v->GetTemplate()->libraryName != name) continue;
+        if (v->IsOmitted()) {
+          messages += "Variable \"" + v->GetName() + "\" must be defined\n";
+          valid = 0;
+        }
+        break;
+      }
+    }
+  }
+  return valid;
+}
+
+int VCO_ELObject::Validate(std::string& messages) {
+  int valid = ValidateRequiredMembers(messages);
   if (IsVCOMode() && GetType() != 1) {
     const int law = GetTuningLaw();
     if (law == TUNINGTABLE && !ValidateTuningTable(messages)) valid = 0;
@@ -570,11 +671,12 @@ int VCO_ELObject::Validate(std::string& messages) {
 }
 
 void VCO_ELObject::WriteTable(std::ostream& out, const char* key, const Vector<double>& values,
-                              double divisor) {
+                              double divisor, int columns) {
   out << key << " = {\n";
-  for (int i = 0; i + 1 < values.n; i += 2) {
-    out << CellText(values[i]) << "," << CellText(values[i + 1] / divisor);
-    out << (i + 2 < values.n ? ",\n" : "\n");
+  for (int i = 0; i + columns - 1 < values.n; i += columns) {
+    out << CellText(values[i]);
+    for (int c = 1; c < columns; ++c) out << "," << CellText(values[i + c] / divisor);
+    out << (i + columns < values.n ? ",\n" : "\n");
   }
   out << "}\n";
 }
@@ -607,7 +709,7 @@ int VCO_ELObject::WriteModelText(std::string& text) {
         number("V1", 1);
         number("V2", 1);
         number("VCXO Fpull", 1);
-        if (law == TUNINGTABLE) WriteTable(out, "TuningTable", tuning_, d);
+        if (law == TUNINGTABLE) WriteTable(out, "TuningTable", tuning_, d, 2);
       } else {
         number("F1", d);
         number("F2", d);
@@ -626,13 +728,44 @@ int VCO_ELObject::WriteModelText(std::string& text) {
       number("F2", d);
       number("V1", 1);
       number("V2", 1);
+    } else if (law == MULTIBAND) {
+      number("Kv", d);
+      number("V0", 1);
+      number("f(V0)", d);
+      number("F1", d);
+      number("F2", d);
+      number("V1", 1);
+      number("V2", 1);
+      if (InUse("Multiband")) {
+        Vector<double> bands;
+        Number("Multiband")->GetAllowedValues(&bands);
+        // Six figures a band, as the program's reader takes them; they are kept as read (the reader
+        // scales the frequencies among them itself).
+        out << "Multiband = {\n";
+        for (int i = 0; i < bands.n; ++i)
+          out << CellText(bands[i]) << (i + 1 < bands.n ? "," : "")
+              << ((i + 1) % 6 == 0 || i + 1 == bands.n ? "\n" : "");
+        out << "}\n";
+      }
+      // No option bits is the reader's default; written, the key alone would make the model multiband.
+      double bits = 0;
+      if (InUse("MultibandModel") && Variable("MultibandModel")->GetNumericValue(&bits) && bits != 0)
+        out << "MultibandModel = " << CellText(bits) << "\n";
+    } else if (law == VCXO_PULLING) {
+      number("f(V0)", d);
+      number("F1", d);
+      number("F2", d);
+      number("V1", 1);
+      number("V2", 1);
+      number("VCXO Fpull", 1);
+      number("Kv", d);
     } else if (law == TUNINGTABLE || law == DATASHEET_KV) {
       number("Kv", d);
       number("F1", d);
       number("F2", d);
       number("V1", 1);
       number("V2", 1);
-      if (law == TUNINGTABLE) WriteTable(out, "TuningTable", tuning_, d);
+      if (law == TUNINGTABLE) WriteTable(out, "TuningTable", tuning_, d, 2);
     }
     number("Input Cap.", 1);
   }
@@ -649,7 +782,12 @@ int VCO_ELObject::WriteModelText(std::string& text) {
       number("Flicker Corner", 1);
       break;
     case PN_TABLE:
-      WriteTable(out, "PNTable", pn_, 1);
+      if (pnColumns_ > 2) {
+        out << "PNMeasFreq = {";
+        for (int k = 0; k < pnCarriers_.n; ++k) out << (k ? ", " : "") << CellText(pnCarriers_[k]);
+        out << "}\n";
+      }
+      WriteTable(out, "PNTable", pn_, 1, pnColumns_);
       number("PN Floor", 1);
       break;
     default:
@@ -752,9 +890,11 @@ int VCO_ELObject::CalculateResult(YAResult* result, int) {
 int VCO_ELObject::CalculateTuningLaw(YARealResult& r) {
   if (!IsVCOMode() || (GetType() == 1 && GetTuningLaw() != TUNINGTABLE)) return Undrawable(r);
   const int law = GetTuningLaw();
+  // An ideal-Kv model with a tuning range is drawn over it, not over a range it cannot tune.
+  const bool spans = InUse("V1") && InUse("V2") && ValueOf("V1") < ValueOf("V2");
   if (ranges_.fixedRanges)
     r.SetXRange(new YALinearRange(ranges_.startVolts, ranges_.stopVolts, ranges_.points));
-  else if (law == TWOPOINT || law == DATASHEET_KV)
+  else if (law == TWOPOINT || law == DATASHEET_KV || (law == IDEAL && spans))
     r.SetXRange(new YALinearRange(ValueOf("V1"), ValueOf("V2"), 60));
   else
     r.SetXRange(new YALinearRange(0, 30, 60));
@@ -780,6 +920,10 @@ int VCO_ELObject::CalculateTuningLaw(YARealResult& r) {
 int VCO_ELObject::CalculatePhaseNoise(YARealResult& r) {
   r.caption = ModelName() + ":  Phase Noise";
   r.flags |= kTitled;
+  r.xTitle = "Offset Frequency";
+  r.yTitle = "Phase Noise";
+  r.xUnits = "Hz";
+  r.yUnits = "dBc/Hz";
   const YARange* range = r.GetXRange();
   if (!range || range->IsLogarithmic())
     r.SetXRange(new YALogarithmicRange(ranges_.phaseNoiseStart, ranges_.phaseNoiseStop, 10, 1));

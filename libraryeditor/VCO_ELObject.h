@@ -20,7 +20,14 @@ class YAInterpolatingTable;
 
 class VCO_ELObject : public ELObject {
  public:
-  enum TuningLaw { IDEAL = 0, TWOPOINT = 1, TUNINGTABLE = 2, DATASHEET_KV = 3 };
+  enum TuningLaw {
+    IDEAL = 0,
+    TWOPOINT = 1,
+    TUNINGTABLE = 2,
+    DATASHEET_KV = 3,
+    MULTIBAND = 4,
+    VCXO_PULLING = 5
+  };
   enum PhaseNoiseKind { NONE = 0, TWO_CORNER = 1, POINT_FLOOR = 2, LEESON = 3, PN_TABLE = 4 };
   enum Id {
     kKv = 1,
@@ -82,6 +89,12 @@ class VCO_ELObject : public ELObject {
   // Binds a table to the list page of its sheet and shows its rows there (null lets the page go).
   void AttachTuningTableView(CEdListView* view) { AttachTableView(tuningTable_, view); }
   void AttachPhaseNoiseTableView(CEdListView* view) { AttachTableView(pnTable_, view); }
+  // A model edited as its text shows its tables without taking edits: a typed cell is refused with
+  // `reason` shown, so that nothing typed there is dropped unseen. An empty reason lets them be edited.
+  void SetTablesReadOnly(const std::string& reason) { tablesReadOnly_ = reason; }
+  const std::string& TablesReadOnlyReason() const { return tablesReadOnly_; }
+  // Makes a table's rows in its list again, for the columns the list has now.
+  void RebuildTableRows(ELTable& table);
   // Resizes a table (1 tuning, 2 phase noise) and applies a data option as the properties dialogs ask.
   void ResizeTable(int which, int rows, int dataOption);
 
@@ -108,6 +121,8 @@ class VCO_ELObject : public ELObject {
   ELTable& PhaseNoiseTable() { return pnTable_; }
   const Vector<double>& TuningVector() const { return tuning_; }
   const Vector<double>& PhaseNoiseVector() const { return pn_; }
+  // 2, or 1 + the number of carriers of a table measured at more than one.
+  int PhaseNoiseColumns() const { return pnColumns_; }
   OscPhaseNoise& PhaseNoiseModel() { return noise_; }
   VCOGraphRanges& GraphRanges() { return ranges_; }
   ELDouble* Number(const char* name) const;
@@ -115,7 +130,7 @@ class VCO_ELObject : public ELObject {
   ELVariable* VariableWithId(int id) const;
 
  private:
-  static void AttachTableView(ELTable& table, CEdListView* view);
+  void AttachTableView(ELTable& table, CEdListView* view);
   int OptionOf(const char* name) const;
   bool InUse(const char* name) const;
   double ValueOf(const char* name) const;
@@ -125,11 +140,15 @@ class VCO_ELObject : public ELObject {
   void RefreshPhaseNoiseTable();
   void TuningVectorFromTable();
   void SetTuningHeading();
+  int ValidateRequiredMembers(std::string& messages);
   int ValidateTuningTable(std::string& messages);
   int ValidatePhaseNoiseTable(std::string& messages);
   int CalculateTuningLaw(YARealResult& r);
   int CalculatePhaseNoise(YARealResult& r);
-  void WriteTable(std::ostream& out, const char* key, const Vector<double>& values, double divisor);
+  void WriteTable(std::ostream& out, const char* key, const Vector<double>& values, double divisor,
+                  int columns);
+  // The phase-noise table's columns follow its carriers: one noise column for each.
+  void SetPhaseNoiseColumns();
 
   char vco_ = 0;
   int ref_ = 0;
@@ -144,4 +163,7 @@ class VCO_ELObject : public ELObject {
   VCOGraphRanges ranges_;
   bool loading_ = false;
   int outputType_ = 0;  // 1 to 5 as the model text names them; 0 none
+  std::string tablesReadOnly_;
+  Vector<double> pnCarriers_;  // "PNMeasFreq": the carriers the table was measured at
+  int pnColumns_ = 2;
 };

@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWhatsThis>
+#include <algorithm>
 
 #include "app/CEdListViewWidget.h"
 #include "app/CYAView.h"
@@ -31,6 +32,7 @@
 #include "libraryeditor/KestraneVCOProperties.h"
 #include "libraryeditor/TableSheetView.h"
 #include "libraryeditor/VCOLibWBDoc.h"
+#include "platform/core/EventGuard.h"
 #include "platform/core/FileChooser.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
@@ -143,7 +145,9 @@ WBFrame::WBFrame(kestrane::CYAApp& app, VCOLibWBDoc& document, QWidget* parent)
   // Cut, copy, paste and print follow the focus, the selection and the clipboard.
   connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditCommands(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateEditCommands(); });
-  resize(900, 640);
+  // Wide enough for the tool bar and the model bar in one row, so that neither folds its buttons away.
+  const int bars = toolbar_->sizeHint().width() + modelBar_->sizeHint().width() + 16;
+  resize(std::max(900, bars), 640);
   Refresh();
 }
 
@@ -227,7 +231,8 @@ void WBFrame::SetFileChooser(platform::FileChooser* chooser) {
 
 QAction* WBFrame::AddAction(QMenu* menu, int id, const char* text) {
   QAction* a = menu ? menu->addAction(QString::fromUtf8(text)) : new QAction(QString::fromUtf8(text), this);
-  connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+  connect(a, &QAction::triggered, this,
+          [this, id] { platform::RunGuarded([this, id] { ExecuteCommand(id); }, platform::kCommandFailed); });
   actions_[id] = a;
   return a;
 }
@@ -572,7 +577,7 @@ void WBFrame::ExecuteCommand(int id) {
     }
     case kGraphRanges: {
       KestraneVCOProperties dialog(doc_.ModelObject().GraphRanges(), this);
-      if (dialog.exec() == QDialog::Accepted) doc_.ModelObject().GraphRanges() = dialog.Ranges();
+      if (dialog.exec() == QDialog::Accepted) doc_.OnGraphRanges(dialog.Ranges());
       break;
     }
     default:
@@ -634,6 +639,14 @@ bool WBFrame::SaveModified() {
     default:
       return false;
   }
+}
+
+void WBFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const int height = outer_->height();
+  if (messagePaneSized_ || height <= kMessagePaneHeight) return;
+  messagePaneSized_ = true;
+  if (outer_->sizes().value(1) < kMessagePaneHeight) outer_->setSizes({height - kMessagePaneHeight, kMessagePaneHeight});
 }
 
 void WBFrame::closeEvent(QCloseEvent* event) {

@@ -96,6 +96,7 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   QMenu* TuningTableMenu() const { return tuningMenu_; }
   QMenu* PhaseNoiseTableMenu() const { return noiseMenu_; }
   TextLoggingView* MessageWindow() const { return messages_; }
+  static constexpr int kMessagePaneHeight = 50;
   CEdListViewWidget* ParameterList() const { return list_; }
   // The title bar text: the document's title, then the program's name.
   QString TitleText() const;
@@ -116,6 +117,8 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The message window starts 50 pixels high, once the frame has its size; then it keeps its own rule.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // LibraryTextPage
@@ -154,6 +157,7 @@ class WBFrame : public QMainWindow, private LibraryTextPage {
   TextLoggingView* messages_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   bool refreshing_ = false;
+  bool messagePaneSized_ = false;
   platform::FileChooser* chooser_ = nullptr;
   FramePrinting printing_;
 };

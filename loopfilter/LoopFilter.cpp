@@ -306,6 +306,9 @@ std::vector<std::uint8_t> LoopFilter::BackupBytes() {
 }
 
 void LoopFilter::RestoreFrom(const std::vector<std::uint8_t>& bytes) {
-  platform::Archive restore = platform::Archive::FromBytes(bytes);
-  Serialize(restore);
+  try {
+    platform::Archive restore = platform::Archive::FromBytes(bytes);
+    Serialize(restore);
+  } catch (const platform::ArchiveError&) {
+  }
 }

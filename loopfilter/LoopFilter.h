@@ -227,17 +227,29 @@ class LoopFilter : public YAUpdateSource {
 
  private:
   std::vector<std::uint8_t> BackupBytes();
+  // Reads the kept bytes back once; a state that does not read back stays as far as it got, and the
+  // error of the load that failed is the one reported.
   void RestoreFrom(const std::vector<std::uint8_t>& bytes);
+  bool keeping_ = false;
   ELDouble* PoleParameter(int number);
 };
 
 template <class Body>
 void LoopFilter::LoadKeepingOnFailure(Body body) {
+  // Only the outermost load keeps: a topology's load runs the base's inside it, and the restore
+  // reads the kept bytes while still keeping, so it never starts another keep of its own.
+  if (keeping_) {
+    body();
+    return;
+  }
   const std::vector<std::uint8_t> before = BackupBytes();
+  keeping_ = true;
   try {
     body();
   } catch (...) {
     RestoreFrom(before);
+    keeping_ = false;
     throw;
   }
+  keeping_ = false;
 }

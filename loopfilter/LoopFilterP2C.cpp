@@ -3,6 +3,7 @@
 
 #include "design/PLLContext.h"
 #include "design/RecordVersion.h"
+#include "foundation/FormatValue.h"
 #include "loopfilter/LoopFilterViews.h"
 #include "platform/core/Archive.h"
 
@@ -68,6 +69,10 @@ int LoopFilterP2C::BindSchematicText(LoopFilterValueViews* schematic) {
     flagWord &= ~kExchangedBinding;
   }
   if (HasSwitch()) R1a.AttachView(schematic->GetLoopFilterValueView("R1a", 1));
+  if (flagWord & kRxForm) {
+    ShowRx();
+    rxText.AttachView(schematic->GetLoopFilterValueView("Rx", 1));
+  }
   return 1;
 }
 
@@ -79,7 +84,14 @@ int LoopFilterP2C::UnbindSchematicText(LoopFilterValueViews* schematic) {
   C2.RemoveView(schematic->GetLoopFilterValueView(exchanged ? "C1" : "C2", 1));
   flagWord &= ~kExchangedBinding;
   if (HasSwitch()) R1a.RemoveView(schematic->GetLoopFilterValueView("R1a", 1));
+  if (flagWord & kRxForm) rxText.RemoveView(schematic->GetLoopFilterValueView("Rx", 1));
   return 1;
+}
+
+void LoopFilterP2C::ShowRx() {
+  std::string text;
+  FormatValue(text, rx, 3, "", FormatValueFlags::SIPrefix);
+  rxText.SetText(text.c_str());
 }
 
 void LoopFilterP2C::RelabelCapacitors() {
@@ -95,6 +107,7 @@ void LoopFilterP2C::ApplyPLLContext(PLLContext& context, int) {
     flagWord &= ~kCapacitorsExchanged;
   RelabelCapacitors();
   if (flagWord & kRxForm) rx = context.GetChipRX();
+  ShowRx();
 }
 
 int LoopFilterP2C::GetEvalBoardNetlist(std::string& text) {
@@ -138,4 +151,5 @@ void LoopFilterP2C::Serialize(platform::Archive& ar) {
   });
   DefineForSubtype();
   RelabelCapacitors();
+  ShowRx();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dataflow/YAStringSource.h"
 #include "design/LoopFilterType.h"
 #include "loopfilter/PassiveLoopFilter.h"
 
@@ -52,7 +53,10 @@ class LoopFilterP2C : public PassiveLoopFilter {
 
   std::uint32_t GetFlags() const { return flagWord; }
   double GetRx() const { return rx; }
-  void SetRx(double ohms) { rx = ohms; }
+  void SetRx(double ohms) {
+    rx = ohms;
+    ShowRx();
+  }
   double GetC1Effective() const { return c1Eff; }
   double GetR1Effective() const { return r1Eff; }
 
@@ -67,9 +71,12 @@ class LoopFilterP2C : public PassiveLoopFilter {
   void SynthesizeDesign(YARecalcManager* run);
   // C1 = C1eff less the parasitics; refuses a negative one.
   void SetC1FromEffective(double c1Effective);
+  // The schematic's "Rx" label shows the series resistance, a plain number of the filter, not a parameter.
+  void ShowRx();
 
   std::uint32_t flagWord = 0;
   double rx = 0;
+  YAStringSource rxText;
   double c1Eff = 0;
   double zReal = 0, zImag = 0, tau = 0;
   double r1Eff = 0;

@@ -39,7 +39,7 @@ LockDetectCircuit::LockDetectCircuit(YAWorkbookDocObject* parent, LockDetectHost
   filter.SetChoices(filters, 2, kFilterType1);
   r20.Init("R20", this, kR20Id, "", 1000, 0x30, 0);
   r21.Init("R21", this, kR21Id, "", 10000, 0x30, 0);
-  c20.Init("C20", this, kC20Id, "", 1e-8, 0x30, 0);
+  c20.Init("C20", this, kC20Id, "F", 1e-8, 0x30, 0);
   vDiode.Init("V diode", this, kVDiodeId, "V", 0.6, 0x30, 0);
   vcc.Init("Vcc", this, kVccId, "V", 5, 0x30, 0);
   typeChoice.SetSelectionText(kTypeTexts[kNone], 0);

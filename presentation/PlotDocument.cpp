@@ -114,6 +114,8 @@ void PlotDocument::BindResult(YAResult* r) {
       y2Shown = 1;
     }
     t->SetDocument(this, traceId);
+    // The mask trace is shown with the mask: the report measures its margins only while a plot shows it.
+    if (traceId == TraceId::kMask) t->shown = maskShown;
     t->colour = PlotPaletteColour(i);
     t->BindResult(c);
     traces.Append(t);
@@ -324,6 +326,7 @@ bool PlotDocument::NeedsLayout() const {
 void PlotDocument::SetOptions(std::uint32_t word) {
   options = word | 1;
   maskShown = (word & 0x2) != 0;
+  if (YAPlotTrace* mask = FindTrace(TraceId::kMask)) mask->shown = maskShown;
   componentsShown = (word & 0x4) != 0;
   if (word & 0x8) {
     legend |= (word >> 4) & PlotLegend::kStyleMask;

@@ -1,8 +1,11 @@
 // Memory and file sources of a rich-text stream-in.
 #include "presentation/RichEditTransfer.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
+
+#include "platform/core/ReadFile.h"
 
 namespace {
 
@@ -27,13 +30,11 @@ void RichEditTransfer::SetData(const char* data, int length) {
 
 int RichEditTransfer::LoadFile(const char* path) {
   if (!path) return 0;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return 0;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > INT_MAX) return 0;
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes) || bytes.size() >= static_cast<std::size_t>(INT_MAX)) return 0;
+  const auto size = static_cast<std::streamoff>(bytes.size());
   auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(size) + 1);
-  in.seekg(0);
-  if (size > 0 && !in.read(buffer.get(), size)) return 0;
+  std::copy(bytes.begin(), bytes.end(), buffer.get());
   fileBuffer_ = std::move(buffer);
   SetData(fileBuffer_.get(), static_cast<int>(size));
   return 1;

@@ -9,6 +9,7 @@
 
 #include "dataflow/YARange.h"
 #include "platform/core/NumberText.h"
+#include "platform/core/ReadFile.h"
 #include "presentation/PlotDocument.h"
 
 namespace {
@@ -128,9 +129,8 @@ TraceImport ReadTraceText(const std::string& text, int separator, int firstLine)
 }
 
 TraceImport ReadTraceFile(const std::string& path, int separator, int firstLine) {
-  std::ifstream file(path, std::ios::binary);
   std::string text;
-  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!platform::ReadFileBytes(path, text)) text.clear();
   return ReadTraceText(text, separator, firstLine);
 }
 

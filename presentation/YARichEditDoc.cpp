@@ -4,14 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/ReadFile.h"
+
 bool YARichEditDoc::LoadFromFile(const char* path) {
   fileData_.clear();
   if (path) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!in.bad()) fileData_ = std::move(data);
-    }
+    std::string data;
+    if (platform::ReadFileBytes(path, data)) fileData_ = std::move(data);
   }
   if (!fileData_.empty() && ReadFrom(fileData_)) return true;
   DeleteContents();

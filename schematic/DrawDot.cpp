@@ -10,6 +10,7 @@
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YASelectManager.h"
 
@@ -101,9 +102,8 @@ void DrawDot::Serialize(platform::Archive& ar) {
     ar.WriteUInt32(colour);
     return;
   }
-  centre.x = ar.ReadInt32();
-  centre.y = ar.ReadInt32();
-  radius = ar.ReadInt32();
+  centre = ReadSheetPoint(ar, "dot centre");
+  radius = ReadSheetCoordinate(ar, "dot radius");
   colour = ar.ReadUInt32();
   RecalcBounds();
 }
@@ -116,7 +116,9 @@ void DrawDot::WriteText(std::ostream& os) const {
 
 void DrawDot::ReadText(std::istream& is) {
   centre = ReadTextPoint(is);
-  is >> radius >> colour;
+  long long r = 0;
+  if (is >> r) radius = CheckSheetCoordinate(r, "dot radius");
+  is >> colour;
   ExpectTextBrace(is, '}', "Polyline");
   RecalcBounds();
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 struct DrawPoint {
   int x = 0;
@@ -28,8 +30,10 @@ struct DrawRect {
   }
   // For a normalised rectangle; edges count as inside.
   bool Contains(DrawPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  // Worked out in a wider type and held to int, so that edges far apart give a large width, never an
+  // overflow.
+  int Width() const { return Held(std::int64_t{right} - left); }
+  int Height() const { return Held(std::int64_t{bottom} - top); }
   // The smallest rectangle round both, for normalised rectangles.
   DrawRect United(const DrawRect& o) const {
     return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
@@ -39,13 +43,19 @@ struct DrawRect {
   DrawRect WidenedWhereThin() const {
     DrawRect r = *this;
     if (r.Width() < 2) {
-      --r.left;
-      ++r.right;
+      r.left = Held(std::int64_t{r.left} - 1);
+      r.right = Held(std::int64_t{r.right} + 1);
     }
     if (r.Height() < 2) {
-      --r.top;
-      ++r.bottom;
+      r.top = Held(std::int64_t{r.top} - 1);
+      r.bottom = Held(std::int64_t{r.bottom} + 1);
     }
     return r;
+  }
+
+ private:
+  static int Held(std::int64_t v) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
 };

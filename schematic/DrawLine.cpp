@@ -12,6 +12,7 @@
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YASelectManager.h"
 
@@ -248,13 +249,13 @@ void DrawLine::Serialize(platform::Archive& ar) {
   if (a >= static_cast<std::int32_t>(kVersionBase) && static_cast<std::int64_t>(a) + b == 0) {
     version = a - static_cast<std::int32_t>(kVersionBase);
     if (version < 1 || version > kVersion) ar.Fail("line record of an unknown version");
-    start.x = ar.ReadInt32();
-    start.y = ar.ReadInt32();
+    start = ReadSheetPoint(ar, "line end");
   } else {
+    if (!IsSheetCoordinate(a) || !IsSheetCoordinate(b))
+      ar.Fail(SheetRangeReason("line end", IsSheetCoordinate(a) ? b : a));
     start = {a, b};
   }
-  end.x = ar.ReadInt32();
-  end.y = ar.ReadInt32();
+  end = ReadSheetPoint(ar, "line end");
   flags = ar.ReadInt32();
   penStyle = ar.ReadInt32();
   colour = ar.ReadUInt32();

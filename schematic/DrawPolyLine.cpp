@@ -12,6 +12,7 @@
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YASelectManager.h"
 
@@ -175,10 +176,7 @@ void DrawPolyLine::Serialize(platform::Archive& ar) {
   if (count <= 0) ar.Fail("poly-line record without vertices");
   ar.CheckCount(count, kVertexBytes);
   std::vector<DrawPoint> read(static_cast<std::size_t>(count));
-  for (DrawPoint& v : read) {
-    v.x = ar.ReadInt32();
-    v.y = ar.ReadInt32();
-  }
+  for (DrawPoint& v : read) v = ReadSheetPoint(ar, "poly-line vertex");
   penWidth = ar.ReadInt32();
   penStyle = ar.ReadInt32();
   colour = ar.ReadUInt32();

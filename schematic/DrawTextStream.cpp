@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "foundation/Exceptions.h"
+#include "schematic/SheetRange.h"
 
 namespace {
 
@@ -14,10 +15,12 @@ void SkipChars(std::istream& is, int count) {
   for (int i = 0; i < count; ++i) is >> c;
 }
 
-int ReadInt(std::istream& is) {
-  int v = 0;
-  is >> v;
-  return v;
+// A number that does not parse leaves the stream failed for the next brace test; one that parses
+// but lies outside the sheet is refused here.
+int ReadCoordinate(std::istream& is, const char* what) {
+  long long v = 0;
+  if (!(is >> v)) return 0;
+  return CheckSheetCoordinate(v, what);
 }
 
 }  // namespace
@@ -50,9 +53,9 @@ DrawPoint ReadTextPoint(std::istream& is) {
   ExpectTextBrace(is, '{', "point");
   DrawPoint p;
   SkipChars(is, 2);
-  p.x = ReadInt(is);
+  p.x = ReadCoordinate(is, "point");
   SkipChars(is, 3);
-  p.y = ReadInt(is);
+  p.y = ReadCoordinate(is, "point");
   ExpectTextBrace(is, '}', "point");
   return p;
 }
@@ -66,11 +69,11 @@ DrawRect ReadTextRect(std::istream& is) {
   int v[4];
   for (int i = 0; i < 3; ++i) {
     SkipChars(is, 2);
-    v[i] = ReadInt(is);
+    v[i] = ReadCoordinate(is, "rect");
     SkipChars(is, 1);
   }
   SkipChars(is, 2);
-  v[3] = ReadInt(is);
+  v[3] = ReadCoordinate(is, "rect");
   ExpectTextBrace(is, '}', "rect");
   return {v[0], v[1], v[2], v[3]};
 }
@@ -81,9 +84,9 @@ DrawSize ReadTextSize(std::istream& is) {
   ExpectTextBrace(is, '{', "size");
   DrawSize s;
   SkipChars(is, 3);
-  s.cx = ReadInt(is);
+  s.cx = ReadCoordinate(is, "size");
   SkipChars(is, 4);
-  s.cy = ReadInt(is);
+  s.cy = ReadCoordinate(is, "size");
   ExpectTextBrace(is, '}', "size");
   return s;
 }

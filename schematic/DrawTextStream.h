@@ -8,7 +8,8 @@
 
 // Readers throw PWS_error naming the item ("string", "point", "rect",
 // "size") on a wrong brace; a number that does not parse leaves the stream
-// failed and the next brace test throws.
+// failed and the next brace test throws; a coordinate outside the sheet
+// (SheetRange.h) throws PWS_error with the reason.
 void WriteTextString(std::ostream& os, const std::string& s);
 std::string ReadTextString(std::istream& is);
 void WriteTextPoint(std::ostream& os, DrawPoint p);

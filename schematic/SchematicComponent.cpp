@@ -11,9 +11,11 @@
 #include "foundation/Exceptions.h"
 #include "platform/core/Archive.h"
 #include "platform/core/DrawContext.h"
+#include "platform/core/NumberText.h"
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YASelectManager.h"
 
 namespace {
@@ -35,6 +37,11 @@ constexpr int kDesignatorRole = 5;
 constexpr int kValueRole = 6;
 constexpr int kPinDesignatorRole = 7;
 constexpr int kPinValueRole = 8;
+
+std::string ScaleRefused(double scale) {
+  return platform::FormatC("schematic component of scale %g, outside %g to %g", scale,
+                           SchematicComponent::kMinScale, SchematicComponent::kMaxScale);
+}
 
 }  // namespace
 
@@ -434,17 +441,20 @@ int SchematicComponent::ApplyCommand(int code, void* arg) {
       designator.visible = value.visible = arg ? 1 : 0;
       break;
     case SchematicCommand::kLabelChanged:
-      if (IntArg(arg) != 2) break;
-      if (kind == kResistor && (flags & kZeroOhmRule)) {
-        const bool zero = std::strtod(value.text.c_str(), nullptr) == 0;
-        flags = zero ? (flags | kLabelsSuppressed) : (flags & ~kLabelsSuppressed);
-        if (graphic)
-          graphic->flags =
-              zero ? (graphic->flags | YACptGraphic::kWire) : (graphic->flags & ~YACptGraphic::kWire);
-        if (boundsValid) Repaint();
-      } else if (kind == kMux) {
-        SelectMuxInput();
+      if (IntArg(arg) == 2) {
+        if (kind == kResistor && (flags & kZeroOhmRule)) {
+          const bool zero = std::strtod(value.text.c_str(), nullptr) == 0;
+          flags = zero ? (flags | kLabelsSuppressed) : (flags & ~kLabelsSuppressed);
+          if (graphic)
+            graphic->flags =
+                zero ? (graphic->flags | YACptGraphic::kWire) : (graphic->flags & ~YACptGraphic::kWire);
+          if (boundsValid) Repaint();
+        } else if (kind == kMux) {
+          SelectMuxInput();
+        }
       }
+      // The label measures itself anew when next drawn; the component's bounds must follow it then.
+      boundsValid = 0;
       break;
     case DrawCommand::kConditionHolds:
     case DrawCommand::kConditionFails: {
@@ -487,8 +497,7 @@ void SchematicComponent::Serialize(platform::Archive& ar) {
       ar.WriteInt32(t.alignment);
     } else {
       t.text = ar.ReadString();
-      t.position.x = ar.ReadInt32();
-      t.position.y = ar.ReadInt32();
+      t.position = ReadSheetPoint(ar, "component label position");
       t.visible = ar.ReadInt32();
       t.alignment = ar.ReadInt32();
     }
@@ -523,8 +532,7 @@ void SchematicComponent::Serialize(platform::Archive& ar) {
   }
   graphic.reset(MakeGraphic(kind));
   if (graphic) {
-    graphic->anchor.x = ar.ReadInt32();
-    graphic->anchor.y = ar.ReadInt32();
+    graphic->anchor = ReadSheetPoint(ar, "component anchor");
     graphic->flags = ar.ReadUInt32();
     graphic->RecalcGeometry();
   }
@@ -540,6 +548,7 @@ void SchematicComponent::Serialize(platform::Archive& ar) {
   if (version >= 3) {
     colour = ar.ReadUInt32();
     scale = ar.ReadDouble();
+    if (!IsScaleInRange(scale)) ar.Fail(ScaleRefused(scale));
   }
   if (version >= 4) control = ar.ReadString();
   label(designator);
@@ -588,6 +597,7 @@ void SchematicComponent::ReadText(std::istream& is) {
   if (!(is >> flags)) throw PWS_error("cptText");
   link = ReadTextString(is);
   if (!(is >> colour >> scale)) throw PWS_error("cptText");
+  if (!IsScaleInRange(scale)) throw PWS_error(ScaleRefused(scale).c_str());
   ReadLabelText(is, designator);
   ReadLabelText(is, value);
   ExpectTextBrace(is, '}', "cptText");

@@ -45,6 +45,10 @@ class SchematicComponent : public DrawObject {
   static constexpr std::uint32_t kHasLink = 0x02;
   static constexpr std::uint32_t kZeroOhmRule = 0x04;
   static constexpr std::uint32_t kLabelsSuppressed = 0x08;
+  // The size factors the properties dialog accepts; a file's are held to the same.
+  static constexpr double kMinScale = 0.1;
+  static constexpr double kMaxScale = 10;
+  static bool IsScaleInRange(double s) { return s >= kMinScale && s <= kMaxScale; }
 
   // What the properties dialog is given and gives back.
   struct Properties {

@@ -12,6 +12,7 @@
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YASelectManager.h"
 
 namespace {
@@ -110,8 +111,7 @@ void YADrawIcon::Serialize(platform::Archive& ar) {
   const int version = ar.ReadInt16();
   if (version != kVersion) ar.Fail("icon record of an unknown version");
   flags = ar.ReadInt32();
-  anchor.x = ar.ReadInt32();
-  anchor.y = ar.ReadInt32();
+  anchor = ReadSheetPoint(ar, "icon anchor");
   imageIndex = ar.ReadInt32();
   name = ar.ReadString();
   bounds = DrawRect{};

@@ -13,6 +13,7 @@
 #include "schematic/DrawFonts.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YASelectManager.h"
 
@@ -298,10 +299,10 @@ void YADrawRectangle::SerializeRectangle(platform::Archive& ar, bool withCaption
     if (version < 1 || version > (withCaption ? kCaptionVersion : kVersion))
       ar.Fail("rectangle record of an unknown version");
   }
-  frame.left = ar.ReadInt32();
-  frame.top = ar.ReadInt32();
-  frame.right = ar.ReadInt32();
-  frame.bottom = ar.ReadInt32();
+  frame.left = ReadSheetCoordinate(ar, "frame edge");
+  frame.top = ReadSheetCoordinate(ar, "frame edge");
+  frame.right = ReadSheetCoordinate(ar, "frame edge");
+  frame.bottom = ReadSheetCoordinate(ar, "frame edge");
   widthFlags = ar.ReadInt32();
   style = ar.ReadInt32();
   colour = ar.ReadUInt32();

@@ -13,6 +13,7 @@
 #include "schematic/DrawFonts.h"
 #include "schematic/DrawTextStream.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YASelectManager.h"
 
@@ -252,8 +253,7 @@ void YADrawText::Serialize(platform::Archive& ar) {
     version = ar.ReadInt16();
     if (version < 1 || version > kVersion) ar.Fail("text record of an unknown version");
   }
-  anchor.x = ar.ReadInt32();
-  anchor.y = ar.ReadInt32();
+  anchor = ReadSheetPoint(ar, "text anchor");
   text = ar.ReadString();
   flags = ar.ReadInt32();
   colour = ar.ReadUInt32();

@@ -29,6 +29,8 @@ namespace {
 constexpr int kDotted = 2;
 constexpr std::uint32_t kIntegratedVCODisabled = 0x800;
 constexpr std::uint32_t kLoopFilterReturn = 0x400;
+// The clear space between the lock-detect circuit and a part above it.
+constexpr int kLockDetectGap = 50;
 
 DrawPoint Plus(DrawPoint p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
 
@@ -253,13 +255,12 @@ void YAPLLSchematic::RefreshParts() {
   ChooseLoopFilterPart();
   ChooseLockDetectPart(false);
   ChooseReferencePart();
-  if (!chipName.empty()) {
-    NamedTextRequest request;
-    request.code = NamedTextRequest::kSetText;
-    request.name = "CHIP";
-    request.text = chipName;
-    chip->ProcessNamedTextRequest(request);
-  }
+  // Sent for an empty name too: a chip part kept from an earlier design must not show its number.
+  NamedTextRequest request;
+  request.code = NamedTextRequest::kSetText;
+  request.name = "CHIP";
+  request.text = chipName;
+  chip->ProcessNamedTextRequest(request);
   boundsStale = 1;
 }
 
@@ -333,17 +334,6 @@ bool YAPLLSchematic::Layout() {
     AddWire(c13, s2);
     if (!(f2 == s2)) AddWire(f2, s2);
   }
-  // 4: the lock-detect circuit below its chip pin.
-  if (lockDetectKind != 0) {
-    DrawPoint c15;
-    if (!T(chip, 15, c15)) return false;
-    const bool wide = k == 1 || k == 3 || k == 4;
-    const DrawPoint q = Plus(c15, 0, wide ? -200 : -100);
-    AddWire(c15, q);
-    const DrawPoint r = Plus(q, wide ? 150 : 50, 0);
-    AddWire(q, r);
-    if (!attach(lockDetect, r, 1)) return false;
-  }
   // 5: the VCO on the filter output.
   DrawPoint f;
   if (!T(loopFilter, 11, f)) return false;
@@ -352,6 +342,33 @@ bool YAPLLSchematic::Layout() {
     g = Plus(f, 50, 0);
     AddWire(f, g);
     if (!attach(vco, g, 1)) return false;
+  }
+  // 4: the lock-detect circuit below its chip pin, and below the filter and VCO wherever it would reach
+  // into them (deep filters hang lower than the pin), so that it never covers another part.
+  if (lockDetectKind != 0) {
+    DrawPoint c15;
+    if (!T(chip, 15, c15)) return false;
+    const bool wide = k == 1 || k == 3 || k == 4;
+    DrawPoint q = Plus(c15, 0, wide ? -200 : -100);
+    DrawPoint r = Plus(q, wide ? 150 : 50, 0);
+    if (!attach(lockDetect, r, 1)) return false;
+    lockDetect->RecalcBounds();
+    const DrawRect ld = lockDetect->bounds.Normalised();
+    int drop = 0;
+    for (YASubSchematic* other : {loopFilter, integratedVCO ? nullptr : vco}) {
+      if (!other) continue;
+      other->RecalcBounds();
+      const DrawRect o = other->bounds.Normalised();
+      if (o.left < ld.right && ld.left < o.right) drop = std::max(drop, ld.bottom - (o.top - kLockDetectGap));
+    }
+    if (drop > 0) {
+      DrawSize down{0, -drop};
+      lockDetect->MoveBy(&down);
+      q = Plus(q, 0, -drop);
+      r = Plus(r, 0, -drop);
+    }
+    AddWire(c15, q);
+    AddWire(q, r);
   }
   // 6: the feedback line above everything.
   chip->RecalcBounds();

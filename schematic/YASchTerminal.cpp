@@ -13,6 +13,7 @@
 #include "schematic/DrawTextStream.h"
 #include "schematic/SchematicComponent.h"
 #include "schematic/SelectHandle.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YASelectManager.h"
 
 namespace {
@@ -124,9 +125,8 @@ void YASchTerminal::Serialize(platform::Archive& ar) {
     ar.WriteInt32(id);
     return;
   }
-  position.x = ar.ReadInt32();
-  position.y = ar.ReadInt32();
-  halfSize = ar.ReadInt32();
+  position = ReadSheetPoint(ar, "terminal position");
+  halfSize = ReadSheetCoordinate(ar, "terminal size");
   id = ar.ReadInt32();
   RecalcBounds();
 }
@@ -139,7 +139,9 @@ void YASchTerminal::WriteText(std::ostream& os) const {
 
 void YASchTerminal::ReadText(std::istream& is) {
   position = ReadTextPoint(is);
-  if (!(is >> halfSize >> id)) throw PWS_error("SchTerm");
+  long long size = 0;
+  if (!(is >> size >> id)) throw PWS_error("SchTerm");
+  halfSize = CheckSheetCoordinate(size, "terminal size");
   ExpectTextBrace(is, '}', "SchTerm");
   RecalcBounds();
 }

@@ -103,16 +103,17 @@ void SetSchematicLib(int number, std::unique_ptr<YASchematicLib> lib) {
   if (number == 1 || number == 2) Installed(number) = std::move(lib);
 }
 
+std::unique_ptr<YASchematicLib> LoadSchematicLib(const std::string& path, CYAWorkbookDoc* owner) {
+  try {
+    return std::make_unique<YASchematicLib>(path, owner);
+  } catch (const platform::ArchiveError&) {
+    // A damaged library is as good as a missing one: the schematic reports what it lacks.
+    return nullptr;
+  }
+}
+
 void LoadSchematicLibs(const std::string& folder) {
   int number = 1;
-  for (const char* file : {kSchematicLibName, kChipSchematicLibName}) {
-    std::unique_ptr<YASchematicLib> lib;
-    try {
-      lib = std::make_unique<YASchematicLib>(folder + file, nullptr);
-    } catch (const platform::ArchiveError&) {
-      // A damaged library is as good as a missing one: the schematic reports what it lacks.
-      lib.reset();
-    }
-    SetSchematicLib(number++, std::move(lib));
-  }
+  for (const char* file : {kSchematicLibName, kChipSchematicLibName})
+    SetSchematicLib(number++, LoadSchematicLib(folder + file, nullptr));
 }

@@ -52,7 +52,10 @@ class YASchematicLib {
 YASchematicLib* GetSchematicLib(int number);
 // Installs library `number` (1 or 2), taking ownership; null removes it.
 void SetSchematicLib(int number, std::unique_ptr<YASchematicLib> lib);
-// Loads both from a folder ending in a separator; a missing file gives an empty library, a damaged one none.
+// One library read for `owner` (none for the application's); a missing file gives an empty library, a
+// damaged one none.
+std::unique_ptr<YASchematicLib> LoadSchematicLib(const std::string& path, CYAWorkbookDoc* owner);
+// Loads both from a folder ending in a separator, as LoadSchematicLib does.
 void LoadSchematicLibs(const std::string& folder);
 
 inline constexpr const char* kSchematicLibName = "schdat.lib";

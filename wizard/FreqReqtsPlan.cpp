@@ -1,6 +1,7 @@
 // The frequency plan's checks: number limits, divider size, integer-N arithmetic, the chosen chip's dividers.
 #include "wizard/FreqReqtsPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -142,11 +143,14 @@ int FreqReqtsPlan::RangeCheck(const PLLContext& design) {
   return 0;
 }
 
+double FreqReqtsPlan::NearestNonZeroMultiple(double value, double step) {
+  return std::max(1.0, std::floor(value / step + 0.5)) * step;
+}
+
 int FreqReqtsPlan::ReferenceCheck(double& reference, double pdFrequency, const std::string& problem) {
   // Half the phase-detector frequency, because the reference may be doubled.
-  const double n = std::floor(2 * reference / pdFrequency + 0.5);
-  const double nearest = n * pdFrequency / 2;
-  if (std::fabs(n * pdFrequency - 2 * reference) / (2 * reference) < 1e-6) {
+  const double nearest = NearestNonZeroMultiple(reference, pdFrequency / 2);
+  if (std::fabs(2 * nearest - 2 * reference) / (2 * reference) < 1e-6) {
     reference = nearest;
     return 1;
   }

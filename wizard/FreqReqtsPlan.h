@@ -62,6 +62,9 @@ class FreqReqtsPlan : public YAUpdateSource {
   static int ReferenceCheck(double& reference, double pdFrequency,
                             const std::string& problem = kReferenceProblem);
   static int IntegerNOutputCheck(double& output, double pdFrequency);
+  // The multiple of `step` nearest to `value`, never below one step: a proposal of 0 Hz would be stored
+  // and leave the design with nothing to divide.
+  static double NearestNonZeroMultiple(double value, double step);
   // The chosen chip's catalogue summary against the record; the reasons are shown when it cannot serve it.
   static int CompatibilityCheck(PLLContext& design);
   // The nearest ratio an allowed-divider table offers for r; 1 when r itself

@@ -75,9 +75,6 @@ bool PLLWizFreqReqtsPage::DoDataExchange(bool save) {
     prescalerBox_->setChecked(plan_.externalPrescaler != 0);
     return true;
   }
-  // A value still being typed is handed to its parameter; a refusal keeps the page.
-  for (ELDblEdit* edit : edits_)
-    if (!edit->Commit()) return false;
   plan_.referenceGiven = referenceBox_->isChecked() ? 1 : 0;
   plan_.externalPrescaler = prescalerBox_->isChecked() ? 1 : 0;
   return true;

@@ -146,8 +146,6 @@ bool PLLWizPrescalerPage::DoDataExchange(bool save) {
     ratio.SetValue(design_.prescalerRatio, 1);
     return true;
   }
-  // A ratio still being typed is handed to its parameter; a refusal keeps the page.
-  if (!customEdit_->Commit() || !divNEdit_->Commit()) return false;
   if (kind_->checkedId() >= 0) rules_.prescalerKind = kind_->checkedId();
   return true;
 }

@@ -134,7 +134,7 @@ int PLLWizPrescalerRules::RangeCheck() {
 int PLLWizPrescalerRules::OutputCheck() {
   const double step = design_.GetExternalPrescalerRatio() * design_.pdFrequency;
   const double output = design_.minOutputFrequency;
-  const double e = std::floor(output / step + 0.5) * step;
+  const double e = FreqReqtsPlan::NearestNonZeroMultiple(output, step);
   if (std::fabs(e - output) / output >= 1e-6) {
     const std::string text = std::string(
                                  "Output frequency must be a multiple of the the phase detector frequency "

@@ -202,20 +202,28 @@ bool PLLWizSetupRules::ChosenForDesign(const NoisePrompt& ask, Loop* loop) {
   // The defaults are a file of the user's: a bandwidth or margin no loop can be designed for is told and the
   // new design's own kept.
   double x = 0;
+  // The ranges are those a typed value is held to on this page: above 0 and at most the clipped
+  // bandwidth, and the clipped margin.
   if (design_.wizardDefaults->GetDouble("lbw", x)) {
-    if (std::isfinite(x) && x > 0)
+    const bool aboveZero = std::isfinite(x) && x > 0;
+    if (aboveZero && (!(design_.pdFrequency > 0) || ClipBandwidth(x) == x))
       loop->bandwidth = x;
-    else
+    else if (!aboveZero)
       platform::ShowMessageBox("The wizard defaults give a loop bandwidth (lbw) of " +
                                platform::FormatC("%g", x) +
                                " Hz, which is not above 0; the new design's own is used.");
+    else
+      platform::ShowMessageBox("The wizard defaults give a loop bandwidth (lbw) of " + platform::FormatC("%g", x) +
+                               " Hz, above the " + platform::FormatC("%g", ClipBandwidth(x)) +
+                               " Hz a loop at this phase-detector frequency can have; the new design's own is used.");
   }
   if (design_.wizardDefaults->GetDouble("phaseMargin", x)) {
-    if (std::isfinite(x))
+    if (std::isfinite(x) && ClipPhaseMargin(x) == x)
       loop->phaseMargin = x;
     else
-      platform::ShowMessageBox("The wizard defaults give no phase margin a loop can have (phaseMargin = " +
-                               platform::FormatC("%g", x) + "); the new design's own is used.");
+      platform::ShowMessageBox("The wizard defaults give a phase margin (phaseMargin) of " +
+                               platform::FormatC("%g", x) +
+                               " degrees, outside 10 to 80 degrees; the new design's own is used.");
   }
   return true;
 }

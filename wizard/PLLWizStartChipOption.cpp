@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/CYAApp.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
@@ -54,10 +55,13 @@ class AppStartPageServices : public StartPageServices {
   }
   int GetStoredKind() override {
     CYAApp* app = GetApp();
-    return app ? app->Profile().GetInt("Settings", "CSO", 0) : 0;
+    if (!app) return 0;
+    // Kept in this version's section; a choice stored by earlier builds in the plain one still counts.
+    return app->Profile().GetInt(AppSettings::Section("Settings"), "CSO",
+                                 app->Profile().GetInt("Settings", "CSO", 0));
   }
   void StoreKind(int kind) override {
-    if (CYAApp* app = GetApp()) app->Profile().WriteInt("Settings", "CSO", kind);
+    if (CYAApp* app = GetApp()) app->Profile().WriteInt(AppSettings::Section("Settings"), "CSO", kind);
   }
   void OpenWebLink(const std::string& address) override {
     if (CYAApp* app = GetApp()) app->OpenWebLink(address);

@@ -109,7 +109,6 @@ void PLLWiz_VantoVCOPage::OnInitDialog() {
 
 bool PLLWiz_VantoVCOPage::DoDataExchange(bool save) {
   if (save) {
-    if (!edit_->Commit()) return false;
     if (use_->checkedId() >= 0) rules_.useLater = use_->checkedId();
     if (feedback_->checkedId() >= 0) rules_.feedbackFromDivided = feedback_->checkedId();
     return true;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "controls/ELDblEdit.h"
 #include "library/YALibraryManager.h"
 #include "platform/core/HelpSink.h"
 #include "platform/gui/DialogUnits.h"
@@ -76,7 +77,16 @@ bool WizardPage::OnKillActive() {
   return passed != 0;
 }
 
+bool WizardPage::CommitFocusedBox() {
+  // A button pressed by its mnemonic or by Return takes no focus, so the box typed into has not yet
+  // handed its text to its parameter as a click elsewhere would have made it.
+  auto* box = dynamic_cast<ELDblEdit*>(window()->focusWidget());
+  if (!box || !isAncestorOf(box) || !box->IsEditable() || box->EscapePressed()) return true;
+  return box->Commit() != 0;
+}
+
 int WizardPage::OnWizardNext() {
+  if (!CommitFocusedBox()) return kStay;
   if (!CanLeave()) return kStay;
   if (state) state->movingForward = 1;
   leftForward = 1;
@@ -111,6 +121,7 @@ int WizardPage::ChooseNextPage() {
 }
 
 int WizardPage::OnWizardBack() {
+  if (!CommitFocusedBox()) return kStay;
   if (!state) return prevPageId;
   state->movingForward = 0;
   if (pageId == state->tutorialPageId) {
@@ -130,6 +141,7 @@ int WizardPage::OnWizardBack() {
 }
 
 bool WizardPage::OnWizardFinish() {
+  if (!CommitFocusedBox()) return false;
   validateOnLeave = 1;
   return OnKillActive();
 }

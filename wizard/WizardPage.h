@@ -81,6 +81,11 @@ class WizardPage : public QWidget {
   // The page's help topic.
   void OnHelp();
 
+  // Hands the text of the page's focused value box to its parameter, as leaving the box does; false when
+  // the value is refused (the box then keeps the focus and says why). Next, Back and Finish run it
+  // first, however they were pressed.
+  bool CommitFocusedBox();
+
   bool Initialised() const { return initialised_; }
   int IsMovingForward() const { return state ? state->movingForward : 1; }
   // False takes Next away and shows Finish disabled; true gives the page's buttons back.

@@ -1,6 +1,8 @@
 // Pop-up menu contents, the state query hosts make before showing one, and routing along a chain.
 #include "platform/core/Commands.h"
 
+#include "platform/core/EventGuard.h"
+
 namespace platform {
 
 std::vector<unsigned> PopupMenu::Ids() const {
@@ -11,8 +13,14 @@ std::vector<unsigned> PopupMenu::Ids() const {
 }
 
 void QueryCommandState(CommandTarget* target, CommandState& state) {
-  if (!target || !target->OnCommand(state.GetId(), CommandCode::UpdateState, &state, nullptr))
-    state.Enable(false);
+  // A state the target cannot tell is a disabled command. No box here: the bars ask after every key press.
+  bool answered = false;
+  try {
+    answered = target && target->OnCommand(state.GetId(), CommandCode::UpdateState, &state, nullptr);
+  } catch (...) {
+    answered = false;
+  }
+  if (!answered) state.Enable(false);
 }
 
 CommandState QueryCommandState(CommandTarget* target, unsigned id) {
@@ -33,7 +41,15 @@ std::vector<CommandState> QueryMenuStates(const PopupMenu& menu, CommandTarget* 
 
 bool ExecuteCommand(CommandTarget* target, unsigned id) {
   if (!QueryCommandState(target, id).IsEnabled()) return false;
-  return target->OnCommand(id, CommandCode::Execute, nullptr, nullptr) != 0;
+  return ExecuteChosenCommand(target, id);
+}
+
+bool ExecuteChosenCommand(CommandTarget* target, unsigned id) {
+  if (!target) return false;
+  int handled = 0;
+  const bool completed = RunGuarded(
+      [&] { handled = target->OnCommand(id, CommandCode::Execute, nullptr, nullptr); }, kCommandFailed);
+  return completed && handled != 0;
 }
 
 int CommandChain::OnCommand(unsigned id, int code, CommandState* state, void* handlerInfo) {

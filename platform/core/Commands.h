@@ -111,7 +111,10 @@ std::vector<CommandState> QueryMenuStates(const PopupMenu& menu, CommandTarget* 
 
 // Executes a command the way a menu, a button or an accelerator sends it:
 // only while its state says it is enabled. false when it was not executed.
+// Whatever the command throws is shown (RunGuarded) and goes no further.
 bool ExecuteCommand(CommandTarget* target, unsigned id);
+// Executes the command a pop-up menu's user chose from the states it showed, under the same guard.
+bool ExecuteChosenCommand(CommandTarget* target, unsigned id);
 
 // Routes a command to targets in order (the active view, its document, the
 // frame, the application); the first that answers it owns it, for the state

@@ -11,6 +11,7 @@ struct FileChoice {
   bool open = true;
   std::string defaultExtension;  // without the dot; empty for none
   std::string initialName;       // empty: the dialog opens without a name
+  std::string initialFolder;     // where the dialog starts; empty: the desktop's choice
   bool mustExist = true;
   std::string filter;
   std::string title;  // the dialog's caption; empty keeps the desktop's own

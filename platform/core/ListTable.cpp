@@ -329,4 +329,9 @@ DialogSpan WidenDialogForList(int left, int width, int listWidth, int neededWidt
   return span;
 }
 
+int CentredOnOwner(int ownerStart, int ownerSize, int size, int screenStart, int screenSize) {
+  const int centred = ownerStart + (ownerSize - size) / 2;
+  return std::max(screenStart, std::min(centred, screenStart + screenSize - size));
+}
+
 }  // namespace platform

@@ -180,5 +180,9 @@ struct DialogSpan {
 // stays on the screen and the right edge staying left of the screen's right.
 DialogSpan WidenDialogForList(int left, int width, int listWidth, int neededWidth, int screenLeft,
                               int screenWidth);
+// Where a dialog `size` long starts along one axis when it stands centred on its owner (from ownerStart,
+// ownerSize long) and wholly on the screen (from screenStart, screenSize long): the centred start, moved
+// onto the screen, its start edge kept when the dialog is longer than the screen.
+int CentredOnOwner(int ownerStart, int ownerSize, int size, int screenStart, int screenSize);
 
 }  // namespace platform

@@ -40,7 +40,7 @@ std::vector<std::string> RecordingMessageSink::Texts() const {
 bool RecordingMenuHost::TrackPopupMenu(const PopupMenu& menu, int x, int y, CommandTarget* target) {
   if (fail) return false;
   shown_.push_back({menu, QueryMenuStates(menu, target), x, y});
-  if (choice && target) target->OnCommand(choice, CommandCode::Execute, nullptr, nullptr);
+  if (choice && target) ExecuteChosenCommand(target, choice);
   return true;
 }
 

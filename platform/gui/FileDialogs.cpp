@@ -31,6 +31,7 @@ bool DesktopFileChooser::Choose(const FileChoice& choice, std::string* path) {
     dialog.setDefaultSuffix(QString::fromStdString(choice.defaultExtension));
   const QString filters = ToNameFilters(choice.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+  if (!choice.initialFolder.empty()) dialog.setDirectory(QString::fromStdString(choice.initialFolder));
   if (!choice.initialName.empty()) dialog.selectFile(QString::fromStdString(choice.initialName));
   if (!choice.title.empty()) dialog.setWindowTitle(QString::fromStdString(choice.title));
   if (dialog.exec() != QDialog::Accepted) return false;

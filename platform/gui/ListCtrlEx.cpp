@@ -238,6 +238,24 @@ void CListCtrlEx::AutoSizeColumns(int option) {
   Refresh();
 }
 
+void CListCtrlEx::FitColumnsToText() {
+  Refresh();
+  const QFontMetrics metrics = fontMetrics();
+  // Cells are drawn inset by two spaces a side, a check box and a space before the first column's text.
+  const int space = metrics.horizontalAdvance(QLatin1Char(' '));
+  const int checkBox = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + space;
+  for (int c = 0; c < table_.ColumnCount(); ++c) {
+    int needed = header_->TitleWidth(c);
+    for (int r = 0; r < table_.ItemCount(); ++r) {
+      int cell = metrics.horizontalAdvance(Q(table_.ItemText(r, c))) + 4 * space + 1;
+      if (c == 0 && table_.StateImage(r) != 0) cell += checkBox;
+      needed = std::max(needed, cell);
+    }
+    if (needed > table_.GetColumn(c).width) table_.SetColumnWidth(c, needed);
+  }
+  Refresh();
+}
+
 void CListCtrlEx::WidenColumn(int column, int pixels) {
   table_.WidenColumn(column, pixels);
   Refresh();

@@ -21,6 +21,8 @@ class CHeaderCtrlEx : public QHeaderView {
   explicit CHeaderCtrlEx(CListCtrlEx* list);
 
   QSize sizeHint() const override;
+  // The width a section needs for its whole title, in the header's font and its style's margins.
+  int TitleWidth(int section) const { return sectionSizeFromContents(section).width(); }
   void SetMark(int section, bool ascending);
   void SetTwoLine(bool on);
   void SetDragEnabled(bool on);
@@ -75,6 +77,9 @@ class CListCtrlEx : public QTreeWidget {
   void SaveColumnWidths(std::vector<ColumnData>& columns) const { table_.SaveColumnWidths(columns); }
   void SetTwoLineHeader(bool on);
   void AutoSizeColumns(int option);
+  // Widens every column narrower than its title or one of its cells needs to show whole in the list's
+  // font, as the header and the rows draw them; a wider column keeps its width. The table is shown first.
+  void FitColumnsToText();
   void WidenColumn(int column, int pixels);
   void SortOnColumn(int column);
   // Read in the user's locale; false when the text is no date.

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <vector>
 
@@ -58,7 +59,9 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 MessageAnswer DesktopMessageSink::Show(const MessageBox& box) {
   QWidget* parent = parent_ ? parent_ : QApplication::activeWindow();
   QMessageBox m(parent);
-  m.setWindowTitle(QString::fromStdString(box.caption.empty() ? std::string(kProgramTitle) : box.caption));
+  // A box that names no caption carries the running program's own name, as its windows do.
+  m.setWindowTitle(box.caption.empty() ? QGuiApplication::applicationDisplayName()
+                                       : QString::fromStdString(box.caption));
   m.setText(QString::fromStdString(box.text));
   m.setIcon(IconOf(box.icon));
   const std::vector<ButtonAnswer> buttons = ButtonsOf(box.buttons);

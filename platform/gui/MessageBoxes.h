@@ -27,7 +27,4 @@ class DesktopMessageSink : public MessageSink {
   std::function<void(QMessageBox&)> hook_;
 };
 
-// The program's title, used as caption when a box names none.
-inline constexpr const char* kProgramTitle = "Ostrel";
-
 }  // namespace platform::gui

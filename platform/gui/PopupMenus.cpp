@@ -84,7 +84,7 @@ bool WidgetMenuHost::TrackPopupMenu(const PopupMenu& menu, int x, int y, Command
   std::unique_ptr<QMenu> qmenu(BuildMenu(menu, target, window_));
   const QPoint at(x, y);
   QAction* chosen = run_ ? run_(*qmenu, at) : qmenu->exec(at);
-  if (chosen && target) target->OnCommand(chosen->data().toUInt(), CommandCode::Execute, nullptr, nullptr);
+  if (chosen && target) ExecuteChosenCommand(target, chosen->data().toUInt());
   return true;
 }
 

@@ -28,17 +28,24 @@ constexpr Substitution kSubstitutions[] = {
 
 }  // namespace
 
-QFont SansFont() {
-  QFont f(QString::fromLatin1(kSansFamily));
+namespace {
+
+// Hinted in height only, whatever the machine's font configuration says: full hinting rounds each
+// glyph's advance, so the same text would measure differently from one desktop to the next.
+QFont Shipped(const char* family, QFont::StyleHint hint) {
+  QFont f(QString::fromLatin1(family));
   f.setPointSizeF(kPointSize);
-  f.setStyleHint(QFont::SansSerif);
+  f.setStyleHint(hint);
+  f.setHintingPreference(QFont::PreferVerticalHinting);
   return f;
 }
 
+}  // namespace
+
+QFont SansFont() { return Shipped(kSansFamily, QFont::SansSerif); }
+
 QFont FixedFont() {
-  QFont f(QString::fromLatin1(kMonoFamily));
-  f.setPointSizeF(kPointSize);
-  f.setStyleHint(QFont::Monospace);
+  QFont f = Shipped(kMonoFamily, QFont::Monospace);
   f.setFixedPitch(true);
   return f;
 }

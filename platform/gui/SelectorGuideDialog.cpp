@@ -50,19 +50,39 @@ void SelectorGuideDialog::Initialise() {
   initialised_ = true;
   if (guide_.hideOk) ok_->hide();
   guide_.FillList(list_->Table(), &statusBoxes_);
-  list_->Refresh();
+  // The guide sized its columns without the list's font; at any font every title and cell shows whole.
+  list_->FitColumnsToText();
   list_->SetStatusWindow(status_);
   const int needed = list_->GetTotalColumnWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+  // Over the window that opened it, on that window's screen.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   QRect area = screenArea_;
   if (area.isEmpty()) {
-    const QScreen* on = QGuiApplication::screenAt(geometry().center());
-    if (!on) on = screen();
+    const QScreen* on = QGuiApplication::screenAt(owner ? owner->geometry().center() : geometry().center());
+    if (!on) on = owner ? owner->screen() : screen();
     if (on) area = on->availableGeometry();
   }
-  const DialogSpan span = WidenDialogForList(x(), width(), list_->width(), needed, area.left(), area.width());
-  if (span.left != x() || span.width != width()) setGeometry(span.left, y(), span.width, height());
+  if (owner) {
+    // Widened as it would be in the middle of the screen, where both sides have room, then centred on
+    // its owner: where the owner stands does not narrow the list.
+    const int middle = area.left() + (area.width() - width()) / 2;
+    resize(WidenDialogForList(middle, width(), list_->width(), needed, area.left(), area.width()).width,
+           height());
+    PlaceOver(owner->frameGeometry(), area);
+  } else {
+    const DialogSpan span =
+        WidenDialogForList(x(), width(), list_->width(), needed, area.left(), area.width());
+    if (span.left != x() || span.width != width()) setGeometry(span.left, y(), span.width, height());
+  }
   if (!guide_.caption.empty()) setWindowTitle(QString::fromStdString(guide_.caption));
   status_->clear();
+}
+
+void SelectorGuideDialog::PlaceOver(const QRect& owner, const QRect& area) {
+  // A move places the window's frame, which is what has to stay on the screen.
+  const QSize frame = frameGeometry().size();
+  move(CentredOnOwner(owner.left(), owner.width(), frame.width(), area.left(), area.width()),
+       CentredOnOwner(owner.top(), owner.height(), frame.height(), area.top(), area.height()));
 }
 
 void SelectorGuideDialog::showEvent(QShowEvent* event) {

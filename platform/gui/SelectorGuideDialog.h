@@ -38,6 +38,8 @@ class SelectorGuideDialog : public QDialog {
 
  private:
   void LayOut();
+  // Centres the dialog on its owner's rectangle, kept on the screen's area.
+  void PlaceOver(const QRect& owner, const QRect& area);
 
   SelectorGuide& guide_;
   DesktopStatusBoxes statusBoxes_;

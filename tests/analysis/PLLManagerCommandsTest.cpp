@@ -320,6 +320,23 @@ TEST_F(ProgrammingAssistantTest, GetsTheTutorialsPlan) {
   EXPECT_EQ(1, v.insideDivider);
 }
 
+// A design that doubles its reference tells the assistant so, and what the chip's record says of the
+// doubler and the divide-by-2 goes with it, so that R is worked out as the chip divides.
+TEST_F(ProgrammingAssistantTest, TheReferenceDoublerAndDivideBy2ReachTheAssistant) {
+  PLLSpecifications& spec = *world.system.GetSpecifications();
+  spec.refDoublerAvailable = 1;
+  spec.refDoubler.SelectIndex(1, 0);
+  ChipProgrammingRecord record;
+  world.system.FillProgramDetails(record);
+  ASSERT_EQ(1, record.referenceDoubler);
+  world.system.ShowProgrammingAssistant();
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_TRUE(shown[0].doublerUsed);
+  EXPECT_EQ(record.doublerAvailable != 0, shown[0].doublerPresent);
+  EXPECT_EQ(record.divide2Available != 0, shown[0].divideBy2Present);
+  EXPECT_EQ(record.useDivide2 != 0, shown[0].divideBy2Used);
+}
+
 // A fractional-N plan with a VCO divider: the moduli and the divider's place reach the assistant.
 struct PlanCase {
   std::uint32_t dividerMode;

@@ -10,6 +10,7 @@
 
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
+#include "analysis/TimeSimulationRun.h"
 #include "dataflow/CYAWorkbookDoc.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/EdListRows.h"
@@ -423,6 +424,71 @@ TEST_F(SweepWorld, AStoppedSweepPutsTheBandwidthAndAutoRecalcBack) {
   EXPECT_EQ(1, autoRecalc);
   EXPECT_FALSE(sweep->Runner().IsRunning());
   EXPECT_EQ(204, heard.back());
+}
+
+// A progress report with a clock the test moves: each look at it advances it by `tick` ms; Update answers
+// Cancel from the `cancelAt`-th call on (0: never).
+class ScriptedProgress : public TimeSimulationProgress {
+ public:
+  std::int64_t ElapsedMs() override { return now += tick; }
+  void Open(const char* title, const char* prompt) override {
+    opened.push_back(std::string(title) + " / " + prompt);
+  }
+  bool Update(int percent) override {
+    percents.push_back(percent);
+    return cancelAt != 0 && static_cast<int>(percents.size()) >= cancelAt;
+  }
+  void Close() override { ++closes; }
+
+  std::int64_t now = 0, tick = 0;
+  int cancelAt = 0, closes = 0;
+  std::vector<std::string> opened;
+  std::vector<int> percents;
+};
+
+// A sweep that keeps the window waiting opens the progress dialog, moves its bar by the steps done, and
+// Cancel ends it after the step it is in with the points recorded so far and the design as it was; a quick
+// one never shows the dialog.
+TEST_F(SweepWorld, ALongSweepShowsItsProgressAndCancelEndsItWithTheDesignAsItWas) {
+  const double before = filter->loopBandwidth.Value();
+  struct Case {
+    std::int64_t tick;
+    int cancelAt;
+    std::vector<std::string> opened;
+    std::vector<int> percents;  // 6 points: step k of 6 done is int(k * 100 / 6)
+    int points;
+  };
+  const std::vector<Case> cases = {
+      {1, 0, {}, {}, 6},  // quick: no dialog
+      {600, 0, {"Running jitter sweep / Press Cancel or ESC to abort"}, {16, 33, 50, 66, 83}, 6},
+      {600, 2, {"Running jitter sweep / Press Cancel or ESC to abort"}, {16, 33}, 2},
+      // Past 60 % when the second has gone: the sweep is nearly done, no dialog.
+      {240, 0, {}, {}, 6},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(sweep->Prepare());
+    ScriptedProgress progress;
+    progress.tick = c.tick;
+    progress.cancelAt = c.cancelAt;
+    int autoRecalc = 1;
+    int recorded = 0;
+    RunJitterSweep(
+        *sweep, *system,
+        [&] {
+          if (sweep->Runner().IsRunning()) {
+            ++recorded;
+            sweep->Runner().RecordJitter(1e-12 * filter->loopBandwidth.Value());
+          }
+        },
+        &autoRecalc, &progress);
+    EXPECT_EQ(c.opened, progress.opened) << c.tick << " " << c.cancelAt;
+    EXPECT_EQ(c.percents, progress.percents) << c.tick << " " << c.cancelAt;
+    EXPECT_EQ(c.opened.size(), static_cast<std::size_t>(progress.closes));
+    EXPECT_EQ(c.points, recorded);
+    EXPECT_EQ(before, filter->loopBandwidth.Value());
+    EXPECT_EQ(1, autoRecalc);
+    EXPECT_FALSE(sweep->Runner().IsRunning());
+  }
 }
 
 // Records the jitter of a run by hand: bandwidths 1000 * 10^(k/5) with the

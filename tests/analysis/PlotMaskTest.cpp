@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, Parse, ::testing::Values(
   ParseCase{"40 numbers", Numbers(40), 0, "Too many entries on line \"" + Numbers(40) + "\"\n"},
   ParseCase{"42 numbers", Numbers(42), 0, "Bad syntax on line \"" + Numbers(42) + "\"\n"},
   ParseCase{"semicolon", "1 2 ; 3 4", 0, "Bad syntax on line \"1 2 ; 3 4\"\n"},
-  ParseCase{"letter", "1 2\r3 x", 1, "Syntax Error: Line 2 : Unexpected character \"x\" in line \"3 x\""}
+  ParseCase{"letter", "1 2\r3 x", 1, "Syntax Error: Line 2 : Unexpected character \"x\" in line \"3 x\""},
+  ParseCase{"infinite point", "1 2\r1e308k -80 1M -90", 1, "Number out of range on line \"1e308k -80 1M -90\"\n"},
+  ParseCase{"infinite level", "10 -1e308k 1M -90", 0, "Number out of range on line \"10 -1e308k 1M -90\"\n"}
 ));
 // clang-format on
 
@@ -116,6 +118,35 @@ TEST(PlotMask, PolylineTextKeepsTheDigitsAPointNeeds) {
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(expected[i], again.items[0].values[i]) << i;
   EXPECT_EQ(text, PlotMask::PolylineText(again.items[0]));
 }
+
+// A mask's text is what the next save writes, and the one after: a point never gains digits it was
+// not typed with. "100u" reads as 100 times a millionth, which counted by its own digits was "100.0u".
+struct StableCase {
+  const char* typed;
+  const char* written;
+};
+
+class StableText : public ::testing::TestWithParam<StableCase> {};
+
+TEST_P(StableText, ThreeSavesWriteOneText) {
+  std::string text = GetParam().typed, errors;
+  for (int save = 0; save < 3; ++save) {
+    PlotMask mask;
+    ASSERT_TRUE(mask.ParseText(text, errors)) << errors;
+    text = PlotMask::PolylineText(mask.items[0]);
+    EXPECT_EQ(GetParam().written, text) << "save " << save + 1;
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Points, StableText, ::testing::Values(
+  StableCase{"100u -80 1m -90", "100u, -80.0, 1.00m, -90.0"},
+  StableCase{"3.3n 1 47p 2", "3.30n, 1.00, 47.0p, 2.00"},
+  StableCase{"9999 1 10k -140", "9.999k, 1.00, 10.0k, -140"},
+  StableCase{"0.1 -60 123.456k -99.5", "100m, -60.0, 123.456k, -99.5"},
+  StableCase{"1.5G -170 2.2T -175", "1.50G, -170, 2.20T, -175"}
+));
+// clang-format on
 
 TEST(PlotMask, LibraryTextInAndOut) {
   PlotMask mask;

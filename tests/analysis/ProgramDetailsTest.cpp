@@ -99,6 +99,46 @@ TEST(ProgramDetails, FractionalChannelsCarryIntoTheIntegerAndStopAtTheFirst) {
   EXPECT_DOUBLE_EQ(d.Get(ProgramDetails::kFrequency), 1e6);
 }
 
+// A fraction that rounds to a whole modulus is carried: the chip takes FRAC up to modulus - 1 only.
+struct CarryCase {
+  int modulus, modulus2;
+  double n;  // the divide ratio asked for
+  int integer, frac, frac2;
+};
+
+class FractionCarry : public ::testing::TestWithParam<CarryCase> {};
+
+TEST_P(FractionCarry, IntoTheRegisterAboveAndTheFrequencyMoveIsTold) {
+  const CarryCase& c = GetParam();
+  ProgramDetails d;
+  FractionalN(d, c.modulus, c.modulus2);
+  // Typing the frequency updates the registers.
+  ASSERT_TRUE(d.Value(ProgramDetails::kFrequency).SetValueChecked(c.n * 1e6, 1, 1));
+  EXPECT_EQ(d.Get(ProgramDetails::kA), c.integer);
+  EXPECT_EQ(d.Get(ProgramDetails::kFrac), c.frac);
+  if (c.modulus2 > 0) EXPECT_EQ(d.Get(ProgramDetails::kFrac2), c.frac2);
+  EXPECT_LT(d.Get(ProgramDetails::kFrac), c.modulus);
+  // The registers give 11 MHz exactly, not the frequency asked for.
+  EXPECT_DOUBLE_EQ(d.Get(ProgramDetails::kFrequency), 11e6);
+  EXPECT_NE(d.Warning().find(ProgramDetails::kMovedToChannel), std::string::npos) << d.Warning();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Moduli, FractionCarry, ::testing::Values(
+    // 0.99997 * 4095 = 4094.88, which rounds to 4095.
+    CarryCase{4095, 0, 10.99997, 11, 0, 0},
+    // 0.999999 * 100 = 99.9999: FRAC 99, FRAC2 = round(7 * 0.9999) = 7, carried twice.
+    CarryCase{100, 7, 10.999999, 11, 0, 0}));
+// clang-format on
+
+TEST(ProgramDetails, AFrequencyOnAChannelIsNotWarnedOf) {
+  ProgramDetails d;
+  FractionalN(d, 100);
+  ASSERT_TRUE(d.Value(ProgramDetails::kFrequency).SetValueChecked(10.25e6, 1, 1));
+  EXPECT_EQ(d.Get(ProgramDetails::kFrac), 25);
+  EXPECT_EQ(d.Warning(), "");
+}
+
 TEST(ProgramDetails, ASecondModulusShowsFrac2WithItsLimit) {
   ProgramDetails d;
   FractionalN(d, 100, 7);

@@ -218,6 +218,23 @@ TEST_F(TransientSettings, NewerRecordIsRefusedAndChangesNothing) {
   EXPECT_DOUBLE_EQ(3e-3, s.stopTime.Value());
 }
 
+// A damaged record whose "Type" choice carries an option id that is no type (the stored type is
+// sound) is refused on reading, naming the id, as the stored type itself is.
+TEST_F(TransientSettings, ATypeChoiceWhoseIdNamesNoTypeIsRefused) {
+  const CStringWithID damaged[] = {{0, "Power On"}, {9, "Freq Change"}};
+  s.typeChoice.SetChoices(damaged, 2, 9);
+  platform::Archive out = platform::Archive::ForStoring("damaged");
+  s.Serialize(out);
+  TimeDomainSettings back(&doc);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "damaged");
+  try {
+    back.Serialize(in);
+    FAIL() << "a type choice of id 9 was read";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(std::string::npos, e.Message().find("unknown type 9")) << e.Message();
+  }
+}
+
 std::string Section(TimeDomainSettings& s) {
   SimpleIniFile ini;
   s.WriteProgramSettings(ini);

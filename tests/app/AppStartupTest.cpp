@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
+#include <climits>
 #include <utility>
 
 #include "analysis/PlotMask.h"
@@ -219,8 +220,28 @@ TEST_F(StartupFixture, TipIndexWrapsAndTheTutorialListOnlyWhileTheTutorialRuns) 
   EXPECT_EQ(app.NextTipIndex(3), 0);
   app.SetTipIndex(7);
   EXPECT_EQ(app.NextTipIndex(3), 0);
+  // Stored figures no tip has, the largest and negative ones among them, start the tips again.
+  for (const int stored : {INT_MAX, -1, INT_MIN}) {
+    app.SetTipIndex(stored);
+    EXPECT_EQ(app.NextTipIndex(3), 0) << stored;
+  }
   EXPECT_EQ(app.GetTutorialListPath(), "");
   EXPECT_EQ(app.GetVersionString(), "5.80.01");
+}
+
+// File New's record is one made for a new design, so that the pages take the new-design path (the guide
+// opens by itself, the new-design defaults and resets); Run Tutorial goes through File New with it too.
+TEST_F(StartupFixture, FileNewHandsTheWizardARecordMarkedAsANewDesign) {
+  CYAApp app(&hooks);
+  Start(app, {});
+  std::vector<int> marked;
+  app.SetDesignWizardRunner([&](CYAApp&, PLLContext& design) {
+    marked.push_back(design.IsNewDesign());
+    return false;
+  });
+  app.OnCommand(AppCommand::FileNew);
+  app.OnCommand(AppCommand::RunTutorial);
+  EXPECT_EQ(marked, (std::vector<int>{1, 1}));
 }
 
 // File New and Run Tutorial reach the wizard only through the runner the program installs; a new

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
+#include <fstream>
 
 #include "app/AppSettings.h"
 #include "app/CChildFrame.h"
@@ -107,13 +108,15 @@ TEST_F(FrameFixture, OffersItsMenuToolBarAndMessagePaneAndShowsTheSplashOverItse
 }
 
 TEST_F(FrameFixture, RoutesTheViewHelpAndRecentFileCommands) {
-  Settings().WriteString(AppSettings::Section("Recent File List"), "File1", "/designs/a.pll");
+  const std::string design = dirs.Path("a.pll");
+  std::ofstream(design) << "a design";
+  Settings().WriteString(AppSettings::Section("Recent File List"), "File1", design);
   CMainFrame& frame = Start();
   platform::CommandTarget& route = frame.Route();
   QMenu* file = frame.menuBar()->actions()[0]->menu();
-  EXPECT_EQ(file->actions()[6]->text(), "&1 /designs/a.pll");
+  EXPECT_EQ(file->actions()[6]->text().toStdString(), "&1 " + design);
   EXPECT_TRUE(platform::ExecuteCommand(&route, FrameCommand::RecentFile1));
-  EXPECT_EQ(hooks.opened, (std::vector<std::string>{"/designs/a.pll"}));
+  EXPECT_EQ(hooks.opened, (std::vector<std::string>{design}));
   EXPECT_FALSE(platform::QueryCommandState(&route, FrameCommand::RecentFile1 + 1).IsEnabled());
 
   EXPECT_EQ(platform::QueryCommandState(&route, FrameCommand::ViewToolBar).GetCheck(), 1);

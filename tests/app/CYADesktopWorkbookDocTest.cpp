@@ -419,6 +419,55 @@ TEST_F(Tutorial, NotesAreAddedAtTheFrontAndDeletedWithTheirBytes) {
   EXPECT_TRUE(doc.GetNotesBytes().empty());
 }
 
+// The notes held survive a cancelled or unreadable Add Notes, and only a change of them marks the workbook
+// modified, so that closing offers to save exactly what the next save would write.
+TEST_F(Tutorial, AddNotesKeepsTheNotesHeldUntilANewFileIsReadAndEveryChangeMarksTheWorkbook) {
+  Windows w;
+  WritePage("first.rtf", "first");
+  WritePage("second.rtf", "second");
+  std::ofstream(folder_ / "empty.rtf").close();
+  CYADesktopWorkbookDoc doc;
+  ChosenFile chooser;
+  doc.SetFileChooser(&chooser);
+  w.Attach(doc);
+  struct Step {
+    const char* what;
+    unsigned command;
+    std::string chosen;    // empty: the dialog is cancelled
+    const char* pageText;  // null: no notes page
+    bool modified;
+  };
+  const unsigned add = CYADesktopWorkbookDoc::kCommandAddNotes,
+                 del = CYADesktopWorkbookDoc::kCommandDeleteNotes;
+  // clang-format off
+  const Step steps[] = {
+      {"first notes",          add, (folder_ / "first.rtf").string(),   "first",  true},
+      {"cancelled",            add, "",                                 "first",  false},
+      {"a file that is gone",  add, (folder_ / "missing.rtf").string(), "first",  false},
+      {"an empty file",        add, (folder_ / "empty.rtf").string(),   "first",  false},
+      {"other notes",          add, (folder_ / "second.rtf").string(),  "second", true},
+      {"deleted",              del, "",                                 nullptr,  true},
+      {"nothing to delete",    del, "",                                 nullptr,  false},
+  };
+  // clang-format on
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    doc.SetModifiedFlag(false);
+    chooser.chosen = step.chosen;
+    doc.OnCommand(step.command, platform::CommandCode::Execute, nullptr, nullptr);
+    EXPECT_EQ(step.modified, doc.IsModified());
+    if (!step.pageText) {
+      EXPECT_EQ(nullptr, doc.GetNotesPage());
+      EXPECT_TRUE(doc.GetNotesBytes().empty());
+      continue;
+    }
+    ASSERT_NE(nullptr, doc.GetNotesPage());
+    EXPECT_EQ(step.pageText, PageText(doc.GetNotesPage()));
+    // What the next save writes is what the page shows.
+    EXPECT_NE(std::string::npos, doc.GetNotesBytes().find(step.pageText));
+  }
+}
+
 TEST(CYADesktopWorkbookDoc, NotesHeldWhenInitialisingGetTheirPageSelected) {
   Windows w;
   CYADesktopWorkbookDoc doc;

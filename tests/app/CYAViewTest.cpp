@@ -91,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(Points, Snapping, ::testing::Values(
     SnapCase{{-38, -37}, {-50, -25}}));
 // clang-format on
 
+// The scroll extent of a 2600 by 1900 sheet: an object past its right or bottom edge widens it to that
+// object's edge and 50 units more; objects inside it or flush with its edges, or left of and above its
+// corner, leave it as it is.
+struct ExtentCase {
+  std::vector<DrawRect> objects;
+  DrawSize extent;
+};
+class ScrollExtent : public ::testing::TestWithParam<ExtentCase> {};
+TEST_P(ScrollExtent, TakesInEveryObjectWithItsMargin) {
+  EXPECT_EQ(CYAViewMapping::ExtentTakingIn({2600, 1900}, GetParam().objects), GetParam().extent);
+}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Objects, ScrollExtent, ::testing::Values(
+    ExtentCase{{}, {2600, 1900}},
+    ExtentCase{{{100, -100, 900, -800}}, {2600, 1900}},
+    ExtentCase{{{0, -1900, 2600, 0}}, {2600, 1900}},
+    ExtentCase{{{0, -1500, 900, -2000}, {1000, -2001, 1901, -1500}}, {2600, 2051}},
+    ExtentCase{{{2700, -100, 1000, -800}}, {2750, 1900}},
+    ExtentCase{{{-500, 300, -100, 100}}, {2600, 1900}}));
+// clang-format on
+
 TEST(CYAViewMapping, TheCopiedPictureIsWidenedByOneUnitRightAndAtTheTop) {
   // A selection 100 by 50 units, its corners in any order.
   const DrawRect picture = CYAViewMapping::PictureBounds(DrawRect{100, -20, 0, -70});

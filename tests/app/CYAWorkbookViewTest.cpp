@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "app/CEdListViewWidget.h"
 #include "app/CYADesktopWorkbookDoc.h"
@@ -80,8 +81,10 @@ class PostedWorkbook : public CYADesktopWorkbookDoc {
     }
   }
   void HandlePostedCommand(unsigned message, std::uintptr_t w, std::intptr_t l) override {
+    if (throwOnPost) throw std::runtime_error("posted work failed");
     posted.push_back({message, w, l});
   }
+  bool throwOnPost = false;
   struct Posted {
     unsigned message;
     std::uintptr_t w;
@@ -225,6 +228,60 @@ TEST(CYAWorkbookView, PostedMessagesAndTheSheetActionReachTheWorkbookAfterTheCur
   EXPECT_EQ(w.doc.posted.size(), 3u);
 }
 
+// Posted work runs from the event loop: what it throws is shown there and goes no further.
+TEST(CYAWorkbookView, PostedWorkThatThrowsIsReportedAndTheViewGoesOn) {
+  platform::RecordingMessageSink boxes;
+  platform::ScopedMessageSink scoped{boxes};
+  Window w;
+  w.Attach();
+  w.doc.throwOnPost = true;
+  w.doc.PostToView(CYADesktopWorkbookDoc::kPostedRun, 7, 9);
+  EXPECT_NO_THROW(QCoreApplication::sendPostedEvents(w.view.get()));
+  ASSERT_EQ(1u, boxes.Shown().size());
+  EXPECT_EQ("The command could not be completed: posted work failed", boxes.Shown()[0].text);
+  w.doc.throwOnPost = false;
+  w.doc.PostToView(CYADesktopWorkbookDoc::kPostedRun, 1, 2);
+  QCoreApplication::sendPostedEvents(w.view.get());
+  EXPECT_EQ(1u, w.doc.posted.size());
+}
+
+// A sheet's new name is what the next save writes: closing must offer it. Other pages' names are not kept.
+TEST(CYAWorkbookView, RenamingASheetMarksItChangedAndTheWorkbookOffersToSave) {
+  struct Case {
+    const char* tab;
+    const char* name;
+    bool changed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Schematic", "Schematic", false},
+      {"Report",    "Text",      false},
+      {"Schematic", "Loop",      true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + " to " + c.name);
+    Window w;
+    w.Attach();
+    w.doc.SetModifiedFlag(false);
+    for (CYADoc* s = w.doc.Sheets().head; s; s = s->next) s->SetModifiedFlag(false);
+    ASSERT_EQ(1, w.view->SelectTab(c.tab));
+    const std::string name = c.name;
+    CYAWorkbookView::SetRenameDialog([name](QWidget*, std::string& n) {
+      n = name;
+      return true;
+    });
+    w.view->OnCommand(ScrollTab::kRenameCommand, platform::CommandCode::Execute, nullptr, nullptr);
+    CYAWorkbookView::SetRenameDialog(nullptr);
+    bool anySheetChanged = false;
+    for (CYADoc* s = w.doc.Sheets().head; s; s = s->next)
+      anySheetChanged = anySheetChanged || s->IsModified();
+    EXPECT_EQ(c.changed, anySheetChanged);
+    w.doc.SaveModified();
+    EXPECT_EQ(c.changed, w.doc.IsModified());
+  }
+}
+
 TEST(CYAWorkbookView, DeletedSheetLosesItsTabAndView) {
   Window w;
   w.Attach();
@@ -261,7 +318,7 @@ class TutorialWindow : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TutorialWindow, TheButtonsFollowTheTutorialPageAndHideOnResize) {
+TEST_F(TutorialWindow, TheButtonsFollowTheTutorialPageAtAnySize) {
   Window w;
   w.doc.LoadTutorialList(List().c_str());
   w.Attach();
@@ -278,10 +335,22 @@ TEST_F(TutorialWindow, TheButtonsFollowTheTutorialPageAndHideOnResize) {
   EXPECT_EQ(w.view->NextButton()->geometry().bottom() + 1, w.view->PageArea().height());
   EXPECT_EQ(w.view->PrevButton()->geometry().right() + 1, w.view->NextButton()->geometry().left());
 
-  w.view->resize(700, 400);
-  QApplication::processEvents();
-  EXPECT_FALSE(w.view->NextButton()->isVisible());
+  // The first page sends the user to them: a window made smaller or larger keeps them, on the strip.
+  for (const QSize size : {QSize(700, 400), QSize(1100, 760)}) {
+    w.view->resize(size);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.view->NextButton()->isVisible()) << size.width();
+    EXPECT_TRUE(w.view->PrevButton()->isVisible()) << size.width();
+    EXPECT_EQ(w.view->NextButton()->geometry().bottom() + 1, w.view->PageArea().height());
+  }
+  // Brought to the front again while it is in front (the window opening on it).
+  w.view->SelectTab("Tutorial");
+  EXPECT_TRUE(w.view->NextButton()->isVisible());
   w.view->SelectTab("Components");
+  EXPECT_FALSE(w.view->NextButton()->isVisible());
+  w.view->resize(900, 600);
+  QApplication::processEvents();
+  EXPECT_FALSE(w.view->NextButton()->isVisible());  // only a tutorial page has them
   w.view->SelectTab("Tutorial");
   EXPECT_TRUE(w.view->NextButton()->isVisible());
   w.view->SelectTab("Components");

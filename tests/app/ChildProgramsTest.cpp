@@ -2,6 +2,7 @@
 // library editor's reload stamp, the chip tool's confirmation, and the desktop opener's refusals.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -13,7 +14,9 @@
 #include "app/AppFolders.h"
 #include "app/CYAApp.h"
 #include "app/ChildPrograms.h"
+#include "app/LibraryProvisioning.h"
 #include "app/StartupHooks.h"
+#include "controls/LibraryUpdateErrorsWindow.h"
 #include "platform/core/Profile.h"
 #include "platform/core/RecordingSinks.h"
 #include "tests/app/AppTestSupport.h"
@@ -191,6 +194,35 @@ TEST_F(AppChildFixture, TheDesktopOpensOnlyExistingLocalFilesFoldersAndWebAddres
             (std::vector<std::string>{"No file viewer for .pdf files.   Install Adobe Acrobat.",
                                       "Unable to find internet browser.   "}));
   EXPECT_EQ(boxes.Shown()[1].helpId, 0x30000 + 1218);
+}
+
+// The library-update errors window of a failed copy, reached through the application's provisioning:
+// "Browse Lib Dir" opens the folder the copy went to.
+TEST_F(AppChildFixture, BrowseLibDirOfTheLibraryUpdateErrorsOpensTheFolder) {
+  StartWithEditor("");
+  std::vector<std::string> opened;
+  app->SetDesktopOpener([&opened](const std::string& what) {
+    opened.push_back(what);
+    return true;
+  });
+  bool shown = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* errors = dynamic_cast<LibraryUpdateErrorsWindow*>(w);
+      if (!errors || !errors->isVisible()) continue;
+      shown = true;
+      errors->BrowseButton()->click();
+      errors->reject();
+    }
+  });
+  poll.start(20);
+  // The installation of this fixture ships no libraries: the copy fails and its problems are shown.
+  EXPECT_FALSE(app->Provisioning().CopyLibrariesWithRetry(library));
+  poll.stop();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(opened, std::vector<std::string>{library});
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -34,12 +36,11 @@
 #include "schematic/YADrawRectangle.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramTestSupport.h"
+#include "tests/app/TutorialProgram.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
-using apptest::kTutorial;
-using apptest::NoSplash;
 
 QString Plain(const QString& text) {
   QString plain = text.section(QLatin1Char('\t'), 0, 0);
@@ -53,26 +54,14 @@ QStringList Texts(const QList<QAction*>& actions) {
   return texts;
 }
 
-class SheetMenu : public ::testing::Test {
+class SheetMenu : public apptest::TutorialProgram {
  protected:
+  SheetMenu() { frameSize = QSize(1400, 900); }
   void SetUp() override {
-    app = std::make_unique<CYAApp>(&hooks);
-    ASSERT_TRUE(app->InitInstance({kTutorial}));
-    frame = dynamic_cast<CMainFrame*>(app->MainWindow());
-    ASSERT_NE(frame, nullptr);
-    frame->resize(1400, 900);
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
-    window = dynamic_cast<CChildFrame*>(frame->MdiArea()->subWindowList()[0]->widget());
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TutorialProgram::SetUp());
     ASSERT_NE(Sheet("Schematic"), nullptr);
   }
-  ~SheetMenu() override {
-    CloseMenus();
-    app.reset();
-    apptest::ForgetDesignViews();
-  }
+  ~SheetMenu() override { CloseMenus(); }
 
   // Brings the worksheet's tab to the front; its view, or null when the page is no worksheet.
   CYAView* Sheet(const char* name) {
@@ -83,13 +72,15 @@ class SheetMenu : public ::testing::Test {
   }
   CYAView* Current() const { return dynamic_cast<CYAView*>(window->CurrentView()); }
 
-  // The Sheet pop-up as a click on its title opens it, and the item at `path` ("Draw>Line") with the
-  // sub-menus on the way opened as the pointer opens them; null when an item is missing.
-  QAction* OpenItem(const QString& path, QMenu** shown = nullptr) {
+  // The pop-up `title` (the Sheet menu unless named) as a click on its title opens it, and the item at
+  // `path` ("Draw>Line") with the sub-menus on the way opened as the pointer opens them; null when an item
+  // is missing.
+  QAction* OpenItem(const QString& path, QMenu** shown = nullptr,
+                    const QString& title = QStringLiteral("Sheet")) {
     QMenuBar* bar = frame->menuBar();
     QMenu* menu = nullptr;
     for (QAction* a : bar->actions())
-      if (a->menu() && Plain(a->text()) == "Sheet") {
+      if (a->menu() && Plain(a->text()) == title) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
         menu = a->menu();
       }
@@ -112,17 +103,17 @@ class SheetMenu : public ::testing::Test {
     return nullptr;
   }
   // Clicks the item; false when it is missing or greyed.
-  bool Choose(const QString& path) {
+  bool Choose(const QString& path, const QString& title = QStringLiteral("Sheet")) {
     QMenu* menu = nullptr;
-    QAction* item = OpenItem(path, &menu);
+    QAction* item = OpenItem(path, &menu, title);
     const bool enabled = item && item->isEnabled();
     if (enabled) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     CloseMenus();
     QApplication::processEvents();
     return enabled;
   }
-  bool Enabled(const QString& path) {
-    const QAction* item = OpenItem(path);
+  bool Enabled(const QString& path, const QString& title = QStringLiteral("Sheet")) {
+    const QAction* item = OpenItem(path, nullptr, title);
     const bool enabled = item && item->isEnabled();
     CloseMenus();
     return enabled;
@@ -160,13 +151,6 @@ class SheetMenu : public ::testing::Test {
     Click(to);
   }
 
-  apptest::IsolatedFolders dirs;
-  platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scopedBoxes{boxes};
-  NoSplash hooks;
-  std::unique_ptr<CYAApp> app;
-  CMainFrame* frame = nullptr;
-  CChildFrame* window = nullptr;
 };
 
 TEST_F(SheetMenu, ZoomItemsReachTheWorksheetInFrontAndARefusedZoomChangesNothing) {
@@ -483,6 +467,29 @@ TEST_F(SheetMenu, RenderTheSheetMenuWithItsStates) {
   ASSERT_NE(OpenItem("Draw>Schematic>Resistor", &shown), nullptr);
   EXPECT_TRUE(guitest::SaveRenders(shown, "design-sheet-menu-schematic"));
   EXPECT_TRUE(guitest::SaveRenders(frame, "design-sheet-menu-window"));
+}
+
+// The menu takes the focus from the worksheet as it opens; the selection stays, so Edit > Copy copies it.
+// Copy is offered only while something is selected.
+TEST_F(SheetMenu, EditCopyFromTheMenuKeepsTheSelectionAndPutsItsPictureOnTheClipboard) {
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  CYAView* view = Sheet("FreqDomain");
+  ASSERT_NE(view, nullptr);
+  view->setFocus(Qt::MouseFocusReason);
+  QApplication::clipboard()->clear();
+  EXPECT_FALSE(Enabled("Copy", QStringLiteral("Edit")));
+  Click({500, -300});  // inside "Open Loop Gain and Phase"
+  ASSERT_EQ(view->GetMode(), CYAView::kSelection);
+  ASSERT_TRUE(view->hasFocus());
+  EXPECT_TRUE(Enabled("Copy", QStringLiteral("Edit")));
+  EXPECT_EQ(view->GetMode(), CYAView::kSelection) << "opening the menu dropped the selection";
+  ASSERT_TRUE(Choose("Copy", QStringLiteral("Edit")));
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->hasImage()) << copied->formats().join(' ').toStdString();
+  EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("<svg"))
+      << copied->formats().join(' ').toStdString();
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Stamps, StampReading, ::testing::Values(
 
 TEST_F(Provisioning, TheProgramsOwnStampReadsAsItsVersionAndNoStampAsNothing) {
   EXPECT_EQ(LibraryProvisioning::ReadLibraryVersion((dirs.Root() / "none").string()), 0);
+  Write(dirs.Root() / "empty" / "Version.txt", "");  // readable, with a first line shorter than six
+  EXPECT_EQ(LibraryProvisioning::ReadLibraryVersion((dirs.Root() / "empty").string()), 1);
   ASSERT_TRUE(LibraryProvisioning::WriteLibraryStamp(dirs.Root().string()));
   EXPECT_EQ(Read(dirs.Root() / "Version.txt"), "5.8001\nDo not modify or delete this file\n");
   EXPECT_EQ(LibraryProvisioning::ReadLibraryVersion(dirs.Root().string()), AppSettings::kProgramVersion);
@@ -134,11 +136,33 @@ TEST_F(Provisioning, AnOlderUserFolderIsRefreshedWithBackupsAndReadOnlyLibraries
   EXPECT_EQ(LibraryProvisioning::ReadLibraryVersion(path), AppSettings::kProgramVersion);
   EXPECT_EQ(profile->GetString(AppSettings::Section("FileInfo"), "lib dir", ""), path + "/");
   EXPECT_TRUE(asked.empty());
-  // A second refresh replaces read-only files as well.
+  // A second refresh replaces read-only files as well, and keeps the day's backup of the user's edits.
   Stamp(mine, "5.7001");
   Make().ProvisionLibraries();
   EXPECT_EQ(Read(mine / "VCO" / "vcos.lib"), "shipped vcos");
+  EXPECT_EQ(Read(mine / "VCO" / Today() / "vcos.lib"), "my own edits");
   EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Provisioning, ARetryAfterABlockingFileKeepsTheBackupOfTheUsersEdits) {
+  const fs::path mine = dirs.Root() / "mine";
+  Stamp(mine, "5.7001");
+  Write(mine / "VCO" / "vcos.lib", "my own edits");
+  fs::create_directories(mine / "Chip5.80" / "chips.lib");  // in the way of the first pass
+  const std::string path = mine.string();
+  folders.SetLibraryFolder(&path);
+  LibraryProvisioning p = Make();
+  p.SetRetryAsker([&](const std::string& folder, const std::string& problems) {
+    asked.push_back({folder, problems});
+    fs::remove_all(mine / "Chip5.80" / "chips.lib");
+    return true;
+  });
+  EXPECT_TRUE(p.CopyLibrariesWithRetry(path));
+  ASSERT_EQ(asked.size(), 1u);
+  // The second pass found the program's own copy of vcos.lib, newer than the cut-off: no backup of it.
+  EXPECT_EQ(Read(mine / "VCO" / "vcos.lib"), "shipped vcos");
+  EXPECT_EQ(Read(mine / "VCO" / Today() / "vcos.lib"), "my own edits");
+  EXPECT_EQ(Read(mine / "Chip5.80" / "chips.lib"), "shipped chips");
 }
 
 TEST_F(Provisioning, WithoutAUserFolderTheSharedLocationIsAdoptedOrLeftByItsStamp) {

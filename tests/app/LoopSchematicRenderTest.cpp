@@ -131,3 +131,42 @@ INSTANTIATE_TEST_SUITE_P(Joins, JoinedFilterRender,
                                            JoinedFilter{"CPP_3C_SWR1R2a", 0, 2},
                                            JoinedFilter{"Diff_SWR1", 0, 101},
                                            JoinedFilter{"DPFD_PPF_CS", 1, 0}));
+
+// Whole loops on each chip symbol: the chip's second outputs and returns on their pin lines, the
+// lock-detect circuit clear of the filter, the VCO's tuning capacitance clear of the filter's last part.
+struct WholeLoop {
+  const char* chip;
+  const char* symbol;
+  int chargePumpKind;
+  int chargePumpVariant;
+  int lockDetectKind;
+  int integratedVCO;
+};
+
+class WholeLoopRender : public LoopSchematicRender, public ::testing::WithParamInterface<WholeLoop> {};
+
+TEST_P(WholeLoopRender, RenderTheLoopOnTheChip) {
+  const WholeLoop& w = GetParam();
+  picture->chipSymbolName = w.chip;
+  picture->loopFilterSymbolName = w.symbol;
+  picture->chargePumpKind = w.chargePumpKind;
+  picture->chargePumpVariant = w.chargePumpVariant;
+  picture->lockDetectKind = w.lockDetectKind;
+  picture->integratedVCO = w.integratedVCO;
+  picture->UpdateLockDetectName();
+  picture->RefreshParts();
+  ASSERT_TRUE(picture->Layout());
+  EXPECT_EQ(picture->chip->name, w.chip);
+  EXPECT_EQ(picture->loopFilter->name, w.symbol);
+  view.resize(1400, 800);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(guitest::SaveRenders(&view, std::string("loop-on-") + w.chip + "-" + w.symbol));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, WholeLoopRender,
+                         ::testing::Values(WholeLoop{"HVL-1560", "CPP_3C", 0, 0, 2, 1},
+                                           WholeLoop{"Chip", "DPFD_PFFBP_CSR", 4, 0, 2, 0},
+                                           WholeLoop{"Chip", "CPP_3C_SWR1R2", 0, 2, 1, 0},
+                                           WholeLoop{"Chip", "Diff_SWR1", 0, 101, 3, 0},
+                                           WholeLoop{"Chip", "CPP_4C", 0, 0, 0, 0}));

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <QImage>
+
 #include "analysis/PLLManager.h"
 #include "analysis/PLLSweepAnalysis.h"
 #include "app/AppSettings.h"
@@ -23,12 +25,14 @@
 #include "platform/core/FileChooser.h"
 #include "platform/core/Profile.h"
 #include "platform/core/RecordingSinks.h"
+#include "platform/gui/RenderTargets.h"
 #include "presentation/PLLReport.h"
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotDocument.h"
 #include "presentation/PlotFormattedText.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/app/StandInWindows.h"
 
 namespace {
@@ -281,6 +285,17 @@ TEST_F(PLLWorkbookCommandsTest, TheJitterSweepRunsAsTheDocumentsCommandAndFillsI
   EXPECT_EQ(plot->plotDoc->title, "Integrated Jitter");
   EXPECT_EQ(plot->plotDoc->titleShown, 1);
   EXPECT_EQ(plot->plotDoc->xAxis.logScale, 1);
+  for (double ratio : {1.0, 2.0}) {
+    const QImage image = platform::gui::RenderToImage(
+        450, 350, platform::Rgb(255, 255, 255),
+        [&](platform::DrawContext& dc) {
+          dc.SetMapping({100, -800, 1000, -100}, {0, 0, 450, 350});
+          plot->Draw(dc, false);
+        },
+        ratio);
+    EXPECT_TRUE(platform::gui::SavePng(
+        image, guitest::RenderDir() + "jitter-sweep-plot" + (ratio > 1 ? "-200.png" : "-100.png")));
+  }
   // The sheet's text box shows the summary.
   auto* text = dynamic_cast<PlotFormattedText*>(sheet->FirstObject()->next);
   ASSERT_NE(text, nullptr);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "analysis/PLLManager.h"
+#include "app/AppFolders.h"
 #include "app/PLLWorkbookDoc.h"
 #include "app/PLLWorkbookFile.h"
 #include "dataflow/ELDouble.h"
@@ -376,3 +377,79 @@ TEST_F(PLLWorkbookDocTest, AReopenedDesignsSchematicLabelsFollowTheValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The resource folder a copy the test may change; every other folder the shipped one.
+class CopiedResources : public ShippedDataHost {
+ public:
+  explicit CopiedResources(std::string folder) : folder_(std::move(folder)) {}
+  std::string GetAppPath(int kind) override {
+    return kind == AppFolders::kResource ? folder_ : ShippedDataHost::GetAppPath(kind);
+  }
+
+ private:
+  std::string folder_;
+};
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const YASchematicLib& lib) {
+  std::vector<std::string> names;
+  lib.GetNames(names);
+  return names;
+}
+
+}  // namespace
+
+// Each design reads its own copies of the two symbol libraries of the resource folder, the files the
+// application reads; a copy is written back only when it was changed.
+TEST(PLLWorkbookDocLibraries, EachDesignOwnsItsSymbolLibrariesAndWritesOnlyAChangedOne) {
+  apptest::IsolatedFolders dirs;
+  const std::string folder = dirs.Path("rsr/");
+  std::filesystem::create_directories(folder);
+  const std::string shipped = std::string(OSTREL_BINARY_DIR) + "/data/";
+  for (const char* file : {kSchematicLibName, kChipSchematicLibName})
+    std::filesystem::copy_file(shipped + file, folder + file);
+  CopiedResources host(folder);
+  const std::string generic = FileBytes(folder + kSchematicLibName);
+  const std::string chips = FileBytes(folder + kChipSchematicLibName);
+
+  std::vector<std::string> removedFrom;
+  {
+    PLLWorkbookDoc design;
+    EXPECT_EQ(nullptr, design.GetSchematicLibrary(0));
+    EXPECT_EQ(nullptr, design.GetSchematicLibrary(3));
+    for (int number : {1, 2}) {
+      SCOPED_TRACE(number);
+      YASchematicLib* lib = design.GetSchematicLibrary(number);
+      ASSERT_NE(nullptr, lib);
+      EXPECT_EQ(&design, lib->Owner());
+      EXPECT_EQ(folder + (number == 1 ? kSchematicLibName : kChipSchematicLibName), lib->Path());
+      EXPECT_FALSE(lib->LoadFailed());
+      // The same symbols as a library read on its own from the same file.
+      YASchematicLib alone(lib->Path(), nullptr);
+      EXPECT_EQ(Names(alone), Names(*lib));
+      EXPECT_GT(lib->Count(), 0);
+    }
+    PLLWorkbookDoc other;
+    EXPECT_NE(other.GetSchematicLibrary(1), design.GetSchematicLibrary(1));
+    // One symbol taken out of the generic library of the first design only.
+    removedFrom = Names(*design.GetSchematicLibrary(1));
+    ASSERT_TRUE(design.GetSchematicLibrary(1)->Remove(removedFrom.front()));
+  }
+  // The unchanged chip library is as it was; the changed one was written without the symbol.
+  EXPECT_EQ(chips, FileBytes(folder + kChipSchematicLibName));
+  EXPECT_NE(generic, FileBytes(folder + kSchematicLibName));
+  YASchematicLib reread(folder + kSchematicLibName, nullptr);
+  EXPECT_EQ(std::vector<std::string>(removedFrom.begin() + 1, removedFrom.end()), Names(reread));
+
+  // A damaged library gives the design none, and the design is made all the same.
+  std::ofstream(folder + kChipSchematicLibName, std::ios::binary) << chips.substr(0, chips.size() / 2);
+  PLLWorkbookDoc damaged;
+  EXPECT_NE(nullptr, damaged.GetSchematicLibrary(1));
+  EXPECT_EQ(nullptr, damaged.GetSchematicLibrary(2));
+}

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 
 #include "app/FileDropOpener.h"
 #include "app/ProgressDialog.h"
@@ -126,6 +127,39 @@ TEST(ProgressDialog, NoFileDroppedOnAnotherWindowOpensDuringAPumpedComputation) 
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&mainWindow, &drop);
   EXPECT_EQ(opened, (std::vector<std::string>{"/designs/a.pll"}));  // the window takes drops again
+}
+
+// Closing the main window, or a design window inside it, during the computation would delete the documents
+// it works on: the close waits until the computation has ended and the dialog is gone, then happens.
+TEST(ProgressDialog, AWindowClosedDuringAPumpedComputationClosesOnlyOnceItHasEnded) {
+  QWidget mainWindow;
+  mainWindow.setAttribute(Qt::WA_DeleteOnClose, false);
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  QWidget other;
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  auto dialog = std::make_unique<ProgressDialog>();
+  dialog->show();
+  // As the window system asks (through the window, as the title bar's close does) and as a command asks.
+  QTimer::singleShot(0, dialog.get(), [&] {
+    mainWindow.windowHandle()->close();
+    other.close();
+  });
+  EXPECT_FALSE(dialog->Pump());
+  EXPECT_FALSE(dialog->Pump());
+  EXPECT_TRUE(mainWindow.isVisible());
+  EXPECT_TRUE(other.isVisible());
+  EXPECT_EQ(dialog->HeldCloses(), 2u);
+  // The dialog's own close is its owner's and is not held.
+  dialog->close();
+  EXPECT_FALSE(dialog->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mainWindow.isVisible());  // still inside the computation's end
+  dialog.reset();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(mainWindow.isVisible());
+  EXPECT_FALSE(other.isVisible());
 }
 
 TEST(ProgressDialog, ShowsItsTwoTextsAndBarAndRenders) {

@@ -106,6 +106,19 @@ TEST_F(Options, AFolderOfALaterVersionIsNeverCopiedInto) {
   EXPECT_EQ(dialog.FolderText(), (dirs.Root() / "later").string());
 }
 
+// File names here tell letter case apart: a folder whose name differs only in case is another folder.
+TEST_F(Options, AFolderDifferingOnlyInCaseIsAnotherFolder) {
+  const std::string upper = (dirs.Root() / "Libraries").string();
+  const std::string lower = (dirs.Root() / "libraries").string();
+  std::filesystem::create_directories(upper);
+  std::filesystem::create_directories(lower);
+  TarvisOptionsDlg dialog(*provisioning, upper, true);
+  ASSERT_EQ(dialog.FolderText(), upper);
+  dialog.SetFolderPicker([&](const std::string&) { return lower; });
+  dialog.OnBrowse();
+  EXPECT_EQ(dialog.FolderText(), lower);
+}
+
 TEST_F(Options, TheDefaultFolderIsTakenOnceAndThenSaidToBeSoAndRenders) {
   TarvisOptionsDlg dialog(*provisioning, folders.LibraryFolder(), false);
   dialog.OnSetDefault();

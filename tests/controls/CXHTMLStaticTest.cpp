@@ -87,6 +87,19 @@ TEST_F(HtmlText, FontColoursSizesAndFacesLastUntilTheirCloseTag) {
   EXPECT_EQ(QFontInfo(code[3].font).pixelSize(), 11);
 }
 
+// Sizes at the ends of the integers give the smallest or the largest height, not an overflowed one.
+TEST_F(HtmlText, ExtremeFontSizesStayWithinDrawableHeights) {
+  struct Case {
+    const char* size;
+    int pixels;
+  };
+  for (const Case& c : {Case{"2147483647", 1000}, Case{"-2147483648", 1}, Case{"+2147483647", 1000}}) {
+    const auto pieces = Pieces(QString("<font size=\"%1\">x</font>").arg(c.size), QSize(3000, 3000));
+    ASSERT_FALSE(pieces.empty()) << c.size;
+    EXPECT_EQ(pieces[0].font.pixelSize(), c.pixels) << c.size;
+  }
+}
+
 TEST_F(HtmlText, SubscriptsAndSuperscriptsShiftByHalfTheAscent) {
   const auto pieces = Pieces("f<sub>ref</sub>x<sup>2</sup>");
   const int half = QFontMetrics(pieces[0].font).ascent() / 2;

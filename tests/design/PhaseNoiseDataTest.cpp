@@ -3,6 +3,7 @@
 
 #include "design/PLLDefaults.h"
 #include "design/PhaseNoiseData.h"
+#include "platform/core/Archive.h"
 #include "tests/design/TestBytes.h"
 
 namespace {
@@ -141,11 +142,38 @@ TEST(PhaseNoiseData, MultiTableFailures) {
   double offset = -1;
   PhaseNoiseData single = Table({1e3, -80, 1e4, -100}, {1e9});
   EXPECT_FALSE(single.FindOffsetForLevel(1e9, -90, &offset));  // one carrier brackets nothing
+  // No row at all, or two numbers where a row of two tables takes three: no offset, and no error out of
+  // the lookup (the wizard's low-jitter set asks with no catch).
   PhaseNoiseData empty = Table({}, {1e9, 2e9});
-  EXPECT_THROW(empty.FindOffsetForLevel(1e9, -90, &offset), XError);
-  // Two numbers are less than one row of three: still no row at all.
+  EXPECT_FALSE(empty.FindOffsetForLevel(1e9, -90, &offset));
   PhaseNoiseData partRow = Table({1e3, -80}, {1e9, 2e9});
-  EXPECT_THROW(partRow.FindOffsetForLevel(1e9, -90, &offset), XError);
+  EXPECT_FALSE(partRow.FindOffsetForLevel(1e9, -90, &offset));
+  EXPECT_EQ(offset, -1);
+}
+
+// A stored record of several tables whose point table is shorter than one row is refused on reading.
+TEST(PhaseNoiseDataArchive, SeveralTablesWithLessThanOneRowAreRefused) {
+  for (PhaseNoiseData shortTable : {Table({}, {1e9, 2e9}), Table({1e3, -80}, {1e9, 2e9})}) {
+    const int numbers = shortTable.pointTable.n;
+    platform::Archive out = platform::Archive::ForStoring("pn");
+    shortTable.Serialize(out);
+    platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "pn");
+    PhaseNoiseData back;
+    try {
+      back.Serialize(in);
+      FAIL() << numbers << " numbers were read as a table";
+    } catch (const platform::ArchiveError& e) {
+      EXPECT_NE(e.Message().find("shorter than one row of 2 tables"), std::string::npos) << e.Message();
+    }
+  }
+  // One row is enough.
+  PhaseNoiseData oneRow = Table({1e3, -80, -90}, {1e9, 2e9});
+  platform::Archive out = platform::Archive::ForStoring("pn");
+  oneRow.Serialize(out);
+  platform::Archive in = platform::Archive::FromBytes(out.Bytes(), "pn");
+  PhaseNoiseData back;
+  back.Serialize(in);
+  EXPECT_EQ(back.pointTable.n, 3);
 }
 
 TEST(PhaseNoiseData, DefaultsAndPointFloor) {

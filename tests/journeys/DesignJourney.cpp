@@ -60,7 +60,11 @@ EdListRow* FindRow(const CEdListViewWidget& list, int parent, const std::string&
 EdListRow* DesignJourney::FindParameter(const std::string& label) {
   CEdListViewWidget* list = ParameterList();
   if (!list) return nullptr;
-  EdListRow* row = FindRow(*list, 0, label);
+  // "Group>Label": the row of that label inside the group, where the same label is in several groups.
+  const std::size_t within = label.find('>');
+  EdListRow* group = within == std::string::npos ? nullptr : FindRow(*list, 0, label.substr(0, within));
+  if (within != std::string::npos && !group) return nullptr;
+  EdListRow* row = group ? FindRow(*list, group->id, label.substr(within + 1)) : FindRow(*list, 0, label);
   if (!row) return nullptr;
   // Opened from the top down, each closed group by a click on its box.
   std::vector<EdListRow*> above;
@@ -86,6 +90,9 @@ CListEditCtrl* DesignJourney::OpenParameterBox(const std::string& label) {
   EdListRow* row = FindParameter(label);
   const auto* cell = row ? dynamic_cast<ELStringSubItem*>(row->GetSubItem(1)) : nullptr;
   if (!cell) return nullptr;
+  // A row below the list's window is scrolled to first, as the user does.
+  list->EnsureVisible(cell->GetRect());
+  QApplication::processEvents();
   const QPoint at = Centre(*list, cell->GetRect());
   // The first click makes the cell current, the second opens its box with the text selected.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);

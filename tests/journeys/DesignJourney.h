@@ -19,7 +19,8 @@ class DesignJourney : public journey::Program {
   bool OpenTutorialCopy(const std::string& name = "Tutorial.pll");
 
   CEdListViewWidget* ParameterList() const;
-  // The row of the list labelled `label`; groups are opened by a click on their box until it shows.
+  // The row of the list labelled `label` ("Group>Label" looks inside one group); groups are opened by a
+  // click on their box until it shows.
   EdListRow* FindParameter(const std::string& label);
   std::string ParameterText(const std::string& label);
   // Clicks the value until its edit box opens; null when none did.

@@ -191,6 +191,18 @@ TEST_F(YALibraryManagerTest, AppendingToANewLibraryIndexesIt) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+// A folder named like a library in a library folder is no library: opening it, or adding a model to it,
+// is refused with a message, and nothing throws.
+TEST_F(YALibraryManagerTest, AFolderNamedLikeALibraryIsRefused) {
+  const std::string path = host.Folder("Libs/VCO") + "Folder.lib";
+  std::filesystem::create_directories(path);
+  EXPECT_EQ(m.Open(path, -1, -1), 0);
+  EXPECT_FALSE(m.AppendModel("A", "a = 1", false));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "Unable to read library file: \n\"" + path + "\"");
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 struct BackupNameRow {
   const char* what;
   const char* folder;  // below Libs/VCO, created by the test

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "library/ELObjTemplate.h"
+#include "library/LibraryFileErrorDlg.h"
+#include "library/LibraryHost.h"
 #include "library/ObjectTemplates.h"
 #include "libraryeditor/LibraryWBDoc.h"
 #include "tools/templatec/TemplateSource.h"
@@ -37,6 +39,18 @@ class InstalledEditorTemplates {
 
  private:
   ELObjTemplateManager templates_;
+};
+
+// Records the library error dialogs and messages instead of showing them.
+class RecordingLibraryHost : public LibraryHost {
+ public:
+  int ShowLibraryFileError(LibraryFileErrorDlg& dialog) override {
+    errors.push_back(dialog.errorText);
+    return LibraryFileErrorDlg::kOk;
+  }
+  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
+  std::vector<std::string> errors;
+  std::vector<std::string> messages;
 };
 
 // XDG_CONFIG_HOME in a fresh folder per test, removed afterwards.

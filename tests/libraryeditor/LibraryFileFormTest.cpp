@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "library/LibraryFileErrorDlg.h"
 #include "library/LibraryHost.h"
@@ -10,17 +11,7 @@
 
 namespace {
 
-// Records the error dialogs instead of showing them.
-class RecordingHost : public LibraryHost {
- public:
-  int ShowLibraryFileError(LibraryFileErrorDlg& dialog) override {
-    errors.push_back(dialog.errorText);
-    return LibraryFileErrorDlg::kOk;
-  }
-  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
-  std::vector<std::string> errors;
-  std::vector<std::string> messages;
-};
+using RecordingHost = editortest::RecordingLibraryHost;
 
 // A document whose models may always be left and stored, as the VCO document's valid models are.
 class TestDoc : public LibraryWBDoc {
@@ -96,6 +87,24 @@ TEST_F(LibraryFileFormTest, BlocksHeaderAndDuplicateNames) {
   EXPECT_EQ(doc.ModelAt(0)->text, ".model A // first\r\nKv = 1\r\n.endmodel\r\n");
   EXPECT_EQ(doc.ModelAt(2)->text, ".MODEL \"A\"\n.ENDMODEL\n");
   EXPECT_TRUE(host_.errors.empty());
+}
+
+// The header is every byte before the first model, and with no model the whole text: a last line without
+// a line break is part of it.
+TEST_F(LibraryFileFormTest, AHeaderWithoutALastLineBreakIsReadWhole) {
+  // clang-format off
+  const std::pair<const char*, const char*> cases[] = {
+      {"// only a comment", "// only a comment"},
+      {"// c1\n// c2", "// c1\n// c2"},
+      {"// c1\r\n\r\n// c2", "// c1\r\n\r\n// c2"},
+      {"// c1\n.model A\n.endmodel\n", "// c1\n"},
+  };
+  // clang-format on
+  for (const auto& [bytes, header] : cases) {
+    LibraryWBDoc doc(&prompts_);
+    ASSERT_EQ(doc.ReadLibraryFile(dirs_.Write("VCO/header.lib", bytes)), 1) << bytes;
+    EXPECT_EQ(doc.HeaderText(), header) << bytes;
+  }
 }
 
 TEST_F(LibraryFileFormTest, EveryDuplicateGetsAFreeName) {

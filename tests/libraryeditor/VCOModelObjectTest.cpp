@@ -2,10 +2,12 @@
 // checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "dataflow/ELDouble.h"
+#include "dataflow/ELModel.h"
 #include "dataflow/YARange.h"
 #include "dataflow/YARealResult.h"
 #include "design/OscillatorData.h"
@@ -15,6 +17,7 @@
 #include "library/RefLibManager.h"
 #include "library/VCOLibManager.h"
 #include "libraryeditor/VCO_ELObject.h"
+#include "models/OscPhaseNoise.h"
 #include "tests/library/TestLibraryHost.h"
 #include "tests/libraryeditor/EditorTestSupport.h"
 
@@ -190,6 +193,158 @@ TEST_F(VCOModelObjectTest, AValueTheWriterNeverWritesIsRefusedWithAMessage) {
   EXPECT_NE(text.find("Power = 7\n"), std::string::npos) << text;
 }
 
+// Every tuning law the list offers writes a model the main program's reader takes, with the figures of
+// that law.
+struct LawCase {
+  const char* name;
+  const char* read;
+  const char* law;      // the law chosen in the list afterwards; null keeps the one read
+  const char* written;  // a part of the written text
+  int readLaw;          // the law the main program reads
+};
+
+class EveryLaw : public VCOModelObjectTest, public ::testing::WithParamInterface<LawCase> {};
+
+TEST_P(EveryLaw, WritesAModelTheProgramReads) {
+  const LawCase& c = GetParam();
+  auto object = Object("VCO", c.read);
+  if (c.law) {
+    auto* law = dynamic_cast<ELModel*>(object->Variable("Tuning Law"));
+    ASSERT_NE(law, nullptr);
+    ASSERT_NE(law->SelectByText(c.law, 1), 0) << c.law;
+  }
+  const std::string text = Written(*object);
+  EXPECT_NE(text.find(c.written), std::string::npos) << text;
+  const VCOContext r = ReadVCO(text);
+  EXPECT_EQ(r.tuningLaw, c.readLaw) << text;
+}
+
+constexpr const char* kIdealText = ".model L\nKv = 20M\nV0 = 2\nF0 = 1G\nV1 = 0.5\nV2 = 4.5\n.endmodel\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Laws, EveryLaw,
+    ::testing::Values(
+        LawCase{"Ideal", kIdealText, nullptr, "Kv = 20M\nV0 = 2\nF0 = 1G\n", VCOContext::kIdealKv},
+        LawCase{"TwoPoint", ".model L\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n", nullptr,
+                "F1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n", VCOContext::kTwoPoint},
+        LawCase{"Table", ".model L\nTuningTable = {0, 1G, 2, 1.1G, 4, 1.2G}\n.endmodel\n", nullptr,
+                "TuningTable = {\n", VCOContext::kTable},
+        LawCase{"DatasheetKv", ".model L\nKv = 100M\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n",
+                nullptr, "Kv = 100M\nF1 = 1G\n", VCOContext::kDatasheetKv},
+        LawCase{"MultibandAsRead",
+                ".model L\nKv = 20M\nV0 = 2\nF0 = 1G\nMultiband = {1, 1G, 2, 1.2G, 3, 50M}\n.endmodel\n",
+                nullptr, "Multiband = {\n1,1e+09,2,1.2e+09,3,50000000\n}\n", VCOContext::kMultiband},
+        // Chosen in the list for a model without band figures: its tuning figures stay.
+        LawCase{"MultibandChosen", kIdealText, "Multiband", "Kv = 20M\nV0 = 2\nF0 = 1G\n",
+                VCOContext::kIdealKv},
+        LawCase{"VCXOPullingChosen", kIdealText, "VCXO pulling", "F0 = 1G\nV1 = 500m\nV2 = 4.5\n",
+                VCOContext::kIdealKv}),
+    [](const ::testing::TestParamInfo<LawCase>& info) { return std::string(info.param.name); });
+
+// A resonator (Leeson) model shows its own noise: the curve of the main program's model for the same
+// text, not that of the model shown before it.
+TEST_F(VCOModelObjectTest, ALeesonModelsGraphIsItsOwn) {
+  const char* leeson =
+      ".model O\nFrequency = 50M\nQloaded = 80k\nPout = 7\nNF = 6\nLeesonFreq = 50M\n.endmodel\n";
+  auto object = Object("REF", ".model A\nFrequency = 10M\nPNCorner = 1k\nPNFloor = -150\n.endmodel\n");
+  auto* noise = dynamic_cast<YARealResult*>(object->CreateResult(2, 0));
+  ASSERT_NE(noise, nullptr);
+  ASSERT_EQ(object->CalculateResult(noise, 0), 1);
+  const Vector<double> before = noise->values;
+  std::string errors;
+  ASSERT_EQ(object->LoadModelText(leeson, "test.lib", errors), 1) << errors;
+  ASSERT_EQ(object->GetPhaseNoiseKind(), VCO_ELObject::LEESON);
+  ASSERT_EQ(object->CalculateResult(noise, 0), 1);
+
+  host_.Write("Libs/Ref/Back.lib", std::string(leeson) + "\n");
+  RefLibManager m;
+  ASSERT_EQ(m.Open("Back", -1, -1), 1);
+  OscillatorData o;
+  ASSERT_TRUE(m.LoadModel("O", o, 0));
+  OscPhaseNoise expected;
+  expected.ApplyData(o.phaseNoise);
+  Vector<double> curve;
+  expected.Evaluate(*noise->GetXRange(), curve);
+  ASSERT_EQ(curve.n, noise->values.n);
+  ASSERT_EQ(before.n, noise->values.n);
+  bool differs = false;
+  for (int i = 0; i < curve.n; ++i) {
+    EXPECT_NEAR(noise->values[i], curve[i], 1e-9) << i;
+    differs = differs || std::fabs(noise->values[i] - before[i]) > 1;
+  }
+  EXPECT_TRUE(differs);
+}
+
+// A table measured at two carriers has an offset column and a noise column for each, as the main program
+// reads it: it checks, copies and writes as three columns and draws what the main program computes.
+TEST_F(VCOModelObjectTest, ATableMeasuredAtTwoCarriersHasThreeColumns) {
+  const char* text =
+      ".model OCX\nFrequency = 100M\nPNMeasFreq = {10M, 100M}\n"
+      "PNTable = {1, -80, -60, 10, -115, -95, 100, -148, -128, 1k, -160, -150, 10k, -170, -168}\n"
+      "PNFloor = -172\n.endmodel\n";
+  auto object = Object("REF", text);
+  EXPECT_EQ(object->PhaseNoiseColumns(), 3);
+  std::string messages;
+  EXPECT_EQ(object->Validate(messages), 1) << messages;
+  std::string copied;
+  ASSERT_EQ(object->GetPhaseNoiseTableText(copied), 1);
+  EXPECT_EQ(copied.substr(0, 22), "1\t-80\t-60\n10\t-115\t-95\n");
+  EXPECT_EQ(object->PhaseNoiseTable().GetColumnTitles()[2], "PN at 100MHz");
+  // A noise above 0 in the last column is found as in the first.
+  object->PhaseNoiseTable().SetCellValue(4, 2, 5, 0);
+  object->PhaseNoiseTable().NotifyOwner();
+  messages.clear();
+  EXPECT_EQ(object->Validate(messages), 0);
+  EXPECT_EQ(messages, "Invalid Phase Noise Table:\n   Phase Noise out of range -200dBc/Hz to 0dBc/Hz\n");
+  object->PhaseNoiseTable().SetCellValue(4, 2, -168, 0);
+  object->PhaseNoiseTable().NotifyOwner();
+
+  const std::string written = Written(*object);
+  EXPECT_NE(written.find("PNMeasFreq = {10000000, 1e+08}\nPNTable = {\n1,-80,-60,\n10,-115,-95,\n"),
+            std::string::npos)
+      << written;
+  host_.Write("Libs/Ref/Back.lib", written + "\n");
+  RefLibManager m;
+  ASSERT_EQ(m.Open("Back", -1, -1), 1);
+  OscillatorData o;
+  ASSERT_TRUE(m.LoadModel("OCX", o, 0));
+  ASSERT_EQ(o.phaseNoise.carrierFrequencies.n, 2);
+  ASSERT_EQ(o.phaseNoise.pointTable.n, 15);
+  EXPECT_DOUBLE_EQ(o.phaseNoise.pointTable[14], -168);
+
+  auto* noise = dynamic_cast<YARealResult*>(object->CreateResult(2, 0));
+  ASSERT_NE(noise, nullptr);
+  ASSERT_EQ(object->CalculateResult(noise, 0), 1);
+  // The main program reads the table at the oscillator's frequency.
+  OscPhaseNoise expected;
+  expected.ApplyData(o.phaseNoise);
+  expected.SetCarrierFrequency(100e6);
+  Vector<double> curve;
+  expected.Evaluate(*noise->GetXRange(), curve);
+  ASSERT_EQ(curve.n, noise->values.n);
+  for (int i = 0; i < curve.n; ++i) EXPECT_NEAR(noise->values[i], curve[i], 1e-9) << i;
+  // At 100 MHz the table's own column: -128 dBc/Hz at 100 Hz.
+  auto* at100 = dynamic_cast<YARealResult*>(object->CreateResult(2, 0));
+  ASSERT_NE(at100, nullptr);
+  object->GraphRanges().phaseNoiseStart = 100;
+  object->GraphRanges().phaseNoiseStop = 1000;
+  ASSERT_EQ(object->CalculateResult(at100, 0), 1);
+  EXPECT_NEAR(at100->values[0], -128, 1e-9);
+}
+
+// The tuning graph spans the model's tuning range when it has one.
+TEST_F(VCOModelObjectTest, TheTuningGraphSpansTheModelsTuningRange) {
+  auto object = Object("VCO", kIdealText);
+  auto* law = dynamic_cast<YARealResult*>(object->CreateResult(0, 0));
+  ASSERT_NE(law, nullptr);
+  ASSERT_EQ(object->CalculateResult(law, 0), 1);
+  ASSERT_EQ(law->values.n, 60);
+  EXPECT_DOUBLE_EQ(law->GetXRange()->ValueAt(0), 0.5);
+  EXPECT_DOUBLE_EQ(law->GetXRange()->ValueAt(59), 4.5);
+  // (0.5 - 2) * 20 MHz/V below 1 GHz.
+  EXPECT_DOUBLE_EQ(law->values[0], 1e9 - 1.5 * 20e6);
+}
+
 struct ValidationCase {
   const char* text;
   const char* messages;
@@ -311,6 +466,9 @@ TEST_F(VCOModelObjectTest, GraphResultsFollowTheLawAndTheRanges) {
   object->GraphRanges().phaseNoiseStop = 1e6;
   ASSERT_EQ(object->CalculateResult(noise, 0), 1);
   EXPECT_EQ(noise->caption, "G:  Phase Noise");
+  EXPECT_EQ(noise->yTitle, "Phase Noise");
+  EXPECT_EQ(noise->yUnits, "dBc/Hz");
+  EXPECT_EQ(noise->xUnits, "Hz");
   EXPECT_EQ(noise->GetXRange()->GetCount(), 31);
   EXPECT_EQ(object->CreateResult(1, 0), nullptr);
 

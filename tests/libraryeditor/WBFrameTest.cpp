@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -215,6 +216,22 @@ TEST_F(FrameTest, UndoBringsBackTheStoredText) {
   EXPECT_EQ(doc_.IsModelEdited(), 0);
 }
 
+// At the size it starts at, the frame shows every button of its tool bar and model bar (none folded
+// behind the bars' extension arrow) and a message window 50 pixels high.
+TEST_F(FrameTest, AtItsFirstSizeNoButtonIsFoldedAndTheMessageWindowIsFiftyPixelsHigh) {
+  ASSERT_TRUE(frame_.OpenLibrary(path_));
+  frame_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+  EXPECT_EQ(frame_.MessageWindow()->height(), 50);
+  const QList<QToolBar*> bars = frame_.findChildren<QToolBar*>();
+  ASSERT_EQ(bars.size(), 2);
+  for (QToolBar* bar : bars) {
+    auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->isVisible()) << bar->windowTitle().toStdString();
+  }
+}
+
 TEST_F(FrameTest, RenderFrameWithALibrary) {
   ASSERT_TRUE(frame_.OpenLibrary(path_));
   frame_.ExecuteCommand(WBFrame::kStartModel);
@@ -308,6 +325,10 @@ TEST_F(EditInfoWindowTest, RenderModelInfo) {
   record.maker = "Some Maker";
   record.makerWebPage = "https://maker.example/";
   LibraryModelEditInfoWindow window(record);
+  QStringList labels;
+  for (const QLabel* label : window.findChildren<QLabel*>()) labels << label->text();
+  EXPECT_EQ(labels, (QStringList{"Model Name:  ", "Manufacturer:  ", "Manufacturer's Website:  ",
+                                 "Product webpage:  "}));
   window.show();
   EXPECT_TRUE(guitest::SaveRenders(&window, "kestrane-model-info"));
 }

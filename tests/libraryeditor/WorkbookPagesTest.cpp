@@ -215,6 +215,45 @@ TEST(ReferencePages, AReferenceModelHasNoTuningTablePageAndOneGraph) {
   platform::SetMessageSink(nullptr);
 }
 
+// A table measured at two carriers shows three columns of cells under one title, and a two-column table
+// after it two again.
+TEST(ReferencePages, ATableOfTwoCarriersShowsAColumnForEachOnce) {
+  editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
+  platform::RecordingMessageSink messages;
+  platform::SetMessageSink(&messages);
+  editortest::ScriptedPrompts prompts;
+  {
+    kestrane::CYAApp app;
+    const std::string path = dirs.Write(
+        "Ref/r.lib",
+        ".model A\nFrequency = 100M\nPNMeasFreq = {10M, 100M}\nPNTable = {100, -100, -90, 1e4, -140, -130}\n"
+        ".endmodel\n\n.model B\nFrequency = 10M\nPNTable = {100, -100, 1e4, -140}\n.endmodel\n");
+    app.ReadCommandLine({path, "-rA"});
+    VCOLibWBDoc doc(&prompts, true);
+    WBFrame frame(app, doc);
+    ASSERT_TRUE(frame.OpenLibrary(path));
+    CEdListView* list = doc.PhaseNoiseTableView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetColumnCount(), 4);
+    // Title, heading and two rows, each row with its three cells.
+    ASSERT_EQ(list->GetShownRowCount(), 4);
+    for (int i = 2; i < 4; ++i) {
+      EdListRow* row = list->GetShownRow(i);
+      ASSERT_NE(row, nullptr);
+      for (int c = 1; c <= 3; ++c) EXPECT_NE(row->GetSubItem(c), nullptr) << i << " " << c;
+    }
+    auto* last = dynamic_cast<ELStringSubItem*>(list->GetShownRow(3)->GetSubItem(3));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::stod(last->Text()), -130);
+    frame.ExecuteCommand(WBFrame::kNextModel);
+    ASSERT_EQ(doc.CurrentModel()->name, "B");
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(list->GetShownRowCount(), 4);
+  }
+  platform::SetMessageSink(nullptr);
+}
+
 struct PrintCase {
   const char* tab;
 };

@@ -393,6 +393,32 @@ TEST(P2CSchematic, ExchangedCapacitorsShowEachOthersValue) {
   }
 }
 
+// The series-resistance form draws an "Rx": its label shows the filter's series resistance, a plain
+// number, as the resistor parameters show theirs, and follows it; the other forms bind none.
+TEST(P2CSchematic, TheSeriesResistanceFormShowsItsRx) {
+  FilterWorld world;
+  auto f = Make(world, P2C::kSeriesResistance);
+  f->SetRx(50);
+  passive::FakeViews views;
+  f->BindSchematicText(&views);
+  ASSERT_NE(nullptr, views.Shows("Rx"));
+  ASSERT_FALSE(views.views["Rx"]->texts.empty());
+  f->R1.SetValue(50, 1);
+  EXPECT_EQ(f->R1.GetText(), views.views["Rx"]->texts.back());
+  f->SetRx(1500);
+  f->R1.SetValue(1500, 1);
+  EXPECT_EQ("1.50k", f->R1.GetText());
+  EXPECT_EQ(f->R1.GetText(), views.views["Rx"]->texts.back());
+  f->UnbindSchematicText(&views);
+  EXPECT_EQ(nullptr, views.Shows("Rx"));
+
+  auto plain = Make(world, P2C::kPlain);
+  passive::FakeViews plainViews;
+  plain->BindSchematicText(&plainViews);
+  EXPECT_EQ(0u, plainViews.views.count("Rx"));
+  plain->UnbindSchematicText(&plainViews);
+}
+
 TEST(P2CBoard, NetlistAndBoardValuesBySubtype) {
   FilterWorld world;
   for (int subtype : {0, 1, 2}) {
@@ -493,6 +519,33 @@ TEST(P2CArchive, NewerVersionIsRefusedAndChangesNothing) {
   EXPECT_THROW(reader->Serialize(ar), platform::ArchiveError);
   EXPECT_EQ(499, reader->GetRx());
   EXPECT_EQ(P2C::kSeriesResistance, reader->GetSubtype());
+}
+
+// A state that does not read back (a computed NaN kept in C1) is restored once, as far as it reads,
+// when a damaged record fails: the load's error comes out and nothing recurses.
+TEST(P2CArchive, AFailedLoadOverAStateThatDoesNotReadBackRestoresOnceAndReportsTheLoad) {
+  FilterWorld world;
+  auto writer = Make(world, P2C::kPlain);
+  const Stored s = PartsOf(*writer);
+  std::vector<std::uint8_t> bytes = s.base;
+  AppendLE(bytes, 3, 2);
+  AppendLE(bytes, 77, 4);  // no such subtype
+  auto reader = Make(world, P2C::kSeriesResistance);
+  reader->C1.SetValue(std::nan(""), 0);
+  platform::Archive ar = platform::Archive::FromBytes(bytes);
+  try {
+    reader->Serialize(ar);
+    FAIL() << "a damaged record was read";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(std::string::npos, e.Message().find("unknown subtype 77")) << e.Message();
+  }
+  EXPECT_EQ(P2C::kSeriesResistance, reader->GetSubtype());
+  // A sound record still reads after it.
+  platform::Archive good = platform::Archive::ForStoring();
+  writer->Serialize(good);
+  platform::Archive in = platform::Archive::FromBytes(good.Bytes());
+  reader->Serialize(in);
+  EXPECT_EQ(P2C::kPlain, reader->GetSubtype());
 }
 
 }  // namespace

@@ -156,9 +156,13 @@ TEST_P(PassiveTopology, BindsEveryComponentToItsSchematicText) {
   passive::FakeViews views;
   EXPECT_EQ(1, filter->BindSchematicText(&views));
   for (const std::string& n : c.rows) EXPECT_EQ(Part(n), views.Shows(n)) << n;
-  EXPECT_EQ(c.rows.size(), views.views.size());
+  // The series-resistance form also shows its Rx, a plain number of the filter with no row of its own.
+  const bool seriesResistance = std::string(c.name) == "CPP_2C_RX";
+  EXPECT_EQ(c.rows.size() + (seriesResistance ? 1 : 0), views.views.size());
+  EXPECT_EQ(seriesResistance, views.Shows("Rx") != nullptr);
   EXPECT_EQ(1, filter->UnbindSchematicText(&views));
   for (const std::string& n : c.rows) EXPECT_EQ(nullptr, views.Shows(n)) << n;
+  EXPECT_EQ(nullptr, views.Shows("Rx"));
 }
 
 TEST_P(PassiveTopology, ListsItsMainComponentsAndItsLargestCapacitor) {

@@ -117,6 +117,12 @@ TEST_F(LockDetect, AnEditOfTheChipReachesWhatFollowsTheCircuit) {
   EXPECT_EQ(2, after.calculations);
 }
 
+// The schematic shows the capacitor in farads as it shows the filter's: "39.0nF", not "39.0n".
+TEST_F(LockDetect, TheCapacitorsTextCarriesItsUnit) {
+  circuit.c20.SetValue(39e-9, 0);
+  EXPECT_EQ(circuit.c20.GetText(), "39.0nF");
+}
+
 TEST_F(LockDetect, OnlyTheAutomaticOpenDrainCircuitIsSized) {
   for (int type :
        {LockDetectCircuit::kAnalogue, LockDetectCircuit::kAnalogueOD, LockDetectCircuit::kODPType}) {

@@ -94,17 +94,27 @@ std::vector<Model> ReadModels(const std::string& source) {
   };
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(".model", 0) == 0) {
-      const std::size_t a = line.find('"'), b = line.rfind('"');
-      models.push_back({line.substr(a + 1, b - a - 1), {}});
+      // The name, bare or in double quotes.
+      std::string name = line.substr(6);
+      name.erase(0, name.find_first_not_of(" \t"));
+      name.erase(name.find_last_not_of(" \t\r") + 1);
+      if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+      models.push_back({name, {}});
       continue;
     }
     if (line.rfind(".endmodel", 0) == 0) {
       finish();
       continue;
     }
-    const std::size_t eq = line.find(" = ");
-    if (models.empty() || eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq), value = line.substr(eq + 3);
+    const std::size_t eq = line.find('=');
+    if (models.empty() || eq == std::string::npos || line.rfind("//", 0) == 0) continue;
+    auto trimmed = [](std::string t) {
+      t.erase(0, t.find_first_not_of(" \t"));
+      t.erase(t.find_last_not_of(" \t\r") + 1);
+      return t;
+    };
+    const std::string key = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
     const std::size_t bracket = key.find('[');
     const std::string base = key.substr(0, bracket);
     const std::string band = bracket == std::string::npos ? "" : key.substr(bracket);

@@ -157,6 +157,22 @@ TEST(PlotDocContext, TruncatedAndUnknownRecordsAreRefused) {
   EXPECT_THROW(delete ReadDrawObject(tag, &w.sheet), platform::ArchiveError);
 }
 
+// A frame edge no sheet holds (here the largest 32-bit value as the right edge, bytes 14 to 17) is
+// refused with the reason before the plot's bounds or layout are worked out from it.
+TEST(PlotDocContext, AFrameBeyondTheSheetIsRefused) {
+  SheetWorld w;
+  std::vector<std::uint8_t> far = GoldenRecord();
+  for (int i = 0; i < 4; ++i) far[14 + i] = i == 3 ? 0x7F : 0xFF;
+  platform::Archive in = platform::Archive::FromBytes(far);
+  try {
+    delete ReadDrawObject(in, &w.sheet);
+    ADD_FAILURE() << "read accepted";
+  } catch (const platform::ArchiveError& e) {
+    EXPECT_NE(std::string(e.what()).find("frame edge 2147483647 lies outside the sheet"), std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(PlotDocContext, CloneSharesThePlotAndLeavesItWhenDeleted) {
   SheetWorld w;
   auto p = w.Make();

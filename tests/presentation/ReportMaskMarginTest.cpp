@@ -34,8 +34,12 @@ TEST(ReportMaskMargin, AShownMaskCrossedByTheNoiseGivesTheMarginColumn) {
   // The custom mask, taken as the mask editor leaves it: recalculated, its trace holding it.
   std::string errors;
   ASSERT_TRUE(t.analysis->Mask().ParseText("10, -20, 1M, -200", errors)) << errors;
-  t.doc.GetRecalcManager()->Recalc(1);
   t.report->options.marginColumn = 1;
+  t.doc.GetRecalcManager()->Recalc(1);
+  // A mask the plot does not show measures nothing, however often recalculated.
+  t.doc.GetRecalcManager()->Recalc(1);
+  for (const PhaseNoiseEntry& e : t.report->phaseNoiseEntries)
+    EXPECT_EQ(e.margin, PhaseNoiseEntry::kNoMargin);
   ASSERT_EQ(ShowMask(plot), 1);
   ASSERT_EQ(plot.maskShown, 1);
   t.doc.GetRecalcManager()->Recalc(1);

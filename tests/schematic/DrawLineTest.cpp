@@ -185,7 +185,7 @@ TEST(DrawLine, ArchiveRecordBytes) {
 
 TEST(DrawLine, RecordsWrittenBeforeTheVersionMarkerStartWithThePoint) {
   // A start point whose coordinates sum to 0 is no marker: it is below 0x40000000.
-  for (DrawPoint start : {DrawPoint{10, 20}, DrawPoint{-5, 5}, DrawPoint{0x40000000, 7}}) {
+  for (DrawPoint start : {DrawPoint{10, 20}, DrawPoint{-5, 5}}) {
     std::vector<std::uint8_t> bytes;
     for (std::int64_t v : std::vector<std::int64_t>{start.x, start.y, 30, 40, 1, 0, 255}) Put(bytes, Le32(v));
     platform::Archive in = platform::Archive::FromBytes(bytes);
@@ -196,6 +196,14 @@ TEST(DrawLine, RecordsWrittenBeforeTheVersionMarkerStartWithThePoint) {
     EXPECT_EQ(line.start, start);
     EXPECT_EQ(line.end, (DrawPoint{30, 40}));
     EXPECT_EQ(line.control, "");
+  }
+  // A first pair at the marker's size that is no marker is a start point no sheet holds: refused.
+  {
+    std::vector<std::uint8_t> bytes;
+    for (std::int64_t v : std::vector<std::int64_t>{0x40000000, 7, 30, 40, 1, 0, 255}) Put(bytes, Le32(v));
+    platform::Archive in = platform::Archive::FromBytes(bytes);
+    DrawLine line;
+    EXPECT_THROW(line.Serialize(in), platform::ArchiveError);
   }
   // A marker of a later version is refused; so is a record that ends early.
   std::vector<std::uint8_t> later{0x03, 0x00, 0x00, 0x40, 0xFD, 0xFF, 0xFF, 0xBF};

@@ -25,6 +25,17 @@ int TextCalls(const platform::RecordingDrawContext& dc, const std::string& text)
   return n;
 }
 
+// The two labels of a hand-written record: "C7" and "100p" at (5, 6), visible, left and bottom aligned.
+void PutLabels(std::vector<std::uint8_t>& bytes) {
+  for (const char* text : {"C7", "100p"}) {
+    Put(bytes, Str(text));
+    Put(bytes, Le32(5));
+    Put(bytes, Le32(6));
+    Put(bytes, Le32(1));
+    Put(bytes, Le32(8));
+  }
+}
+
 std::unique_ptr<SchematicComponent> Make(int kind, const std::string& des, const std::string& val) {
   auto c = std::make_unique<SchematicComponent>(kind, YADrawOptions{});
   c->designator.SetText(des);
@@ -167,13 +178,7 @@ TEST(SchematicComponent, ReadsAVersion1RecordWithDefaults) {
   Put(bytes, Le32(100));
   Put(bytes, Le32(-50));
   Put(bytes, Le32(1));  // orientation 1
-  for (const char* text : {"C7", "100p"}) {
-    Put(bytes, Str(text));
-    Put(bytes, Le32(5));
-    Put(bytes, Le32(6));
-    Put(bytes, Le32(1));
-    Put(bytes, Le32(8));
-  }
+  PutLabels(bytes);
   platform::Archive ar = platform::Archive::FromBytes(bytes);
   SchematicComponent c;
   c.Serialize(ar);
@@ -251,4 +256,79 @@ TEST(SchematicComponent, TextFormDropsTheControlStringAndRefusesABrokenLabel) {
   } catch (const PWS_error& e) {
     EXPECT_EQ(e.what, "cptText");
   }
+}
+
+namespace {
+
+// A capacitor record of `version` written field by field with every field that version holds.
+struct ComponentVersion {
+  int version;
+  std::uint32_t flags;
+  const char* link;
+  std::uint32_t colour;
+  double scale;
+  const char* control;
+};
+
+class ComponentRecordVersion : public testing::TestWithParam<ComponentVersion> {};
+
+}  // namespace
+
+TEST_P(ComponentRecordVersion, ReadsItsFieldsAndDefaultsTheRest) {
+  const int v = GetParam().version;
+  std::vector<std::uint8_t> bytes;
+  Put(bytes, Le32(0x1000000 + v));
+  Put(bytes, Le32(2));
+  Put(bytes, Le32(30));
+  Put(bytes, Le32(-40));
+  Put(bytes, Le32(1));
+  if (v >= 2) {
+    Put(bytes, Le32(0x02));
+    Put(bytes, Str("Cx"));
+  }
+  if (v >= 3) {
+    Put(bytes, Le32(0xFF));
+    Put(bytes, {0, 0, 0, 0, 0, 0, 0, 0x40});  // 2.0
+  }
+  if (v >= 4) Put(bytes, Str("S:NO_NCTR"));
+  PutLabels(bytes);
+  platform::Archive ar = platform::Archive::FromBytes(bytes);
+  SchematicComponent c;
+  c.Serialize(ar);
+  EXPECT_TRUE(ar.AtEnd()) << ar.Remaining() << " bytes left";
+  const ComponentVersion& want = GetParam();
+  EXPECT_EQ(c.kind, SchematicComponent::kCapacitor);
+  EXPECT_EQ(c.graphic->anchor, (DrawPoint{30, -40}));
+  EXPECT_EQ(c.flags, want.flags);
+  EXPECT_EQ(c.link, want.link);
+  EXPECT_EQ(c.colour, want.colour);
+  EXPECT_EQ(c.scale, want.scale);
+  EXPECT_EQ(c.control, want.control);
+  EXPECT_EQ(c.value.text, "100p");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(SchematicComponent, ComponentRecordVersion, testing::Values(
+    ComponentVersion{2, 0x02, "Cx", 0,    1.0, ""},
+    ComponentVersion{3, 0x02, "Cx", 0xFF, 2.0, ""},
+    ComponentVersion{4, 0x02, "Cx", 0xFF, 2.0, "S:NO_NCTR"}));
+// clang-format on
+
+// A value that grows after the component was measured: the component's bounds, which selection, copying
+// and repainting use, take in the longer label once it is drawn again.
+TEST(SchematicComponent, ALongerValueWidensTheComponentsBounds) {
+  auto c = Make(SchematicComponent::kResistor, "R1", "1k");
+  c->value.font = c->designator.font = platform::Font{"", 20};
+  platform::RecordingDrawContext dc;
+  c->Draw(dc, false);
+  ASSERT_TRUE(c->HasValidBounds());
+  // The value stands on its anchor (25, -35 * 2 - 20); each character 10 wide in a font 20 high.
+  EXPECT_EQ(c->value.bounds, (DrawRect{25, -90, 45, -70}));
+  const DrawRect before = c->bounds;
+  EXPECT_EQ(before.right, 100);  // the symbol's far lead
+  c->value.SetText("1.000000000000k");
+  c->Draw(dc, false);
+  EXPECT_EQ(c->value.bounds, (DrawRect{25, -90, 175, -70}));
+  EXPECT_EQ(c->bounds.right, 175);
+  EXPECT_EQ(c->bounds.left, before.left);
 }

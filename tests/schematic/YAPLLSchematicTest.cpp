@@ -19,6 +19,7 @@
 #include "platform/core/RecordingSinks.h"
 #include "schematic/DrawDot.h"
 #include "schematic/DrawLine.h"
+#include "schematic/DrawTextBox.h"
 #include "schematic/SchematicComponent.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YAPLLSchematic.h"
@@ -44,6 +45,15 @@ YASubSchematic* Symbol(const std::string& name, const Terminals& terminals,
   return s;
 }
 
+// Both libraries' "Chip" carry the box named "CHIP" that the picture fills with the part number.
+YASubSchematic* WithPartNumberBox(YASubSchematic* chip) {
+  auto* box = new DrawTextBox(YADrawOptions{});
+  box->SetLinkName("CHIP");
+  chip->AddChild(box);
+  chip->RecalcBounds();
+  return chip;
+}
+
 const Terminals kChip{{1, {0, 0}},       {2, {-50, -100}},  {11, {100, -100}}, {12, {100, -50}},
                       {13, {100, -150}}, {14, {100, -180}}, {15, {50, -200}},  {16, {100, -190}}};
 const Terminals kFilter{{1, {0, 0}}, {2, {0, -50}}, {3, {0, -60}}, {11, {100, 0}}};
@@ -56,7 +66,7 @@ class LoopPicture : public testing::Test {
     std::filesystem::create_directories(dir);
     auto generic = std::make_unique<YASchematicLib>((dir / "schdat.lib").string(), nullptr);
     for (YASubSchematic* s :
-         {Symbol("Chip", kChip), Symbol("CPP_2C", kFilter, {"R1", "C1", "C2"}),
+         {WithPartNumberBox(Symbol("Chip", kChip)), Symbol("CPP_2C", kFilter, {"R1", "C1", "C2"}),
           Symbol("CPP_2C_FLOAT", kFilter), Symbol("VCO", {{1, {0, 0}}, {2, {100, 0}}, {3, {80, 0}}}, {"VCO"}),
           Symbol("Vanto_VCO", {{1, {0, 0}}, {2, {150, 0}}, {3, {100, 0}}}),
           Symbol("KSX5563A_VCO", {{1, {0, 0}}, {2, {150, 0}}, {3, {100, -80}}}),
@@ -65,7 +75,7 @@ class LoopPicture : public testing::Test {
           Symbol("AnLockDetect", {{1, {0, 0}}}, {"R20"})})
       generic->Add(s);
     auto chips = std::make_unique<YASchematicLib>((dir / "schChipDat.lib").string(), nullptr);
-    chips->Add(Symbol("Chip", kChip, {"Rset"}));
+    chips->Add(WithPartNumberBox(Symbol("Chip", kChip, {"Rset"})));
     chips->Add(Symbol("TPL-2208_E", kChip, {"Rset", "E"}));
     SetSchematicLib(1, std::move(generic));
     SetSchematicLib(2, std::move(chips));
@@ -286,4 +296,136 @@ TEST_F(LoopPicture, RecordVersionsGiveTheirDefaults) {
   platform::Archive future = platform::Archive::FromBytes(newer);
   EXPECT_THROW(s.Serialize(future), platform::ArchiveError);
   EXPECT_EQ(s.chipName, "KSX5331");
+}
+
+namespace {
+
+// A record of `version` written field by field, each field that version holds with a value that differs
+// from its default, and what reading it must give.
+struct OldRecord {
+  int version;
+  int lockDetectVariant;
+  int integrated;
+  int external;
+  std::uint32_t flags;
+  const char* reference;
+  int loopMode;
+};
+
+class LoopPictureVersion : public LoopPicture, public testing::WithParamInterface<OldRecord> {};
+
+}  // namespace
+
+TEST_P(LoopPictureVersion, EachVersionReadsItsFieldsAndDefaultsTheRest) {
+  const int v = GetParam().version;
+  std::vector<std::uint8_t> b = Le16(v);
+  for (int x : {0, 0, 1}) Put(b, Le32(x));
+  if (v >= 7) Put(b, Le32(1));
+  for (const char* t : {"Chip", "CPP_2C", "AnLockDetect"}) Put(b, Str(t));
+  if (v >= 2) Put(b, Le32(1));
+  if (v >= 3) Put(b, Le32(1));
+  if (v >= 4) Put(b, Le32(0x04));
+  if (v >= 5) Put(b, Str(""));
+  if (v >= 6) {
+    Put(b, Str("Ref_DDS"));
+    Put(b, Le32(3));
+    Put(b, Str("spare"));
+  }
+  platform::Archive in = platform::Archive::FromBytes(b);
+  YAPLLSchematic s(nullptr);
+  s.Serialize(in);
+  EXPECT_TRUE(in.AtEnd()) << in.Remaining() << " bytes left";
+  const OldRecord& want = GetParam();
+  EXPECT_EQ(s.lockDetectKind, 1);
+  EXPECT_EQ(s.lockDetectVariant, want.lockDetectVariant);
+  EXPECT_EQ(s.lockDetect->name, "AnLockDetect");
+  EXPECT_EQ(s.integratedVCO, want.integrated);
+  EXPECT_EQ(s.externalPrescaler, want.external);
+  EXPECT_EQ(s.layoutFlags, want.flags);
+  EXPECT_EQ(s.referenceSymbolName, want.reference);
+  EXPECT_EQ(s.translationLoopMode, want.loopMode);
+  EXPECT_TRUE(s.chipName.empty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(LoopPicture, LoopPictureVersion, testing::Values(
+    OldRecord{2, 0, 1, 0, 0,    "Reference", 0},
+    OldRecord{3, 0, 1, 1, 0,    "Reference", 0},
+    OldRecord{4, 0, 1, 1, 0x04, "Reference", 0},
+    OldRecord{5, 0, 1, 1, 0x04, "Reference", 0},
+    OldRecord{6, 0, 1, 1, 0x04, "Ref_DDS",   3},
+    OldRecord{7, 1, 1, 1, 0x04, "Ref_DDS",   3}));
+// clang-format on
+
+namespace {
+
+struct OutputTap {
+  const char* name;
+  std::uint32_t flags;
+  int loopMode;
+  const char* vco;
+  DrawPoint offset;  // of the arrow's start from the VCO's terminal 1, from the test library's symbols
+};
+
+class LoopPictureOutput : public LoopPicture, public testing::WithParamInterface<OutputTap> {};
+
+}  // namespace
+
+TEST_P(LoopPictureOutput, TheOutputArrowLeavesTheTerminalAfterTheDivider) {
+  YAPLLSchematic s(nullptr);
+  s.layoutFlags = GetParam().flags;
+  s.translationLoopMode = GetParam().loopMode;
+  s.RefreshParts();
+  ASSERT_TRUE(s.Layout());
+  EXPECT_EQ(s.vco->name, GetParam().vco);
+  const DrawPoint in = T(s.vco, 1);
+  const DrawPoint from{in.x + GetParam().offset.x, in.y + GetParam().offset.y};
+  int arrows = 0;
+  for (const DrawObject* w = s.wires.head; w; w = w->next)
+    if (const auto* l = dynamic_cast<const DrawLine*>(w); l && (l->flags & DrawLine::kArrowSecond)) {
+      ++arrows;
+      EXPECT_EQ(l->start, from);
+      EXPECT_EQ(l->end, (DrawPoint{from.x + 100, from.y}));
+    }
+  EXPECT_EQ(arrows, 1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(LoopPicture, LoopPictureOutput, testing::Values(
+    OutputTap{"ModuleAlone",          0x02,        0, "Vanto_VCO",    {150, 0}},
+    OutputTap{"FeedbackDivider",      0x02 | 0x04, 0, "Vanto_VCO",    {150, 0}},
+    OutputTap{"DividerInTheLoop",     0x02 | 0x08, 0, "Vanto_VCO",    {100, 0}},
+    OutputTap{"DividerOutsideTheLoop",0x02 | 0x10, 0, "Vanto_VCO",    {100, 0}},
+    OutputTap{"TranslationLoop",      0x12,        2, "KSX5563A_VCO", {100, -80}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// A chip without a symbol of its own is drawn with "Chip" and its part number in the box; a custom chip
+// drawn with the same symbol keeps it, so the box must be emptied rather than left with the old number.
+TEST_F(LoopPicture, ThePartNumberBoxFollowsTheChipAndEmptiesForACustomOne) {
+  auto boxText = [](YAPLLSchematic& s) {
+    NamedTextRequest get;
+    get.code = NamedTextRequest::kGetTextView;
+    get.name = "CHIP";
+    std::string text = "(no box)";
+    if (s.chip->ProcessNamedTextRequest(get) && get.result) get.result->GetText(&text);
+    return text;
+  };
+  PLLContext d;
+  d.loopFilterType.name = "CPP_2C";
+  d.chipKind = 0;
+  d.chipName = "KSX5371";
+  d.GetOrCreateChipData()->modelName = "KSX5371";
+  YAPLLSchematic s(nullptr);
+  s.UpdateFromContext(d);
+  EXPECT_EQ(s.chip->name, "Chip");
+  EXPECT_EQ(boxText(s), "KSX5371");
+  d.chipKind = 1;
+  s.UpdateFromContext(d);
+  EXPECT_EQ(s.chipSymbolName, "Chip");
+  EXPECT_EQ(boxText(s), "");
+  // The same design drawn afresh shows the same box.
+  YAPLLSchematic fresh(nullptr);
+  fresh.UpdateFromContext(d);
+  EXPECT_EQ(boxText(fresh), boxText(s));
 }

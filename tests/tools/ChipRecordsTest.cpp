@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/PLLChipData.h"
+#include "design/VCOContext.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -171,6 +172,37 @@ TEST_F(Chiprecords, RefInJitterDataMakesAFiveEntryTable) {
   EXPECT_EQ(records[0]->Options, 0x1u | 0x8000000u);
   EXPECT_EQ(records[0]->RefInAmps, (std::vector<std::string>{"DMA", "LNA"}));
   EXPECT_TRUE(records[1]->RefInAmps.empty());
+}
+
+// An integrated VCO's range, dividers and tuning: two frequencies at two voltages make a two-point
+// law; a VCO given only its range keeps the record's default law.
+TEST_F(Chiprecords, IntegratedVCOKeysMakeTheChipsVCO) {
+  const std::string source = Write("vco.chipsrc",
+                                   "chip KV1\n"
+                                   "VCO.Fmin 3.4e9\n"
+                                   "VCO.Fmax 6.8e9\n"
+                                   "VCO.F1 3.4e9\n"
+                                   "VCO.V1 0.5\n"
+                                   "VCO.F2 6.8e9\n"
+                                   "VCO.V2 2.8\n"
+                                   "VCO.DividerN 1 2 4\n"
+                                   "chip KV2\n"
+                                   "VCO.Fmin 1e9\n");
+  const std::string manifest = (dir / "vco.chips").string();
+  ASSERT_EQ(Run(source, manifest), 0) << Stderr();
+  const std::vector<std::unique_ptr<PLLChipData>> records = Records(manifest);
+  ASSERT_EQ(records.size(), 2u);
+  const VCOContext* vco = records[0]->GetIntegratedVCO();
+  ASSERT_NE(vco, nullptr);
+  EXPECT_EQ(vco->modelName, "KV1 VCO");
+  EXPECT_EQ(vco->tuningLaw, VCOContext::kTwoPoint);
+  EXPECT_EQ(vco->F1.value, 3.4e9);
+  EXPECT_EQ(vco->V1.value, 0.5);
+  EXPECT_EQ(vco->F2.value, 6.8e9);
+  EXPECT_EQ(vco->V2.value, 2.8);
+  EXPECT_EQ(Entries(vco->DividerN), (std::vector<double>{1, 2, 4}));
+  ASSERT_NE(records[1]->GetIntegratedVCO(), nullptr);
+  EXPECT_EQ(records[1]->GetIntegratedVCO()->tuningLaw, VCOContext::kIdealKv);
 }
 
 // The wizard-defaults lines of a chip, kept as written and in order; a chip without any has no block.

@@ -1,6 +1,6 @@
 // Tests of the shipped generic symbols against the loop-filter catalogue: every topology the wizard can
 // offer has a drawing of its own (and its "_FLOAT" form) holding a component for every label its filter
-// binds, and the terminals the loop layout joins.
+// binds and none drawn with a value that nothing binds, and the terminals the loop layout joins.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,6 +46,22 @@ std::set<std::string> ComponentNames(const YASubSchematic& s) {
   return names;
 }
 
+// The resistors, capacitors and inductors drawn with a visible value label that the source leaves empty:
+// the values a filter must fill in.
+std::set<std::string> ValueNames(const YASubSchematic& s) {
+  std::set<std::string> names;
+  for (const DrawObject* o = s.children.head; o; o = o->next) {
+    const auto* c = dynamic_cast<const SchematicComponent*>(o);
+    // A zero-ohm part without a value is drawn as a plain wire and shows nothing.
+    if (!c || !c->value.visible || !c->value.text.empty() || (c->flags & SchematicComponent::kZeroOhmRule))
+      continue;
+    if (c->kind == SchematicComponent::kResistor || c->kind == SchematicComponent::kCapacitor ||
+        c->kind == SchematicComponent::kInductor)
+      names.insert(c->GetName());
+  }
+  return names;
+}
+
 // The names the source gives as aliases, and what each stands for.
 std::map<std::string, std::string> Aliases(const std::string& source) {
   std::map<std::string, std::string> aliases;
@@ -69,29 +85,39 @@ TEST(ShippedLoopFilterSymbols, EveryOfferedTopologyIsDrawnForItselfWithEveryLabe
   int checked = 0;
   for (LoopFilterTypePosition pos = GetFirstLoopFilterTypePosition(); pos;) {
     const LoopFilterType type = GetNextLoopFilterType(pos);
-    if (type.flags & LoopFilterType::kNotListed) continue;
+    // A topology the wizard does not offer (a chip's own, a tutorial's) is checked for its bindings
+    // when it has a drawing.
+    const bool listed = !(type.flags & LoopFilterType::kNotListed);
+    if (!listed && byName.count(type.name) == 0) continue;
     SCOPED_TRACE(type.name);
-    // A floating form may share the drawing of its own topology, never another's.
-    EXPECT_EQ(aliases.count(type.name), 0u) << "drawn as " << aliases.at(type.name);
-    const auto floating = aliases.find(type.name + "_FLOAT");
-    if (floating != aliases.end()) {
-      EXPECT_EQ(floating->second, type.name);
-    }
-    for (const std::string& name : {type.name, type.name + "_FLOAT"}) {
-      ASSERT_EQ(byName.count(name), 1u) << name;
-      const YASubSchematic& s = *byName[name];
-      for (int t : {1, 11}) EXPECT_TRUE(s.FindTerminal(t, nullptr)) << name << " terminal " << t;
+    if (listed) {
+      // A floating form may share the drawing of its own topology, never another's.
+      EXPECT_EQ(aliases.count(type.name), 0u) << "drawn as " << aliases.at(type.name);
+      const auto floating = aliases.find(type.name + "_FLOAT");
+      if (floating != aliases.end()) {
+        EXPECT_EQ(floating->second, type.name);
+      }
+      for (const std::string& name : {type.name, type.name + "_FLOAT"}) {
+        ASSERT_EQ(byName.count(name), 1u) << name;
+        const YASubSchematic& s = *byName[name];
+        for (int t : {1, 11}) EXPECT_TRUE(s.FindTerminal(t, nullptr)) << name << " terminal " << t;
+      }
     }
     LoopFilterContext ctx;
     std::unique_ptr<LoopFilter> filter = CreateLoopFilter(ctx, type, nullptr, nullptr);
     ASSERT_NE(filter, nullptr);
+    // The labels bound, not those let go afterwards.
     LabelRecorder recorder;
     filter->BindSchematicText(&recorder);
-    filter->UnbindSchematicText(&recorder);
+    LabelRecorder released;
+    filter->UnbindSchematicText(&released);
     EXPECT_FALSE(recorder.labels.empty());
     const std::set<std::string> drawn = ComponentNames(*byName[type.name]);
     for (const std::string& label : recorder.labels) EXPECT_EQ(drawn.count(label), 1u) << "no " << label;
-    ++checked;
+    // And the other way: every part drawn with a value to show has a value bound to it.
+    for (const std::string& part : ValueNames(*byName[type.name]))
+      EXPECT_EQ(recorder.labels.count(part), 1u) << part << " is drawn with no value bound";
+    if (listed) ++checked;
   }
   EXPECT_GE(checked, 40);
 }

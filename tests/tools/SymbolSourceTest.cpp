@@ -129,6 +129,14 @@ TEST(SymbolSource, BadStatementsAreRefusedWithTheirLine) {
       {"symbol A\n  dot 0 0 5 7\nend\n", "f.sym:2: more than the statement takes"},
       {"symbol A\n  textbox 0 0 \"\" width 2\nend\n", "f.sym:2: width out of range"},
       {"symbol A\n  textbox 0 0 \"\" labelat top\nend\n", "f.sym:2: unknown label position \"top\""},
+      {"symbol A\n  line 0 0 2147483647 0\nend\n",
+       "f.sym:2: x2 2147483647 lies outside the sheet (at most 100000 from the origin)"},
+      {"symbol A\n  terminal 0 -100001 1\nend\n",
+       "f.sym:2: y -100001 lies outside the sheet (at most 100000 from the origin)"},
+      {"symbol A\n  dot 0 0 4294967295\nend\n",
+       "f.sym:2: radius 4294967295 lies outside the sheet (at most 100000 from the origin)"},
+      {"symbol A\n  component capacitor 0 0 desat 0 2147483647\nend\n",
+       "f.sym:2: y 2147483647 lies outside the sheet (at most 100000 from the origin)"},
   };
   for (const Case& c : cases) {
     try {

@@ -116,4 +116,39 @@ TEST_F(FiguresFixture, NoiseFloorFromTheChipsFigureOfMerit) {
   EXPECT_NEAR(ChipFigures::Compute(design, chip, &entry, 1, 0).noiseFloor, -92.840, 1e-3);
 }
 
+// The in-band noise is estimated at one VCO frequency: the geometric mean of the VCO's range, or its one
+// frequency. 100 to 130 MHz at 25 kHz with a floor of -220 dBc/Hz: sqrt(100 x 130) MHz = 114.0175 MHz,
+// 20 log10(114.0175 MHz / 25 kHz) - 220 + 10 log10(25 kHz) = -102.840 dBc/Hz; a VCO divider of 2 doubles
+// the VCO (+6.021 dB); a single 100 MHz gives 20 log10(4000) - 220 + 43.979 = -103.979.
+struct InBandCase {
+  const char* name;
+  int type, divider;
+  double minimum, maximum, vco, inBand;
+};
+
+// clang-format off
+const InBandCase kInBand[] = {
+    {"RangeAtTheMeanOfItsEnds",   0, 1, 100e6, 130e6, 114.0175425e6, -102.83997},
+    {"ADividedVCOAtTwiceTheMean", 0, 2, 100e6, 130e6, 228.0350850e6, -96.81937},
+    {"SingleFrequencyAtItself",   1, 1, 100e6, 100e6, 100e6,         -103.97940},
+};
+// clang-format on
+
+class InBandNoise : public FiguresFixture, public ::testing::WithParamInterface<InBandCase> {};
+
+TEST_P(InBandNoise, IsEstimatedAtTheVCOFrequencyOfThePlan) {
+  const InBandCase& c = GetParam();
+  SetType(c.type);
+  design.minOutputFrequency = c.minimum;
+  design.maxOutputFrequency = c.maximum;
+  design.channelSpacing = design.pdFrequency = 25e3;
+  entry.vcoDivider = c.divider;
+  const ChipFigures f = ChipFigures::Compute(design, chip, &entry, 1, 0);
+  EXPECT_NEAR(f.estimateVCOFrequency, c.vco, 1);
+  EXPECT_NEAR(f.inBandNoise, c.inBand, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InBandNoise, ::testing::ValuesIn(kInBand),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/CYAApp.h"
 #include "app/StartupHooks.h"
+#include "platform/core/Profile.h"
 #include "controls/YARichEditView.h"
 #include "design/PLLChipData.h"
 #include "design/PLLContext.h"
@@ -16,6 +17,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/DesignWizard.h"
+#include "wizard/PLLWizStartChipOption.h"
 #include "wizard/PLLWizWelcomePageTutorial.h"
 
 namespace {
@@ -244,14 +246,20 @@ TEST_F(WizardFixture, FinishingTheTutorialLoadsItsDesignAgainAndWarnsOfNothing) 
   EXPECT_EQ(welcome, 1) << "only an ordinary design clears the welcome flag";
 }
 
-// The program's runner: the application's tutorial flag and welcome setting, over its main window, modally.
-TEST(DesignWizardRunner, FileNewAndRunTutorialShowTheWizardWithTheApplicationsFlags) {
+// The running application, in folders of its own.
+class DesignWizardRunner : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(app.InitInstance({})); }
+  void TearDown() override { app.ExitInstance(); }
   apptest::IsolatedFolders dirs;
   platform::RecordingMessageSink boxes;
-  platform::ScopedMessageSink scopedBoxes(boxes);
+  platform::ScopedMessageSink scopedBoxes{boxes};
   StartupHooks hooks;
-  CYAApp app(&hooks);
-  ASSERT_TRUE(app.InitInstance({}));
+  CYAApp app{&hooks};
+};
+
+// The program's runner: the application's tutorial flag and welcome setting, over its main window, modally.
+TEST_F(DesignWizardRunner, FileNewAndRunTutorialShowTheWizardWithTheApplicationsFlags) {
   app.SetDesignWizardRunner(RunDesignWizard);
   std::vector<std::string> seen;
   const auto lookThenCancel = [&] {
@@ -271,7 +279,18 @@ TEST(DesignWizardRunner, FileNewAndRunTutorialShowTheWizardWithTheApplicationsFl
   lookThenCancel();
   app.OnCommand(AppCommand::FileNew);
   EXPECT_EQ(seen, (std::vector<std::string>{"twp.rtf", "312"}));
-  app.ExitInstance();
+}
+
+// The chip page's choice of list is kept in this version's settings section, as every setting of the
+// program is; a choice an earlier build kept in the plain section still counts until it is changed.
+TEST_F(DesignWizardRunner, TheChipListChoiceIsKeptInTheVersionedSettings) {
+  const std::unique_ptr<StartPageServices> services = MakeAppStartPageServices();
+  app.Profile().WriteInt("Settings", "CSO", 1);
+  EXPECT_EQ(services->GetStoredKind(), 1);
+  services->StoreKind(2);
+  EXPECT_EQ(app.Profile().GetInt("5.80 Settings", "CSO", -1), 2);
+  EXPECT_EQ(app.Profile().GetInt("Settings", "CSO", -1), 1);
+  EXPECT_EQ(services->GetStoredKind(), 2);
 }
 
 TEST_F(WizardFixture, WelcomePageRender) {

@@ -22,6 +22,8 @@ class Approximation : public ::testing::TestWithParam<Fraction> {};
 // Fractions worked by hand: 100k/20M = 1/200, 200k/61.44M = 5/1536, 300k/20M = 3/200, 25k/19.2M = 1/768;
 // 1M/33.333333333M has the quotients 0, 33, 3 and then a reciprocal near 3e9, far above the limit of 1000:
 // 3/100.
+// 500/1001 = 1/(2 + 1/500) and 200k/401k = 1/(2 + 1/200): their last quotient, 500 or 200, lies below the
+// limit of 1000 (1/x + 1 is only about 3), so the expansion takes it and the fraction is exact.
 TEST_P(Approximation, FindsTheFractionOfFpd) {
   const Fraction f = GetParam();
   long long p = 0, q = 0;
@@ -33,7 +35,8 @@ TEST_P(Approximation, FindsTheFractionOfFpd) {
 INSTANTIATE_TEST_SUITE_P(Cases, Approximation,
                          ::testing::Values(Fraction{100e3, 20e6, 1, 200}, Fraction{200e3, 61.44e6, 5, 1536},
                                            Fraction{300e3, 20e6, 3, 200}, Fraction{25e3, 19.2e6, 1, 768},
-                                           Fraction{1e6, 33.333333333e6, 3, 100}));
+                                           Fraction{1e6, 33.333333333e6, 3, 100},
+                                           Fraction{500, 1001, 500, 1001}, Fraction{200e3, 401e3, 200, 401}));
 
 struct CalcFixture : ::testing::Test {
   platform::RecordingMessageSink boxes;

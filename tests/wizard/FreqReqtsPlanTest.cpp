@@ -136,6 +136,32 @@ TEST_F(PlanFixture, ReferenceMustBeAMultipleOfHalfThePDFrequency) {
   EXPECT_EQ(reference, 10e6);
 }
 
+// A reference below a quarter of the PD frequency rounds to no multiple at all; the nearest one there is,
+// half the PD frequency (the doubler's), is offered instead of 0 Hz.
+TEST_F(PlanFixture, AReferenceFarBelowThePDFrequencyIsOfferedHalfOfIt) {
+  struct Row {
+    double reference, pd, offered;
+    const char* shown;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {1e6,   25e6, 12.5e6, "12.500000MHz"},
+      {6.2e6, 25e6, 12.5e6, "12.500000MHz"},  // 2 x 6.2 / 25 = 0.496 also rounds to 0
+      {1,     1e3,  500,    "500.00000 Hz"},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    boxes.Clear();
+    double reference = r.reference;
+    boxes.QueueAnswer(MessageAnswer::Ok);
+    EXPECT_EQ(FreqReqtsPlan::ReferenceCheck(reference, r.pd), 1);
+    EXPECT_DOUBLE_EQ(reference, r.offered) << r.reference;
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    const std::string& text = boxes.Shown()[0].text;
+    EXPECT_EQ(text.substr(text.rfind("value of")), std::string("value of") + r.shown);
+  }
+}
+
 TEST_F(PlanFixture, SingleIntegerNOutputMustBeAMultipleOfThePDFrequency) {
   double output = 100.0001e6;
   EXPECT_EQ(FreqReqtsPlan::IntegerNOutputCheck(output, 1e6), 0);

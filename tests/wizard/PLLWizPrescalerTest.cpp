@@ -268,6 +268,10 @@ const CheckCase kChecks[] = {
     // 100.1 MHz on 8 x 25 kHz steps: 500.5 steps, adjusted to 501 x 200 kHz.
     {"OutputAdjusted",       5, 100.1e6, 100.1e6, 25e3,  10e6,    false, 1, "Output frequency must be a multiple of the the phase detector frequency times the prescaler ratio. Press OK", 100.2e6, 10e6},
     {"OutputFits",           5, 100.2e6, 100.2e6, 25e3,  10e6,    false, 1, nullptr, 100.2e6, 10e6},
+    // 5 kHz is nearer 0 than 12.5 kHz, but no multiple below one half PD period is a reference.
+    {"ReferenceBelowAQuarterOfThePD", 0, 900e6, 930e6, 200e3, 5e3, true, 1, "Reference frequency must be a multiple of the the phase detector frequency (25.000kHz). Press OK", 900e6, 12.5e3},
+    // 90 MHz on 8 x 25 MHz steps is 0.45 steps: the nearest output there is is one step, 200 MHz.
+    {"OutputBelowHalfAStep", 5, 90e6,    90e6,    25e6,  10e6,    false, 1, "Output frequency must be a multiple of the the phase detector frequency times the prescaler ratio. Press OK to adjust frequency to nearest valid value of200.00000MHz", 200e6, 10e6},
 };
 // clang-format on
 

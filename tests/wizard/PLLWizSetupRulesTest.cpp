@@ -19,6 +19,7 @@
 #include "platform/core/RecordingSinks.h"
 #include "platform/core/WebLink.h"
 #include "tests/library/TemplateTestSupport.h"
+#include "tests/wizard/WizardDefaultsSupport.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/PLLWizPhaseMarginWarning.h"
 #include "wizard/PLLWizSetupRules.h"
@@ -162,24 +163,8 @@ TEST_F(PhaseMarginWarning, PhaseMarginWarningRender) {
 
 namespace {
 
-// The shipped "WizardDefaults" template, installed while the object lives.
-struct ShippedWizardTemplate {
-  static std::string Source() {
-    std::ifstream in(std::string(OSTREL_SOURCE_DIR) + "/data/templates/wizard.tpl");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::string text = Source();
-  InstalledTemplates templates{text.c_str()};
-};
-
-// Wizard defaults as a chip's block or the defaults library states them; the template must outlive them.
-std::shared_ptr<LibraryObject> Defaults(const char* body) {
-  auto defaults = std::make_shared<LibraryObject>("WizardDefaults");
-  defaults->SetTemplate(nullptr);
-  std::string errors;
-  EXPECT_TRUE(defaults->ParseModel(body, "", errors, 0)) << errors;
-  return defaults;
-}
+using wizardtest::Defaults;
+using wizardtest::ShippedWizardTemplate;
 
 // A design whose custom VCO has -100 dBc/Hz at 10 kHz over a -160 dBc/Hz floor: with the -90 dBc/Hz in-band
 // level, L(f) = -160 + 10 log10(1 + (Fc/f)^2) with Fc = 10 kHz x sqrt(10^6 - 1) falls to it at
@@ -312,27 +297,51 @@ TEST(SetupRulesSets, ANewDesignStartsFromItsWizardDefaultsOrTheLowJitterSet) {
   EXPECT_EQ(asked, 3);
 }
 
-// A defaults file whose bandwidth no loop can have is told, and the new design keeps its own: a tenth of
-// the 1 MHz phase-detector frequency.
-TEST(SetupRulesSets, WizardDefaultsWithABandwidthNotAbove0AreToldAndTheDesignsOwnKept) {
+// A defaults file whose bandwidth or margin lies outside what the page holds a typed value to (above 0 and
+// at most 0.3 of the 1 MHz phase-detector frequency; 10 to 80 degrees) is told by the default's name, and
+// the new design keeps its own for it: a tenth of the phase-detector frequency, and the other value read.
+TEST(SetupRulesSets, WizardDefaultsOutsideThePagesRangesAreToldAndTheDesignsOwnKept) {
   ShippedWizardTemplate templates;
   platform::RecordingMessageSink boxes;
   platform::ScopedMessageSink scoped(boxes);
   PLLContext design;
   design.pdFrequency = 1e6;
   S rules(design);
+  const double ownMargin = rules.NewDesignDefaults().phaseMargin;
   const S::NoisePrompt ask = [](double*) { return false; };
-  for (const char* body : {"lbw = 0\nphaseMargin = 50\n", "lbw = -5k\nphaseMargin = 50\n"}) {
+  struct Case {
+    const char* body;
+    double bandwidth, margin;
+    const char* named;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"lbw = 0\nphaseMargin = 50\n", 1e5, 50, "loop bandwidth (lbw)"},
+      {"lbw = -5k\nphaseMargin = 50\n", 1e5, 50, "loop bandwidth (lbw)"},
+      {"lbw = 1e15\nphaseMargin = 50\n", 1e5, 50, "loop bandwidth (lbw)"},
+      {"lbw = 5k\nphaseMargin = 100\n", 5e3, ownMargin, "phase margin (phaseMargin)"},
+      {"lbw = 5k\nphaseMargin = -30\n", 5e3, ownMargin, "phase margin (phaseMargin)"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
     boxes.Clear();
-    design.wizardDefaults = Defaults(body);
-    ASSERT_NE(design.wizardDefaults, nullptr) << body;
+    design.wizardDefaults = Defaults(c.body);
+    ASSERT_NE(design.wizardDefaults, nullptr) << c.body;
     S::Loop loop;
-    ASSERT_TRUE(rules.ChosenForDesign(ask, &loop)) << body;
-    EXPECT_EQ(loop.bandwidth, 1e5) << body;
-    EXPECT_EQ(loop.phaseMargin, 50) << body;
-    ASSERT_EQ(boxes.Shown().size(), 1u) << body;
-    EXPECT_NE(boxes.Shown()[0].text.find("loop bandwidth (lbw)"), std::string::npos) << boxes.Shown()[0].text;
+    ASSERT_TRUE(rules.ChosenForDesign(ask, &loop)) << c.body;
+    EXPECT_EQ(loop.bandwidth, c.bandwidth) << c.body;
+    EXPECT_EQ(loop.phaseMargin, c.margin) << c.body;
+    ASSERT_EQ(boxes.Shown().size(), 1u) << c.body;
+    EXPECT_NE(boxes.Shown()[0].text.find(c.named), std::string::npos) << boxes.Shown()[0].text;
   }
+  // The edges of the ranges are values the page keeps as typed.
+  boxes.Clear();
+  design.wizardDefaults = Defaults("lbw = 300k\nphaseMargin = 80\n");
+  S::Loop loop;
+  ASSERT_TRUE(rules.ChosenForDesign(ask, &loop));
+  EXPECT_EQ(loop.bandwidth, 3e5);
+  EXPECT_EQ(loop.phaseMargin, 80);
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(SetupRulesSets, ASetCarriesThePoleSettingsOfEverySet) {

@@ -7,6 +7,7 @@
 
 #include "design/PLLContext.h"
 #include "design/VCOContext.h"
+#include "tests/wizard/WizardDefaultsSupport.h"
 #include "library/VCOShortform.h"
 #include "platform/core/Archive.h"
 #include "platform/core/SaveFile.h"
@@ -49,6 +50,33 @@ TEST(VCORules, ForwardVisitOfANewDesignProposesTwiceTheRequiredKv) {
   // Other visits keep a Kv that already suffices and raise one that does not.
   EXPECT_DOUBLE_EQ(rules.ProposedKv(kBackInReconfiguring, 25e6), 25e6);
   EXPECT_DOUBLE_EQ(rules.ProposedKv(kBackInReconfiguring, 15e6), 40e6);
+}
+
+// A Kv the wizard defaults state is proposed only when it exceeds what the plan requires (20 MHz/V for 1.0
+// to 1.1 GHz over 5 V); one that does not is too weak to tune the range, and twice the required is offered.
+TEST(VCORules, AWizardDefaultKvIsProposedOnlyAboveTheRequiredOne) {
+  struct Row {
+    const char* defaults;
+    double proposed;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"Kv = 30M\n", 30e6},
+      {"Kv = 10M\n", 40e6},
+      {"Kv = 20M\n", 40e6},  // exactly the required: no margin to spare
+      {"",                 40e6},
+  };
+  // clang-format on
+  wizardtest::ShippedWizardTemplate templates;
+  for (const Row& r : rows) {
+    PLLContext design;
+    design.minOutputFrequency = 1.0e9;
+    design.maxOutputFrequency = 1.1e9;
+    design.chargePumpSupply = 5;
+    ASSERT_DOUBLE_EQ(design.GetRequiredKv(), 20e6);
+    design.wizardDefaults = wizardtest::Defaults(r.defaults);
+    EXPECT_DOUBLE_EQ(PLLWizVCORules(design).ProposedKv(kForwardNewDesign, 1e6), r.proposed) << r.defaults;
+  }
 }
 
 TEST(VCORules, NoTuningSpanOrOneFrequencyProposesNoKv) {

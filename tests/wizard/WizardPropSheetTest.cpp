@@ -7,7 +7,10 @@
 #include <QRadioButton>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "dataflow/ELDouble.h"
+#include "dataflow/YAUpdateSource.h"
 #include "platform/core/RecordingSinks.h"
 #include "platform/gui/RadioGroup.h"
 #include "tests/wizard/WizardTestSupport.h"
@@ -211,6 +214,87 @@ TEST_F(SheetFixture, ATitleSetsTheSheetsCaptionWhenThePageShows) {
   Click(sheet.BackButton());
   EXPECT_EQ(sheet.windowTitle(), QStringLiteral("10"));
 }
+
+// A page with one value box, as the pages with values have: a value above 0 is taken, any other refused.
+class ValuePage : public RecordingPage, public YAUpdateSource {
+ public:
+  ValuePage(int id, WizardState* state, std::vector<std::string>& log) : RecordingPage(id, state, log) {
+    value.Init("Value", this, 1, "Hz", 10, ELDoubleFlags::EngMultipliers, 0);
+    box = new ELDblEdit(this);
+    box->setGeometry(10, 10, 120, 24);
+  }
+  void OnInitDialog() override {
+    value.AttachView(box);
+    RecordingPage::OnInitDialog();
+  }
+  // What the page reads from its value as it is left, before the next page shows.
+  bool DoDataExchange(bool save) override {
+    if (save) left = value.Value();
+    return RecordingPage::DoDataExchange(save);
+  }
+  int CheckUpdate(int) override { return value.Value() > 0 ? 1 : 0; }
+  int IsWindow() const override { return 1; }
+
+  ELDouble value;
+  double left = 0;
+  ELDblEdit* box;
+};
+
+// However the way on is pressed, the text still in the focused box is the page's value before the page is
+// left; a value the box refuses keeps the page, as a click elsewhere would.
+struct LeavingCase {
+  const char* name;
+  std::function<void(WizardPropSheet&, ELDblEdit&)> press;
+  const char* typed;
+  int shownAfter;
+  double valueAfter;
+  bool refused;
+};
+
+// A button's mnemonic presses it as a click that shows for a moment: it acts once the moment is over.
+void AltKey(WizardPropSheet&, ELDblEdit& box, Qt::Key key) {
+  ASSERT_TRUE(box.hasFocus());
+  QTest::keyClick(&box, key, Qt::AltModifier);
+  QTest::qWait(300);
+}
+
+// clang-format off
+const LeavingCase kLeaving[] = {
+    {"NextByItsMnemonic",          [](WizardPropSheet& s, ELDblEdit& b) { AltKey(s, b, Qt::Key_N); },                  "77",  30, 77, false},
+    {"NextByReturn",               [](WizardPropSheet&, ELDblEdit& b) { QTest::keyClick(&b, Qt::Key_Return); },       "77",  30, 77, false},
+    {"NextByAClick",               [](WizardPropSheet& s, ELDblEdit&) { QTest::mouseClick(s.NextButton(), Qt::LeftButton); }, "77", 30, 77, false},
+    {"BackByItsMnemonic",          [](WizardPropSheet& s, ELDblEdit& b) { AltKey(s, b, Qt::Key_B); },                  "77",  10, 77, false},
+    {"ARefusedValueKeepsThePage",  [](WizardPropSheet& s, ELDblEdit& b) { AltKey(s, b, Qt::Key_N); },                  "-5",  20, 10, true},
+};
+// clang-format on
+
+class LeavingAPage : public SheetFixture, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingAPage, TakesTheValueStillBeingTyped) {
+  const LeavingCase& c = GetParam();
+  auto* first = new RecordingPage(10, &state, log);
+  auto* page = new ValuePage(20, &state, log);
+  auto* last = new RecordingPage(30, &state, log);
+  for (WizardPage* p : std::initializer_list<WizardPage*>{first, page, last}) sheet.AddPage(p);
+  sheet.show();
+  sheet.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  Click(sheet.NextButton());
+  ASSERT_EQ(ActiveId(sheet), 20);
+  wizardtest::TypeOver(page->box, c.typed);
+  c.press(sheet, *page->box);
+  EXPECT_EQ(page->value.Value(), c.valueAfter);
+  if (!c.refused) {
+    EXPECT_EQ(page->left, c.valueAfter) << "the page was left with the value it had before";
+  }
+  EXPECT_EQ(ActiveId(sheet), c.shownAfter);
+  if (c.refused) {
+    EXPECT_TRUE(page->box->hasFocus()) << "the refused box takes the focus back";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingAPage, ::testing::ValuesIn(kLeaving),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WizardPageHelpers, FillComboWithFilesAddsTheTitlesOfMatchingFilesOnly) {
   const std::filesystem::path dir =

@@ -18,6 +18,7 @@
 #include "analysis/FrequencyAnalysis.h"
 #include "analysis/FrequencyPass.h"
 #include "analysis/PLLManager.h"
+#include "app/CYAApp.h"
 #include "app/HeadlessWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
 #include "controls/ELDblEdit.h"
@@ -35,6 +36,7 @@
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotFormattedText.h"
 #include "schematic/YASchematicLib.h"
+#include "tests/wizard/MeasuredLoop.h"
 #include "tests/wizard/WizardTestSupport.h"
 #include "wizard/CConfigDialog.h"
 #include "wizard/ConfigKDV764x.h"
@@ -187,28 +189,8 @@ class ConfigurationsByDefault : public ConfigDialogHost {
   std::vector<std::string> shown;
 };
 
-// The loop as the frequency-domain pass computed it: where the loop gain's magnitude falls through 1
-// (interpolated on the logarithmic grid) and the phase margin there.
-struct MeasuredLoop {
-  double bandwidth = std::nan("");
-  double phaseMargin = std::nan("");
-};
-
-MeasuredLoop Measure(const FrequencyPass& pass) {
-  MeasuredLoop m;
-  for (int i = 1; i < pass.Count(); ++i) {
-    const double a = std::abs(pass.loopGain[i - 1]), b = std::abs(pass.loopGain[i]);
-    if (!(a >= 1 && b < 1)) continue;
-    const double t = std::log(a) / (std::log(a) - std::log(b));
-    m.bandwidth = std::exp(std::log(pass.frequency[i - 1]) +
-                           t * (std::log(pass.frequency[i]) - std::log(pass.frequency[i - 1])));
-    // The loop gain is -1 at the edge of stability: the margin is how far its phase stays from there.
-    const std::complex<double> at = pass.loopGain[i - 1] + t * (pass.loopGain[i] - pass.loopGain[i - 1]);
-    m.phaseMargin = 180.0 - std::abs(std::arg(at)) * 180.0 / M_PI;
-    break;
-  }
-  return m;
-}
+using wizardtest::Measure;
+using wizardtest::MeasuredLoop;
 
 struct RunCase {
   const char* name;
@@ -292,7 +274,9 @@ class WizardRuns : public ::testing::TestWithParam<RunCase> {
   wizardtest::CancelledChipPageDialogs chipDialogs;
   platform::RecordingMessageSink boxes;
   platform::ScopedMessageSink scopedBoxes{boxes};
-  PLLContext design;
+  // The record as File New makes it.
+  std::unique_ptr<PLLContext> record = CYAApp::NewDesignRecord();
+  PLLContext& design = *record;
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
@@ -328,8 +312,8 @@ void WizardRuns::RunToFinishAndRecalculate(const RunCase& c) {
   const MeasuredLoop loop = Measure(doc.GetSystem()->GetFrequencyAnalysis()->Pass());
   ASSERT_TRUE(std::isfinite(loop.bandwidth) && std::isfinite(loop.phaseMargin));
   // The filter is designed from the two figures; the loop it makes meets them.
-  EXPECT_NEAR(loop.bandwidth / c.bandwidth, 1.0, 0.15) << loop.bandwidth;
-  EXPECT_NEAR(loop.phaseMargin, c.phaseMargin, 3.0);
+  EXPECT_NEAR(loop.bandwidth / c.bandwidth, 1.0, 0.01) << loop.bandwidth;
+  EXPECT_NEAR(loop.phaseMargin, c.phaseMargin, 0.5);
   EXPECT_DOUBLE_EQ(doc.GetSystem()->GetReferenceFrequency(), c.reference);
 
   // The design read back from the workbook's components, as "PLL Configuration" reads it, holds the same
@@ -407,6 +391,23 @@ const RunCase kRuns[] = {
      },
      nullptr,
      20e3, 50, 10e6},
+    // The tutorial's loop made from File New without the tutorial: its lock-detect circuit and other
+    // parameters are reset as a new design's, so the loop meets the 2.5 kHz and 45 degrees asked for.
+    {"IntegerNOnTheTutorialChip",
+     nullptr,
+     {{225, [](const PageHands& on) { on.Type(3039, "130M"); on.Type(3038, "100M"); on.Type(3040, "25k"); }},
+      {226, [](const PageHands& on) { on.Choose(3025, "KSX5331"); }},
+      {299, SetupLoop("2.5k", "45")}},
+     {312, 274, 225, 226, 229, 227, 228, 299},
+     [](const PLLContext& d) {
+       EXPECT_EQ(d.chipName, "KSX5331");
+       EXPECT_FALSE(d.IsFractionalN());
+       EXPECT_DOUBLE_EQ(d.minOutputFrequency, 100e6);
+       EXPECT_DOUBLE_EQ(d.maxOutputFrequency, 130e6);
+       EXPECT_DOUBLE_EQ(d.channelSpacing, 25e3);
+     },
+     nullptr,
+     2.5e3, 45, 10e6},
     // An integer-N design above the chip's range: a library prescaler divides the VCO by 8 (its larger
     // ratio) before the chip, and the VCO page follows the loop-filter page as no module was taken.
     {"IntegerNWithAnExternalPrescaler",
@@ -549,7 +550,7 @@ TEST_P(WizardRuns, BackRetracesTheRouteAndNextGoesItAgain) {
 }
 
 // The runs whose start or options page opens a configuration.
-INSTANTIATE_TEST_SUITE_P(Routes, WizardRunsWithTheDialogs, ::testing::Values(kRuns[2], kRuns[4]),
+INSTANTIATE_TEST_SUITE_P(Routes, WizardRunsWithTheDialogs, ::testing::Values(kRuns[3], kRuns[5]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

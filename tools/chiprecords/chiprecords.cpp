@@ -12,7 +12,8 @@
 // PNMode "Low noise" "Low spur"; the floor and spur-base tables of a chip with
 // noise modes hold one entry per mode. Keys "VCO.Fmin", "VCO.Fmax" and
 // "VCO.DividerN" give the chip an integrated VCO with that range and those
-// output dividers. "DEFAULTS" adds one statement of the model-definition
+// output dividers; "VCO.F1" and "VCO.F2" at "VCO.V1" and "VCO.V2" its tuning
+// (two points). "DEFAULTS" adds one statement of the model-definition
 // language to the chip's wizard defaults, e.g. DEFAULTS opAmp = "VOA-12"; the
 // lines are kept as written, in order, one statement a line. "RefInJitterData" takes five
 // numbers: the largest reference amplitude (Vp-p), then the floor FOM and slew corner of each
@@ -211,11 +212,17 @@ void SetKey(PLLChipData& chip, const std::string& key, const Values& values, con
       {"VCO.Fmin", &VCOContext::Fmin},
       {"VCO.Fmax", &VCOContext::Fmax},
       {"VCO.DividerN", &VCOContext::DividerN},
+      {"VCO.F1", &VCOContext::F1},
+      {"VCO.F2", &VCOContext::F2},
+      {"VCO.V1", &VCOContext::V1},
+      {"VCO.V2", &VCOContext::V2},
   };
   if (auto v = vcoParams.find(key); v != vcoParams.end()) {
     VCOContext& vco = chip.GetOrCreateIntegratedVCO();
     if (vco.modelName.empty()) vco.modelName = chip.modelName + " VCO";
     SetParam(vco.*(v->second), values, where);
+    // Frequencies at two tuning voltages tune the VCO along the line through them.
+    if (key == "VCO.F1" || key == "VCO.F2") vco.tuningLaw = VCOContext::kTwoPoint;
   } else if (auto p = params.find(key); p != params.end()) {
     SetParam(chip.*(p->second), values, where);
     if (key == "RMin" && chip.RMin.value < 0.9) chip.infoFlags |= PLLChipData::INFO_RMIN_BELOW_09;

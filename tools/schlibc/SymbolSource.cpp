@@ -10,6 +10,7 @@
 #include "schematic/DrawLine.h"
 #include "schematic/DrawTextBox.h"
 #include "schematic/SchematicComponent.h"
+#include "schematic/SheetRange.h"
 #include "schematic/YADrawOptions.h"
 #include "schematic/YADrawText.h"
 #include "schematic/YASchTerminal.h"
@@ -47,6 +48,12 @@ class Line {
     return v;
   }
   int Int(const char* what) { return static_cast<int>(Number(what)); }
+  // A coordinate or length, held to what the program reads back from the compiled library.
+  int Coordinate(const char* what) {
+    const long long v = Number(what);
+    if (!IsSheetCoordinate(v)) Fail(SheetRangeReason(what, v));
+    return static_cast<int>(v);
+  }
   double Real(const char* what) {
     const Token& t = Take(what);
     std::istringstream is(t.text);
@@ -107,7 +114,7 @@ int KindOf(Line& line) {
 
 DrawObject* ReadComponent(Line& line) {
   const int kind = KindOf(line);
-  const int x = line.Int("x"), y = line.Int("y");
+  const int x = line.Coordinate("x"), y = line.Coordinate("y");
   auto c = std::make_unique<SchematicComponent>(kind, YADrawOptions{});
   DrawPoint anchor{x, y};
   if (c->graphic)
@@ -139,7 +146,7 @@ DrawObject* ReadComponent(Line& line) {
       hasInput = true;
     } else if (key == "scale") {
       c->scale = line.Real("scale");
-      if (!(c->scale >= 0.1 && c->scale <= 10)) line.Fail("scale out of range");
+      if (!SchematicComponent::IsScaleInRange(c->scale)) line.Fail("scale out of range");
     } else if (key == "colour") {
       c->colour = static_cast<std::uint32_t>(line.Number("colour"));
     } else if (key == "link") {
@@ -152,12 +159,12 @@ DrawObject* ReadComponent(Line& line) {
     } else if (key == "val") {
       value = line.Text("value");
     } else if (key == "desat") {
-      desPos.x = line.Int("x");
-      desPos.y = line.Int("y");
+      desPos.x = line.Coordinate("x");
+      desPos.y = line.Coordinate("y");
       desAt = true;
     } else if (key == "valat") {
-      valPos.x = line.Int("x");
-      valPos.y = line.Int("y");
+      valPos.x = line.Coordinate("x");
+      valPos.y = line.Coordinate("y");
       valAt = true;
     } else if (key == "desalign") {
       c->designator.alignment = line.Int("alignment");
@@ -167,6 +174,8 @@ DrawObject* ReadComponent(Line& line) {
       c->designator.visible = 0;
     } else if (key == "valhidden") {
       c->value.visible = 0;
+    } else if (key == "hidden") {
+      c->flags |= SchematicComponent::kHidden;
     } else {
       line.Fail("unknown component key \"" + key + "\"");
     }
@@ -184,8 +193,8 @@ DrawObject* ReadComponent(Line& line) {
 }
 
 DrawObject* ReadLine(Line& line) {
-  DrawPoint a{line.Int("x1"), line.Int("y1")};
-  DrawPoint b{line.Int("x2"), line.Int("y2")};
+  DrawPoint a{line.Coordinate("x1"), line.Coordinate("y1")};
+  DrawPoint b{line.Coordinate("x2"), line.Coordinate("y2")};
   std::int32_t flags = 1;
   int style = 0;
   std::uint32_t colour = 0;
@@ -210,7 +219,7 @@ DrawObject* ReadLine(Line& line) {
 
 DrawObject* ReadText(Line& line) {
   auto t = std::make_unique<YADrawText>(YADrawOptions{});
-  t->anchor = {line.Int("x"), line.Int("y")};
+  t->anchor = {line.Coordinate("x"), line.Coordinate("y")};
   t->SetText(line.Text("text"));
   while (!line.AtEnd()) {
     const std::string key = line.Word("key");
@@ -228,7 +237,7 @@ DrawObject* ReadText(Line& line) {
 
 DrawObject* ReadTextBox(Line& line) {
   auto box = std::make_unique<DrawTextBox>(YADrawOptions{});
-  box->anchor = {line.Int("x"), line.Int("y")};
+  box->anchor = {line.Coordinate("x"), line.Coordinate("y")};
   box->YADrawText::SetText(line.Text("text"));
   std::string boxLabel;
   std::int32_t position = DrawTextBox::kLabelLeft;
@@ -327,15 +336,15 @@ std::vector<std::unique_ptr<YASubSchematic>> ReadSymbolSource(const std::string&
     } else if (!open) {
       line.Fail("\"" + verb + "\" outside a symbol");
     } else if (verb == "terminal") {
-      const int x = line.Int("x"), y = line.Int("y");
+      const int x = line.Coordinate("x"), y = line.Coordinate("y");
       open->AddChild(new YASchTerminal({x, y}, line.Int("terminal id")));
     } else if (verb == "component") {
       open->AddChild(ReadComponent(line));
     } else if (verb == "line") {
       open->AddChild(ReadLine(line));
     } else if (verb == "dot") {
-      const int x = line.Int("x"), y = line.Int("y");
-      open->AddChild(new DrawDot({x, y}, line.Int("radius"), 0));
+      const int x = line.Coordinate("x"), y = line.Coordinate("y");
+      open->AddChild(new DrawDot({x, y}, line.Coordinate("radius"), 0));
     } else if (verb == "text") {
       open->AddChild(ReadText(line));
     } else if (verb == "textbox") {

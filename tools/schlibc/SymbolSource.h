@@ -22,7 +22,8 @@ class SymbolSourceError : public std::runtime_error {
 //   component KIND X Y [key value]...  KIND resistor, capacitor, ground, vco,
 //       ref, pin, bus, inductor, mixer, filter, mux or a number; keys: orient,
 //       pins, input, scale, colour, link, control, des, val, desat X Y,
-//       valat X Y, desalign, valalign, and the words deshidden, valhidden
+//       valat X Y, desalign, valalign, and the words deshidden, valhidden and hidden
+//       (the whole component, until a model that binds its value shows it)
 //   line X1 Y1 X2 Y2 [flags N] [style N] [colour N] [control TEXT]
 //   dot X Y R
 //   text X Y TEXT [role N] [align N] [control TEXT]

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
+#include <vector>
 
 #include "platform/core/RecordingSinks.h"
 #include "platform/gui/MessageBoxes.h"
@@ -77,6 +78,28 @@ TEST_P(BoxAnswer, TheButtonPressedIsTheAnswer) {
   EXPECT_EQ(sink.Show(box), c.answer);
   EXPECT_EQ(count, c.buttonCount);
   EXPECT_FALSE(hasHelp);  // a literal text carries no Help
+}
+
+// A box without a caption of its own is titled with the running program's name, as its windows are; a
+// caption the box names is kept.
+TEST(DesktopMessageSink, ABoxWithoutACaptionCarriesTheProgramsName) {
+  const QString savedName = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
+  platform::gui::DesktopMessageSink sink;
+  std::vector<QString> titles;
+  sink.SetShowHook([&](QMessageBox& box) {
+    titles.push_back(box.windowTitle());
+    QTimer::singleShot(0, &box, [b = &box] { b->button(QMessageBox::Ok)->click(); });
+  });
+  platform::MessageBox plain;
+  plain.text = "The design has no chip.";
+  sink.Show(plain);
+  platform::MessageBox named = plain;
+  named.caption = "Configuration Error";
+  sink.Show(named);
+  QCoreApplication::setApplicationName(savedName);
+  EXPECT_EQ(titles,
+            (std::vector<QString>{QStringLiteral("Corvelle"), QStringLiteral("Configuration Error")}));
 }
 
 // clang-format off

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -173,7 +174,8 @@ TEST(SelectorGuideDialog, WideColumnsGrowTheDialogOnlyToNineTenthsOfTheScreen) {
   std::vector<std::string> rows{WideRow(5, 4000)};
   guide.SetRows(&rows, -1);
   SelectorGuideDialog dialog(guide);
-  dialog.move(1700, 100);
+  // An even width of its own, so both halves of the widening are whole in any font.
+  dialog.setGeometry(1700, 100, 600, 400);
   dialog.SetScreenArea(QRect(0, 0, 4000, 2000));
   dialog.Initialise();
   EXPECT_GT(dialog.List()->GetTotalColumnWidth(), 3600);
@@ -226,6 +228,112 @@ TEST(SelectorGuideDialog, TooSmallAWindowLeavesTheControlsWhereTheyWere) {
   EXPECT_EQ(ok.right() + 1, dialog.width() - 20 - dialog.OkButton()->width() - 10);
   dialog.resize(600, 30);
   EXPECT_EQ(dialog.OkButton()->geometry(), ok);
+}
+
+// Titles and cells as long as a chip guide's, at the list's font and at twice its size (a 200 % screen):
+// every title fits between the header's margins and every cell between the two spaces a side the rows are
+// drawn with, so none is cut.
+TEST(SelectorGuideDialog, ColumnsShowEveryTitleAndCellWholeAtAnyFontRender) {
+  const QStringList titles{"Part", "Converter clock frequency", "Vp (V)", "Loop"};
+  const std::vector<std::string> rows{"KSX5331\t2.5 GHz\t5.0\tSingle loop, integrated VCO",
+                                      "KDV7308\t12 GHz\t3.3\tin"};
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    platform::SelectorGuide guide;
+    guide.SetColumnCount(4);
+    guide.SetColumnTitles(titles.join('\t').toStdString());
+    guide.SetRows(&rows, 0);
+    SelectorGuideDialog dialog(guide);
+    QFont font = dialog.font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    dialog.setFont(font);
+    dialog.SetScreenArea(QRect(0, 0, 4000, 2000));
+    dialog.show();
+    CListCtrlEx* list = dialog.List();
+    const QFontMetrics metrics(list->font());
+    const int space = metrics.horizontalAdvance(QLatin1Char(' '));
+    const int margin = list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+    for (int c = 0; c < titles.size(); ++c) {
+      const int shown = list->header()->sectionSize(c);
+      const QString title = list->headerItem()->text(c);
+      EXPECT_GE(shown, QFontMetrics(list->header()->font()).horizontalAdvance(title) + 2 * margin)
+          << title.toStdString();
+      for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        const QString cell = list->topLevelItem(r)->text(c);
+        EXPECT_GE(shown - 4 * space, metrics.horizontalAdvance(cell)) << cell.toStdString();
+      }
+    }
+    if (scale == 1.0) {
+      EXPECT_TRUE(guitest::SaveRenders(&dialog, "selector-guide-whole-columns"));
+    }
+  }
+}
+
+// The guide stands centred over the window that opened it, moved only as far as keeps it on the screen.
+TEST(SelectorGuideDialog, OpensCentredOnItsOwnerWithinTheScreen) {
+  struct Row {
+    const char* name;
+    QRect owner;
+  };
+  const QRect screen(0, 0, 1920, 1080);
+  // clang-format off
+  const Row rows[] = {
+      {"InTheMiddle",        QRect(400, 200, 1000, 700)},
+      {"AtTheRightEdge",     QRect(1700, 300, 200, 200)},
+      {"AboveTheTopLeft",    QRect(-100, -50, 300, 200)},
+  };
+  // clang-format on
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    QWidget owner;
+    owner.setGeometry(r.owner);
+    platform::SelectorGuide guide;
+    guide.SetColumnCount(2);
+    guide.SetColumnTitles("Part\tFmax");
+    const std::vector<std::string> cells{"QX1\t2500"};
+    guide.SetRows(&cells, -1);
+    SelectorGuideDialog dialog(guide, &owner);
+    dialog.SetScreenArea(screen);
+    dialog.Initialise();
+    const QRect placed = dialog.geometry();
+    EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+    const QPoint centre = r.owner.center();
+    // Centred on the owner on each axis where the screen leaves room, against the screen's edge where not.
+    if (centre.x() - placed.width() / 2 >= 0 && centre.x() + placed.width() / 2 <= screen.right()) {
+      EXPECT_LE(std::abs(placed.center().x() - centre.x()), 1);
+    } else {
+      EXPECT_TRUE(placed.left() == screen.left() || placed.right() == screen.right());
+    }
+    if (centre.y() - placed.height() / 2 >= 0 && centre.y() + placed.height() / 2 <= screen.bottom()) {
+      EXPECT_LE(std::abs(placed.center().y() - centre.y()), 1);
+    } else {
+      EXPECT_TRUE(placed.top() == screen.top() || placed.bottom() == screen.bottom());
+    }
+  }
+}
+
+// Five columns of one row, far wider than 9/10 of a 1920-pixel screen allows in any font.
+void FiveWideColumns(platform::SelectorGuide& guide) {
+  guide.SetColumnCount(5);
+  guide.SetColumnTitles("A\tB\tC\tD\tE");
+  const std::vector<std::string> rows{WideRow(5, 1920)};
+  guide.SetRows(&rows, -1);
+}
+
+// Wide columns over an owner at the screen's right edge: the guide still grows to 9/10 of the 1920 pixels
+// (1728), as in the middle of the screen, and stands against the right edge, as near its owner as it can.
+TEST(SelectorGuideDialog, AWideGuideOverAnOwnerAtTheEdgeGrowsAsFarAsInTheMiddle) {
+  QWidget owner;
+  owner.setGeometry(1700, 300, 200, 200);
+  platform::SelectorGuide guide;
+  FiveWideColumns(guide);
+  SelectorGuideDialog dialog(guide, &owner);
+  // An even width of its own, so both halves of the widening are whole in any font.
+  dialog.resize(600, 400);
+  dialog.SetScreenArea(QRect(0, 0, 1920, 1080));
+  dialog.Initialise();
+  EXPECT_EQ(dialog.width(), 1728);
+  EXPECT_EQ(dialog.x() + dialog.width(), 1920);
 }
 
 }  // namespace
