@@ -14,8 +14,10 @@
 #include "app/LibraryProvisioning.h"
 #include "app/StartupHooks.h"
 #include "controls/AxisScalePPage.h"
+#include "controls/ELDoublePropertySheet.h"
 #include "controls/EditPlotMaskDialog.h"
 #include "controls/MarkerPositionDialog.h"
+#include "controls/PLLOptionsDialog.h"
 #include "controls/ProgramDetailsDialog.h"
 #include "controls/ReportOptionsDialog.h"
 #include "controls/TraceFileDialogs.h"
@@ -63,6 +65,8 @@ void InstallPlotDialogs(QWidget* mainWindow) {
   InstallMarkerPositionDialog(mainWindow);
   InstallDrawObjectDialogs(mainWindow);
   InstallProgrammingAssistant(mainWindow);
+  InstallPLLOptionsDialog(mainWindow);
+  InstallPropertiesSheet(mainWindow);
 }
 
 // The installed dialogs hold the main window, which goes with the application.
@@ -75,6 +79,8 @@ void RemovePlotDialogs() {
   SetMarkerPositionRunner(nullptr);
   InstallDrawObjectDialogs(nullptr);
   InstallProgrammingAssistant(nullptr);
+  InstallPLLOptionsDialog(nullptr);
+  InstallPropertiesSheet(nullptr);
 }
 
 }  // namespace

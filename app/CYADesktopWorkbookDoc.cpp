@@ -317,7 +317,11 @@ int CYADesktopWorkbookDoc::OnCommand(unsigned id, int code, platform::CommandSta
       if (!update) OnAddNotes();
       return 1;
     case kCommandDeleteNotes:
-      if (!update) OnDeleteNotes();
+      // Only notes there are can be deleted.
+      if (update)
+        state->Enable(notesPage_ != nullptr || !notesBytes_.empty());
+      else
+        OnDeleteNotes();
       return 1;
     default:
       return 0;

@@ -414,9 +414,15 @@ int CYAView::OnToolCommand(int tool, bool update, platform::CommandState* state)
   }
   const int mode = GetMode();
   if (edit_.Tool().code == tool || (mode != kIdle && mode != kPlacing && mode != kSelection)) return 1;
-  // The plot tool first shows what the workbook can plot; the tool is armed whatever is chosen there.
-  if (tool == DrawTool::kPlot)
-    if (const CYAWorkbookDoc* workbook = sheet_.GetWorkbook()) YAResultsBrowser(*workbook, this).Run();
+  // The plot tool first shows what the workbook can plot; the tool is armed whatever is chosen there, and
+  // the new plot shows the result chosen with OK (none after Cancel).
+  if (tool == DrawTool::kPlot) {
+    drawOptions_.plotResult.clear();
+    if (const CYAWorkbookDoc* workbook = sheet_.GetWorkbook()) {
+      YAResultsBrowser browser(*workbook, this);
+      if (browser.Run() == QDialog::Accepted) drawOptions_.plotResult = browser.ChosenPath();
+    }
+  }
   edit_.ArmTool(tool);
   viewport()->update();
   return 1;

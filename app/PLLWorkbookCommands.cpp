@@ -64,7 +64,10 @@ int PLLWorkbookDoc::OnCommand(unsigned id, int code, platform::CommandState* sta
       return run([&] { OnPLLConfiguration(); });
     case kPLLOptions:
       return run([&] {
-        if (system_->ShowOptionsDialog()) GetRecalcManager()->Recalc(1);
+        if (!system_->ShowOptionsDialog()) return;
+        // The options are stored with the design: an OK is a change to save.
+        SetModifiedFlag(true);
+        GetRecalcManager()->Recalc(1);
       });
     case kReportOptions:
       return run([&] { system_->ShowReportOptions(); });
@@ -84,8 +87,8 @@ int PLLWorkbookDoc::OnCommand(unsigned id, int code, platform::CommandState* sta
         InformationBox box(app ? app->MainWindow() : nullptr);
         box.title = "Evaluation Boards";
         box.fileName = "eval.rtf";
-        box.webCaption = "visit website";
-        box.webAddress = kEvaluationBoardsPage;
+        // The one button that visits the page is the box's OK; Cancel closes it.
+        box.okCaption = "visit website";
         if (box.exec() == QDialog::Accepted && app) app->OpenWebLink(kEvaluationBoardsPage);
       });
     case kSelectorGuide:

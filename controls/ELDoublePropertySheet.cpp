@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "controls/ELDblEdit.h"
 #include "platform/core/NumberText.h"
@@ -149,4 +150,17 @@ void ELDoublePropertySheet::accept() {
 int DesktopPropertiesRunner::Run(ELDoublePropertiesData& sheet) {
   ELDoublePropertySheet dialog(sheet, parent_);
   return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+void InstallPropertiesSheet(QWidget* parent) {
+  // The installed runner is a plain pointer; this one lives as long as it is installed.
+  static std::unique_ptr<DesktopPropertiesRunner> installed;
+  if (!parent) {
+    if (GetPropertiesRunner() == installed.get()) SetPropertiesRunner(nullptr);
+    installed.reset();
+    return;
+  }
+  auto runner = std::make_unique<DesktopPropertiesRunner>(parent);
+  SetPropertiesRunner(runner.get());
+  installed = std::move(runner);
 }

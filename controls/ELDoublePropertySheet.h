@@ -76,3 +76,6 @@ class DesktopPropertiesRunner : public ELDoublePropertiesRunner {
  private:
   QWidget* parent_;
 };
+
+// Makes "Properties" on a numeric parameter's row open the sheet over `parent`; null removes it.
+void InstallPropertiesSheet(QWidget* parent);

@@ -72,6 +72,12 @@ YAResultsBrowser::YAResultsBrowser(const YASymbol& workbook, QWidget* parent)
   layout->addWidget(buttons);
 }
 
+std::string YAResultsBrowser::ChosenPath() const {
+  const QTreeWidgetItem* item = tree_->currentItem();
+  if (!item || !item->parent()) return std::string();
+  return (item->parent()->text(0) + QLatin1Char('.') + item->text(0)).toStdString();
+}
+
 YAResultsBrowser::DialogRunner YAResultsBrowser::SetDialogRunner(DialogRunner runner) {
   DialogRunner previous = std::move(Runner());
   Runner() = std::move(runner);

@@ -24,6 +24,9 @@ class YAResultsBrowser : public QDialog {
   explicit YAResultsBrowser(const YASymbol& workbook, QWidget* parent = nullptr);
 
   QTreeWidget* Tree() const { return tree_; }
+  // The dotted path below the workbook of the result the tree's current item names ("System.FreqDomain.
+  // LoopGain"); empty when a source or nothing is current.
+  std::string ChosenPath() const;
 
   // Runs the browser modally and answers its result; the program's runner execs it.
   using DialogRunner = std::function<int(QDialog&)>;

@@ -82,9 +82,26 @@ void ELDblEditCore::DropUnitsPrefix(char c) {
   window_.SetSel(start, start);
 }
 
+bool ELDblEditCore::StepOverUnits(char c) {
+  if (!unitsInserted_ || unitsText_.empty()) return false;
+  const std::string text = window_.GetWindowText();
+  int start = 0, end = 0;
+  window_.GetSel(&start, &end);
+  if (start != end || start < 0 || start >= static_cast<int>(text.size())) return false;
+  // Only the end of the units the box put in behind the number is stepped over.
+  const std::string tail = text.substr(static_cast<std::size_t>(start));
+  if (tail.size() > unitsText_.size() || tail[0] != c ||
+      unitsText_.compare(unitsText_.size() - tail.size(), std::string::npos, tail) != 0)
+    return false;
+  window_.SetSel(start + 1, start + 1);
+  return true;
+}
+
 bool ELDblEditCore::TypeChar(char c) {
   if (!IsEditable()) return false;
   if (!firstKeyHandled_) FirstKey(c);
+  // Typing the units that are already shown goes over them rather than doubling them ("10mm", not "10mmm").
+  if (StepOverUnits(c)) return true;
   window_.ReplaceSel(std::string(1, c));
   DropUnitsPrefix(c);
   return true;

@@ -84,6 +84,8 @@ class ELDblEditCore : public ELStringView {
  private:
   void FirstKey(char c);
   void DropUnitsPrefix(char c);
+  // True when `c` is the next character of the units shown after the caret: the caret moves past it.
+  bool StepOverUnits(char c);
 
   ELEditWindow& window_;
   bool escapePressed_ = false;

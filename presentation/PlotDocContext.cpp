@@ -11,6 +11,7 @@
 #include "presentation/PlotDocument.h"
 #include "presentation/PlotMarkerHandle.h"
 #include "presentation/YADocContextMenuHandler.h"
+#include "schematic/CYADoc.h"
 #include "schematic/DrawDelegates.h"
 #include "schematic/DrawTool.h"
 #include "schematic/YADrawOptions.h"
@@ -19,8 +20,11 @@
 namespace {
 
 DrawObject* MakePlot(DocDelegate* doc) { return new PlotDocContext(doc); }
-// The plot tool's: no result yet, in the container of the host's options.
-DrawObject* MakeToolPlot(const YADrawOptions& options) { return new PlotDocContext(options, "", "", 0); }
+// The plot tool's: the result the host chose for it (its caption becomes the title), in the container of
+// the host's options.
+DrawObject* MakeToolPlot(const YADrawOptions& options) {
+  return new PlotDocContext(options, options.plotResult, "", 0);
+}
 
 bool Differs(const DrawRect& a, const DrawRect& b) { return !(a == b); }
 
@@ -73,6 +77,10 @@ int PlotDocContext::GetHelpId() const { return plotDoc ? plotDoc->helpId : 0; }
 void PlotDocContext::AttachDocDelegate(DocDelegate* delegate) {
   if (delegate) docDelegate = delegate;
   if (plotDoc) plotDoc->ResolvePendingResults(delegate);
+  // The record holds no help id: a plot read from a file, or drawn with the tool, is explained by the
+  // help of the worksheet it stands on.
+  if (auto* sheet = dynamic_cast<CYADocDelegate*>(docDelegate); sheet && plotDoc && plotDoc->helpId == 0)
+    plotDoc->SetHelpId(sheet->GetSheet().GetHelpId());
   RecalcBounds();
 }
 

@@ -206,12 +206,28 @@ void DrawEditController::OnMouseMove(DrawPoint p) {
     const DrawPoint q = snaps ? Snap(p) : p;
     if (snaps && q == lastDrag_) return;
     lastDrag_ = q;
+    const DrawRect before = manager_.GetSelectionBounds();
     active->DragTo(q);
     manager_.UpdateHandles();
+    RepaintEdited(before);
   } else {
     return;
   }
   UpdateFeedback();
+}
+
+// The edit copies are drawn by the view itself, not by the overlay: where one was before a step and where
+// it is after are painted again, or its old picture stays on screen.
+void DrawEditController::RepaintEdited(const DrawRect& before) {
+  const DrawRect after = manager_.GetSelectionBounds();
+  if (before == after) return;
+  const DrawRect none{};
+  DrawRect r = before == none ? after : after == none ? before : before.United(after);
+  host_.LogicalToDevice(r);
+  // Half a pen and the antialiased edge lie outside the bounds.
+  constexpr int kEdge = 2;
+  r = DrawRect{r.left - kEdge, r.top - kEdge, r.right + kEdge, r.bottom + kEdge};
+  host_.InvalidateRect(&r, true);
 }
 
 void DrawEditController::OnLeftUp(DrawPoint p) {
@@ -234,8 +250,10 @@ void DrawEditController::OnLeftUp(DrawPoint p) {
     }
   } else if (state_ == kDragging) {
     SelectHandle* active = manager_.GetActiveHandle();
+    const DrawRect before = manager_.GetSelectionBounds();
     if (active) active->Drop(SnapsFor(active) ? Snap(p) : p);
     manager_.UpdateHandles();
+    RepaintEdited(before);
     manager_.SetActiveHandle(nullptr);
     state_ = kSelected;
     capturing_ = false;

@@ -113,6 +113,8 @@ class DrawEditController {
   void FinishSelection(int mode, int nextState);
   void PlaceNext(DrawPoint q);
   void UpdateFeedback();
+  // Repaints what the edit copies covered before a drag step (`before`) and cover now.
+  void RepaintEdited(const DrawRect& before);
 
   ViewDelegate& host_;
   std::unique_ptr<DrawEditTarget> target_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class DocDelegate;
 
@@ -15,4 +16,5 @@ struct YADrawOptions {
   int textAlignment = 0x21;  // left, standing on the anchor
   int dotRadius = 3;
   DocDelegate* docDelegate = nullptr;  // set by the host; new plot objects take it
+  std::string plotResult;              // the result path a new plot object shows; empty shows none
 };

@@ -153,7 +153,8 @@ void PLLWizSetupPage::LoadFromDesign() {
   modulationOn_ = design_.IsModulationEnabled();
   resetLoopFilter_ = resetLockDetect_ = resetOthers_ = 0;
   defaultSet_ = -1;
-  design_.SetJitterIntegrationEnabled(1);
+  // A new design starts with jitter integrated; a design re-configured keeps the choice its report has.
+  if (newDesign_) design_.SetJitterIntegrationEnabled(1);
   chipDefaults_.reset();
   if (const PLLChipData* chip = design_.GetLibraryChip()) {
     std::string message;

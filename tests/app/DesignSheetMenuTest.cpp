@@ -11,8 +11,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 #include "analysis/PLLManager.h"
@@ -24,9 +26,12 @@
 #include "app/DialogEditText.h"
 #include "app/StartupHooks.h"
 #include "controls/DrawingOptionsDialog.h"
+#include "controls/ELDblEdit.h"
 #include "controls/EditSnapGridDlg.h"
 #include "controls/YAResultsBrowser.h"
 #include "platform/core/RecordingSinks.h"
+#include "presentation/PlotDocContext.h"
+#include "presentation/PlotDocument.h"
 #include "schematic/DrawGroupObject.h"
 #include "schematic/YADrawRectangle.h"
 #include "tests/app/AppTestSupport.h"
@@ -278,6 +283,124 @@ TEST_F(SheetMenu, GroupAndApplyDrawingOptionsWaitForASelectionAndGroupDrawnRecta
   EXPECT_FALSE(Enabled("Apply Drawing Options"));
 }
 
+// The plot placed after Draw > Plot... shows the result chosen in the browser, and a recalculation keeps it;
+// Cancel in the browser places a plot of nothing.
+TEST_F(SheetMenu, PlotItemPlacesAPlotOfTheResultChosenInTheBrowserAndRenders) {
+  CYAView* view = Sheet("FreqDomain");
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    const char* source;  // null: Cancel
+    const char* result;
+    DrawPoint from, to;
+  };
+  // Below the sheet's own plots, where nothing else is.
+  const Case kCases[] = {{"System.FreqDomain", "LoopGain", {100, -2100}, {900, -2600}},
+                         {nullptr, nullptr, {1000, -2100}, {1800, -2600}}};
+  for (const Case& c : kCases) {
+    // The plot tool stays picked after a plot is placed; the browser shows when it is picked again.
+    ASSERT_TRUE(Choose("Draw>Select"));
+    OnNextModal<YAResultsBrowser>([c](YAResultsBrowser& d) {
+      if (!c.source) {
+        d.reject();
+        return;
+      }
+      QTreeWidgetItem* chosen = nullptr;
+      for (int i = 0; i < d.Tree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* source = d.Tree()->topLevelItem(i);
+        if (source->text(0) != QLatin1String(c.source)) continue;
+        for (int j = 0; j < source->childCount(); ++j)
+          if (source->child(j)->text(0) == QLatin1String(c.result)) chosen = source->child(j);
+      }
+      ASSERT_NE(chosen, nullptr) << c.source << "." << c.result << " is not listed";
+      d.Tree()->setCurrentItem(chosen);
+      d.accept();
+    });
+    const int before = view->Sheet().CountObjects();
+    ASSERT_TRUE(Choose("Draw>Plot..."));
+    Click(c.from);
+    QTest::mouseMove(view->viewport(), view->LogicalToDevicePoint(c.to));
+    Click(c.to);
+    ASSERT_EQ(view->Sheet().CountObjects(), before + 1);
+    PlotDocContext* placed = nullptr;
+    for (DrawObject* o = view->Sheet().FirstObject(); o; o = o->next)
+      if (auto* p = dynamic_cast<PlotDocContext*>(o)) placed = p;
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->plotDoc, nullptr);
+    if (!c.source) {
+      EXPECT_EQ(placed->resultPath, "");
+      EXPECT_TRUE(placed->plotDoc->Traces().empty());
+      continue;
+    }
+    EXPECT_EQ(placed->resultPath, "System.FreqDomain.LoopGain");
+    ASSERT_FALSE(placed->plotDoc->Traces().empty()) << "the plot shows no trace";
+    // Ctrl+F9 recalculates everything: the plot still shows its result.
+    QTest::keyClick(frame, Qt::Key_F9, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(placed->plotDoc->Traces().empty());
+    EXPECT_TRUE(guitest::SaveRenders(view, "design-sheet-placed-plot"));
+  }
+  EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// What the window shows on screen while a drawn rectangle is moved and while a corner handle is dragged,
+// step by step and after the drop, is what a fresh paint of the view with its overlay draws: no outline is
+// left behind.
+TEST_F(SheetMenu, DraggingARectangleLeavesNoOutlineBehindOnScreen) {
+  CYAView* view = Current();
+  DrawRectangle({1700, -100}, {1850, -250});
+  ASSERT_TRUE(Choose("Draw>Select"));
+  QWidget* port = view->viewport();
+  // Pixels the window last put on screen that differ plainly (not by a shade of antialiasing) from the view
+  // painted afresh.
+  const auto stale = [&]() -> int {
+    QApplication::processEvents();
+    const QPoint origin = port->mapTo(frame, QPoint(0, 0));
+    const QImage screen =
+        frame->screen()->grabWindow(frame->winId()).toImage().copy(QRect(origin, port->size()));
+    const QImage fresh = port->grab().toImage().convertToFormat(screen.format());
+    int differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        const QColor a = screen.pixelColor(x, y), b = fresh.pixelColor(x, y);
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) >
+            60)
+          ++differing;
+      }
+    return differing;
+  };
+  ASSERT_EQ(stale(), 0) << "before any drag";
+  struct Drag {
+    const char* what;
+    DrawPoint from, to;
+  };
+  // The corner out (the rectangle then spans 1700..1950 by -100..-350) and further in than it began: what the
+  // larger rectangle covered must not stay on screen.
+  const Drag kDrags[] = {{"the corner out", {1850, -250}, {1950, -350}},
+                         {"the corner in", {1950, -350}, {1780, -180}}};
+  for (const Drag& d : kDrags) {
+    Click(d.from);
+    ASSERT_EQ(view->GetMode(), CYAView::kSelection) << d.what;
+    const QPoint from = view->LogicalToDevicePoint(d.from), to = view->LogicalToDevicePoint(d.to);
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+      QTest::mouseMove(port, from + (to - from) * step / 4);
+      EXPECT_EQ(stale(), 0) << d.what << ", step " << step;
+    }
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    EXPECT_EQ(stale(), 0) << d.what << " after the drop";
+    Click({1500, -40});  // nothing there: the selection ends, applied
+    EXPECT_EQ(stale(), 0) << d.what << " after the selection ended";
+  }
+  auto* shrunk = dynamic_cast<YADrawRectangle*>(view->Sheet().HitTest({1700, -140}, 2, nullptr));
+  ASSERT_NE(shrunk, nullptr);
+  const DrawRect f = shrunk->frame.Normalised();
+  EXPECT_EQ(f.left, 1700);
+  // The pointer lands on whole pixels: a pixel is about 4 units at this zoom.
+  EXPECT_NEAR(f.right, 1780, 6);
+  EXPECT_NEAR(f.top, -180, 6);
+  EXPECT_EQ(f.bottom, -100);
+}
+
 TEST_F(SheetMenu, FormModeIsToggledAndCheckedWhileOn) {
   CYAView* view = Current();
   EXPECT_FALSE(Checked("Form Mode"));
@@ -308,6 +431,24 @@ TEST_F(SheetMenu, GridAndDrawingOptionsItemsOpenTheirDialogsForTheWorksheet) {
   });
   ASSERT_TRUE(Choose("Drawing Options..."));
   EXPECT_TRUE(opened);
+}
+
+// Typed over the snap spacing in Sheet > Grid..., "10mm" keeps the units the box shows and is taken: the
+// view snaps to 10 mm (100 units of 0.1 mm).
+TEST_F(SheetMenu, TheGridSpacingTakesATypedUnitThatMatchesTheShownOne) {
+  CYAView* view = Current();
+  QString typed;
+  OnNextModal<EditSnapGridDlg>([&typed](EditSnapGridDlg& d) {
+    d.SnapEdit()->setFocus();
+    d.SnapEdit()->selectAll();
+    QTest::keyClicks(d.SnapEdit(), QStringLiteral("10mm"));
+    typed = d.SnapEdit()->text();
+    d.accept();
+  });
+  ASSERT_TRUE(Choose("Grid..."));
+  EXPECT_EQ(typed, QStringLiteral("10mm"));
+  EXPECT_EQ(view->SnapSpacing().cx, 100);
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 // The pop-up and its Draw and Schematic sub-menus as they open on a worksheet drawing rectangles at 150 %

@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(EditBox, Typing, ::testing::Values(
     TypingCase{"CaretAtEndTypesPlainly",     "Hz", 1000, kSmart,    nullptr, false, "5",  "1.00kHz5", 8},
     TypingCase{"LetterFirstStopsTheAids",    "Hz", 1000, kSmart,    nullptr, true,  "x5", "x5",    2},
     TypingCase{"NoUnitsNoAids",              "",   1000, kPlainEng, nullptr, true,  "5k", "5k",    2},
-    TypingCase{"SecondPrefixLetterIsTyped",  "Hz", 1000, kSmart,    nullptr, true,  "5MG", "5MGHz", 3}
+    TypingCase{"SecondPrefixLetterIsTyped",  "Hz", 1000, kSmart,    nullptr, true,  "5MG", "5MGHz", 3},
+    TypingCase{"TypedUnitsGoOverTheShown",   "m",  1e-3, kSmart,    nullptr, true,  "10mm", "10mm", 4},
+    TypingCase{"TypedUnitsAfterAMultiplier", "Hz", 1000, kSmart,    nullptr, true,  "10kHz", "10kHz", 5},
+    TypingCase{"TypedUnitsWithoutPrefix",    "Hz", 1000, kPlainEng, nullptr, true,  "5kHz", "5kHz",  4},
+    TypingCase{"OtherLettersStillInserted",  "Hz", 1000, kSmart,    nullptr, true,  "5kHx", "5kHxz", 4}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

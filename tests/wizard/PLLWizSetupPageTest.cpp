@@ -184,6 +184,24 @@ TEST_F(SetupPage, LeavingAReconfiguredDesignStoresTheFiguresAndTheResets) {
   EXPECT_EQ(design.ResetsOtherParameters(), 0);
 }
 
+// A new design starts with jitter integrated; a re-configured one shows and keeps the choice it had.
+TEST_F(SetupPage, JitterIntegrationIsSwitchedOnOnlyForANewDesign) {
+  // clang-format off
+  struct Case { bool reconfigure; int before; int after; const char* text; };
+  const Case kCases[] = {
+      {false, 0, 1, "Jitter calculated by integrating phase noise\n   over the range from   1kHz to 20MHz"},
+      {true,  0, 0, "Jitter calculation from integrated phase noise\n   disabled"},
+      {true,  1, 1, "Jitter calculated by integrating phase noise\n   over the range from   1kHz to 20MHz"}};
+  // clang-format on
+  for (const Case& c : kCases) {
+    if (c.reconfigure) Reconfigure();
+    design.SetJitterIntegrationEnabled(c.before);
+    Open();
+    EXPECT_EQ(design.IsJitterIntegrationEnabled(), c.after) << c.reconfigure << c.before;
+    EXPECT_EQ(Text(3603), c.text) << c.reconfigure << c.before;
+  }
+}
+
 TEST_F(SetupPage, TheFSKGroupShowsOnlyWithModulationAndTheDataRateMustBePositive) {
   Open();
   EXPECT_FALSE(Item<QCheckBox>(3342)->isEnabled());
