@@ -116,7 +116,9 @@ TEST_P(FractionCarry, IntoTheRegisterAboveAndTheFrequencyMoveIsTold) {
   ASSERT_TRUE(d.Value(ProgramDetails::kFrequency).SetValueChecked(c.n * 1e6, 1, 1));
   EXPECT_EQ(d.Get(ProgramDetails::kA), c.integer);
   EXPECT_EQ(d.Get(ProgramDetails::kFrac), c.frac);
-  if (c.modulus2 > 0) EXPECT_EQ(d.Get(ProgramDetails::kFrac2), c.frac2);
+  if (c.modulus2 > 0) {
+    EXPECT_EQ(d.Get(ProgramDetails::kFrac2), c.frac2);
+  }
   EXPECT_LT(d.Get(ProgramDetails::kFrac), c.modulus);
   // The registers give 11 MHz exactly, not the frequency asked for.
   EXPECT_DOUBLE_EQ(d.Get(ProgramDetails::kFrequency), 11e6);

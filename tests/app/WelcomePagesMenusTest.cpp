@@ -60,12 +60,14 @@ TEST(WelcomePageTexts, EveryMenuAndItemAPageNamesIsWhereThePageSays) {
         const platform::PopupMenu* inDesign = FindMenu(design, title);
         const platform::PopupMenu* inMain = FindMenu(main, title);
         ASSERT_TRUE(inDesign || inMain) << name << ": no menu " << title;
-        if (!inMain)
+        if (!inMain) {
           EXPECT_NE(sentence.find("design's window"), std::string::npos)
               << name << ": " << title << " exists only in a design's window: " << sentence;
+        }
         const platform::PopupMenu& menu = inMain ? *inMain : *inDesign;
-        if (sentence.find("library editor") != std::string::npos)
+        if (sentence.find("library editor") != std::string::npos) {
           EXPECT_TRUE(HasItem(menu, "Library Editor")) << name << ": the library editor is not on " << title;
+        }
       }
       for (std::sregex_iterator m(sentence.begin(), sentence.end(), itemOnMenu), end; m != end; ++m) {
         const std::string item = (*m)[1].str(), title = (*m)[2].str();

@@ -5,12 +5,21 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "wizard/WizardPropSheet.h"
+#include "wizard/WizardPage.h"
+#include "platform/gui/SelectorGuideDialog.h"
 #include "app/CEdListViewWidget.h"
 #include "app/CYAWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
@@ -183,4 +192,43 @@ void DesignJourney::TypeFileName(QFileDialog& dialog, const std::string& path) {
       completer && completer->popup() && completer->popup()->isVisible())
     QTest::keyClick(completer->popup(), Qt::Key_Escape);
   QTest::keyClick(name, Qt::Key_Return);
+}
+
+void DesignJourney::RunTheTutorialWizard(const std::string& renderPrefix, std::string& shown) {
+  std::vector<std::string> route;
+  std::string stuck;
+  hands.OnDialog<WizardPropSheet>("go through the wizard", [&](WizardPropSheet& sheet) {
+    for (int step = 0; step < 30; ++step) {
+      WizardPage* page = sheet.GetActivePage();
+      ASSERT_NE(page, nullptr);
+      route.push_back(std::to_string(page->pageId) + " " + sheet.windowTitle().toStdString());
+      guitest::SaveRenders(&sheet, renderPrefix + "-page-" + std::to_string(route.size()));
+      if (sheet.FinishButton()->isVisible() && sheet.FinishButton()->isEnabled()) {
+        QTest::mouseClick(sheet.FinishButton(), Qt::LeftButton);
+        return;
+      }
+      ASSERT_TRUE(sheet.NextButton()->isVisible() && sheet.NextButton()->isEnabled()) << route.back();
+      // A page's explanation pages come before it in the same place: Next moves on when the sheet changes.
+      const QImage before = sheet.grab().toImage();
+      QTest::mouseClick(sheet.NextButton(), Qt::LeftButton);
+      if (sheet.GetActivePage() == page && sheet.grab().toImage() == before) {
+        stuck = route.back();
+        return;
+      }
+    }
+  });
+  // The first visit of the chip page of a new design opens the chip guide by itself; the tutorial's chip
+  // stands chosen in it.
+  hands.OnDialog<platform::gui::SelectorGuideDialog>(
+      "keep the tutorial's chip in the guide", [&](platform::gui::SelectorGuideDialog& guide) {
+        guitest::SaveRenders(&guide, renderPrefix + "-chip-guide");
+        QTest::mouseClick(guide.OkButton(), Qt::LeftButton);
+      });
+  ASSERT_TRUE(journey::ChooseMenu(Frame(), "Help", "Run Tutorial"));
+  const bool done = hands.WaitDone();
+  shown.clear();
+  for (const std::string& r : route) shown += "\n  " + r;
+  ASSERT_TRUE(done) << hands.Failures().front() << shown << "\nstuck: " << stuck << "\n" << boxes.All();
+  ASSERT_TRUE(stuck.empty()) << "Next stayed on " << stuck << shown << "\n" << boxes.All();
+  ASSERT_EQ(1, DesignWindowCount()) << shown << "\n" << boxes.All();
 }

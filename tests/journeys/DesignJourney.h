@@ -40,4 +40,9 @@ class DesignJourney : public journey::Program {
 
   // Types the path into the file dialog's name box and presses Return.
   static void TypeFileName(QFileDialog& dialog, const std::string& path);
+
+  // Help > Run Tutorial, then Next on every page, as the tutorial asks, until Finish is offered; each page
+  // and the chip guide are rendered as shown, named after `renderPrefix`. The route taken, a line
+  // "\n  id title" a page, is left in `shown`.
+  void RunTheTutorialWizard(const std::string& renderPrefix, std::string& shown);
 };

@@ -56,43 +56,8 @@ class NewDesign : public DesignJourney {
 
 TEST_F(NewDesign, TheTutorialRouteToFinishMakesTheWorkbookOfTheTutorialChipRender) {
   ASSERT_TRUE(Start());
-  std::vector<std::string> route;
-  std::string stuck;
-  // Next on every page, as the tutorial asks, until Finish is offered; each page is rendered as shown.
-  hands.OnDialog<WizardPropSheet>("go through the wizard", [&](WizardPropSheet& sheet) {
-    for (int step = 0; step < 30; ++step) {
-      WizardPage* page = sheet.GetActivePage();
-      ASSERT_NE(page, nullptr);
-      route.push_back(std::to_string(page->pageId) + " " + sheet.windowTitle().toStdString());
-      guitest::SaveRenders(&sheet, "journey-new-design-page-" + std::to_string(route.size()));
-      if (sheet.FinishButton()->isVisible() && sheet.FinishButton()->isEnabled()) {
-        QTest::mouseClick(sheet.FinishButton(), Qt::LeftButton);
-        return;
-      }
-      ASSERT_TRUE(sheet.NextButton()->isVisible() && sheet.NextButton()->isEnabled()) << route.back();
-      // A page's explanation pages come before it in the same place: Next moves on when the sheet changes.
-      const QImage before = sheet.grab().toImage();
-      QTest::mouseClick(sheet.NextButton(), Qt::LeftButton);
-      if (sheet.GetActivePage() == page && sheet.grab().toImage() == before) {
-        stuck = route.back();
-        return;
-      }
-    }
-  });
-  // The first visit of the chip page of a new design opens the chip guide by itself; the tutorial's chip
-  // stands chosen in it.
-  hands.OnDialog<platform::gui::SelectorGuideDialog>(
-      "keep the tutorial's chip in the guide", [](platform::gui::SelectorGuideDialog& guide) {
-        guitest::SaveRenders(&guide, "journey-new-design-chip-guide");
-        QTest::mouseClick(guide.OkButton(), Qt::LeftButton);
-      });
-  ASSERT_TRUE(journey::ChooseMenu(Frame(), "Help", "Run Tutorial"));
-  const bool done = hands.WaitDone();
   std::string shown;
-  for (const std::string& r : route) shown += "\n  " + r;
-  ASSERT_TRUE(done) << hands.Failures().front() << shown << "\nstuck: " << stuck << "\n" << boxes.All();
-  ASSERT_TRUE(stuck.empty()) << "Next stayed on " << stuck << shown << "\n" << boxes.All();
-  ASSERT_EQ(1, DesignWindowCount()) << shown << "\n" << boxes.All();
+  ASSERT_NO_FATAL_FAILURE(RunTheTutorialWizard("journey-new-design", shown));
   Render("new-design");
 
   // The workbook of a new design with the tutorial's pages and the chip's data sheet.
