@@ -3,8 +3,10 @@
 // its library text states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -129,10 +131,23 @@ std::vector<Model> ReadModels(const std::string& source) {
 }
 
 struct ShippedLibrary {
-  const char* name;    // as a design names it
-  const char* source;  // below data/libraries/
+  std::string name;    // as a design names it
+  std::string source;  // below data/libraries/
   bool vco;
 };
+
+// Every VCO and reference library the build ships, plain or scrambled, by its readable source.
+std::vector<ShippedLibrary> EveryShippedLibrary() {
+  std::vector<ShippedLibrary> libraries;
+  for (const char* folder : {"VCO", "VCO/scrambled", "Ref"})
+    for (const auto& entry : std::filesystem::directory_iterator(kSourceDir + folder))
+      if (entry.path().extension() == ".lib")
+        libraries.push_back({entry.path().stem().string(),
+                             std::string(folder) + "/" + entry.path().filename().string(), folder[0] == 'V'});
+  std::sort(libraries.begin(), libraries.end(),
+            [](const ShippedLibrary& a, const ShippedLibrary& b) { return a.source < b.source; });
+  return libraries;
+}
 
 class ShippedOscillatorNoise : public vco_test::VCOTest,
                                public ::testing::WithParamInterface<ShippedLibrary> {
@@ -170,7 +185,7 @@ class ShippedOscillatorNoise : public vco_test::VCOTest,
 
 TEST_P(ShippedOscillatorNoise, EveryStatedFigureIsWhatTheModelComputesWithinOneDecibel) {
   const std::vector<Model> models = ReadModels(GetParam().source);
-  ASSERT_FALSE(models.empty());
+  ASSERT_FALSE(models.empty()) << GetParam().source;
   for (const Model& m : models) {
     for (const Stated& p : m.points) {
       SCOPED_TRACE(m.name + " at " + std::to_string(p.offset) + " Hz, carrier " + std::to_string(p.carrier));
@@ -182,13 +197,14 @@ TEST_P(ShippedOscillatorNoise, EveryStatedFigureIsWhatTheModelComputesWithinOneD
   EXPECT_TRUE(boxes.Texts().empty()) << testing::PrintToString(boxes.Texts());
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Libraries, ShippedOscillatorNoise, ::testing::Values(
-    ShippedLibrary{"Halvard_VCO",      "VCO/Halvard_VCO.lib",           true},
-    ShippedLibrary{"Veltronic",        "VCO/Veltronic.lib",             true},
-    ShippedLibrary{"Orvane_VCO",       "VCO/scrambled/Orvane_VCO.lib",  true},
-    ShippedLibrary{"Vanto_VCO",        "VCO/scrambled/Vanto_VCO.lib",   true},
-    ShippedLibrary{"Orvane_Reference", "Ref/Orvane_Reference.lib",      false}));
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Libraries, ShippedOscillatorNoise, ::testing::ValuesIn(EveryShippedLibrary()));
+
+TEST(ShippedOscillatorLibraries, TheTableHasThePlainScrambledAndReferenceLibraries) {
+  std::vector<std::string> sources;
+  for (const ShippedLibrary& l : EveryShippedLibrary()) sources.push_back(l.source);
+  for (const char* expected :
+       {"VCO/Halvard_VCO.lib", "VCO/scrambled/Orvane_VCO.lib", "Ref/Orvane_Reference.lib"})
+    EXPECT_NE(std::find(sources.begin(), sources.end(), expected), sources.end()) << expected;
+}
 
 }  // namespace
