@@ -169,12 +169,14 @@ TEST_P(ShippedLibraries, SaveReadAgainAndTheSamplesOpenInTheParameterList) {
       }
       frame.ExecuteCommand(WBFrame::kNextModel);
     }
-    if (c.editable && !c.reference)
+    if (c.editable && !c.reference) {
       EXPECT_EQ(laws, (std::set<int>{VCO_ELObject::IDEAL, VCO_ELObject::TWOPOINT, VCO_ELObject::TUNINGTABLE,
                                      VCO_ELObject::DATASHEET_KV}));
-    if (c.editable)
+    }
+    if (c.editable) {
       EXPECT_EQ(kinds, (std::set<int>{VCO_ELObject::NONE, VCO_ELObject::TWO_CORNER, VCO_ELObject::POINT_FLOOR,
                                       VCO_ELObject::PN_TABLE}));
+    }
     doc.SetModifiedFlag(true);
     prompts.messages.clear();
     EXPECT_TRUE(frame.Save({})) << (prompts.messages.empty() ? std::string() : prompts.messages.back());
