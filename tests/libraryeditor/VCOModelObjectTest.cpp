@@ -286,6 +286,12 @@ TEST_F(VCOModelObjectTest, AValueTheWriterNeverWritesIsRefusedWithAMessage) {
   std::string text;
   ASSERT_EQ(vco->WriteModelText(text), 1);
   EXPECT_NE(text.find("Power = 7\n"), std::string::npos) << text;
+  // A multiband model writes the range its bands cover, so it takes it.
+  auto bands = Object("VCO", ".model M\nMultiband = {0.3, 2.2G, 1.65, 2.32G, 3, 2.42G}\n.endmodel\n");
+  ASSERT_EQ(bands->GetTuningLaw(), VCO_ELObject::MULTIBAND);
+  ASSERT_NE(bands->Number("Fmax"), nullptr);
+  EXPECT_NE(bands->Number("Fmax")->SetValueChecked(2.42e9, 1, 1), 0);
+  EXPECT_NE(Written(*bands).find("Fmax = 2.42G\n"), std::string::npos);
 }
 
 // Every tuning law the list offers writes a model the main program's reader takes, with the figures of
