@@ -12,9 +12,13 @@ class StepKey {
   StepKey() { Reset(); }
   // True when the inputs differ from the last call's (or none came since Reset): the coefficients
   // must be worked out again. The inputs are kept. A NaN never matches, so it is always worked out.
-  bool Changed(const double (&inputs)[N]) {
-    if (std::equal(inputs, inputs + N, last_)) return false;
-    std::copy(inputs, inputs + N, last_);
+  template <typename... Inputs>
+  bool Changed(Inputs... inputs) {
+    static_assert(sizeof...(Inputs) == N, "one value for every input of the key");
+    int i = 0;
+    if (((static_cast<double>(inputs) == last_[i++]) && ...)) return false;
+    i = 0;
+    ((last_[i++] = static_cast<double>(inputs)), ...);
     return true;
   }
   // The first input of the kept ones (a step length, as a rule). After Changed returned false it equals

@@ -270,8 +270,12 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
   const double Vb = ic.lockDetectLevel;
   const bool active = ic.lockDetectPinActive != 0;
   const double R20 = r20.Value(), R21 = r21.Value(), C20 = c20.Value(), Vcc = vcc.Value();
-  const double a20 = dt / (C20 * R20);
-  const double a21 = dt / (C20 * R21);
+  if (stepKey_.Changed(dt, R20, R21, C20)) {
+    a20_ = dt / (C20 * R20);
+    a21_ = dt / (C20 * R21);
+    aSeries_ = dt / ((R20 + R21) * C20);
+  }
+  const double a20 = a20_, a21 = a21_;
   double& out = next[stateIndex_];
   switch (type_) {
     case kAnalogue: {
@@ -283,7 +287,7 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
       if (filter.GetOptionIndex() == kFilterType1) {
         out = active ? (x + Vcc * a21 + Vb * a20) / (1 + a20 + a21) : (x + Vcc * a21) / (1 + a21);
       } else if (filter.GetOptionIndex() == kFilterType2) {
-        const double a = dt / ((R20 + R21) * C20);
+        const double a = aSeries_;
         out = active ? (x + Vb * a20) / (1 + a20) : (x + Vcc * a) / (1 + a);
       }
       break;
