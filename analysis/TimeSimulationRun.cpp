@@ -378,7 +378,16 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
   return (twoPi_ + divOffset_ - p / N_) / (twoPi_ * f / N_) + trialEnd_ - t_;
 }
 
-void TimeSimulationRun::Record(double t, bool keep) {
+// Out of the loop's way: a thinned run is short.
+[[gnu::noinline]] void TimeSimulationRun::RecordThinned(double t, bool keep, const double (&y)[6]) {
+  if (keep)
+    sampler_.AddXKeep(t);
+  else
+    sampler_.AddX(t);
+  for (int c = 0; c < 6; ++c) sampler_.SetY(c, y[c]);
+}
+
+[[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep) {
   double pd = context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
   double e = (divPhase_ - refPhase_) * 180 / M_PI;
   for (int i = 0; i < 2 && e > 180; ++i) e -= 360;
@@ -389,31 +398,18 @@ void TimeSimulationRun::Record(double t, bool keep) {
   const double ld = state_.data[lockDetectIndex_];
   double ideal = 0;
   if (in_->type == TimeSimulationInputs::kModulation) ideal = generator.GetValue(t) * fPD_ * outRatio_;
-  if (minMaxMode) {
-    sampler_.AddMinMaxRow(t, {f, pd, e, node, ld, ideal});
-  } else {
-    if (keep)
-      sampler_.AddXKeep(t);
-    else
-      sampler_.AddX(t);
-    sampler_.SetY(0, f);
-    sampler_.SetY(1, pd);
-    sampler_.SetY(2, e);
-    sampler_.SetY(3, node);
-    sampler_.SetY(4, ld);
-    sampler_.SetY(5, ideal);
-  }
+  const double y[6] = {f, pd, e, node, ld, ideal};
+  if (minMaxMode)
+    sampler_.AddMinMaxRow(t, y);
+  else
+    RecordThinned(t, keep, y);
   lockTimes.Update(t, std::fabs(target_ - f), std::fabs(e), ld);
 }
 
 void TimeSimulationRun::RunAutocalPreRoll(const TimeSimulationInputs& in) {
   const AutocalTiming& a = in.autocal;
   const double node = state_.data[nodeIndex_], ld = state_.data[lockDetectIndex_];
-  auto sample = [&](double f) {
-    sampler_.AddXKeep(t_);
-    const double y[6] = {f, 0, 0, node, ld, f};
-    for (int c = 0; c < 6; ++c) sampler_.SetY(c, y[c]);
-  };
+  auto sample = [&](double f) { RecordThinned(t_, true, {f, 0, 0, node, ld, f}); };
   for (int i = 1; i <= a.steps; ++i) {
     const int c =
         (a.alternateSteps != 0 && i >= a.steps - a.alternateSteps + 1) ? a.alternateCycles : a.cyclesPerStep;

@@ -169,6 +169,7 @@ class TimeSimulationRun {
   void SetupModulation(const TimeSimulationInputs& in);
   void SetDivideValue(double N);
   void Record(double t, bool keep);
+  void RecordThinned(double t, bool keep, const double (&y)[6]);
   void RunAutocalPreRoll(const TimeSimulationInputs& in);
   // Everything of Run but the completion; *dialogOpen tells whether the progress dialog was opened.
   void RunUnguarded(const TimeSimulationInputs& in, bool* dialogOpen);
