@@ -269,6 +269,12 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
   const double dt = ic.stepLength;
   const double Vb = ic.lockDetectLevel;
   const bool active = ic.lockDetectPinActive != 0;
+  double& out = next[stateIndex_];
+  // Only the RC filters step a charge; the others want no coefficients.
+  if (type_ != kAnalogue && type_ != kAnalogueOD && type_ != kODPType) {
+    if (type_ == kDigitalFilter) out = Vb;
+    return;
+  }
   const double R20 = r20.Value(), R21 = r21.Value(), C20 = c20.Value(), Vcc = vcc.Value();
   if (stepKey_.Changed(dt, R20, R21, C20)) {
     a20_ = dt / (C20 * R20);
@@ -276,7 +282,6 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
     aSeries_ = dt / ((R20 + R21) * C20);
   }
   const double a20 = a20_, a21 = a21_;
-  double& out = next[stateIndex_];
   switch (type_) {
     case kAnalogue: {
       const double Vd = vDiode.Value() + Vb;
@@ -290,9 +295,6 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
         const double a = aSeries_;
         out = active ? (x + Vb * a20) / (1 + a20) : (x + Vcc * a) / (1 + a);
       }
-      break;
-    case kDigitalFilter:
-      out = Vb;
       break;
     case kODPType:
       out = active ? (x + Vb * a20) / (1 + a20 + a21) : x / (1 + a21);
