@@ -26,24 +26,10 @@
 #include "platform/core/Archive.h"
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/analysis/RecordingTransientReport.h"
+#include "tests/analysis/TutorialTimeDomain.h"
 #include "tests/models/VCOTestSupport.h"
 
 namespace {
-
-PLLManagerParts WithTimeSimulation() {
-  PLLManagerParts parts;
-  parts.timeSimulation = MakeSystemTimeSimulation;
-  return parts;
-}
-
-PLLContext Tutorial(const char* filter) {
-  PLLContext design;
-  design.SetTutorialDesign();
-  design.loopFilterType = FindLoopFilterType(filter);
-  design.SetResetLoopFilter(1);
-  design.SetResetOtherParameters(1);
-  return design;
-}
 
 // Stops the run at the first progress look after it started.
 class CancelAtOnce : public TimeSimulationProgress {
@@ -83,7 +69,7 @@ class TimeDomainSystem : public ::testing::Test {
   }
 
   SystemWorld world{WithTimeSimulation()};  // registers the filter types the design names
-  PLLContext design = Tutorial("CPP_2C");
+  PLLContext design = TutorialDesign("CPP_2C");
   RecordingTransientReport report;
   PLLTimeSimulation* td = nullptr;
 };

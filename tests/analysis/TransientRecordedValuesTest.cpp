@@ -8,9 +8,9 @@
 #include "analysis/PLLTimeSimulation.h"
 #include "design/PLLContext.h"
 #include "loopfilter/LoopFilterManager.h"
-#include "tests/analysis/HeadlessSystem.h"
 #include "tests/analysis/RecordingTransientReport.h"
 #include "tests/analysis/TransientTestLoop.h"
+#include "tests/analysis/TutorialTimeDomain.h"
 
 namespace {
 
@@ -127,24 +127,13 @@ struct TutorialCase {
 class RecordedTutorial : public ::testing::TestWithParam<TutorialCase> {};
 
 TEST_P(RecordedTutorial, TheTutorialStepRecordsWhatItDidBefore) {
-  PLLManagerParts parts;
-  parts.timeSimulation = MakeSystemTimeSimulation;
-  SystemWorld world(std::move(parts));
-  world.system.chipLibraryLookup = [](const std::string&) { return std::string("Veltronic"); };
-  PLLContext design;
-  design.SetTutorialDesign();
-  design.loopFilterType = FindLoopFilterType(GetParam().filter);
-  design.SetResetLoopFilter(1);
-  design.SetResetOtherParameters(1);
-  world.system.ApplyContext(&design);
-  world.system.ConnectDataSources();
+  TutorialTimeDomain tutorial(GetParam().filter);
+  ASSERT_TRUE(tutorial.Complete());
   RecordingTransientReport report;
-  world.system.SetReportSink(&report);
-  auto* td = dynamic_cast<PLLTimeSimulation*>(world.system.FindChild("TimeDomain"));
-  ASSERT_NE(nullptr, td);
-  ASSERT_NE(nullptr, world.system.GetLoopFilterManager()->GetFilter());
+  tutorial.world.system.SetReportSink(&report);
+  PLLTimeSimulation* td = tutorial.td;
   td->Calculate(nullptr, 1);
-  ASSERT_EQ(std::string::npos, world.Log().find("Error")) << world.Log();
+  ASSERT_EQ(std::string::npos, tutorial.world.Log().find("Error")) << tutorial.world.Log();
   ExpectCaptured(GetParam().before, td->Run(), report.lock);
   if (HasFailure()) Print(GetParam().filter, td->Run(), report.lock);
 }
