@@ -222,6 +222,14 @@ void PLLTimeSimulation::AddParameterRows(EdListRows* list, int parent) {
                          &s.enableFastlock, &s.rampFsk,  &s.fskDev,       &s.fskDevOffset,   &s.fskDeviation,
                          &s.rampAnalysis,   &s.rampNo,   &s.skipStart,    &s.skipEnd};
   for (ELVariable* p : after) add(*p, groupRow_);
+  // The numbers the user types, each checked by CheckUpdate; the others are derived from them or taken
+  // from the VCO. A setting read from a design file comes with its own flags, so this follows the read.
+  for (ELDouble* p : {&s.startFrequency, &s.newFrequency, &s.stopTime, &s.maxTimeStep, &s.bscDiv, &s.timeout,
+                      &s.slTimeout, &s.alcTimeout, &s.bandSelectTime, &s.deviationPP, &s.dataRate,
+                      &s.phaseValue, &s.clk1, &s.clk2, &s.nSteps, &s.dev, &s.devOffset, &s.clk2B, &s.nStepsB,
+                      &s.devB, &s.devOffsetB, &s.delayStartWord, &s.fskDev, &s.fskDevOffset, &s.rampNo,
+                      &s.skipStart, &s.skipEnd})
+    p->SetEditable(1);
   UpdateParameterRows();
 }
 

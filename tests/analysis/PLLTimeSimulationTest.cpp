@@ -604,6 +604,21 @@ TEST_F(ModulationSystem, RowsFollowTheTypeAndTheModulationKind) {
   EXPECT_TRUE(Listed().empty());
 }
 
+// The numbers a user sets the run by open a box when clicked in the list (their cells are editable); the
+// ones derived from the register words stay read-only, as CheckUpdate refuses them.
+TEST_F(ModulationSystem, TheNumbersTheUserSetsCanBeTypedAndTheDerivedOnesCannot) {
+  TimeDomainSettings& s = S();
+  auto editable = [](ELDouble& p) {
+    const auto* cell = p.GetRow() ? dynamic_cast<ELStringSubItem*>(p.GetRow()->GetSubItem(1)) : nullptr;
+    return cell && (cell->GetFlags() & ELStringView::kEditable) != 0;
+  };
+  for (ELDouble* p : {&s.startFrequency, &s.newFrequency, &s.stopTime, &s.maxTimeStep, &s.deviationPP,
+                      &s.dataRate, &s.clk1, &s.dev, &s.delayStartWord, &s.rampNo})
+    EXPECT_TRUE(editable(*p)) << p->GetName();
+  for (ELDouble* p : {&s.rampDev, &s.rampTime, &s.modPeriod, &s.modFreq, &s.delay, &s.phaseDeviation})
+    EXPECT_FALSE(editable(*p)) << p->GetName();
+}
+
 TEST_F(ModulationSystem, AFastRampWithUnequalExcursionsRunsAndWarns) {
   Choose(S().typeChoice, "Modulation", 5);
   Choose(S().modulation, "Fast Ramp", 6);
