@@ -160,7 +160,7 @@ void PLLTimeSimulation::RebuildTypeChoices() {
   if (!offered) type = fixed ? TimeDomainSettings::kPowerOn : TimeDomainSettings::kFreqChange;
   settings_.typeChoice.SetChoices(list.data(), static_cast<int>(list.size()), type);
   settings_.type = type;
-  settings_.newFrequency.Rename(type == TimeDomainSettings::kFreqChange ? "New Frequency" : "Frequency");
+  settings_.NameNewFrequency();
 }
 
 void PLLTimeSimulation::RebuildModulationChoices() {
@@ -240,7 +240,7 @@ void PLLTimeSimulation::SetRowExpanded(int state) {
 void PLLTimeSimulation::UpdateParameterRows() {
   TimeDomainSettings& s = settings_;
   const int type = settings_.type;
-  s.newFrequency.Rename(type == TimeDomainSettings::kFreqChange ? "New Frequency" : "Frequency");
+  s.NameNewFrequency();
   if (!rows_ || groupRow_ < 0) return;
   if (EdListRow* group = rows_->FindRow(groupRow_)) group->SetVisible(IsEnabled());
   s.startFrequency.SetVisible(type == TimeDomainSettings::kFreqChange);

@@ -345,6 +345,42 @@ TEST_F(TimeDomainSystem, TheSettingsTravelWithTheSystemBody) {
   EXPECT_NE(std::string::npos, text.find("Type=Powerup")) << text;
 }
 
+// A damaged record whose stored type (Power On) and "Type" choice (Freq Change) disagree: after the first
+// read both say Freq Change and the frequency it ends on is named for it, so the list, the recalculation
+// and the next save cannot pull them apart again, and three saves write one text.
+TEST_F(TimeDomainSystem, AStoredTypeAndChoiceThatDisagreeAgreeAfterTheFirstReadAndSavesStayTheSame) {
+  ASSERT_EQ("Freq Change", S().typeChoice.GetCurrentText());
+  S().type = TimeDomainSettings::kPowerOn;
+  platform::Archive damaged = platform::Archive::ForStoring("design.pll");
+  world.system.Serialize(damaged);
+  std::vector<std::uint8_t> bytes = damaged.Bytes();
+  std::vector<std::vector<std::uint8_t>> saves;
+  for (int save = 1; save <= 3; ++save) {
+    SCOPED_TRACE(save);
+    SystemWorld other{WithTimeSimulation()};
+    other.system.chipLibraryLookup = [](const std::string&) { return std::string("Veltronic"); };
+    platform::Archive in = platform::Archive::FromBytes(bytes, "design.pll");
+    other.system.Serialize(in);
+    auto* loaded = dynamic_cast<PLLTimeSimulation*>(other.system.FindChild("TimeDomain"));
+    ASSERT_NE(nullptr, loaded);
+    TimeDomainSettings& s = loaded->Settings();
+    EXPECT_EQ(TimeDomainSettings::kFreqChange, s.type);
+    EXPECT_EQ("New Frequency", s.newFrequency.GetName());
+    // What the program does before the next save: the list shows the rows, the design recalculates.
+    EdListRows rows;
+    loaded->AddParameterRows(&rows, -1);
+    loaded->Calculate(nullptr, 1);
+    EXPECT_EQ(TimeDomainSettings::kFreqChange, s.type);
+    EXPECT_EQ("New Frequency", s.newFrequency.GetName());
+    platform::Archive out = platform::Archive::ForStoring("design.pll");
+    other.system.Serialize(out);
+    bytes = out.Bytes();
+    saves.push_back(bytes);
+  }
+  EXPECT_EQ(saves[0], saves[1]);
+  EXPECT_EQ(saves[1], saves[2]);
+}
+
 }  // namespace
 
 namespace {
