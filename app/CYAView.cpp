@@ -25,6 +25,7 @@
 #include "platform/core/DrawContext.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
+#include "platform/core/RecordingDrawContext.h"
 #include "platform/gui/ClipboardPicture.h"
 #include "platform/gui/FeedbackLayer.h"
 #include "platform/gui/Printing.h"
@@ -135,6 +136,12 @@ bool CYAViewDelegate::WithClientContext(const std::function<void(platform::DrawC
   view_.PrepareContext(dc);
   draw(dc);
   return true;
+}
+
+void CYAViewDelegate::LogicalToDevice(DrawRect& r) {
+  platform::RecordingDrawContext mapping;
+  view_.PrepareContext(mapping);
+  r = DeviceBox(mapping, r);
 }
 
 void CYAViewDelegate::InvalidateRect(const DrawRect* deviceRect, bool) {

@@ -39,6 +39,8 @@ class CYAViewDelegate : public ViewDelegate, public InPlaceBoxEditors {
   int CanEditObjects() override { return 1; }
   void PrepareDC(platform::DrawContext& dc) override;
   bool WithClientContext(const std::function<void(platform::DrawContext&)>& draw) override;
+  // The view's mapping alone, without a painter: a recalculation invalidates its plots once a trace.
+  void LogicalToDevice(DrawRect& r) override;
   void InvalidateRect(const DrawRect* deviceRect, bool erase) override;
   void InvalidateAll() override;
   DocDelegate* GetDocDelegate() override;

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -144,6 +145,9 @@ void YARichEditView::ContentChanged() {
   // recalculation changes only the paragraphs whose figures moved.
   if (!document_.readOnly || dpi != shownDpi_ || !UpdateTextDocument(shown_, content, *document(), dpi))
     FillTextDocument(content, *document(), dpi);
+  // A block's layout keeps its shaped glyphs: every repaint of a page would otherwise shape its text anew.
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    if (QTextLayout* layout = block.layout()) layout->setCacheEnabled(true);
   shown_ = content;
   shownDpi_ = dpi;
   // The view's own cursor is carried along by the text filled in at it and ends after the last line; left

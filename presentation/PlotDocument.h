@@ -9,6 +9,7 @@
 #include "dataflow/YADataUser.h"
 #include "foundation/Slist.h"
 #include "platform/core/Commands.h"
+#include "platform/core/DrawContext.h"
 #include "presentation/AxisSettings.h"
 #include "presentation/PlotMarker.h"
 #include "presentation/RectPlotAxis.h"
@@ -211,6 +212,11 @@ class PlotDocument : public platform::CommandTarget, public YADataUser {
   void DrawLegend(platform::DrawContext& dc);
   void DrawGrid(platform::DrawContext& dc);
   void DrawAxes(platform::DrawContext& dc);
+
+  // What an edit seldom changes, below the traces (grid, axes, tick labels) and above them (title, legend):
+  // a screen keeps their pixels while they draw the same.
+  platform::DrawLayer belowTraces_;
+  platform::DrawLayer aboveTraces_;
 };
 
 // Colours of trace i of a plot, by i mod 10.

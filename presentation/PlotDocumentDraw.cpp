@@ -325,15 +325,19 @@ void PlotDocument::DrawLegend(platform::DrawContext& dc) {
 
 void PlotDocument::Draw(platform::DrawContext& dc) {
   if (!plotEnabled) return;
-  if (gridShown) DrawGrid(dc);
-  DrawAxes(dc);
+  dc.DrawCached(belowTraces_, [this](platform::DrawContext& below) {
+    if (gridShown) DrawGrid(below);
+    DrawAxes(below);
+  });
   DrawTraces(dc);
   DrawNotes(dc);
-  if (titleShown) {
-    dc.SetFont(TitleFont());
-    dc.SetTextColour(0);
-    dc.DrawText(titleX, titleY, title, platform::TextAlign::Centre | platform::TextAlign::Bottom);
-  }
-  DrawLegend(dc);
+  dc.DrawCached(aboveTraces_, [this](platform::DrawContext& above) {
+    if (titleShown) {
+      above.SetFont(TitleFont());
+      above.SetTextColour(0);
+      above.DrawText(titleX, titleY, title, platform::TextAlign::Centre | platform::TextAlign::Bottom);
+    }
+    DrawLegend(above);
+  });
   if (markerEnabled) marker.Draw(dc);
 }

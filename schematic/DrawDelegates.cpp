@@ -25,13 +25,15 @@ void ViewDelegate::DrawObjectNow(DrawObject& object) {
   WithClientContext([&object](platform::DrawContext& dc) { object.Draw(dc, false); });
 }
 
+DrawRect ViewDelegate::DeviceBox(const platform::DrawContext& dc, const DrawRect& logical) {
+  const platform::DevicePoint a = dc.ToDevice(logical.left, logical.top);
+  const platform::DevicePoint b = dc.ToDevice(logical.right, logical.bottom);
+  return DrawRect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                  static_cast<int>(std::ceil(b.x)), static_cast<int>(std::ceil(b.y))}
+      .Normalised();
+}
+
 void ViewDelegate::LogicalToDevice(DrawRect& r) {
   const DrawRect logical = r;
-  WithClientContext([&r, &logical](platform::DrawContext& dc) {
-    const platform::DevicePoint a = dc.ToDevice(logical.left, logical.top);
-    const platform::DevicePoint b = dc.ToDevice(logical.right, logical.bottom);
-    r = DrawRect{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
-                 static_cast<int>(std::ceil(b.x)), static_cast<int>(std::ceil(b.y))}
-            .Normalised();
-  });
+  WithClientContext([&r, &logical](platform::DrawContext& dc) { r = DeviceBox(dc, logical); });
 }

@@ -45,6 +45,8 @@ class ViewDelegate {
   virtual void InvalidateObject(DrawObject& object);
   // Converts in place to device pixels through a prepared context, normalised.
   virtual void LogicalToDevice(DrawRect& r);
+  // The whole device pixels that hold a logical rectangle under the context's mapping, normalised.
+  static DrawRect DeviceBox(const platform::DrawContext& dc, const DrawRect& logical);
   virtual int CanEditObjects() = 0;
   // Sets the host's mapping (origin, extents, zoom) on a context of its window.
   virtual void PrepareDC(platform::DrawContext& dc) = 0;

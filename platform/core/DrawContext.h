@@ -2,12 +2,31 @@
 // onto a device that a backend (the screen, an image, SVG, PDF, the printer, a recording) stands for.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/DrawTypes.h"
 
 namespace platform {
+
+// What a backend kept of a layer that an object draws again and again (a plot's grid, tick labels and
+// titles), so that the same drawing again costs a copy of pixels. The object that draws the layer holds it;
+// a copy of the object starts with nothing kept.
+class DrawLayer {
+ public:
+  struct Kept {
+    virtual ~Kept() = default;
+  };
+  DrawLayer() = default;
+  DrawLayer(const DrawLayer&) {}
+  DrawLayer& operator=(const DrawLayer&) {
+    kept.reset();
+    return *this;
+  }
+  std::unique_ptr<Kept> kept;
+};
 
 // The mapping puts a logical rectangle onto a device rectangle, y flipped so
 // that logical y grows upward; text stands upright (or at its font's angle)
@@ -91,8 +110,17 @@ class DrawContext {
   virtual void SetClipRect(const LogicalRect& r) = 0;
   virtual void ClearClip() = 0;
 
+  // Draws what `draw` draws on this context, state included. A backend that keeps pixels may lay down what
+  // it kept in `layer` instead, when `draw` makes the very same calls from the same state and mapping as the
+  // last time; `draw` may run more than once and draws the same each time. By default (and in the
+  // recording context) it simply draws.
+  virtual void DrawCached(DrawLayer& layer, const std::function<void(DrawContext&)>& draw);
+
  protected:
   void SetCurrentPoint(const LogicalPoint& p) { current_ = p; }
+  // Mapping, pen, brush, font, colours, background mode and current point as another context has them; a
+  // backend brings its device along itself.
+  void CopyStateFrom(const DrawContext& other);
 
  private:
   // device = (x * sx + ox, y * sy + oy), sy < 0 for y up

@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace platform::gui {
 
@@ -83,6 +85,8 @@ QPolygonF LogicalPolygon(const std::vector<LogicalPoint>& points) {
 
 QRectF LogicalRectF(const LogicalRect& r) { return QRectF(r.left, r.bottom, r.Width(), r.Height()); }
 
+QBrush ToQBrush(const Brush& b) { return b.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(b.colour)); }
+
 }  // namespace
 
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -149,7 +153,7 @@ void QPainterDrawContext::SetPen(const Pen& pen) {
 
 void QPainterDrawContext::SetBrush(const Brush& brush) {
   DrawContext::SetBrush(brush);
-  painter_.setBrush(brush.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.colour)));
+  painter_.setBrush(ToQBrush(brush));
 }
 
 void QPainterDrawContext::SetFont(const Font& font) {
@@ -160,21 +164,47 @@ void QPainterDrawContext::SetFont(const Font& font) {
 const QPainterDrawContext::SizedFont& QPainterDrawContext::Sized() const {
   if (sizedValid_) return sized_;
   const Font& font = GetFont();
+  const double cellPixels = font.height / UnitsPerPixelY();
+  const QPaintDevice* device = painter_.device();
+  // Sizing a font measures it twice; a plot changes fonts a few times a repaint, to the same few. What was
+  // measured is kept per font, cell, resolution and the application font that fonts start from; no font
+  // object is kept, to outlive the application.
+  struct Measured {
+    int pixelSize;
+    double scale, ascent, descent, averageWidth;
+    std::shared_ptr<QHash<QString, double>> widths;
+  };
+  thread_local std::unordered_map<std::string, Measured> measured;
   QFont f = QGuiApplication::font();
+  std::string key = font.family;
+  key += static_cast<char>((font.bold ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0));
+  const double numbers[] = {cellPixels, device ? double(device->logicalDpiX()) : 0.0,
+                            device ? double(device->logicalDpiY()) : 0.0};
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  const std::size_t application = qHash(f);
+  key.append(reinterpret_cast<const char*>(&application), sizeof application);
   if (!font.family.empty()) f.setFamily(QString::fromStdString(font.family));
   f.setBold(font.bold);
   f.setItalic(font.italic);
   f.setUnderline(font.underline);
+  if (const auto known = measured.find(key); known != measured.end()) {
+    const Measured& m = known->second;
+    f.setPixelSize(m.pixelSize);
+    sized_ = {f, m.scale, m.ascent, m.descent, m.averageWidth, m.widths};
+    sizedValid_ = true;
+    return sized_;
+  }
+  if (measured.size() >= kMaxMeasuredFonts) measured.clear();
   // The em that gives the wanted cell, from the family's proportions at a
   // reference size; then the whole pixel size nearest to it, and a scale that
   // makes up the rest, so the cell is exact at every zoom.
   constexpr int kReference = 100;
   f.setPixelSize(kReference);
   const QFontMetricsF reference(f, painter_.device());
-  const double cellPixels = font.height / UnitsPerPixelY();
   const double referenceCell = reference.ascent() + reference.descent();
   const double em = referenceCell > 0 ? cellPixels * kReference / referenceCell : cellPixels;
-  f.setPixelSize(std::clamp(static_cast<int>(std::lround(em)), 1, 4096));
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(em)), 1, 4096);
+  f.setPixelSize(pixelSize);
   const QFontMetricsF m(f, painter_.device());
   const double cell = m.ascent() + m.descent();
   sized_.font = f;
@@ -183,6 +213,8 @@ const QPainterDrawContext::SizedFont& QPainterDrawContext::Sized() const {
   sized_.descent = m.descent();
   sized_.averageWidth = m.averageCharWidth();
   sized_.widths = WidthsOf(f, painter_.device());
+  measured.emplace(std::move(key), Measured{pixelSize, sized_.scale, sized_.ascent, sized_.descent,
+                                            sized_.averageWidth, sized_.widths});
   sizedValid_ = true;
   return sized_;
 }
@@ -194,6 +226,28 @@ double QPainterDrawContext::Advance(const SizedFont& font, const QString& text) 
   const double w = QFontMetricsF(font.font, painter_.device()).horizontalAdvance(text);
   widths.insert(text, w);
   return w;
+}
+
+QPointF QPainterDrawContext::TextOffset(const SizedFont& f, double w, unsigned align) {
+  double dx = 0, dy = 0;
+  if (align & TextAlign::Centre)
+    dx = -w / 2;
+  else if (align & TextAlign::Right)
+    dx = -w;
+  if (align & TextAlign::Top)
+    dy = f.ascent;
+  else if (align & TextAlign::Bottom)
+    dy = -f.descent;
+  else if (align & TextAlign::Middle)
+    dy = (f.ascent - f.descent) / 2;
+  return {dx, dy};
+}
+
+void QPainterDrawContext::TakeState(const DrawContext& from) {
+  CopyStateFrom(from);
+  sizedValid_ = false;
+  ApplyPen();
+  painter_.setBrush(ToQBrush(GetBrush()));
 }
 
 void QPainterDrawContext::LineTo(double x, double y) {
@@ -283,17 +337,8 @@ void QPainterDrawContext::DrawText(double x, double y, const std::string& text, 
   const QString s = QString::fromStdString(text);
   // Offsets in font pixels along the text's own axes, before scale and turn.
   const double w = Advance(f, s);
-  double dx = 0, dy = 0;
-  if (align & TextAlign::Centre)
-    dx = -w / 2;
-  else if (align & TextAlign::Right)
-    dx = -w;
-  if (align & TextAlign::Top)
-    dy = f.ascent;
-  else if (align & TextAlign::Bottom)
-    dy = -f.descent;
-  else if (align & TextAlign::Middle)
-    dy = (f.ascent - f.descent) / 2;
+  const QPointF offset = TextOffset(f, w, align);
+  const double dx = offset.x(), dy = offset.y();
   const DevicePoint p = ToDevice(x, y);
   painter_.save();
   painter_.translate(p.x, p.y);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
+#include <QPointF>
 #include <QString>
 #include <memory>
 
@@ -48,13 +49,16 @@ class QPainterDrawContext : public DrawContext {
   void DrawBitmap(const Bitmap& bitmap, const LogicalRect& r) override;
   void SetClipRect(const LogicalRect& r) override;
   void ClearClip() override;
+  // On a raster device the layer's pixels are kept and laid down again while its calls stay the same; on
+  // vector devices (SVG, PDF, the printer) it is drawn.
+  void DrawCached(DrawLayer& layer, const std::function<void(DrawContext&)>& draw) override;
 
   QPainter& Painter() { return painter_; }
   // A path or region in device coordinates of the current mapping.
   QPainterPath DevicePath(const Path& path) const;
   QPainterPath DevicePath(const Region& region) const;
 
- private:
+ protected:
   // The font at a whole pixel size near the wanted one, and the factor that
   // scales it to the exact cell height.
   struct SizedFont {
@@ -66,6 +70,12 @@ class QPainterDrawContext : public DrawContext {
   const SizedFont& Sized() const;
   // The text's advance in font pixels, measured once per font and device resolution.
   double Advance(const SizedFont& font, const QString& text) const;
+  // Where a text `width` font pixels wide starts, in font pixels from its point along its own axes.
+  static QPointF TextOffset(const SizedFont& font, double width, unsigned align);
+  // The other context's drawing state, set on this one's painter as well.
+  void TakeState(const DrawContext& from);
+
+ private:
   void ApplyPen();
   QRectF DeviceRectF(const LogicalRect& r) const;
 

@@ -87,6 +87,35 @@ TEST(PlotRender, KnownTraceLandsWhereItsValuesSay) {
   EXPECT_NE(svg.find("#ff0000"), std::string::npos);  // the red trace
 }
 
+// A plot keeps the pixels of its grid, axes, title and legend between repaints: drawn again after its title,
+// grid and axis range change, it shows what a plot drawn afresh with them shows.
+TEST(PlotRender, RedrawnAfterAChangeShowsWhatAFreshPlotShows) {
+  PlotWorld w;
+  RegisterPlotObjectMakers();
+  YARealResult* line = w.system->Add("Line");
+  std::vector<double> values;
+  for (int i = 0; i <= 10; ++i) values.push_back(i);
+  FillCurve(line, new YALinearRange(0, 10, 11), values, 3);
+  YADrawOptions options;
+  options.docDelegate = &w.sheet;
+  w.sheet.view = nullptr;
+  PlotDocContext kept(options, "System.Line", "Line", 0);
+  PlotDocContext fresh(options, "System.Line", "Line", 0);
+  for (PlotDocContext* plot : {&kept, &fresh}) plot->SetFrameRect({0, 600, 800, 0});
+  for (double ratio : {1.0, 2.0}) {
+    const QImage before = Render(kept, 800, 600, ratio);
+    for (PlotDocContext* plot : {&kept, &fresh}) {
+      PlotDocument& doc = *plot->plotDoc;
+      doc.SetTitle(ratio > 1 ? "Line again" : "A longer title");
+      doc.gridShown = ratio > 1;
+      doc.yAxis.SetLinearRange(0, ratio > 1 ? 10 : 20, 0, 4, 0);
+    }
+    const QImage after = Render(kept, 800, 600, ratio);
+    EXPECT_NE(after, before) << ratio;
+    EXPECT_EQ(after, Render(fresh, 800, 600, ratio)) << ratio;
+  }
+}
+
 TEST(PlotRender, TutorialPlotsAt100And200Percent) {
   TutorialPlots t;
   ASSERT_TRUE(t.Complete());
