@@ -145,6 +145,38 @@ TEST_F(LoopFilterPage, PrevAndNextStepThroughTheListShowingEachSymbolAndItsDescr
   EXPECT_EQ(Shown(), "CPA_FBPPFQ");
 }
 
+// A re-configured design on a topology never offered for a new design, with no op-amp library named: the
+// page opens on that topology's symbol with the shipped op amps listed, and leaving it untouched leaves the
+// design's topology, op-amp names and record as they came; stepping to another topology is kept.
+TEST_F(LoopFilterPage, AReconfiguredDesignKeepsItsOwnTopologyAndOpAmpAndRenders) {
+  design.SetReconfiguring(1);
+  design.loopFilterType = FindLoopFilterType("CPP_2C_RX");
+  design.opAmpLibraryFile.clear();
+  design.opAmpModelName = "ideal";
+  Open();
+  page->resize(page->minimumSize());
+  EXPECT_EQ(Shown(), "CPP_2C_RX");
+  EXPECT_EQ(SheetSymbol(), "CPP_2C_RX");
+  EXPECT_EQ(Item<QLabel>(3072)->text().toStdString(), FindLoopFilterType("CPP_2C_RX").description);
+  EXPECT_TRUE(Item<QPushButton>(3046)->isEnabled());
+  EXPECT_FALSE(Item<QComboBox>(3097)->currentText().isEmpty());
+  EXPECT_TRUE(guitest::SaveRenders(page.get(), "wizard-loop-filter-page-reconfigured"));
+  page->validateOnLeave = 1;
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(design.loopFilterType.name, "CPP_2C_RX");
+  EXPECT_EQ(design.opAmpLibraryFile, "");
+  EXPECT_EQ(design.opAmpModelName, "ideal");
+  EXPECT_EQ(design.opAmpLibraryData, nullptr);
+
+  page->OnSetActive();
+  EXPECT_EQ(Shown(), "CPP_2C_RX");
+  wizardtest::Click(Item<QPushButton>(3046));
+  EXPECT_EQ(Shown(), "CPP_2C");
+  page->validateOnLeave = 1;
+  ASSERT_TRUE(page->OnKillActive());
+  EXPECT_EQ(design.loopFilterType.name, "CPP_2C");
+}
+
 // The differential switched design: the wider sheet, and "Diff_SWR1" drawn as a passive choice.
 TEST_F(LoopFilterPage, DiffSWR1ShowsWithoutOpAmpControlsOnTheWideSheetAndRenders) {
   Chip().SpeedupTypes = PLLChipData::FL_DIFF_SWR1_8xBW;
