@@ -35,7 +35,7 @@ class VectorSampler {
   // interval is inline; only the close of an interval is a call.
   void AddMinMaxX(double x) {
     lastX = x;
-    if (x >= intervalEnd) CloseIntervals(x);
+    if (!(x < intervalEnd)) CloseIntervals(x);
   }
   void AddMinMaxY(int channel, double y) {
     if (channel < 0 || channel >= channelCount) return;
