@@ -373,11 +373,7 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
 
 // Out of the loop's way: a thinned run is short.
 [[gnu::noinline]] void TimeSimulationRun::RecordThinned(double t, bool keep, const double (&y)[6]) {
-  if (keep)
-    sampler_.AddXKeep(t);
-  else
-    sampler_.AddX(t);
-  for (int c = 0; c < 6; ++c) sampler_.SetY(c, y[c]);
+  sampler_.AddRow(t, keep, y);
 }
 
 [[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep) {
