@@ -22,13 +22,6 @@ std::int64_t ClampToInt64(double x, std::int64_t high) {
   return static_cast<std::int64_t>(x);
 }
 
-// The state is a handful of values the step has just written one by one: a block copy would read them
-// back in wide loads, which must wait for those writes to land, on every pass.
-[[gnu::optimize("no-tree-loop-distribute-patterns", "no-tree-vectorize")]] void CopyState(
-    const Vector<double>& from, Vector<double>& to) {
-  for (int i = 0; i < from.n; ++i) to.data[i] = from.data[i];
-}
-
 }  // namespace
 
 void AutocalTiming::ComputeTime(double fPD) {
@@ -380,11 +373,7 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
 
 // Out of the loop's way: a thinned run is short.
 [[gnu::noinline]] void TimeSimulationRun::RecordThinned(double t, bool keep, const double (&y)[6]) {
-  if (keep)
-    sampler_.AddXKeep(t);
-  else
-    sampler_.AddX(t);
-  for (int c = 0; c < 6; ++c) sampler_.SetY(c, y[c]);
+  sampler_.AddRow(t, keep, y);
 }
 
 [[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep) {
@@ -529,7 +518,7 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
     if (rejected) {
       forced = context.retryStep;
     } else {
-      CopyState(state_, saved_);
+      std::copy(state_.data, state_.data + state_.n, saved_.data);
       if (context.pdState == IntegrationContext::kResetPulse && context.resetPulseEnd > t_)
         forced = context.resetPulseEnd - t_;
     }

@@ -29,13 +29,22 @@ class VectorSampler {
   // As AddX, and the point written now stays: the next step always opens a new slot.
   int AddXKeep(double x);
   void SetY(int channel, double y);
+  // AddX (or, with keep, AddXKeep), then SetY(c, y[c]) for the first K channels, in one call.
+  template <int K>
+  int AddRow(double x, bool keep, const double (&y)[K]) {
+    const int added = keep ? AddXKeep(x) : AddX(x);
+    if (dropped) return added;
+    const int n = std::min(K, channelCount);
+    for (int c = 0; c < n; ++c) (*channels[c])[index] = y[c];
+    return added;
+  }
 
   // Interval mode, per step: AddMinMaxX, then AddMinMaxY for every channel. The vectors must hold
   // 2 · (n + 1) values. Both run on every step of a long simulation, so the step inside the open
   // interval is inline; only the close of an interval is a call.
   void AddMinMaxX(double x) {
     lastX = x;
-    if (x >= intervalEnd) CloseIntervals(x);
+    if (!(x < intervalEnd)) CloseIntervals(x);
   }
   void AddMinMaxY(int channel, double y) {
     if (channel < 0 || channel >= channelCount) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "analysis/PLLTimeSimulation.h"
@@ -123,6 +124,8 @@ struct TutorialCase {
   const char* filter;
   Captured before;
 };
+
+void PrintTo(const TutorialCase& c, std::ostream* os) { *os << c.filter; }
 
 class RecordedTutorial : public ::testing::TestWithParam<TutorialCase> {};
 
