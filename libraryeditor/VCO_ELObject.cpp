@@ -49,7 +49,7 @@ constexpr NamedId kIds[] = {
     {"Output Type", VCO_ELObject::kOutputType},
     {"Pout", VCO_ELObject::kLeesonFigure},
     {"NF", VCO_ELObject::kLeesonFigure},
-    {"QLoaded", VCO_ELObject::kLeesonFigure},
+    {"QLoaded", VCO_ELObject::kLoadedQKey},
     {"Qloaded", VCO_ELObject::kLeesonFigure},
     {"LeesonFreq", VCO_ELObject::kLeesonFigure},
 };
@@ -226,6 +226,18 @@ int VCO_ELObject::OnParameterChanged(int id) {
     case kPNLevel:
     case kAtFrequency:
     case kLeesonFigure:
+      UpdatePhaseNoiseModel();
+      Changed(4);
+      return 1;
+    case kLoadedQKey:
+      // The program takes the Q from "Qloaded" where it is given: a Q typed under the other spelling is
+      // carried there, else the graph and the saved model would keep the old Q.
+      if (InUse("QLoaded") && InUse("Qloaded")) {
+        const bool was = loading_;
+        loading_ = true;
+        Number("Qloaded")->SetValue(ValueOf("QLoaded"), 1);
+        loading_ = was;
+      }
       UpdatePhaseNoiseModel();
       Changed(4);
       return 1;

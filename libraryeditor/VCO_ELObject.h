@@ -52,6 +52,7 @@ class VCO_ELObject : public ELObject {
     kSpecType,
     kOutputType,
     kLeesonFigure,  // each figure of the resonator (Leeson) noise form
+    kLoadedQKey,    // "QLoaded": chooses the resonator form; the Q itself is read from "Qloaded"
   };
   static constexpr int kEmptyRows = 10;
 

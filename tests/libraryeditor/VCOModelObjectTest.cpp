@@ -180,6 +180,21 @@ TEST_F(VCOModelObjectTest, AResonatorFigureTypedInTheListIsTakenAndWritten) {
   EXPECT_NE(Written(*object).find("QLoaded = 1\nQloaded = 40\n"), std::string::npos);
 }
 
+// A Q typed under the spelling that chooses the form is the Q the graph shows and the program reads, also
+// where the model gives both spellings (as the sample resonator models do).
+TEST_F(VCOModelObjectTest, AQTypedUnderEitherSpellingIsTheQTheProgramReads) {
+  auto object =
+      Object("VCO",
+             ".model L\nKv = 25M\nV0 = 2.5\nF0 = 900M\nQLoaded = 20\nQloaded = 20\nPout = 5\nNF = 7\n"
+             "LeesonFreq = 900M\n.endmodel\n");
+  ELDouble* q = object->Number("QLoaded");
+  ASSERT_NE(q, nullptr);
+  EXPECT_NE(q->SetValueChecked(45, 1, 1), 0);
+  EXPECT_DOUBLE_EQ(object->PhaseNoiseModel().fcor, 900e6 / (2 * 45));
+  const std::string text = Written(*object);
+  EXPECT_DOUBLE_EQ(ReadVCO(text).phaseNoise.loadedQ.value, 45) << text;
+}
+
 TEST_F(VCOModelObjectTest, ATwoPointModelWritesItsPointsAndReadsBackAsTwoPoint) {
   auto object = Object("VCO", ".model TP\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n");
   EXPECT_EQ(object->GetTuningLaw(), VCO_ELObject::TWOPOINT);
