@@ -52,4 +52,28 @@ TEST(RichPageViewScroll, ANewReportKeepsTheSameLinesInView) {
   EXPECT_EQ(view.verticalScrollBar()->maximum(), view.verticalScrollBar()->value());
 }
 
+// A report page behind the others takes the new text when it is shown, at the lines it was scrolled to.
+TEST(RichPageViewScroll, APageBehindShowsTheNewReportAtTheSameLines) {
+  YARichEditDoc doc;
+  YARichEditView view(doc);
+  view.SetDeferredWhileHidden(true);
+  view.resize(300, 120);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  RichTextReport first(RichTextReport::kGrowth);
+  ShowReportText(Report(first, "line"), doc);
+  QApplication::processEvents();
+  view.ScrollLines(31);
+  ASSERT_TRUE(TopText(view).startsWith("line 30"));
+  view.hide();
+
+  RichTextReport second(RichTextReport::kGrowth);
+  ShowReportText(Report(second, "row"), doc);
+  EXPECT_TRUE(view.document()->findBlockByNumber(31).text().startsWith("line 30")) << "laid out while behind";
+  view.show();
+  QApplication::processEvents();
+  EXPECT_EQ(31, view.GetFirstVisibleLine());
+  EXPECT_TRUE(TopText(view).startsWith("row 30"));
+}
+
 }  // namespace
