@@ -25,15 +25,20 @@ QString TopText(YARichEditView& view) {
   return view.document()->findBlock(view.cursorForPosition(QPoint(1, 2)).position()).text();
 }
 
-TEST(RichPageViewScroll, ANewReportKeepsTheSameLinesInView) {
-  YARichEditDoc doc;
-  YARichEditView view(doc);
+// The view shown with a first report of 80 lines.
+void ShowFirstReport(YARichEditView& view, YARichEditDoc& doc) {
   view.resize(300, 120);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   RichTextReport first(RichTextReport::kGrowth);
   ShowReportText(Report(first, "line"), doc);
   QApplication::processEvents();
+}
+
+TEST(RichPageViewScroll, ANewReportKeepsTheSameLinesInView) {
+  YARichEditDoc doc;
+  YARichEditView view(doc);
+  ShowFirstReport(view, doc);
   ASSERT_GT(view.verticalScrollBar()->maximum(), 0);
   EXPECT_EQ(0, view.GetFirstVisibleLine());
 
@@ -57,12 +62,7 @@ TEST(RichPageViewScroll, APageBehindShowsTheNewReportAtTheSameLines) {
   YARichEditDoc doc;
   YARichEditView view(doc);
   view.SetDeferredWhileHidden(true);
-  view.resize(300, 120);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  RichTextReport first(RichTextReport::kGrowth);
-  ShowReportText(Report(first, "line"), doc);
-  QApplication::processEvents();
+  ShowFirstReport(view, doc);
   view.ScrollLines(31);
   ASSERT_TRUE(TopText(view).startsWith("line 30"));
   view.hide();
