@@ -23,6 +23,7 @@ void FrequencyAnalysis::ApplyContext(const PLLContext& ctx) {
                                    : (flags_ & ~AnalysisFlags::kTranslationLoop);
   modulus_ = ctx.modulus == 1 ? 0 : std::max(0, ctx.modulus);
   modulus2_ = std::max(0, ctx.modulus2);
+  const double stepBefore = analysisAt.GetIncrement();
   RefreshDividerLimits();
 
   PLLSpecifications* spec = host_ ? host_->GetSpecifications() : nullptr;
@@ -50,6 +51,12 @@ void FrequencyAnalysis::ApplyContext(const PLLContext& ctx) {
       analysisAt.SetValue(ctx.analysisFrequency, 1);
     else if (spec)
       analysisAt.SetValue(spec->GetDesignFrequency(), 1);
+    // The design's own step stays while it still moves along the channel grid, so that a re-configuration
+    // that keeps the channel plan changes nothing.
+    const double spacing = spec ? spec->GetChannelSpacing() : 0;
+    const double channels = spacing > 0 ? stepBefore / spacing : 0;
+    if (channels >= 1 && std::abs(channels - std::round(channels)) <= 1e-9 * channels)
+      analysisAt.SetStepIncrement(stepBefore);
     SyncDividerParameters(kAnalysisAt, ignored);
   }
 

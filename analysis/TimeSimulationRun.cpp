@@ -22,6 +22,13 @@ std::int64_t ClampToInt64(double x, std::int64_t high) {
   return static_cast<std::int64_t>(x);
 }
 
+// The state is a handful of values the step has just written one by one: a block copy would read them
+// back in wide loads, which must wait for those writes to land, on every pass.
+[[gnu::optimize("no-tree-loop-distribute-patterns", "no-tree-vectorize")]] void CopyState(
+    const Vector<double>& from, Vector<double>& to) {
+  for (int i = 0; i < from.n; ++i) to.data[i] = from.data[i];
+}
+
 }  // namespace
 
 void AutocalTiming::ComputeTime(double fPD) {
@@ -52,17 +59,6 @@ double LockTimeDetectors::Reported(int i, double end, double fPD) const {
     settled = previousLockDetect > lockDetectThreshold;
   }
   return (t > 0 && end - t > 3 / fPD && settled) ? t : 0;
-}
-
-void LockTimeDetectors::Update(double t, double e, double p, double v) {
-  for (int i = 0; i < 2; ++i) {
-    if (previousFrequency > frequencyTolerance[i] && e <= frequencyTolerance[i]) frequencyTime[i] = t;
-    if (previousPhase > phaseTolerance[i] && p <= phaseTolerance[i]) phaseTime[i] = t;
-  }
-  if (previousLockDetect < lockDetectThreshold && v >= lockDetectThreshold) lockDetectTime = t;
-  previousFrequency = e;
-  previousPhase = p;
-  previousLockDetect = v;
 }
 
 TimeSimulationRun::TimeSimulationRun() : twoPi_(8 * std::atan(1.0)) {}
@@ -117,7 +113,7 @@ void TimeSimulationRun::RestoreChipFastlock() { chip_->StartFastlock(fastlock); 
 
 void TimeSimulationRun::SetDivideValue(double N) {
   N_ = N;
-  divFrequency_ = vco_->GetMixedFrequency(vcoFrequency_) / N_;
+  mixedFrequency_ = vco_->GetMixedFrequency(vcoFrequency_);
   vco_->SetPhaseState(state_, N_ * divPhase_);
 }
 
@@ -165,7 +161,7 @@ void TimeSimulationRun::PrepareRun(const TimeSimulationInputs& in) {
       break;
   }
   vco_->SetMixing(in.mixing != 0, in.mixingOffset);
-  divFrequency_ = vco_->GetMixedFrequency(vcoFrequency_) / N_;
+  mixedFrequency_ = vco_->GetMixedFrequency(vcoFrequency_);
   divPhase_ = 0;
   upperVCO_ = std::max(N_ / maxStep_, 3 * (target_ + vcoFrequency_));
   SetupFastlockAndContext(in.type == TimeSimulationInputs::kModulation ? 1 : 0);
@@ -256,7 +252,8 @@ void TimeSimulationRun::ChangePDState(int s) {
   vco_->UpdateVoltageState(context, state_);
 }
 
-int TimeSimulationRun::AdvanceReference(double dt, int forced) {
+// The stepping loop runs these on every pass: inline, so that a pass makes no call of its own.
+[[gnu::always_inline]] inline int TimeSimulationRun::ReferenceBody(double dt, int forced) {
   int edge = 0;
   if (forced) {
     refPhase_ = 0;
@@ -274,11 +271,11 @@ int TimeSimulationRun::AdvanceReference(double dt, int forced) {
   return edge;
 }
 
-int TimeSimulationRun::AdvanceDivider(int forced) {
+[[gnu::always_inline]] inline int TimeSimulationRun::DividerBody(int forced) {
   vcoFrequency_ = vco_->GetFrequencyState(state_);
   if (!(vcoFrequency_ > 0 && vcoFrequency_ < upperVCO_))
     throw XRecalc(kErrorSimulation, "VCO frequency out of range");
-  divFrequency_ = vco_->GetMixedFrequency(vcoFrequency_) / N_;
+  mixedFrequency_ = vco_->GetMixedFrequency(vcoFrequency_);
   if (forced) {
     divPhase_ = divOffset_;
     divOffset_ = nextDivOffset_;
@@ -293,7 +290,7 @@ int TimeSimulationRun::AdvanceDivider(int forced) {
   return 1;
 }
 
-int TimeSimulationRun::ExecuteStep(double dt, int method, int trial) {
+[[gnu::always_inline]] inline int TimeSimulationRun::StepBody(double dt, int method, int trial) {
   context.stepLength = dt;
   context.stepStartTime = t_;
   if (dt <= 0) {
@@ -322,13 +319,13 @@ int TimeSimulationRun::ExecuteStep(double dt, int method, int trial) {
   }
   int u = 0;
   if (method == 0) {
-    u = (AdvanceDivider(0) ? 1 : 0) + (AdvanceReference(dt, 0) ? 2 : 0);
+    u = (DividerBody(0) ? 1 : 0) + (ReferenceBody(dt, 0) ? 2 : 0);
   } else if (method == 1) {
-    AdvanceDivider(1);
-    u = 1 + (AdvanceReference(dt, 0) ? 2 : 0);
+    DividerBody(1);
+    u = 1 + (ReferenceBody(dt, 0) ? 2 : 0);
   } else {
-    u = 2 + (AdvanceDivider(0) ? 1 : 0);
-    AdvanceReference(dt, 1);
+    u = 2 + (DividerBody(0) ? 1 : 0);
+    ReferenceBody(dt, 1);
   }
   t_ += dt;
   context.stepStartTime = t_;
@@ -365,6 +362,12 @@ int TimeSimulationRun::ExecuteStep(double dt, int method, int trial) {
   return 1;
 }
 
+int TimeSimulationRun::AdvanceReference(double dt, int forced) { return ReferenceBody(dt, forced); }
+
+int TimeSimulationRun::AdvanceDivider(int forced) { return DividerBody(forced); }
+
+int TimeSimulationRun::ExecuteStep(double dt, int method, int trial) { return StepBody(dt, method, trial); }
+
 double TimeSimulationRun::RefineDividerEdge(double dt) {
   if (!ExecuteStep(dt, 1, 1)) {
     context.stepRejected = 0;
@@ -375,7 +378,16 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
   return (twoPi_ + divOffset_ - p / N_) / (twoPi_ * f / N_) + trialEnd_ - t_;
 }
 
-void TimeSimulationRun::Record(double t, bool keep) {
+// Out of the loop's way: a thinned run is short.
+[[gnu::noinline]] void TimeSimulationRun::RecordThinned(double t, bool keep, const double (&y)[6]) {
+  if (keep)
+    sampler_.AddXKeep(t);
+  else
+    sampler_.AddX(t);
+  for (int c = 0; c < 6; ++c) sampler_.SetY(c, y[c]);
+}
+
+[[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep) {
   double pd = context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
   double e = (divPhase_ - refPhase_) * 180 / M_PI;
   for (int i = 0; i < 2 && e > 180; ++i) e -= 360;
@@ -386,37 +398,18 @@ void TimeSimulationRun::Record(double t, bool keep) {
   const double ld = state_.data[lockDetectIndex_];
   double ideal = 0;
   if (in_->type == TimeSimulationInputs::kModulation) ideal = generator.GetValue(t) * fPD_ * outRatio_;
-  if (minMaxMode) {
-    sampler_.AddMinMaxX(t);
-    sampler_.AddMinMaxY(0, f);
-    sampler_.AddMinMaxY(1, pd);
-    sampler_.AddMinMaxY(2, e);
-    sampler_.AddMinMaxY(3, node);
-    sampler_.AddMinMaxY(4, ld);
-    sampler_.AddMinMaxY(5, ideal);
-  } else {
-    if (keep)
-      sampler_.AddXKeep(t);
-    else
-      sampler_.AddX(t);
-    sampler_.SetY(0, f);
-    sampler_.SetY(1, pd);
-    sampler_.SetY(2, e);
-    sampler_.SetY(3, node);
-    sampler_.SetY(4, ld);
-    sampler_.SetY(5, ideal);
-  }
+  const double y[6] = {f, pd, e, node, ld, ideal};
+  if (minMaxMode)
+    sampler_.AddMinMaxRow(t, y);
+  else
+    RecordThinned(t, keep, y);
   lockTimes.Update(t, std::fabs(target_ - f), std::fabs(e), ld);
 }
 
 void TimeSimulationRun::RunAutocalPreRoll(const TimeSimulationInputs& in) {
   const AutocalTiming& a = in.autocal;
   const double node = state_.data[nodeIndex_], ld = state_.data[lockDetectIndex_];
-  auto sample = [&](double f) {
-    sampler_.AddXKeep(t_);
-    const double y[6] = {f, 0, 0, node, ld, f};
-    for (int c = 0; c < 6; ++c) sampler_.SetY(c, y[c]);
-  };
+  auto sample = [&](double f) { RecordThinned(t_, true, {f, 0, 0, node, ld, f}); };
   for (int i = 1; i <= a.steps; ++i) {
     const int c =
         (a.alternateSteps != 0 && i >= a.steps - a.alternateSteps + 1) ? a.alternateCycles : a.cyclesPerStep;
@@ -458,7 +451,8 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
   const Sizing z = ComputeSizing(fPD_, T_, maxStep_);
   minMaxMode = UsesMinMax(in, z) ? 1 : 0;
   constexpr int kIntervals = 1000;
-  const int capacity = minMaxMode ? std::max(z.capacity, 2 * (kIntervals + 1)) : z.capacity;
+  // The intervals keep a minimum and a maximum each, however many steps the run takes.
+  const int capacity = minMaxMode ? 2 * (kIntervals + 1) : z.capacity;
   try {
     for (Vector<double>& v : tmp_) v.dimension(capacity);
   } catch (const XMemError&) {
@@ -476,6 +470,11 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
     sampler_.Reset();
   }
   context.retryStep = std::min(maxStep_, 1 / fPD_);
+  // Edges beyond these distances (the phase left to each, the divider's times its divide ratio over its
+  // frequency) are more than two maximum steps away; the margin is far above the rounding of the
+  // products, so no step that would time the edge at two maximum steps or less is taken for one.
+  farReference_ = 2 * maxStep_ * (twoPi_ * fPD_) * (1 + 1e-9);
+  farDivider_ = twoPi_ * (2 * maxStep_) * (1 + 1e-9);
   context.EndStep();
   t_ = 0;
   passes = rejections = 0;
@@ -530,7 +529,7 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
     if (rejected) {
       forced = context.retryStep;
     } else {
-      std::copy(state_.data, state_.data + state_.n, saved_.data);
+      CopyState(state_, saved_);
       if (context.pdState == IntegrationContext::kResetPulse && context.resetPulseEnd > t_)
         forced = context.resetPulseEnd - t_;
     }
@@ -538,33 +537,39 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
       throw XRecalc(kErrorInternal, "Time Simulation - Iteration Timeout");
     context.EndStep();
 
-    const double tRef = (twoPi_ - refPhase_) / (twoPi_ * fPD_);
-    const double tDiv = (twoPi_ + divOffset_ - divPhase_) / (twoPi_ * divFrequency_);
-    double step = forced >= 0 ? forced : tRef;
-    const bool divider = forced < 0 && tDiv < tRef;
-    if (divider) step = tDiv;
-    double dt;
-    int method;
-    if (step > maxStep_) {
-      dt = std::min(maxStep_, step / 2);
-      method = 0;
-      keepNext_ = 0;
-    } else if (forced >= 0) {
-      dt = step;
-      method = 0;
+    double dt = maxStep_;
+    int method = 0;
+    const double refLeft = twoPi_ - refPhase_, divLeft = twoPi_ + divOffset_ - divPhase_;
+    if (forced < 0 && refLeft > farReference_ && N_ > 0 && mixedFrequency_ > 0 &&
+        divLeft * N_ > mixedFrequency_ * farDivider_) {
+      // Both edges are more than two maximum steps away, so this is a maximum step, whatever the
+      // divisions that time the edges would give.
       keepNext_ = 0;
     } else {
-      keepNext_ = 1;
-      double d = divider ? RefineDividerEdge(tDiv) : 0;
-      if (divider && d <= tRef) {
-        dt = d;
-        method = 1;
+      const double tRef = refLeft / (twoPi_ * fPD_);
+      const double tDiv = divLeft / (twoPi_ * (mixedFrequency_ / N_));
+      double step = forced >= 0 ? forced : tRef;
+      const bool divider = forced < 0 && tDiv < tRef;
+      if (divider) step = tDiv;
+      if (step > maxStep_) {
+        dt = std::min(maxStep_, step / 2);
+        keepNext_ = 0;
+      } else if (forced >= 0) {
+        dt = step;
+        keepNext_ = 0;
       } else {
-        dt = tRef;
-        method = 2;
+        keepNext_ = 1;
+        double d = divider ? RefineDividerEdge(tDiv) : 0;
+        if (divider && d <= tRef) {
+          dt = d;
+          method = 1;
+        } else {
+          dt = tRef;
+          method = 2;
+        }
       }
     }
-    ExecuteStep(dt, method, 0);
+    StepBody(dt, method, 0);
     rejected = context.stepRejected != 0;
     if (rejected)
       ++rejections;

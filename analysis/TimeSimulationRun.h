@@ -57,7 +57,18 @@ struct LockTimeDetectors {
   // Crossing i (0, 1 frequency tolerances; 2, 3 phase; 4 lock detect) when the run ended settled in
   // it more than 3 reference cycles after it; 0 otherwise.
   double Reported(int i, double endTime, double fPD) const;
-  void Update(double t, double frequencyError, double phaseError, double lockDetect);
+  // On every recorded step, so inline.
+  void Update(double t, double frequencyError, double phaseError, double lockDetect) {
+    for (int i = 0; i < 2; ++i) {
+      if (previousFrequency > frequencyTolerance[i] && frequencyError <= frequencyTolerance[i])
+        frequencyTime[i] = t;
+      if (previousPhase > phaseTolerance[i] && phaseError <= phaseTolerance[i]) phaseTime[i] = t;
+    }
+    if (previousLockDetect < lockDetectThreshold && lockDetect >= lockDetectThreshold) lockDetectTime = t;
+    previousFrequency = frequencyError;
+    previousPhase = phaseError;
+    previousLockDetect = lockDetect;
+  }
 };
 
 struct TimeSimulationInputs {
@@ -151,9 +162,14 @@ class TimeSimulationRun {
   const Vector<double>& State() const { return state_; }
 
  private:
+  // The bodies of ExecuteStep, AdvanceReference and AdvanceDivider, inline in the stepping loop.
+  int StepBody(double dt, int method, int trial);
+  int ReferenceBody(double dt, int forced);
+  int DividerBody(int forced);
   void SetupModulation(const TimeSimulationInputs& in);
   void SetDivideValue(double N);
   void Record(double t, bool keep);
+  void RecordThinned(double t, bool keep, const double (&y)[6]);
   void RunAutocalPreRoll(const TimeSimulationInputs& in);
   // Everything of Run but the completion; *dialogOpen tells whether the progress dialog was opened.
   void RunUnguarded(const TimeSimulationInputs& in, bool* dialogOpen);
@@ -169,7 +185,9 @@ class TimeSimulationRun {
   double t_ = 0, T_ = 0, maxStep_ = 0, fPD_ = 1, twoPi_ = 0;
   double N_ = 1, outRatio_ = 1, outPhaseFactor_ = 1, target_ = 0, upperVCO_ = 0;
   double refPhase_ = 0, divPhase_ = 0, divOffset_ = 0, nextDivOffset_ = 0;
-  double vcoFrequency_ = 0, divFrequency_ = 0, trialEnd_ = 0;
+  // The VCO frequency after the mixer: the divider's input.
+  double vcoFrequency_ = 0, mixedFrequency_ = 0, trialEnd_ = 0;
+  double farReference_ = 0, farDivider_ = 0;
   Vector<double> state_, trial_, saved_;
   int resetState_ = 0;
   int fastlockActive_ = 0, countdown_ = 0;

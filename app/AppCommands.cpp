@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QUrl>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "app/DesignWindows.h"
 #include "app/PLLWorkbookDoc.h"
 #include "app/StartupHooks.h"
+#include "controls/PageSetupDialog.h"
 #include "dataflow/RecalcMessageTexts.h"
 #include "design/PLLContext.h"
 #include "platform/core/FileChooser.h"
@@ -25,6 +25,7 @@
 #include "platform/core/Process.h"
 #include "platform/core/WebLink.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/SessionPrinter.h"
 
 namespace {
 
@@ -143,16 +144,12 @@ void CYAApp::ShowAbout() {
 }
 
 QPrinter& CYAApp::Printer() {
-  // At the printer's own resolution, as every print run wants it.
-  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!printer_) printer_ = std::make_unique<platform::gui::SessionPrinter>();
   return *printer_;
 }
 
 // The dialog changes the printer only on OK.
-void CYAApp::PrintSetup() {
-  QPageSetupDialog dialog(&Printer(), mainWindow_.get());
-  dialog.exec();
-}
+void CYAApp::PrintSetup() { PageSetupDialog::Run(mainWindow_.get(), Printer()); }
 
 void CYAApp::ShowHelpContext(int contextId) { platform::CurrentHelpSink().ShowHelp(contextId); }
 

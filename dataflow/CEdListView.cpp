@@ -255,8 +255,12 @@ void CEdListView::RButtonDown(int x, int y, int screenX, int screenY) {
   YAContextMenuHandler* handler = nullptr;
   if (hasCurrent_ && GetCursorRect().Contains(x, y)) {
     if (EdListSubItem* cell = GetCurrentCell()) handler = cell->GetMenuHandler();
-  } else if (EdListRow* row = GetCurrentRow(); row && row->HitTest(x, y)) {
-    handler = row->GetMenuHandler();
+  } else {
+    // A label has no cell, so a click on it leaves another row current: the row's own menu is the one
+    // under the pointer, not the current row's.
+    for (int i = 0; i < shownRowCount_ && !handler; ++i)
+      if (EdListRow* row = shownRows_[static_cast<std::size_t>(i)]; row && row->HitTest(x, y))
+        handler = row->GetMenuHandler();
   }
   if (handler) {
     SetContextMenuHandler(handler);

@@ -49,6 +49,8 @@ int ELDouble::OnContextCommand(unsigned number, int code, platform::CommandState
         help.SetHelpId(helpId_);
         help.ShowHelp(true);
       }
+      // Without a topic there is nothing to open.
+      if (check) check->Enable(helpId_ != 0);
       return 1;
     case Cmd::OverrideLibrary:
       if (execute && !Has(LibraryLocked)) SetOverride(Has(OverrideActive) ? 0 : 1, 1);
@@ -63,7 +65,11 @@ int ELDouble::OnContextCommand(unsigned number, int code, platform::CommandState
       return 1;
     case Cmd::UserOverride:
       if (execute && Has(UserOverride)) ClearUserOverride(1);
-      if (check) check->SetCheck(Has(UserOverride) ? 1 : 0);
+      // The item drops the user's value; with none there is nothing for it to do.
+      if (check) {
+        check->SetCheck(Has(UserOverride) ? 1 : 0);
+        check->Enable(Has(UserOverride));
+      }
       return 1;
     case Cmd::SetUnused:
       if (execute) SetUnused(Has(NotUsed) ? 0 : 1, 1, 1);

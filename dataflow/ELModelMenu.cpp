@@ -18,8 +18,10 @@ void ELModel::ShowContextMenu(int x, int y, platform::MenuHost* host) {
   if (host) host->TrackPopupMenu(BuildContextMenu(), x, y, this);
 }
 
-int ELModel::OnContextCommand(unsigned number, int code, platform::CommandState*, void* handlerInfo) {
+int ELModel::OnContextCommand(unsigned number, int code, platform::CommandState* state, void* handlerInfo) {
   if (number != kWhatsThis) return 0;
+  // Without a topic there is nothing to open.
+  if (code == platform::CommandCode::UpdateState && state) state->Enable(helpId_ != 0);
   if (code == platform::CommandCode::Execute && !handlerInfo && helpId_ != 0) {
     YAHelpContext help;
     help.SetHelpId(helpId_);

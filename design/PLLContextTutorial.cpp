@@ -74,7 +74,8 @@ int PLLContext::CheckTutorialChip() {
     return 1;
   chipLibraryFile = "Veltronic";
   chipKind = 0;
-  chipName = "KSX5331";
+  // By its name, so that the record carries the chip's type as a record filled from the open design does.
+  SetChipName("KSX5331");
   pdOutputType = 0;
   speedupType = 0;
   lockDetectType = 2;

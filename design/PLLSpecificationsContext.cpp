@@ -29,7 +29,12 @@ void PLLSpecifications::ApplyContext(const PLLContext& ctx) {
   if (ctx.modulus2 > 0 && !ctx.chipType.IsOrlanePart()) frequencyOptions |= kSecondModulus;
   // 4. The start-page chip bit is kept one place lower.
   pllType = ctx.pllType;
+  // A re-configuration is a run of the wizard over the design, not a property of it: the design keeps the
+  // new-design mark it was made with, and the run's own mark is not kept.
+  const std::uint32_t madeNew = flags & PLLContext::kNewDesign;
   flags = ctx.flags;
+  if (ctx.IsReconfiguring())
+    flags = (flags & ~(PLLContext::kNewDesign | PLLContext::kReconfiguring)) | madeNew;
   if (flags & kStartPageChip) flags = (flags & ~kStartPageChip) | kStartPageChipStored;
   // 5.
   refDoublerAvailable = ctx.LibraryChipHasRMinBelowOne() ? 1 : 0;

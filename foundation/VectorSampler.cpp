@@ -117,10 +117,7 @@ void VectorSampler::SetY(int channel, double y) {
   (*channels[channel])[index] = y;
 }
 
-void VectorSampler::AddMinMaxX(double x) {
-  lastX = x;
-  if (x < intervalEnd) return;
-
+void VectorSampler::CloseIntervals(double x) {
   const int k = currentInterval;
   index = 2 * k;
   (*xVector)[index] = intervalStart;
@@ -155,11 +152,4 @@ void VectorSampler::AddMinMaxX(double x) {
       }
     }
   }
-}
-
-void VectorSampler::AddMinMaxY(int channel, double y) {
-  if (channel < 0 || channel >= channelCount) return;
-  lastValues[channel] = y;
-  minimum[channel] = std::min(minimum[channel], y);
-  maximum[channel] = std::max(maximum[channel], y);
 }

@@ -3,6 +3,8 @@
 // number of equal intervals.
 #pragma once
 
+#include <algorithm>
+
 #include "foundation/Vector.h"
 
 class VectorSampler {
@@ -29,9 +31,33 @@ class VectorSampler {
   void SetY(int channel, double y);
 
   // Interval mode, per step: AddMinMaxX, then AddMinMaxY for every channel. The vectors must hold
-  // 2 · (n + 1) values.
-  void AddMinMaxX(double x);
-  void AddMinMaxY(int channel, double y);
+  // 2 · (n + 1) values. Both run on every step of a long simulation, so the step inside the open
+  // interval is inline; only the close of an interval is a call.
+  void AddMinMaxX(double x) {
+    lastX = x;
+    if (x >= intervalEnd) CloseIntervals(x);
+  }
+  void AddMinMaxY(int channel, double y) {
+    if (channel < 0 || channel >= channelCount) return;
+    lastValues[channel] = y;
+    minimum[channel] = std::min(minimum[channel], y);
+    maximum[channel] = std::max(maximum[channel], y);
+  }
+  // AddMinMaxX(x), then AddMinMaxY(c, y[c]) for the first K channels.
+  template <int K>
+  void AddMinMaxRow(double x, const double (&y)[K]) {
+    static_assert(K <= kMaxChannels);
+    AddMinMaxX(x);
+    if (channelCount < K) {
+      for (int c = 0; c < channelCount; ++c) AddMinMaxY(c, y[c]);
+      return;
+    }
+    for (int c = 0; c < K; ++c) {
+      lastValues[c] = y[c];
+      minimum[c] = std::min(minimum[c], y[c]);
+      maximum[c] = std::max(maximum[c], y[c]);
+    }
+  }
 
   Vector<double>* xVector;
   double previousSlotX;
@@ -57,6 +83,8 @@ class VectorSampler {
  private:
   // Opens the next slot when due; false when that would pass the capacity.
   bool OpenSlotIfDue(double x, bool clearFlag);
+  // Writes the intervals that x has passed and opens the one it lies in.
+  void CloseIntervals(double x);
   void ResetMinMax(int c);
 
   bool dropped;  // the last AddX found the vectors full

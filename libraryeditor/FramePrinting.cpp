@@ -1,15 +1,16 @@
 // Printing a page view: worksheets and lists through their page sources, the text page as its document.
 #include "libraryeditor/FramePrinting.h"
 
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "app/CEdListViewWidget.h"
+#include "controls/PageSetupDialog.h"
 #include "controls/YARichEditView.h"
 #include "platform/core/PageSource.h"
 #include "platform/gui/Printing.h"
+#include "platform/gui/SessionPrinter.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ FramePrinting::FramePrinting() = default;
 FramePrinting::~FramePrinting() = default;
 
 QPrinter& FramePrinting::Printer() {
-  // At the printer's own resolution, as every print run wants it.
-  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!printer_) printer_ = std::make_unique<platform::gui::SessionPrinter>();
   return *printer_;
 }
 
@@ -82,6 +82,5 @@ void FramePrinting::Setup(QWidget* parent) {
     return;
   }
   // The dialog changes the printer only on OK.
-  QPageSetupDialog dialog(&printer, parent);
-  dialog.exec();
+  PageSetupDialog::Run(parent, printer);
 }

@@ -6,6 +6,7 @@
 
 #include "dataflow/YAStringSource.h"
 #include "design/LoopFilterType.h"
+#include "foundation/StepKey.h"
 #include "loopfilter/PassiveLoopFilter.h"
 
 class LoopFilterP2C : public PassiveLoopFilter {
@@ -82,4 +83,9 @@ class LoopFilterP2C : public PassiveLoopFilter {
   double r1Eff = 0;
   int nodeA = 0, nodeB = 1;
   double noiseR1 = 0, shapeR1 = 0;
+  // The backward-Euler coefficients of the last step and what they came from.
+  struct StepCoefficients {
+    StepKey<6> key;
+    double a = 0, b = 0, den = 0, charge = 0;
+  } step_;
 };

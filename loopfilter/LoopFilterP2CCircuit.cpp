@@ -145,10 +145,16 @@ double LoopFilterP2C::InitState(IntegrationContext&, Vector<double>& state, doub
 void LoopFilterP2C::StepBackwardEuler(IntegrationContext& c, double* next, const double* old) {
   const double dt = c.stepLength, icp = c.outputCurrent, g = c.outputConductance;
   const double vA = old[nodeA], vB = old[nodeB];
-  const double a = dt / (r1Eff * c1Eff), b = dt / (r1Eff * C2.Value());
-  const double den = a + 1.0 + b + (1.0 + b) * dt * g / c1Eff;
-  if (den == 0.0) throw XRecalc(kErrorInternal, "P2C BackwardEulerTimestep");
-  next[nodeA] = ((1.0 + b) * (vA + icp * dt / c1Eff) + a * vB) / den;
+  StepCoefficients& k = step_;
+  if (k.key.Changed(dt, r1Eff, c1Eff, C2.Value(), g, icp)) {
+    k.a = dt / (r1Eff * c1Eff);
+    k.b = dt / (r1Eff * C2.Value());
+    k.den = k.a + 1.0 + k.b + (1.0 + k.b) * dt * g / c1Eff;
+    k.charge = icp * dt / c1Eff;
+  }
+  const double a = k.a, b = k.b;
+  if (k.den == 0.0) throw XRecalc(kErrorInternal, "P2C BackwardEulerTimestep");
+  next[nodeA] = ((1.0 + b) * (vA + k.charge) + a * vB) / k.den;
   next[nodeB] = (b * next[nodeA] + vB) / (1.0 + b);
 }
 

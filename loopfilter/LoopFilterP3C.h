@@ -3,6 +3,7 @@
 #pragma once
 
 #include "design/LoopFilterType.h"
+#include "foundation/StepKey.h"
 #include "loopfilter/PassiveLoopFilter.h"
 
 class LoopFilterP3C : public PassiveLoopFilter {
@@ -77,4 +78,9 @@ class LoopFilterP3C : public PassiveLoopFilter {
   double noiseR1 = 0, noiseR2 = 0, shapeR1 = 0, shapeR2 = 0;
   double r1Eff = 0, r2Eff = 0;
   int nodeA = 0, nodeB = 1, nodeC = 2;
+  // The standard form's backward-Euler coefficients of the last step and what they came from.
+  struct StepCoefficients {
+    StepKey<8> key;
+    double g = 0, h = 0, l = 0, m = 0, d = 0, e = 0, den = 0, charge = 0;
+  } step_;
 };

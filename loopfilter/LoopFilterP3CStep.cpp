@@ -34,9 +34,19 @@ double LoopFilterP3C::ClampedCurrent(const IntegrationContext& c, double vc, con
 int LoopFilterP3C::StepBackwardEuler(IntegrationContext& c, double* next, const double* old,
                                      const double* clampedAt) {
   const double dt = c.stepLength, vA = old[nodeA], vB = old[nodeB], vC = old[nodeC];
-  const double c2 = C2.Value();
-  const double g = dt / (r1Eff * c2), h = dt / (r2Eff * c3Eff);
-  const double l = 1.0 / (1.0 + g), m = 1.0 / (1.0 + h);
+  const double c2 = C2.Value(), conductance = c.outputConductance, icp = c.outputCurrent;
+  StepCoefficients& k = step_;
+  if (k.key.Changed(dt, r1Eff, r2Eff, c1Eff, c2, c3Eff, conductance, icp)) {
+    k.g = dt / (r1Eff * c2);
+    k.h = dt / (r2Eff * c3Eff);
+    k.l = 1.0 / (1.0 + k.g);
+    k.m = 1.0 / (1.0 + k.h);
+    k.d = dt / (r1Eff * c1Eff);
+    k.e = dt / (r2Eff * c1Eff);
+    k.den = k.d + 1.0 + k.e - k.l * k.d * k.g - k.m * k.e * k.h + dt * conductance / c1Eff;
+    k.charge = icp * dt / c1Eff;
+  }
+  const double g = k.g, h = k.h, l = k.l, m = k.m;
   if (clampedAt) {
     const double vc = *clampedAt;
     next[nodeA] = vc;
@@ -45,10 +55,9 @@ int LoopFilterP3C::StepBackwardEuler(IntegrationContext& c, double* next, const 
     c.tuningVoltage = next[nodeC];
     return 1;
   }
-  const double d = dt / (r1Eff * c1Eff), e = dt / (r2Eff * c1Eff);
-  const double den = d + 1.0 + e - l * d * g - m * e * h + dt * c.outputConductance / c1Eff;
+  const double d = k.d, e = k.e, den = k.den;
   if (den == 0.0) throw XRecalc(kErrorInternal, "P3C BE Timestep");
-  const double a = (vB * l * d + vC * m * e + vA + c.outputCurrent * dt / c1Eff) / den;
+  const double a = (vB * l * d + vC * m * e + vA + k.charge) / den;
   next[nodeA] = a;
   next[nodeB] = (a * g + vB) * l;
   next[nodeC] = (a * h + vC) * m;

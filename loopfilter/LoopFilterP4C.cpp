@@ -169,8 +169,21 @@ int LoopFilterP4C::StepBackwardEuler(IntegrationContext& c, double* next, const 
                                      const double* clampedAt) {
   const double dt = c.stepLength, vA = old[nodeA], vB = old[nodeB], vC = old[nodeC], vD = old[nodeD];
   const double c1 = C1.Value(), c2 = C2.Value(), c3 = C3.Value(), r2 = R2.Value(), r3 = R3.Value();
-  const double g = dt / (r1Eff * c2), l = dt / (r2 * c3), o = dt / (r3 * c4Eff);
-  const double gp = 1.0 / (g + 1.0), m = dt / (r3 * c3) / (o + 1.0);
+  const double conductance = c.outputConductance, icp = c.outputCurrent;
+  StepCoefficients& k = step_;
+  if (k.key.Changed(dt, r1Eff, c1, c2, c3, c4Eff, r2, r3, conductance, icp)) {
+    k.g = dt / (r1Eff * c2);
+    k.l = dt / (r2 * c3);
+    k.o = dt / (r3 * c4Eff);
+    k.gp = 1.0 / (k.g + 1.0);
+    k.m = dt / (r3 * c3) / (k.o + 1.0);
+    k.h = dt / (r2 * c1);
+    k.lp = 1.0 / (k.l + 1.0 + k.m);
+    k.d = dt / (r1Eff * c1) * k.gp;
+    k.den = (k.m * k.h + k.h) * k.lp + k.d + 1.0 + dt * conductance / c1;
+    k.charge = icp * dt / c1;
+  }
+  const double g = k.g, l = k.l, o = k.o, gp = k.gp, m = k.m;
   if (clampedAt) {
     const double vc = *clampedAt;
     next[nodeA] = vc;
@@ -180,10 +193,9 @@ int LoopFilterP4C::StepBackwardEuler(IntegrationContext& c, double* next, const 
     c.tuningVoltage = next[nodeD];
     return 1;
   }
-  const double h = dt / (r2 * c1), lp = 1.0 / (l + 1.0 + m), d = dt / (r1Eff * c1) * gp;
-  const double den = (m * h + h) * lp + d + 1.0 + dt * c.outputConductance / c1;
+  const double h = k.h, lp = k.lp, d = k.d, den = k.den;
   if (den == 0.0) throw XRecalc(kErrorInternal, "P4C BE Timestep");
-  const double a = (c.outputCurrent * dt / c1 + vA + vB * d + (vD * m + vC) * lp * h) / den;
+  const double a = (k.charge + vA + vB * d + (vD * m + vC) * lp * h) / den;
   next[nodeA] = a;
   next[nodeB] = (a * g + vB) * gp;
   next[nodeC] = (a * l + vC + vD * m) * lp;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "design/LoopFilterType.h"
+#include "foundation/StepKey.h"
 #include "loopfilter/PassiveLoopFilter.h"
 
 class LoopFilterP4C : public PassiveLoopFilter {
@@ -52,4 +53,9 @@ class LoopFilterP4C : public PassiveLoopFilter {
   double noiseR1 = 0, noiseR2 = 0, noiseR3 = 0;
   double r1Eff = 0;
   int nodeA = 0, nodeB = 1, nodeC = 2, nodeD = 3;
+  // The backward-Euler coefficients of the last step and what they came from.
+  struct StepCoefficients {
+    StepKey<10> key;
+    double g = 0, l = 0, o = 0, gp = 0, m = 0, h = 0, lp = 0, d = 0, den = 0, charge = 0;
+  } step_;
 };

@@ -39,12 +39,6 @@ int IntegrationContext::StartsLocked() const {
   return startOutOfLock == 0 && (options & kStartsUnlocked) == 0;
 }
 
-void IntegrationContext::EndStep() {
-  referenceEdgeSeen = 0;
-  consecutiveRejections = stepRejected ? consecutiveRejections + 1 : 0;
-  stepRejected = 0;
-}
-
 void IntegrationContext::SetCycleSlipReduction(int enable, double threshold, int releaseCount) {
   if (enable)
     options |= kCycleSlipReduction;

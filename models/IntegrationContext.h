@@ -67,7 +67,11 @@ class IntegrationContext {
   // (kErrorStartOutOfRange) when a charge pump's start voltage lies outside its rails.
   void Initialize(double startVoltage);
   // At the start of every pass of the stepping loop.
-  void EndStep();
+  void EndStep() {
+    referenceEdgeSeen = 0;
+    consecutiveRejections = stepRejected ? consecutiveRejections + 1 : 0;
+    stepRejected = 0;
+  }
   void SetPDState(int state);
   // Returns the cycle count; with no cycle limit nothing changes.
   int AddPDCycles(int delta);

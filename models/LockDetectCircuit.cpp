@@ -269,10 +269,19 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
   const double dt = ic.stepLength;
   const double Vb = ic.lockDetectLevel;
   const bool active = ic.lockDetectPinActive != 0;
-  const double R20 = r20.Value(), R21 = r21.Value(), C20 = c20.Value(), Vcc = vcc.Value();
-  const double a20 = dt / (C20 * R20);
-  const double a21 = dt / (C20 * R21);
   double& out = next[stateIndex_];
+  // Only the RC filters step a charge; the others want no coefficients.
+  if (type_ != kAnalogue && type_ != kAnalogueOD && type_ != kODPType) {
+    if (type_ == kDigitalFilter) out = Vb;
+    return;
+  }
+  const double R20 = r20.Value(), R21 = r21.Value(), C20 = c20.Value(), Vcc = vcc.Value();
+  if (stepKey_.Changed(dt, R20, R21, C20)) {
+    a20_ = dt / (C20 * R20);
+    a21_ = dt / (C20 * R21);
+    aSeries_ = dt / ((R20 + R21) * C20);
+  }
+  const double a20 = a20_, a21 = a21_;
   switch (type_) {
     case kAnalogue: {
       const double Vd = vDiode.Value() + Vb;
@@ -283,12 +292,9 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
       if (filter.GetOptionIndex() == kFilterType1) {
         out = active ? (x + Vcc * a21 + Vb * a20) / (1 + a20 + a21) : (x + Vcc * a21) / (1 + a21);
       } else if (filter.GetOptionIndex() == kFilterType2) {
-        const double a = dt / ((R20 + R21) * C20);
+        const double a = aSeries_;
         out = active ? (x + Vb * a20) / (1 + a20) : (x + Vcc * a) / (1 + a);
       }
-      break;
-    case kDigitalFilter:
-      out = Vb;
       break;
     case kODPType:
       out = active ? (x + Vb * a20) / (1 + a20 + a21) : x / (1 + a21);

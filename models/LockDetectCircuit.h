@@ -5,6 +5,7 @@
 #include "dataflow/ELDouble.h"
 #include "dataflow/ELModel.h"
 #include "dataflow/YADataSource.h"
+#include "foundation/StepKey.h"
 #include "foundation/Vector.h"
 
 class EdListRows;
@@ -100,6 +101,9 @@ class LockDetectCircuit : public YADataSource {
   int rowId_ = -1;
   int childRows_[7] = {};
   int type_ = kNone;
+  // The step's discretised coefficients and what they were worked out from.
+  mutable StepKey<4> stepKey_;
+  mutable double a20_ = 0, a21_ = 0, aSeries_ = 0;
   int stateIndex_ = 0;
   int schematicBound_ = 0;
 };

@@ -1,6 +1,7 @@
 // VCO: the model of the design's voltage-controlled oscillator: tuning laws, bands, noise, results, state.
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <memory>
@@ -78,7 +79,12 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   // -1 maps the choice's text to its law (0 when it names none).
   int SetTuningLaw(int code);
   int GetTuningLaw() const { return tuningLaw; }
-  double GetFrequencyAtVoltage(double v);
+  // Every step of a time simulation asks, so the straight laws answer inline.
+  double GetFrequencyAtVoltage(double v) {
+    if (!IsLineLaw()) return CurveFrequencyAtVoltage(v);
+    const double f = LineFrequency(v);
+    return f < 0 ? 0 : f;
+  }
   int GetVoltageAtFrequency(double f, double* v);
   double GetTuningLawKv(double f, int side);
   double GetKv(double f, int side);
@@ -187,7 +193,7 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
     mixing_ = on;
     fLO_ = fLO;
   }
-  double GetMixedFrequency(double f) const;
+  double GetMixedFrequency(double f) const { return mixing_ ? std::fabs(f - fLO_) : f; }
 
   // ---- Members.
   ModelHost* host;  // not owned; may be null
@@ -243,6 +249,8 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   OscillatorPhaseNoise phaseNoise;
 
  private:
+  // The tuning laws that are not straight lines; 0 for an unknown law.
+  double CurveFrequencyAtVoltage(double v);
   double LineFrequency(double v) const { return (v - v0.Value()) * kv.Value() + f0.Value(); }
   double TwoPointSlope() const { return (f2.Value() - f1.Value()) / (v2.Value() - v1.Value()); }
   bool IsLineLaw() const {

@@ -37,8 +37,6 @@ void VCO::UpdateVoltageState(const IntegrationContext& ctx, Vector<double>& s) {
 
 void VCO::ShiftPhaseState(Vector<double>& s, int n) const { s[p_] -= kTwoPi * n; }
 
-double VCO::GetMixedFrequency(double f) const { return mixing_ ? std::fabs(f - fLO_) : f; }
-
 // Runs once per simulation step. The simulation sizes its state vectors for every
 // index it assigned, so the entries are reached without a range test.
 int VCO::Step(IntegrationContext& ctx, Vector<double>& now, const Vector<double>& before) {

@@ -42,14 +42,8 @@ int VCO::SetTuningLaw(int code) {
   return 1;
 }
 
-double VCO::GetFrequencyAtVoltage(double v) {
+double VCO::CurveFrequencyAtVoltage(double v) {
   switch (tuningLaw) {
-    case kIdealKv:
-    case kTwoPoint:
-    case kDatasheetKv: {
-      const double f = LineFrequency(v);
-      return f < 0 ? 0 : f;
-    }
     case kTable:
       return tuningTable ? tuningTable->EvaluateNear(v, nullptr) : 0;
     case kMultiband:

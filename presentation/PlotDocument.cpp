@@ -397,6 +397,10 @@ void PlotDocument::UpdateState(unsigned id, platform::CommandState* s) const {
     case kScaleLast:
       s->Enable(lastXSaved || lastYSaved || lastY2Saved);
       break;
+    case kAutoScaleY2:
+      // Without a second axis there is nothing for it to scale.
+      s->Enable(y2Shown != 0);
+      break;
     case kViewSavedTrace:
       s->Enable(hasSavedTraces != 0);
       s->SetCheck(savedTracesShown ? 1 : 0);

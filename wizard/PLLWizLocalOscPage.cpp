@@ -30,7 +30,9 @@ constexpr int kNoLibrariesId = 1103;
 }  // namespace
 
 PLLWizLocalOscPage::PLLWizLocalOscPage(PLLContext& design, WizardState* shared, QWidget* parent)
-    : WizardPage(kPageId, shared, parent), design_(design) {
+    : WizardPage(kPageId, shared, parent),
+      design_(design),
+      kept_(design.loLibraryFile, design.loModelName, design.loLibraryData) {
   setWindowTitle(QStringLiteral("Local Oscillator Selection"));
   const platform::gui::DialogUnits du(font());
   auto* source = new QGroupBox(QStringLiteral("LO Source"), this);
@@ -73,6 +75,7 @@ PLLWizLocalOscPage::PLLWizLocalOscPage(PLLContext& design, WizardState* shared, 
   connect(kind_, &QButtonGroup::idClicked, this, [this](int id) { ChooseKind(id); });
   connect(library_, &QComboBox::activated, this, [this](int) { SelectLibrary(library_->currentText()); });
   connect(model_, &QComboBox::activated, this, [this](int) { SelectModel(model_->currentText()); });
+  kept_.Watch(library_, model_);
 }
 
 PLLWizLocalOscPage::~PLLWizLocalOscPage() = default;
@@ -106,6 +109,7 @@ bool PLLWizLocalOscPage::DoDataExchange(bool save) {
 
 void PLLWizLocalOscPage::UpdateControls() {
   requirement_->setText(QString::fromStdString(PLLWizLocalOscRules::RequirementText(design_)));
+  kept_.Enter(design_.IsReconfiguring() != 0, design_.loKind == 0);
   libraryRecord_ = design_.GetOrCreateLibraryLOData();
   customRecord_ = design_.GetOrCreateCustomLOData();
   const int found = libraries_ ? FillComboWithFiles(libraries_->GetFolder(), library_, "*.lib") : 0;
@@ -123,6 +127,8 @@ void PLLWizLocalOscPage::UpdateControls() {
     ChooseKind(1);
   }
 }
+
+void PLLWizLocalOscPage::StoreToDesign() { kept_.PutBack(design_.loKind == 0); }
 
 void PLLWizLocalOscPage::ChooseKind(int kind) {
   kindIndex_ = kind == 1 ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "wizard/KeptLibraryPart.h"
 #include "wizard/WizardPage.h"
 
 class OscillatorData;
@@ -28,6 +29,8 @@ class PLLWizLocalOscPage : public WizardPage {
   void UpdateControls() override;
   bool DoDataExchange(bool save) override;
   void OnInitDialog() override;
+  // A re-configured design keeps the LO library and model it came with unless the user chose here.
+  void StoreToDesign() override;
 
   void ChooseKind(int kind);
   void SelectLibrary(const QString& title);
@@ -46,6 +49,7 @@ class PLLWizLocalOscPage : public WizardPage {
   std::unique_ptr<RefLibManager> libraries_;
   OscillatorData* libraryRecord_ = nullptr;
   OscillatorData* customRecord_ = nullptr;
+  KeptLibraryPart<OscillatorData> kept_;
 
   QButtonGroup* kind_ = nullptr;
   QComboBox* library_ = nullptr;

@@ -57,7 +57,10 @@ void Tell(const std::string& text, const std::string& caption = {}, int helpId =
 }  // namespace
 
 PLLWizLoopFilterPage::PLLWizLoopFilterPage(PLLContext& design, WizardState* shared, QWidget* parent)
-    : WizardPage(kPageId, shared, parent), design_(design), rules_(design) {
+    : WizardPage(kPageId, shared, parent),
+      design_(design),
+      rules_(design),
+      kept_(design.opAmpLibraryFile, design.opAmpModelName, design.opAmpLibraryData) {
   setWindowTitle(QStringLiteral("Loop Filter Selection"));
   sheet_.SetSheetSize(kSheetWidth, kSheetHeight);
   const double limits[2] = {-PLLWizLoopFilterRules::kRailLimit, PLLWizLoopFilterRules::kRailLimit};
@@ -134,6 +137,7 @@ PLLWizLoopFilterPage::PLLWizLoopFilterPage(PLLContext& design, WizardState* shar
   connect(kind_, &QButtonGroup::idClicked, this, [this](int id) { ChooseKind(id); });
   connect(library_, &QComboBox::activated, this, [this](int) { SelectLibrary(library_->currentText()); });
   connect(model_, &QComboBox::activated, this, [this](int) { SelectModel(model_->currentText()); });
+  kept_.Watch(library_, model_);
 }
 
 PLLWizLoopFilterPage::~PLLWizLoopFilterPage() {
@@ -176,6 +180,7 @@ int PLLWizLoopFilterPage::CheckUpdate(int id) {
 
 void PLLWizLoopFilterPage::UpdateControls() {
   DoDataExchange(false);
+  kept_.Enter(design_.IsReconfiguring() != 0, design_.opAmpKind == kLibrary);
   const int situation = (IsMovingForward() ? 1 : 0) + (design_.IsReconfiguring() ? 0 : 2) +
                         (design_.IsChipPreselected() ? 4 : 0);
   bool railsSet = false;
@@ -337,6 +342,11 @@ void PLLWizLoopFilterPage::ShowNotLoaded() {
   if (!libraryRecord_) libraryRecord_ = design_.GetOrCreateLibraryOpAmpData();
   libraryRecord_->VNoise.value = -1;
   model_->setCurrentIndex(-1);
+}
+
+void PLLWizLoopFilterPage::StoreToDesign() {
+  rules_.StoreToDesign();
+  kept_.PutBack(design_.opAmpKind == kLibrary);
 }
 
 int PLLWizLoopFilterPage::Validate() {

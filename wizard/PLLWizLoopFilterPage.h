@@ -9,6 +9,7 @@
 #include "dataflow/ELDouble.h"
 #include "dataflow/YAUpdateSource.h"
 #include "schematic/CYADoc.h"
+#include "wizard/KeptLibraryPart.h"
 #include "wizard/PLLWizLoopFilterRules.h"
 #include "wizard/WizardPage.h"
 
@@ -43,7 +44,8 @@ class PLLWizLoopFilterPage : public WizardPage, public YAUpdateSource {
 
   int Validate() override;
   void UpdateControls() override;
-  void StoreToDesign() override { rules_.StoreToDesign(); }
+  // A re-configured design keeps the op-amp library and model it came with unless the user chose here.
+  void StoreToDesign() override;
   int GetNextPageId() override { return rules_.GetNextPageId(); }
   bool DoDataExchange(bool save) override;
   void OnInitDialog() override;
@@ -81,6 +83,7 @@ class PLLWizLoopFilterPage : public WizardPage, public YAUpdateSource {
   std::unique_ptr<OpAmpLibManager> libraries_;
   OpAmpData* libraryRecord_ = nullptr;
   OpAmpData* customRecord_ = nullptr;
+  KeptLibraryPart<OpAmpData> kept_;
   std::vector<std::string> topologies_;
   int current_ = -1;
   CYADoc sheet_;

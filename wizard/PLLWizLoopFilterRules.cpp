@@ -30,6 +30,10 @@ PLLWizLoopFilterRules::ActiveBox PLLWizLoopFilterRules::Enter(int situation, boo
   if (message) message->clear();
   ActiveBox box;
   const bool integrated = design_.UsesIntegratedVCO();
+  if (!ownTypeTaken_) {
+    ownTypeTaken_ = true;
+    if (design_.IsReconfiguring() && design_.loopFilterType.IsValid()) ownType_ = design_.loopFilterType.name;
+  }
   if (situation != 3 && situation != 7) {
     if (design_.loopFilterType.IsValid()) remembered = design_.loopFilterType.name;
     box.enabled = integrated;
@@ -122,7 +126,7 @@ std::vector<std::string> PLLWizLoopFilterRules::BuildList(bool activesAllowed) c
     if (pass.active && !activesAllowed) continue;
     for (LoopFilterTypePosition pos = GetFirstLoopFilterTypePosition(); pos;) {
       const LoopFilterType t = GetNextLoopFilterType(pos);
-      if ((t.flags & kNeverOffered) || !qualifies(t) || isPreferred(t.name)) continue;
+      if (((t.flags & kNeverOffered) && t.name != ownType_) || !qualifies(t) || isPreferred(t.name)) continue;
       if ((t.active != 0 ? 1 : 0) != pass.active || t.poles < pass.fewest || t.poles > pass.most) continue;
       ((t.flags & kOfferedLast) ? late : list).push_back(t.name);
     }

@@ -37,7 +37,8 @@ class PLLWizLoopFilterRules {
   // are refused, the design keeping its own, with `message` saying why.
   ActiveBox Enter(int situation, bool* railsSet = nullptr, std::string* message = nullptr);
 
-  // The names offered, in order; actives only when `activesAllowed`.
+  // The names offered, in order; actives only when `activesAllowed`. A re-configured design's own
+  // topology is offered among them even when it is one never offered for a new design.
   std::vector<std::string> BuildList(bool activesAllowed) const;
   // The entry the page shows first: the remembered name, else the first with
   // the preferred prefix, else the first; -1 for an empty list.
@@ -56,4 +57,7 @@ class PLLWizLoopFilterRules {
 
  private:
   PLLContext& design_;
+  // The topology a re-configured design came with, taken on the first visit.
+  std::string ownType_;
+  bool ownTypeTaken_ = false;
 };

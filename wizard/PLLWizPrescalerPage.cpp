@@ -34,7 +34,10 @@ constexpr int kNoLibrariesMessage = 1105;
 }  // namespace
 
 PLLWizPrescalerPage::PLLWizPrescalerPage(PLLContext& design, WizardState* shared, QWidget* parent)
-    : WizardPage(kPageId, shared, parent), design_(design), rules_(design) {
+    : WizardPage(kPageId, shared, parent),
+      design_(design),
+      rules_(design),
+      kept_(design.prescalerLibraryFile, design.prescalerModelName, design.prescalerLibraryData) {
   setWindowTitle(QStringLiteral("PLL Prescaler Selection"));
   auto* instruction = new QLabel(
       QStringLiteral(
@@ -102,6 +105,7 @@ PLLWizPrescalerPage::PLLWizPrescalerPage(PLLContext& design, WizardState* shared
   connect(kind_, &QButtonGroup::idClicked, this, [this](int id) { ChooseKind(id); });
   connect(library_, &QComboBox::activated, this, [this](int) { SelectLibrary(library_->currentText()); });
   connect(model_, &QComboBox::activated, this, [this](int) { SelectModel(model_->currentText()); });
+  kept_.Watch(library_, model_);
   connect(guide_, &QPushButton::clicked, this, [this] { RunSelectorGuide(); });
   connect(datasheet_, &QPushButton::clicked, this, [this] { OpenDatasheet(); });
 }
@@ -152,6 +156,7 @@ bool PLLWizPrescalerPage::DoDataExchange(bool save) {
 
 void PLLWizPrescalerPage::UpdateControls() {
   DoDataExchange(false);
+  kept_.Enter(design_.IsReconfiguring() != 0, design_.prescalerKind == 0);
   libraryRecord_ = design_.GetOrCreateLibraryPrescalerData();
   customRecord_ = design_.GetOrCreateCustomPrescalerData();
   if (design_.prescalerRatio < 2) design_.prescalerRatio = 2;
@@ -252,8 +257,17 @@ int PLLWizPrescalerPage::Validate() {
   return rules_.Validate(rules_.LibraryMode() ? libraryRecord_ : nullptr);
 }
 
+void PLLWizPrescalerPage::StoreToDesign() {
+  rules_.Store();
+  kept_.PutBack(design_.prescalerKind == 0);
+  // A record given back still takes the ratio chosen here from its table, as the shown model did.
+  PrescalerData* record = design_.prescalerKind == 0 ? design_.prescalerLibraryData.get() : nullptr;
+  if (record && record->divN.HasTable()) record->divN.SetSelected(design_.prescalerRatio);
+}
+
 void PLLWizPrescalerPage::TakeGuideSelection(const std::string& library, const std::string& model) {
   YAWaitCursor busy;
+  kept_.Chosen();
   if (!Radio(kFromLibraryId)->isChecked()) ChooseKind(0);
   const int at = library_->findText(QString::fromStdString(library), Qt::MatchExactly);
   if (at < 0) return;

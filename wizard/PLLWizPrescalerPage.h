@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "wizard/KeptLibraryPart.h"
 #include "wizard/PLLWizPrescalerRules.h"
 #include "wizard/WizardPage.h"
 
@@ -39,7 +40,8 @@ class PLLWizPrescalerPage : public WizardPage {
 
   void UpdateControls() override;
   int Validate() override;
-  void StoreToDesign() override { rules_.Store(); }
+  // A re-configured design keeps the prescaler library and model it came with unless the user chose here.
+  void StoreToDesign() override;
   void OnInitDialog() override;
   bool DoDataExchange(bool save) override;
 
@@ -61,6 +63,7 @@ class PLLWizPrescalerPage : public WizardPage {
   std::unique_ptr<PrescalerLibManager> libraries_;
   PrescalerData* libraryRecord_ = nullptr;
   PrescalerData* customRecord_ = nullptr;
+  KeptLibraryPart<PrescalerData> kept_;
   bool modelLoaded_ = false;
 
   QButtonGroup* kind_ = nullptr;

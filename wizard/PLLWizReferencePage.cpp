@@ -47,7 +47,10 @@ void Tell(const std::string& text) { platform::ShowMessageBox(text); }
 }  // namespace
 
 PLLWizReferencePage::PLLWizReferencePage(PLLContext& design, WizardState* shared, QWidget* parent)
-    : WizardPage(kPageId, shared, parent), design_(design), rules_(design) {
+    : WizardPage(kPageId, shared, parent),
+      design_(design),
+      rules_(design),
+      kept_(design.referenceLibraryFile, design.referenceModelName, design.referenceLibraryData) {
   setWindowTitle(QStringLiteral("PLL Reference Selection"));
   customFrequency_.Init("Frequency", this, kCustomFrequencyId, "Hz", 10e6,
                         ELDoubleFlags::OmitAllowed | ELDoubleFlags::EngMultipliers, 0);
@@ -120,6 +123,7 @@ PLLWizReferencePage::PLLWizReferencePage(PLLContext& design, WizardState* shared
   connect(kind_, &QButtonGroup::idClicked, this, [this](int id) { ChooseKind(id); });
   connect(library_, &QComboBox::activated, this, [this](int) { SelectLibrary(library_->currentText()); });
   connect(model_, &QComboBox::activated, this, [this](int) { SelectModel(model_->currentText()); });
+  kept_.Watch(library_, model_);
 }
 
 PLLWizReferencePage::~PLLWizReferencePage() {
@@ -177,6 +181,7 @@ void PLLWizReferencePage::UpdateControls() {
   if (!(proposed > 0)) proposed = design_.referenceFrequency;
   rules_.ReadDesign();
   ShowRequirement();
+  kept_.Enter(design_.IsReconfiguring() != 0, design_.referenceKind == 0);
   libraryRecord_ = design_.GetOrCreateLibraryReferenceData();
   customRecord_ = design_.GetOrCreateCustomReferenceData();
   if (referenceApplies_) {
@@ -224,6 +229,8 @@ void PLLWizReferencePage::FrequencyEditing() {
     customSpin_->hide();
   }
 }
+
+void PLLWizReferencePage::StoreToDesign() { kept_.PutBack(design_.referenceKind == 0); }
 
 void PLLWizReferencePage::ChooseKind(int kind) {
   if (kind == 0 && !librariesFound_) kind = 1;

@@ -6,6 +6,7 @@
 
 #include "dataflow/ELDouble.h"
 #include "dataflow/YAUpdateSource.h"
+#include "wizard/KeptLibraryPart.h"
 #include "wizard/PLLWizReferenceRules.h"
 #include "wizard/WizardPage.h"
 
@@ -33,6 +34,8 @@ class PLLWizReferencePage : public WizardPage, public YAUpdateSource {
 
   int Validate() override;
   void UpdateControls() override;
+  // A re-configured design keeps the library and model it came with unless the user chose here.
+  void StoreToDesign() override;
   int GetNextPageId() override { return rules_.GetNextPageId(); }
   // Next and Finish stay disabled while the frequency cannot be reached.
   int GetWizardButtons() override;
@@ -79,6 +82,7 @@ class PLLWizReferencePage : public WizardPage, public YAUpdateSource {
   std::unique_ptr<RefLibManager> libraries_;
   OscillatorData* libraryRecord_ = nullptr;
   OscillatorData* customRecord_ = nullptr;
+  KeptLibraryPart<OscillatorData> kept_;
   ELDouble customFrequency_;
   ELDouble modelFrequency_;
 

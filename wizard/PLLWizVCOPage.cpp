@@ -53,7 +53,10 @@ struct WaitCursor {
 }  // namespace
 
 PLLWizVCOPage::PLLWizVCOPage(PLLContext& design, WizardState* shared, QWidget* parent)
-    : WizardPage(kPageId, shared, parent), design_(design), rules_(design) {
+    : WizardPage(kPageId, shared, parent),
+      design_(design),
+      rules_(design),
+      kept_(design.vcoLibraryFile, design.vcoModelName, design.vcoLibraryData) {
   setWindowTitle(QStringLiteral("VCO Selection"));
   kv_.Init("Kv", this, kKvId, "Hz/V", 1e6, ELDoubleFlags::PrefixInUnits | ELDoubleFlags::EngMultipliers, 0);
   kv_.SetEditable(1);
@@ -127,6 +130,7 @@ PLLWizVCOPage::PLLWizVCOPage(PLLContext& design, WizardState* shared, QWidget* p
   connect(kind_, &QButtonGroup::idClicked, this, [this](int id) { ChooseKind(id); });
   connect(library_, &QComboBox::activated, this, [this](int) { SelectLibrary(library_->currentText()); });
   connect(model_, &QComboBox::activated, this, [this](int) { SelectModel(model_->currentText()); });
+  kept_.Watch(library_, model_);
   connect(search_, &QPushButton::clicked, this, [this] { SearchLibraries(); });
   connect(online_, &QPushButton::clicked, this, [this] { ViewOnlineData(); });
 }
@@ -176,6 +180,8 @@ void PLLWizVCOPage::UpdateControls() {
   DoDataExchange(false);
   const int situation = (IsMovingForward() ? 1 : 0) + (design_.IsReconfiguring() ? 0 : 2) +
                         (design_.IsChipPreselected() ? 4 : 0);
+  // With the chip's own VCO the lists are not used and the design's record stays the page's.
+  kept_.Enter(design_.IsReconfiguring() && !design_.UsesIntegratedVCO(), design_.vcoKind == 0);
   libraryRecord_ = design_.GetOrCreateLibraryVCOData();
   customRecord_ = design_.GetOrCreateCustomVCOData();
   if (FillLibraryList() == 0) {
@@ -281,6 +287,7 @@ void PLLWizVCOPage::SearchLibraries() {
 
 bool PLLWizVCOPage::SelectFromGuide(const std::string& libraryTitle, const std::string& modelName) {
   WaitCursor wait;
+  kept_.Chosen();
   if (kind_->checkedId() != 0) ChooseKind(0);
   const int at = library_->findText(QString::fromStdString(libraryTitle), Qt::MatchExactly);
   if (at < 0) return false;
@@ -322,4 +329,5 @@ int PLLWizVCOPage::Validate() {
 
 void PLLWizVCOPage::StoreToDesign() {
   if (design_.vcoKind == 1) rules_.StoreCustomKv(kv_.Value());
+  kept_.PutBack(design_.vcoKind == 0);
 }

@@ -8,6 +8,7 @@
 
 #include "dataflow/ELDouble.h"
 #include "dataflow/YAUpdateSource.h"
+#include "wizard/KeptLibraryPart.h"
 #include "wizard/PLLWizVCORules.h"
 #include "wizard/WizardPage.h"
 
@@ -80,6 +81,7 @@ class PLLWizVCOPage : public WizardPage, public YAUpdateSource {
   std::unique_ptr<VCOLibManager> manager_;
   VCOContext* libraryRecord_ = nullptr;
   VCOContext* customRecord_ = nullptr;
+  KeptLibraryPart<VCOContext> kept_;
   std::vector<PLLWizVCORules::LibAlias> libraries_;
   ELDouble kv_;
 

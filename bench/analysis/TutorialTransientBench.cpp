@@ -4,27 +4,14 @@
 
 #include <cstdio>
 
-#include "analysis/HeadlessSystem.h"
-#include "analysis/PLLTimeSimulation.h"
-#include "design/PLLContext.h"
-#include "loopfilter/LoopFilterManager.h"
+#include "analysis/TutorialTimeDomain.h"
 
 namespace {
 
 void BM_TutorialTransient(benchmark::State& state) {
-  PLLManagerParts parts;
-  parts.timeSimulation = MakeSystemTimeSimulation;
-  SystemWorld world(std::move(parts));
-  world.system.chipLibraryLookup = [](const std::string&) { return std::string("Veltronic"); };
-  PLLContext design;
-  design.SetTutorialDesign();
-  design.loopFilterType = FindLoopFilterType("CPP_2C");
-  design.SetResetLoopFilter(1);
-  design.SetResetOtherParameters(1);
-  world.system.ApplyContext(&design);
-  world.system.ConnectDataSources();
-  auto* td = dynamic_cast<PLLTimeSimulation*>(world.system.FindChild("TimeDomain"));
-  if (!td || !world.system.GetLoopFilterManager()->GetFilter()) {
+  TutorialTimeDomain tutorial("CPP_2C");
+  PLLTimeSimulation* td = tutorial.td;
+  if (!tutorial.Complete()) {
     state.SkipWithError("the tutorial System could not be built");
     return;
   }

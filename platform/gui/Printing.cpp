@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/gui/QPainterDrawContext.h"
+#include "platform/gui/SessionPrinter.h"
 
 namespace platform::gui {
 
@@ -35,6 +36,9 @@ QPageLayout::Orientation OrientationOf(const PageSource& source) {
 }  // namespace
 
 void PreparePrinter(QPrinter& printer, const PageSource& source, double marginMm) {
+  printer.setFromTo(0, 0);
+  // The page the user chose in Print Setup is the one printed on.
+  if (KeepsChosenPage(printer)) return;
   if (!std::isfinite(marginMm) || marginMm < 0) marginMm = kDefaultMarginMm;
   const PageSize s = source.GetPageSize();
   // A landscape page is the portrait paper turned; an unusable size leaves
@@ -45,7 +49,6 @@ void PreparePrinter(QPrinter& printer, const PageSource& source, double marginMm
     printer.setPageOrientation(OrientationOf(source));
   }
   printer.setPageMargins(QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
-  printer.setFromTo(0, 0);
 }
 
 PrintResult PrintPages(QPagedPaintDevice& device, PageSource& source, int first, int last) {

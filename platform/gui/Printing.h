@@ -30,7 +30,8 @@ constexpr double kDefaultMarginMm = 10;
 // drawn at the printer's own resolution.
 
 // Sets the printer's paper to the source's page size, its margins, and the
-// range the print dialog offers (every page).
+// range the print dialog offers (every page); a session printer whose page
+// the user chose keeps that page.
 void PreparePrinter(QPrinter& printer, const PageSource& source, double marginMm = kDefaultMarginMm);
 
 // Draws pages `first` to `last` (from 0, limited to the source's pages) onto a

@@ -152,6 +152,26 @@ INSTANTIATE_TEST_SUITE_P(Bandwidths, NewDesignRange, ::testing::Values(
 ));
 // clang-format on
 
+// The step of "Analysis at" a new design chose stays through a record applied without resets while it
+// still moves along the channel grid; off the grid it becomes the channel spacing.
+TEST_F(Analysis, AnAppliedRecordKeepsTheStepWhileItStaysOnTheChannelGrid) {
+  PLLContext ctx;
+  ctx.maxOutputFrequency = 130e6;
+  ctx.minOutputFrequency = 100e6;
+  ctx.pdFrequency = 25e3;
+  ctx.SetResetOtherParameters(1);
+  fa.ApplyContext(ctx);
+  // (130 - 100) MHz / 50 = 600 kHz, rounded down to the decade step 500 kHz.
+  ASSERT_EQ(500e3, fa.analysisAt.GetIncrement());
+  ctx.SetResetOtherParameters(0);
+  ctx.analysisFrequency = 115e6;
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(500e3, fa.analysisAt.GetIncrement());
+  spec.channelSpacing.SetValue(30e3, 0);
+  fa.ApplyContext(ctx);
+  EXPECT_EQ(30e3, fa.analysisAt.GetIncrement());
+}
+
 TEST_F(Analysis, AnOpenedDesignKeepsItsRangeAndAnAnalysisFrequencyInsideIt) {
   PLLContext ctx;
   ctx.SetResetOtherParameters(0);

@@ -25,51 +25,11 @@
 #include "models/VCO.h"
 #include "platform/core/Archive.h"
 #include "tests/analysis/HeadlessSystem.h"
-#include "tests/analysis/RecordingReportSink.h"
+#include "tests/analysis/RecordingTransientReport.h"
+#include "tests/analysis/TutorialTimeDomain.h"
 #include "tests/models/VCOTestSupport.h"
 
 namespace {
-
-class RecordingTransientReport : public RecordingReportSink, public TransientReportSink {
- public:
-  const ReportOptions& Options() const override { return options; }
-  void ClearTransientNotes() override { notes.clear(); }
-  void AppendTransientNotes(const std::string& text) override { notes += text; }
-  int IsFreqLockEnabled() override { return options.freqLock; }
-  int IsPhaseLockEnabled() override { return options.phaseLock; }
-  int IsLockDetectEnabled() override { return options.lockDetect; }
-  void SetFreqLockTime1(double s) override { lock[0] = s; }
-  void SetFreqLockTime2(double s) override { lock[1] = s; }
-  void SetPhaseLockTime1(double s) override { lock[2] = s; }
-  void SetPhaseLockTime2(double s) override { lock[3] = s; }
-  void SetLockDetectTime(double s) override { lock[4] = s; }
-  void SetTransient(int k, double start, double final, double simulated, double v) override {
-    kind = k;
-    startHz = start;
-    finalHz = final;
-    simulatedTime = simulated;
-    voltage = v;
-  }
-  std::string notes;
-  double lock[5] = {0, 0, 0, 0, 0};
-  int kind = -1;
-  double startHz = 0, finalHz = 0, simulatedTime = 0, voltage = 0;
-};
-
-PLLManagerParts WithTimeSimulation() {
-  PLLManagerParts parts;
-  parts.timeSimulation = MakeSystemTimeSimulation;
-  return parts;
-}
-
-PLLContext Tutorial(const char* filter) {
-  PLLContext design;
-  design.SetTutorialDesign();
-  design.loopFilterType = FindLoopFilterType(filter);
-  design.SetResetLoopFilter(1);
-  design.SetResetOtherParameters(1);
-  return design;
-}
 
 // Stops the run at the first progress look after it started.
 class CancelAtOnce : public TimeSimulationProgress {
@@ -109,7 +69,7 @@ class TimeDomainSystem : public ::testing::Test {
   }
 
   SystemWorld world{WithTimeSimulation()};  // registers the filter types the design names
-  PLLContext design = Tutorial("CPP_2C");
+  PLLContext design = TutorialDesign("CPP_2C");
   RecordingTransientReport report;
   PLLTimeSimulation* td = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "design/LoopFilterContext.h"
+#include "foundation/StepKey.h"
 #include "loopfilter/LoopFilter.h"
 #include "models/IntegrationContext.h"
 
@@ -29,11 +30,17 @@ class ThirdOrderFilter : public LoopFilter {
   int TimeStep(IntegrationContext& c, Vector<double>& next, const Vector<double>& old) override {
     ++steps;
     if (reject && reject(c)) return 0;
-    const double h = c.stepLength, i = c.outputCurrent;
+    const double i = c.outputCurrent;
     const double v1 = old.data[first], v2 = old.data[first + 1], v3 = old.data[first + 2];
-    const double a2 = h / (R2 * C2), a3 = h / (R3 * C3);
-    const double g2 = 1 / (R2 * (1 + a2)), g3 = 1 / (R3 * (1 + a3));
-    const double n1 = (C1 * v1 / h + i + v2 * g2 + v3 * g3) / (C1 / h + g2 + g3);
+    if (key.Changed(c.stepLength, C1, R2, C2, R3, C3)) {
+      const double h = c.stepLength;
+      a2 = h / (R2 * C2);
+      a3 = h / (R3 * C3);
+      g2 = 1 / (R2 * (1 + a2));
+      g3 = 1 / (R3 * (1 + a3));
+      den = C1 / h + g2 + g3;
+    }
+    const double n1 = (C1 * v1 / key.First() + i + v2 * g2 + v3 * g3) / den;
     next.data[first] = n1;
     next.data[first + 1] = (v2 + a2 * n1) / (1 + a2);
     next.data[first + 2] = (v3 + a3 * n1) / (1 + a3);
@@ -50,4 +57,8 @@ class ThirdOrderFilter : public LoopFilter {
   int first = 0;
   long steps = 0;
   std::function<bool(IntegrationContext&)> reject;
+
+ private:
+  StepKey<6> key;
+  double a2 = 0, a3 = 0, g2 = 0, g3 = 0, den = 0;
 };

@@ -1,14 +1,15 @@
 // Print Setup: the page-setup dialog on the application's printer, kept on OK and dropped on Cancel.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QPageSetupDialog>
+#include <QButtonGroup>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QTimer>
 
 #include "app/CYAApp.h"
 #include "app/StartupHooks.h"
+#include "controls/PageSetupDialog.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -17,13 +18,12 @@ namespace {
 bool TurnToLandscape(CYAApp& app, bool accept) {
   bool found = false;
   QTimer::singleShot(0, [&found, accept] {
-    auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<PageSetupDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
-    for (QRadioButton* button : dialog->findChildren<QRadioButton*>())
-      if (button->text().contains(QStringLiteral("Landscape"))) {
-        button->click();
-        found = true;
-      }
+    if (QAbstractButton* button = dialog->Orientation()->button(QPageLayout::Landscape)) {
+      button->click();
+      found = true;
+    }
     if (accept)
       dialog->accept();
     else

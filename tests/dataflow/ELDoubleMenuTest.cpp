@@ -112,6 +112,26 @@ TEST(ELDoubleMenu, UserOverrideClearsTheUsersValue) {
   EXPECT_EQ(owner.log, (std::vector<std::string>{"CheckUpdate 3"}));
 }
 
+// An item with nothing to do is greyed: "User Override" without a user's value to drop, "What's this"
+// without a help topic; each is offered again once there is something for it.
+TEST(ELDoubleMenu, ItemsWithNothingToDoAreGreyed) {
+  const auto enabled = [](ELDouble& p, unsigned id) {
+    platform::CommandState state(id);
+    p.OnContextCommand(id, platform::CommandCode::UpdateState, &state, nullptr);
+    return state.IsEnabled();
+  };
+  RecordingOwner owner;
+  ELDouble p;
+  p.Init("Icp", &owner, 3, "A", 1e-3, Initial | Editable | Computed, 0);
+  EXPECT_FALSE(enabled(p, kUser));
+  EXPECT_FALSE(enabled(p, kWhatsThis));
+  for (unsigned id : {kProperties, kEng}) EXPECT_TRUE(enabled(p, id)) << id;
+  p.SetValueChecked(2e-3, 1, 1);
+  EXPECT_TRUE(enabled(p, kUser));
+  p.SetHelpId(1234);
+  EXPECT_TRUE(enabled(p, kWhatsThis));
+}
+
 TEST(ELDoubleMenu, WhatsThisOpensHelpOnlyWithAnId) {
   platform::RecordingHelpSink help;
   platform::ScopedHelpSink scoped(help);

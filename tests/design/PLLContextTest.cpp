@@ -453,6 +453,8 @@ TEST(PLLContext, TutorialDesignOnADefaultRecord) {
   EXPECT_EQ(c.vcoLibraryFile, "User");
   EXPECT_EQ(c.chipLibraryFile, "Veltronic");
   EXPECT_EQ(c.chipName, "KSX5331");
+  // The chip's type by its name, as a record filled from an open design has it.
+  EXPECT_EQ(c.chipType.GetCode(), 7);
   EXPECT_EQ(c.chipKind, 0);
   EXPECT_EQ(c.lockDetectType, 2);
   EXPECT_EQ(c.customVCOKv, 12e6);

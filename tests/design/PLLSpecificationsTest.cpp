@@ -304,6 +304,28 @@ TEST_F(SpecsRecord, StartPageChipBitComesBackOnePlaceLower) {
   EXPECT_EQ(25e3, back.pdFrequency);
 }
 
+// A re-configuration's record carries the run's marks: the design keeps its own new-design mark, and the
+// re-configuring mark does not stay with it.
+TEST_F(SpecsRecord, AReconfigurationLeavesTheDesignsOwnMarks) {
+  for (bool madeNew : {true, false}) {
+    SCOPED_TRACE(madeNew);
+    ctx.SetReconfiguring(0);
+    ctx.SetNewDesign(madeNew ? 1 : 0);
+    specs.ApplyContext(ctx);
+    PLLContext run;
+    specs.FillContext(run);
+    run.SetReconfiguring(1);
+    run.SetNewDesign(0);
+    run.SetReferenceFixed(1);
+    specs.ApplyContext(run);
+    PLLContext back;
+    specs.FillContext(back);
+    EXPECT_EQ(back.IsNewDesign() != 0, madeNew);
+    EXPECT_EQ(back.IsReconfiguring(), 0);
+    EXPECT_NE(back.IsReferenceFixed(), 0);
+  }
+}
+
 TEST_F(SpecsRecord, ReferenceDividerFromTheRecord) {
   ctx.referenceFrequency = 10e6;
   specs.ApplyContext(ctx);

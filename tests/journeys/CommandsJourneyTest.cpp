@@ -53,6 +53,7 @@
 #include "presentation/ReportOptionPages.h"
 #include "schematic/CYADoc.h"
 #include "schematic/DrawObject.h"
+#include "tests/journeys/CommandWatch.h"
 #include "tests/journeys/DesignJourney.h"
 #include "wizard/ChipConfigGuide.h"
 #include "wizard/ConfigKDV764x.h"
@@ -76,15 +77,6 @@ void Retype(QLineEdit* field, const QString& text) {
 
 class Commands : public DesignJourney {
  protected:
-  // The pages and files the program hands to the desktop from now on, recorded instead of opened.
-  std::vector<std::string>& RecordDesktopOpens() {
-    App().SetDesktopOpener([this](const std::string& url) {
-      desktopOpened.push_back(url);
-      return true;
-    });
-    return desktopOpened;
-  }
-  std::vector<std::string> desktopOpened;
   std::string Stalled() const { return hands.Failures().empty() ? "timed out" : hands.Failures().front(); }
   PLLOptions& Options() { return Document()->GetSystem()->GetOptions(); }
   // Saves the design where it is, with the clock the file records held still.
@@ -341,22 +333,8 @@ QStringList MenuPaths(QMainWindow& window) {
 // help or a web page, a program started, a check mark or the window's picture changed, the design changed.
 TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
   ASSERT_TRUE(OpenTutorialCopy());
-  std::vector<std::string>& opened = RecordDesktopOpens();
-  // Whatever opens is looked at and closed: modal dialogs by Escape, pop-up menus by closing them.
-  int dialogs = 0;
-  QTimer closer;
-  QPointer<QWidget> last;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
-      if (modal != last) ++dialogs;
-      last = modal;
-      if (auto* d = qobject_cast<QDialog*>(modal))
-        d->reject();
-      else
-        modal->close();
-    }
-  });
-  closer.start(20);
+  journey::CommandWatch watch;
+  WatchTheProgram(watch);
   // Items that end the program or wait for another one are not chosen here; their own tests drive them.
   const QStringList kLeftOut{"File|Exit", "Tools|Edit Current VCO", "Tools|Edit Current Reference",
                              "Tools|VCO Library Editor", "Tools|Reference Library Editor"};
@@ -368,8 +346,8 @@ TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
     if (kLeftOut.contains(full) || kRecentFile.match(full).hasMatch()) continue;
     const QString menu = full.section(QLatin1Char('|'), 0, 0), item = full.section(QLatin1Char('|'), 1);
     if (!journey::MenuItemEnabled(Frame(), menu, item)) continue;
-    const auto snapshot = [&] {
-      // The item's own check mark, as the pop-up shows it.
+    // The item's own check mark, as the pop-up shows it.
+    const auto checkMark = [&] {
       QMenu* shown = nullptr;
       bool checked = false;
       for (QAction* a : Frame().menuBar()->actions())
@@ -388,23 +366,17 @@ TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
           if (found && !found->menu()) checked = found->isChecked();
         }
       }
-      std::error_code ec;
-      const std::string path = Document() ? Document()->GetDocumentPath() : std::string();
-      const auto written = std::filesystem::last_write_time(path, ec);
-      return std::make_tuple(dialogs, boxes.Texts().size(), help.Contexts().size() + help.Keywords().size(),
-                             opened.size(), started.size(), DesignWindowCount(),
-                             Document() && Document()->IsModified(), checked, MessageText(), written,
-                             Frame().grab().toImage());
+      return std::string(checked ? "checked" : "");
     };
-    const auto before = snapshot();
+    const auto before = watch.Now(Frame(), checkMark());
     ASSERT_TRUE(journey::ChooseMenu(Frame(), menu, item)) << full.toStdString();
     QTest::qWait(50);
     // Manual Recalc has nothing to do while every result is current, as it is here.
-    if (snapshot() == before && full != QStringLiteral("Recalc|Manual Recalc")) idle << full;
+    if (watch.Now(Frame(), checkMark()) == before && full != QStringLiteral("Recalc|Manual Recalc"))
+      idle << full;
     ++chosen;
     if (!Document()) break;
   }
-  closer.stop();
   ASSERT_NE(Document(), nullptr) << "the design window went after " << chosen << " items";
   EXPECT_GT(chosen, 40);
   EXPECT_TRUE(idle.isEmpty()) << idle.join(QStringLiteral(", ")).toStdString();

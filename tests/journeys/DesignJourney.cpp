@@ -21,6 +21,7 @@
 #include "wizard/WizardPage.h"
 #include "platform/gui/SelectorGuideDialog.h"
 #include "app/CEdListViewWidget.h"
+#include "app/CYAApp.h"
 #include "app/CYAWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
 #include "app/TextLoggingView.h"
@@ -29,6 +30,7 @@
 #include "dataflow/ELDouble.h"
 #include "dataflow/EdListRow.h"
 #include "dataflow/YAStringSource.h"
+#include "tests/journeys/CommandWatch.h"
 
 namespace fs = std::filesystem;
 
@@ -231,4 +233,30 @@ void DesignJourney::RunTheTutorialWizard(const std::string& renderPrefix, std::s
   ASSERT_TRUE(done) << hands.Failures().front() << shown << "\nstuck: " << stuck << "\n" << boxes.All();
   ASSERT_TRUE(stuck.empty()) << "Next stayed on " << stuck << shown << "\n" << boxes.All();
   ASSERT_EQ(1, DesignWindowCount()) << shown << "\n" << boxes.All();
+}
+
+std::vector<std::string>& DesignJourney::RecordDesktopOpens() {
+  App().SetDesktopOpener([this](const std::string& url) {
+    desktopOpened.push_back(url);
+    return true;
+  });
+  return desktopOpened;
+}
+
+void DesignJourney::WatchTheProgram(journey::CommandWatch& watch) {
+  RecordDesktopOpens();
+  const auto count = [](const auto& list) { return [&list] { return std::to_string(list.size()); }; };
+  watch.Watch(count(boxes.Texts()));
+  watch.Watch([this] { return std::to_string(help.Contexts().size() + help.Keywords().size()); });
+  watch.Watch(count(desktopOpened));
+  watch.Watch(count(links.opened));
+  watch.Watch(count(started));
+  watch.Watch([this] { return std::to_string(DesignWindowCount()); });
+  watch.Watch([this] { return std::string(Document() && Document()->IsModified() ? "modified" : ""); });
+  watch.Watch([this] { return MessageText(); });
+  watch.Watch([this] {
+    std::error_code ec;
+    const std::string path = Document() ? Document()->GetDocumentPath() : std::string();
+    return std::to_string(std::filesystem::last_write_time(path, ec).time_since_epoch().count());
+  });
 }

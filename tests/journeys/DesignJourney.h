@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "tests/journeys/JourneyHarness.h"
 
@@ -11,6 +12,10 @@ class CEdListViewWidget;
 class CListEditCtrl;
 class EdListRow;
 class QFileDialog;
+
+namespace journey {
+class CommandWatch;
+}
 
 class DesignJourney : public journey::Program {
  protected:
@@ -37,6 +42,14 @@ class DesignJourney : public journey::Program {
   std::string ReportText();
   // The same without its first line, the time of the analysis.
   std::string ReportTextWithoutTime();
+
+  // The pages and files the program hands to the desktop from now on, recorded instead of opened.
+  std::vector<std::string>& RecordDesktopOpens();
+  std::vector<std::string> desktopOpened;
+  // Makes `watch` see what the design window's commands do besides dialogs, the clipboard and the picture:
+  // message boxes, help asked for, pages, files and programs opened, design windows, the design's modified
+  // mark, the message window and the design's file.
+  void WatchTheProgram(journey::CommandWatch& watch);
 
   // Types the path into the file dialog's name box and presses Return.
   static void TypeFileName(QFileDialog& dialog, const std::string& path);

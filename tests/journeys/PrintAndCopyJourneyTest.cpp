@@ -1,12 +1,15 @@
-// Journey: the report and a worksheet printed to PDF files through the print dialog, and a plot copied to
-// the clipboard as PNG and SVG.
+// Journey: the report and a worksheet printed to PDF files through the print dialog, the page chosen in
+// Print Setup printed on, and a plot copied to the clipboard as PNG and SVG.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QTest>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "app/CYAView.h"
 #include "app/CYAWorkbookView.h"
 #include "app/PLLWorkbookDoc.h"
+#include "controls/PageSetupDialog.h"
 #include "tests/journeys/DesignJourney.h"
 
 namespace {
@@ -32,6 +36,16 @@ int PdfPages(const std::string& path) {
   const std::regex page("/Type\\s*/Page[^s]");
   return static_cast<int>(
       std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+}
+
+// The first page's paper in points, from its "/MediaBox [x0 y0 x1 y1]"; empty when the file has none.
+QSizeF PdfPaper(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::smatch box;
+  const std::regex mediaBox(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
+  if (!std::regex_search(bytes, box, mediaBox)) return {};
+  return {std::stod(box[3]) - std::stod(box[1]), std::stod(box[4]) - std::stod(box[2])};
 }
 
 class PrintAndCopy : public DesignJourney {
@@ -96,6 +110,41 @@ TEST_F(PrintAndCopy, TheReportAndAWorksheetPrintToPdfAndAPlotCopiesAsPngAndSvgRe
   EXPECT_GT(png.height(), 100);
   const QByteArray svg = copied->data(QStringLiteral("image/svg+xml"));
   EXPECT_TRUE(svg.contains("<svg")) << copied->formats().join(' ').toStdString();
+}
+
+// File > Print Setup opens the page set-up on the printer the program prints with; the paper and
+// orientation chosen there are the page the next worksheet prints on (A5 turned: 210 mm by 148 mm, 595 by
+// 420 points), where the sheet alone would print on A4.
+TEST_F(PrintAndCopy, ThePageChosenInPrintSetupIsThePagePrintedAndRenders) {
+  ASSERT_TRUE(OpenTutorialCopy());
+  const std::string plain = dirs.Path("plain.pdf"), chosen = dirs.Path("chosen.pdf");
+  PrintToPdf("FreqDomain", plain);
+  const QSizeF a4 = PdfPaper(plain);
+  EXPECT_NEAR(std::max(a4.width(), a4.height()), 842, 2) << "the sheet alone prints on A4";
+
+  hands.OnDialog<PageSetupDialog>("A5, landscape, 20 mm margins", [](PageSetupDialog& d) {
+    auto* paper = d.Paper();
+    paper->setFocus();
+    const int a5 = paper->findText(QStringLiteral("A5"));
+    ASSERT_GE(a5, 0);
+    while (paper->currentIndex() != a5)
+      QTest::keyClick(paper, paper->currentIndex() < a5 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::mouseClick(d.Orientation()->button(QPageLayout::Landscape), Qt::LeftButton);
+    for (int side = 0; side < 4; ++side) {
+      d.Margin(side)->selectAll();
+      QTest::keyClicks(d.Margin(side), QStringLiteral("20"));
+    }
+    guitest::SaveRenders(&d, "journey-page-setup");
+    EXPECT_TRUE(journey::ClickButton(d, "OK"));
+  });
+  ASSERT_TRUE(journey::ChooseMenu(Frame(), "File", "Print Setup..."));
+  ASSERT_TRUE(hands.WaitDone()) << hands.Failures().front();
+  PrintToPdf("FreqDomain", chosen);
+  const QSizeF a5 = PdfPaper(chosen);
+  EXPECT_NEAR(a5.width(), 595, 2);
+  EXPECT_NEAR(a5.height(), 420, 2);
+  EXPECT_GE(PdfPages(chosen), 1);
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.All();
 }
 
 }  // namespace

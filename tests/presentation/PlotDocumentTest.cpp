@@ -157,6 +157,21 @@ TEST(PlotDocument, Y2AutoScaleWithoutDataStoresNoLast) {
   EXPECT_DOUBLE_EQ(p->y2Axis.xMax, -100);
 }
 
+// "Y2 Axis" under AutoScale is offered only while the plot shows a second axis.
+TEST(PlotDocument, Y2AutoScaleIsGreyedWithoutASecondAxis) {
+  const auto enabled = [](PlotDocument& p) {
+    platform::CommandState state(PlotCommand::kAutoScaleY2);
+    p.OnCommand(PlotCommand::kAutoScaleY2, platform::CommandCode::UpdateState, &state, nullptr);
+    return state.IsEnabled();
+  };
+  TotalWorld one(0);
+  EXPECT_EQ(one.Plot()->y2Shown, 0);
+  EXPECT_FALSE(enabled(*one.Plot()));
+  TotalWorld two(1, true);
+  ASSERT_NE(two.Plot()->y2Shown, 0);
+  EXPECT_TRUE(enabled(*two.Plot()));
+}
+
 TEST(PlotDocument, AutoScaleStoresLastAndLastSwapsBack) {
   TotalWorld w(0);
   PlotDocument* p = w.Plot();

@@ -138,6 +138,32 @@ TEST_F(LoopFilterRules, TheShownEntryIsTheRememberedOneElseThePreferredPrefixEls
   EXPECT_EQ(rules.ChooseCurrent({}), -1);
 }
 
+// A re-configured design whose topology is one never offered for a new design finds it in the list, at
+// its place among the passive 2-pole forms, and shown; a new design's list stays without it.
+TEST_F(LoopFilterRules, AReconfiguredDesignsOwnTopologyIsOfferedAndShownThoughNeverOfferedForNew) {
+  design.loopFilterType = FindLoopFilterType("CPP_2C_RX");
+  ASSERT_TRUE(design.loopFilterType.IsValid());
+  PLLWizLoopFilterRules fresh{design};
+  fresh.Enter(3);
+  EXPECT_EQ(fresh.BuildList(true).front(), "CPP_2C");
+  EXPECT_EQ(fresh.BuildList(true).at(1), "CPP_3C");
+
+  design.SetReconfiguring(1);
+  for (int situation : {1, 0}) {
+    PLLWizLoopFilterRules reconfigured{design};
+    reconfigured.Enter(situation);
+    const Names list = reconfigured.BuildList(true);
+    ASSERT_GE(list.size(), 3u);
+    EXPECT_EQ((Names{list[0], list[1], list[2]}), (Names{"CPP_2C", "CPP_2C_RX", "CPP_3C"})) << situation;
+    EXPECT_EQ(reconfigured.ChooseCurrent(list), 1) << situation;
+    // Stepped away, it stays on offer for the way back.
+    design.loopFilterType = FindLoopFilterType("CPP_3C");
+    reconfigured.Enter(situation);
+    EXPECT_EQ(reconfigured.BuildList(true), list);
+    design.loopFilterType = FindLoopFilterType("CPP_2C_RX");
+  }
+}
+
 TEST_F(LoopFilterRules, AForwardVisitOfANewDesignTakesTheChipsFilterOpAmpAndRails) {
   GiveDefaults({{"loopFilter", "CPA_PPFil"}, {"opAmp", "VT-OA2330"}}, {{"opAmpVmin", 0}, {"opAmpVmax", 5}});
   design.opAmpKind = 0;

@@ -189,6 +189,69 @@ TEST_F(ReferencePage, TheTutorialRecordPassesAndIsLeftAsItWas) {
   EXPECT_EQ(design.CheckTutorialReference(), 1);
 }
 
+// What the user does on the page of a re-configured custom-reference design whose library is not among
+// the shown ones, and the library part the design leaves with.
+struct KeptReferenceCase {
+  const char* action;
+  int kind;
+  const char* library;
+  const char* model;
+};
+
+class ReconfiguredReference : public ReferencePage,
+                              public ::testing::WithParamInterface<KeptReferenceCase> {};
+
+// Untouched, the page shows the first library and model but the design keeps its own names and record,
+// also after a second visit; a model picked or the switch to "From Library" makes the shown ones the
+// design's.
+TEST_P(ReconfiguredReference, KeepsTheDesignsLibraryPartUnlessTheUserChoosesThere) {
+  const KeptReferenceCase& c = GetParam();
+  WriteCrystals();
+  design.SetReconfiguring(1);
+  design.referenceKind = 1;
+  design.referenceLibraryFile = "User";
+  design.referenceModelName = "Mine";
+  OscillatorData* own = design.GetOrCreateLibraryReferenceData();
+  own->modelName = "Mine";
+  own->Frequency.SetValue(12e6);
+  Open();
+  ASSERT_EQ(Item<QComboBox>(3032)->currentText(), QStringLiteral("Crystals"));
+  const std::string action = c.action;
+  if (action == "model") {
+    ASSERT_NO_FATAL_FAILURE(wizardtest::ChooseEntry(Item<QComboBox>(3033), "X10"));
+  }
+  if (action == "library kind") QTest::mouseClick(Item<QRadioButton>(3034), Qt::LeftButton);
+  const auto leaveForward = [this] {
+    page->validateOnLeave = 1;
+    return page->OnKillActive();
+  };
+  ASSERT_TRUE(leaveForward());
+  if (action == "nothing") {
+    page->OnSetActive();
+    ASSERT_TRUE(leaveForward());
+  }
+  EXPECT_EQ(design.referenceKind, c.kind);
+  EXPECT_EQ(design.referenceLibraryFile, c.library);
+  EXPECT_EQ(design.referenceModelName, c.model);
+  if (action == "nothing") {
+    EXPECT_EQ(design.referenceLibraryData.get(), own);
+    EXPECT_EQ(own->modelName, "Mine");
+    EXPECT_EQ(own->Frequency.value, 12e6);
+  } else {
+    EXPECT_EQ(design.referenceLibraryData->modelName, c.model);
+  }
+}
+
+// clang-format off
+const KeptReferenceCase kKeptReferenceCases[] = {
+    {"nothing",      1, "User",     "Mine"},
+    {"model",        1, "Crystals", "X10"},
+    {"library kind", 0, "Crystals", "TCXO26"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReconfiguredReference, ::testing::ValuesIn(kKeptReferenceCases));
+
 TEST_F(ReferencePage, ReferencePageRender) {
   WriteCrystals();
   design.referenceKind = 0;
