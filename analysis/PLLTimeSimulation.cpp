@@ -88,6 +88,7 @@ int PLLTimeSimulation::ReadSimulationType() {
   const int id = settings_.typeChoice.GetOptionIndex();
   settings_.type =
       id >= TimeDomainSettings::kPowerOn && id <= TimeDomainSettings::kModulation ? id : TimeDomainSettings::kFreqChange;
+  settings_.NameNewFrequency();
   return settings_.type;
 }
 

@@ -160,7 +160,7 @@ void PLLTimeSimulation::RebuildTypeChoices() {
   if (!offered) type = fixed ? TimeDomainSettings::kPowerOn : TimeDomainSettings::kFreqChange;
   settings_.typeChoice.SetChoices(list.data(), static_cast<int>(list.size()), type);
   settings_.type = type;
-  settings_.newFrequency.Rename(type == TimeDomainSettings::kFreqChange ? "New Frequency" : "Frequency");
+  settings_.NameNewFrequency();
 }
 
 void PLLTimeSimulation::RebuildModulationChoices() {
@@ -222,6 +222,14 @@ void PLLTimeSimulation::AddParameterRows(EdListRows* list, int parent) {
                          &s.enableFastlock, &s.rampFsk,  &s.fskDev,       &s.fskDevOffset,   &s.fskDeviation,
                          &s.rampAnalysis,   &s.rampNo,   &s.skipStart,    &s.skipEnd};
   for (ELVariable* p : after) add(*p, groupRow_);
+  // The numbers the user types, each checked by CheckUpdate; the others are derived from them or taken
+  // from the VCO. A setting read from a design file comes with its own flags, so this follows the read.
+  for (ELDouble* p : {&s.startFrequency, &s.newFrequency, &s.stopTime, &s.maxTimeStep, &s.bscDiv, &s.timeout,
+                      &s.slTimeout, &s.alcTimeout, &s.bandSelectTime, &s.deviationPP, &s.dataRate,
+                      &s.phaseValue, &s.clk1, &s.clk2, &s.nSteps, &s.dev, &s.devOffset, &s.clk2B, &s.nStepsB,
+                      &s.devB, &s.devOffsetB, &s.delayStartWord, &s.fskDev, &s.fskDevOffset, &s.rampNo,
+                      &s.skipStart, &s.skipEnd})
+    p->SetEditable(1);
   UpdateParameterRows();
 }
 
@@ -232,7 +240,7 @@ void PLLTimeSimulation::SetRowExpanded(int state) {
 void PLLTimeSimulation::UpdateParameterRows() {
   TimeDomainSettings& s = settings_;
   const int type = settings_.type;
-  s.newFrequency.Rename(type == TimeDomainSettings::kFreqChange ? "New Frequency" : "Frequency");
+  s.NameNewFrequency();
   if (!rows_ || groupRow_ < 0) return;
   if (EdListRow* group = rows_->FindRow(groupRow_)) group->SetVisible(IsEnabled());
   s.startFrequency.SetVisible(type == TimeDomainSettings::kFreqChange);

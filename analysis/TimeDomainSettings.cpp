@@ -263,6 +263,9 @@ void TimeDomainSettings::Load(platform::Archive& ar) {
         throw platform::ArchiveError("time-domain simulation: the \"Type\" choice names unknown type " +
                                          std::to_string(id),
                                      ar.Name());
+      // The choice is the type shown and simulated: a stored type that says otherwise would hold only
+      // until the first recalculation, and each save would then write the other one.
+      t = id;
     }
     modulation.Serialize(ar);
     deviationPP.Serialize(ar);
@@ -313,6 +316,11 @@ void TimeDomainSettings::Load(platform::Archive& ar) {
   rampFamilyFlags = ramp;
   flags = f;
   bandChoiceCount = bands;
+  NameNewFrequency();
+}
+
+void TimeDomainSettings::NameNewFrequency() {
+  newFrequency.Rename(type == kFreqChange ? "New Frequency" : "Frequency");
 }
 
 void TimeDomainSettings::WriteProgramSettings(SimpleIniFile& file) {

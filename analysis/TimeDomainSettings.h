@@ -46,6 +46,9 @@ class TimeDomainSettings : public YADataSource {
 
   int Is24BitFamily() const { return (rampFamilyFlags & k24BitFamilies) != 0; }
   int ModulationKind() const { return modulation.GetOptionIndex(); }
+  // The frequency a run ends on is the "New Frequency" of a change of frequency and the "Frequency" of
+  // the other types.
+  void NameNewFrequency();
 
   int type = kFreqChange;
   int modulationAvailable = 0;

@@ -70,14 +70,15 @@ void ELDblEditCore::FirstKey(char c) {
 }
 
 void ELDblEditCore::DropUnitsPrefix(char c) {
-  if (!unitsInserted_ || unitsText_.empty() || !std::strchr("GMTfkmnp", c)) return;
+  // Every prefix letter the formatter writes, micro among them: "2.00us" with 20n typed reads "20ns".
+  if (!unitsInserted_ || unitsText_.empty() || !std::strchr("GMTfkmnpu", c)) return;
   const std::string text = window_.GetWindowText();
   int start = 0, end = 0;
   window_.GetSel(&start, &end);
   if (start != end || start < 0 || start > static_cast<int>(text.size())) return;
   const auto caret = static_cast<std::size_t>(start);
   if (text.compare(caret, std::string::npos, unitsText_) != 0) return;
-  if (!std::strchr("fpnmkMGT", unitsText_[0])) return;
+  if (!std::strchr("fpnumkMGT", unitsText_[0])) return;
   window_.SetWindowText(text.substr(0, caret) + text.substr(caret + 1));
   window_.SetSel(start, start);
 }

@@ -85,6 +85,7 @@ void ELDouble::SetValue(double value, int notify) {
 void ELDouble::SetValueRounded(double value, int notify) { SetValue(NearestAllowedValue(value), notify); }
 
 int ELDouble::SetValueChecked(double value, int notify, int askOwner) {
+  if (!YAComputation::Accepts(*this, value)) return 0;  // as SetValue: refused while computing
   if (Has(Valid) && std::isfinite(value_) && value == value_ && !askOwner && !Has(NotUsed)) {
     SetValue(value_, notify);
     return 1;

@@ -345,6 +345,42 @@ TEST_F(TimeDomainSystem, TheSettingsTravelWithTheSystemBody) {
   EXPECT_NE(std::string::npos, text.find("Type=Powerup")) << text;
 }
 
+// A damaged record whose stored type (Power On) and "Type" choice (Freq Change) disagree: after the first
+// read both say Freq Change and the frequency it ends on is named for it, so the list, the recalculation
+// and the next save cannot pull them apart again, and three saves write one text.
+TEST_F(TimeDomainSystem, AStoredTypeAndChoiceThatDisagreeAgreeAfterTheFirstReadAndSavesStayTheSame) {
+  ASSERT_EQ("Freq Change", S().typeChoice.GetCurrentText());
+  S().type = TimeDomainSettings::kPowerOn;
+  platform::Archive damaged = platform::Archive::ForStoring("design.pll");
+  world.system.Serialize(damaged);
+  std::vector<std::uint8_t> bytes = damaged.Bytes();
+  std::vector<std::vector<std::uint8_t>> saves;
+  for (int save = 1; save <= 3; ++save) {
+    SCOPED_TRACE(save);
+    SystemWorld other{WithTimeSimulation()};
+    other.system.chipLibraryLookup = [](const std::string&) { return std::string("Veltronic"); };
+    platform::Archive in = platform::Archive::FromBytes(bytes, "design.pll");
+    other.system.Serialize(in);
+    auto* loaded = dynamic_cast<PLLTimeSimulation*>(other.system.FindChild("TimeDomain"));
+    ASSERT_NE(nullptr, loaded);
+    TimeDomainSettings& s = loaded->Settings();
+    EXPECT_EQ(TimeDomainSettings::kFreqChange, s.type);
+    EXPECT_EQ("New Frequency", s.newFrequency.GetName());
+    // What the program does before the next save: the list shows the rows, the design recalculates.
+    EdListRows rows;
+    loaded->AddParameterRows(&rows, -1);
+    loaded->Calculate(nullptr, 1);
+    EXPECT_EQ(TimeDomainSettings::kFreqChange, s.type);
+    EXPECT_EQ("New Frequency", s.newFrequency.GetName());
+    platform::Archive out = platform::Archive::ForStoring("design.pll");
+    other.system.Serialize(out);
+    bytes = out.Bytes();
+    saves.push_back(bytes);
+  }
+  EXPECT_EQ(saves[0], saves[1]);
+  EXPECT_EQ(saves[1], saves[2]);
+}
+
 }  // namespace
 
 namespace {
@@ -602,6 +638,21 @@ TEST_F(ModulationSystem, RowsFollowTheTypeAndTheModulationKind) {
   EXPECT_EQ(fast.end(), std::find(fast.begin(), fast.end(), "Triangle Delay"));
   td->SetEnabled(0);
   EXPECT_TRUE(Listed().empty());
+}
+
+// The numbers a user sets the run by open a box when clicked in the list (their cells are editable); the
+// ones derived from the register words stay read-only, as CheckUpdate refuses them.
+TEST_F(ModulationSystem, TheNumbersTheUserSetsCanBeTypedAndTheDerivedOnesCannot) {
+  TimeDomainSettings& s = S();
+  auto editable = [](ELDouble& p) {
+    const auto* cell = p.GetRow() ? dynamic_cast<ELStringSubItem*>(p.GetRow()->GetSubItem(1)) : nullptr;
+    return cell && (cell->GetFlags() & ELStringView::kEditable) != 0;
+  };
+  for (ELDouble* p : {&s.startFrequency, &s.newFrequency, &s.stopTime, &s.maxTimeStep, &s.deviationPP,
+                      &s.dataRate, &s.clk1, &s.dev, &s.delayStartWord, &s.rampNo})
+    EXPECT_TRUE(editable(*p)) << p->GetName();
+  for (ELDouble* p : {&s.rampDev, &s.rampTime, &s.modPeriod, &s.modFreq, &s.delay, &s.phaseDeviation})
+    EXPECT_FALSE(editable(*p)) << p->GetName();
 }
 
 TEST_F(ModulationSystem, AFastRampWithUnequalExcursionsRunsAndWarns) {

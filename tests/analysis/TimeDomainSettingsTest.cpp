@@ -186,7 +186,11 @@ TEST_F(TransientSettings, VersionOneRecordLoadsAsFreqChangeWithTheTimeDomainEnab
 }
 
 TEST_F(TransientSettings, CurrentRecordStartsWithItsVersionAndHeaderWords) {
+  // Modulation, stored and chosen alike (the choice is the type a record reads back as).
+  const CStringWithID types[] = {{0, "Power On"}, {1, "Freq Change"}, {2, "Modulation"}};
+  s.typeChoice.SetChoices(types, 3, 2);
   s.type = 2;
+  s.NameNewFrequency();
   s.modulationAvailable = 1;
   s.rampFamilyFlags = 0x2008;
   s.flags = 0x10000041;

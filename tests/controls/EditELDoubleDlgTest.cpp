@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, OneValueTyping, ::testing::Values(
     KeysCase{"Digit",      "5",  "5kHz",  1},
     KeysCase{"Mega",       "5M", "5MHz",  2},
     KeysCase{"Minus",      "-3", "-3kHz", 2},
-    KeysCase{"Micro",      "5u", "5ukHz", 2},
+    KeysCase{"Micro",      "5u", "5uHz",  2},
     KeysCase{"Space",      "5 ", "5 kHz", 2}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on

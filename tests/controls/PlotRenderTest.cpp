@@ -139,3 +139,34 @@ TEST(PlotRender, TutorialPlotsAt100And200Percent) {
     }
   }
 }
+
+// A 2 GHz tuning law over 0 .. 5 V in the Components sheet's 600 x 700 units, drawn as the sheet shows it
+// (0.1 mm units at 96 pixels per inch): the volt labels every half volt would run into each other, so every
+// second stands, and none overprints another.
+TEST(PlotRender, ATuningLawOnTheComponentsSheetAt100And200Percent) {
+  PlotWorld w;
+  RegisterPlotObjectMakers();
+  YARealResult* law = w.system->Add("Law");
+  FillCurve(law, new YALinearRange(0, 5, 4), {1.9e9, 2.03e9, 2.17e9, 2.3e9}, 3);
+  law->xTitle = "Tuning Voltage";
+  law->xUnits = "V";
+  law->yTitle = "Frequency";
+  law->yUnits = "Hz";
+  YADrawOptions options;
+  options.docDelegate = &w.sheet;
+  w.sheet.view = nullptr;
+  PlotDocContext plot(options, "System.Law", "VCO Freq vs Volts", 0);
+  plot.SetFrameRect({0, 700, 600, 0});
+  const int pw = 227, ph = 265;
+  for (double ratio : {1.0, 2.0}) {
+    const QImage image = platform::gui::RenderToImage(
+        pw, ph, platform::Rgb(255, 255, 255),
+        [&](platform::DrawContext& dc) {
+          dc.SetMapping({0, 0, 600, 700}, {0, 0, double(pw), double(ph)});
+          plot.Draw(dc, false);
+        },
+        ratio);
+    const std::string file = guitest::RenderDir() + "plot-tuning-law" + (ratio > 1 ? "-200.png" : "-100.png");
+    EXPECT_TRUE(platform::gui::SavePng(image, file)) << file;
+  }
+}

@@ -62,7 +62,8 @@ TEST_P(Typing, FirstDigitBringsTheUnitsAndAMultiplierReplacesTheirPrefix) {
 INSTANTIATE_TEST_SUITE_P(EditBox, Typing, ::testing::Values(
     TypingCase{"DigitPutsUnitsBehindIt",     "Hz", 1000, kSmart,    nullptr, true,  "5",  "5kHz",  1},
     TypingCase{"MegaReplacesKilo",           "Hz", 1000, kSmart,    nullptr, true,  "5M", "5MHz",  2},
-    TypingCase{"MicroKeepsThePrefix",        "Hz", 1000, kSmart,    nullptr, true,  "5u", "5ukHz", 2},
+    TypingCase{"MicroReplacesKilo",          "Hz", 1000, kSmart,    nullptr, true,  "5u", "5uHz",  2},
+    TypingCase{"NanoReplacesMicro",          "s",  2e-6, kSmart,    nullptr, true,  "20n", "20ns", 3},
     TypingCase{"MilliReplacesMega",          "Hz", 2e6,  kSmart,    nullptr, true,  "7m", "7mHz",  2},
     TypingCase{"SignThenDigit",              "Hz", 1000, kSmart,    nullptr, true,  "-3", "-3kHz", 2},
     TypingCase{"PointThenDigit",             "Hz", 1000, kSmart,    nullptr, true,  ".5", ".5kHz", 2},

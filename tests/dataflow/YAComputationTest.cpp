@@ -40,20 +40,24 @@ class Reference : public YAResultsSource {
   void Calculate(YARecalcManager*, int) override {}
 };
 
-// Computes R1 = 1000 / K and C1 = K nF from the gain, the way a loop filter sizes its parts.
+// Computes R1 = 1000 / K and C1 = K nF from the gain, the way a loop filter sizes its parts, and Q = sqrt(K)
+// through the checked path an analysis takes for a value it snaps.
 class Filter : public YAResultsSource {
  public:
   Filter(YAWorkbookDocObject* doc, const Gain& gain) : YAResultsSource("Filter", doc), gain_(gain) {
     r1.Init("R1", this, 1, "", 1, 0x30, 0);
     c1.Init("C1", this, 2, "F", 1e-9, 0x30, 0);
+    q.Init("Q", this, 3, "", 1, 0x30, 0);
   }
   void Calculate(YARecalcManager*, int) override {
     r1.SetValue(1000.0 / gain_.k.Value(), 1);
     c1.SetValue(gain_.k.Value() * 1e-9, 1);
+    q.SetValueChecked(std::sqrt(gain_.k.Value()), 1, 0);
     if (fail) throw XRecalc(1503, "Unable to fit R2");
   }
   ELDouble r1;
   ELDouble c1;
+  ELDouble q;
   bool fail = false;
 
  private:
@@ -86,15 +90,18 @@ class Computation : public ::testing::Test {
 struct NonFiniteCase {
   const char* what;
   double k;
-  Lines warnings;  // written by hand: R1 = 1000 / K and C1 = K nF, each kept at its value for K = 2
+  Lines warnings;  // written by hand: R1 = 1000 / K, C1 = K nF and Q = sqrt(K), each kept at its value for K
+                   // = 2
 };
 
 // clang-format off
 const NonFiniteCase kNonFinite[] = {
-    {"R1 overflows",       1e-310, {"\tThe computed \"R1\" of Filter came out +infinity from its inputs Reference, Gain; it keeps its last value 500"}},
-    {"R1 below every number", -1e-310, {"\tThe computed \"R1\" of Filter came out -infinity from its inputs Reference, Gain; it keeps its last value 500"}},
-    {"both from no number", kNaN, {"\tThe computed \"R1\" of Filter came out not a number from its inputs Reference, Gain; it keeps its last value 500",
-                                   "\tThe computed \"C1\" of Filter came out not a number from its inputs Reference, Gain; it keeps its last value 2.00nF"}},
+    {"R1 overflows",          1e-310,  {"\tThe computed \"R1\" of Filter came out +infinity from its inputs Reference, Gain; it keeps its last value 500"}},
+    {"R1 below every number", -1e-310, {"\tThe computed \"R1\" of Filter came out -infinity from its inputs Reference, Gain; it keeps its last value 500",
+                                        "\tThe computed \"Q\" of Filter came out not a number from its inputs Reference, Gain; it keeps its last value 1.41"}},
+    {"all from no number",    kNaN,    {"\tThe computed \"R1\" of Filter came out not a number from its inputs Reference, Gain; it keeps its last value 500",
+                                        "\tThe computed \"C1\" of Filter came out not a number from its inputs Reference, Gain; it keeps its last value 2.00nF",
+                                        "\tThe computed \"Q\" of Filter came out not a number from its inputs Reference, Gain; it keeps its last value 1.41"}},
 };
 // clang-format on
 
@@ -104,9 +111,11 @@ TEST_P(ComputedNonFinite, KeepsTheLastValueAndNamesTheParameterAndItsInputs) {
   const NonFiniteCase& c = GetParam();
   ASSERT_EQ(500, filter.r1.Value());
   ASSERT_EQ(2e-9, filter.c1.Value());
+  ASSERT_EQ(std::sqrt(2.0), filter.q.Value());
   Recalc(c.k);
   EXPECT_EQ(500, filter.r1.Value());
   EXPECT_EQ(std::isfinite(c.k) ? c.k * 1e-9 : 2e-9, filter.c1.Value());
+  EXPECT_EQ(c.k > 0 ? std::sqrt(c.k) : std::sqrt(2.0), filter.q.Value());
   Lines expected = c.warnings;
   expected.push_back(
       "\t\t" + std::to_string(c.warnings.size()) +
@@ -117,6 +126,7 @@ TEST_P(ComputedNonFinite, KeepsTheLastValueAndNamesTheParameterAndItsInputs) {
   Recalc(4);
   EXPECT_EQ(250, filter.r1.Value());
   EXPECT_EQ(4e-9, filter.c1.Value());
+  EXPECT_EQ(2, filter.q.Value());
   EXPECT_TRUE(window.Lines().empty()) << window.Lines().front();
 }
 

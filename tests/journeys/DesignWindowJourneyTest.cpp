@@ -74,12 +74,15 @@ TEST_F(DesignWindow, WhatTheTutorialDesignOffersIsThereAndReachedRender) {
   EXPECT_TRUE(copied->hasImage()) << copied->formats().join(' ').toStdString();
   EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("<svg"));
 
-  // A long transient (100 ms in 20 ns steps, set as the user's own values) recalculated from the menu: the
-  // progress dialog opens, its bar moves, and Cancel ends the run; the design is as it was before the run.
+  // A long transient (100 ms in 20 ns steps, clicked and typed in the list as a user sets them) recalculated
+  // from the menu: the progress dialog opens, its bar moves, and Cancel ends the run; the design is as it was
+  // before the run.
   auto* timeDomain = dynamic_cast<PLLTimeSimulation*>(Document()->GetSystem()->FindChild("TimeDomain"));
   ASSERT_NE(timeDomain, nullptr);
-  ASSERT_TRUE(timeDomain->Settings().stopTime.SetValueChecked(0.1, 1, 1));
-  ASSERT_TRUE(timeDomain->Settings().maxTimeStep.SetValueChecked(2e-8, 1, 1));
+  ASSERT_TRUE(EditParameter("TimeDomain>Stop Time", "100m"));
+  ASSERT_TRUE(EditParameter("TimeDomain>Max Time Step", "20n"));
+  EXPECT_DOUBLE_EQ(timeDomain->Settings().stopTime.Value(), 0.1);
+  EXPECT_DOUBLE_EQ(timeDomain->Settings().maxTimeStep.Value(), 2e-8);
   const std::vector<std::string> kept = {"Loop Bandwidth", "Phase Margin", "Max Time Step", "Stop Time"};
   std::vector<std::string> before;
   for (const std::string& label : kept) before.push_back(ParameterText(label));
