@@ -25,7 +25,6 @@
 #include "platform/core/DrawContext.h"
 #include "platform/core/HelpSink.h"
 #include "platform/core/MessageSink.h"
-#include "platform/core/RecordingDrawContext.h"
 #include "platform/gui/ClipboardPicture.h"
 #include "platform/gui/FeedbackLayer.h"
 #include "platform/gui/Printing.h"
@@ -138,8 +137,37 @@ bool CYAViewDelegate::WithClientContext(const std::function<void(platform::DrawC
   return true;
 }
 
+namespace {
+
+// Holds a mapping and draws nothing: what converting a rectangle needs, without a painter or a device.
+class MappingOnly final : public platform::DrawContext {
+ public:
+  double PixelsPerInchX() const override { return 96; }
+  double PixelsPerInchY() const override { return 96; }
+  void LineTo(double, double) override {}
+  void Polyline(const std::vector<platform::LogicalPoint>&) override {}
+  void Polygon(const std::vector<platform::LogicalPoint>&) override {}
+  void Rectangle(const platform::LogicalRect&) override {}
+  void Ellipse(const platform::LogicalRect&) override {}
+  void Arc(const platform::LogicalRect&, double, double) override {}
+  void FillRect(const platform::LogicalRect&, platform::Colour) override {}
+  void StrokePath(const platform::Path&) override {}
+  void FillPath(const platform::Path&) override {}
+  void StrokeAndFillPath(const platform::Path&) override {}
+  void FillRegion(const platform::Region&, platform::Colour) override {}
+  void FrameRegion(const platform::Region&, platform::Colour) override {}
+  void DrawText(double, double, const std::string&, unsigned) override {}
+  platform::LogicalPoint TextExtent(const std::string&) const override { return {}; }
+  platform::TextMetrics GetTextMetrics() const override { return {}; }
+  void DrawBitmap(const platform::Bitmap&, const platform::LogicalRect&) override {}
+  void SetClipRect(const platform::LogicalRect&) override {}
+  void ClearClip() override {}
+};
+
+}  // namespace
+
 void CYAViewDelegate::LogicalToDevice(DrawRect& r) {
-  platform::RecordingDrawContext mapping;
+  MappingOnly mapping;
   view_.PrepareContext(mapping);
   r = DeviceBox(mapping, r);
 }

@@ -167,6 +167,7 @@ CEdListView* CYAWorkbookView::CreateListView(const char* tabName, CYADesktopWork
 bool CYAWorkbookView::CreateRichView(const char* tabName, YARichEditDoc* page, int append) {
   if (!page) return false;
   auto* view = new YARichEditView(*page, this);
+  view->SetDeferredWhileHidden(true);
   AddPage(view, {view, PageKind::Rich, nullptr, page}, tabName, append != 0);
   return true;
 }

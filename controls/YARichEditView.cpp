@@ -139,6 +139,24 @@ YARichEditView::~YARichEditView() {
 }
 
 void YARichEditView::ContentChanged() {
+  if (deferredWhileHidden_ && document_.readOnly && !isVisible()) {
+    contentDeferred_ = true;
+    return;
+  }
+  contentDeferred_ = false;
+  ShowContent();
+}
+
+void YARichEditView::TakeDeferredContent() {
+  if (!contentDeferred_) return;
+  contentDeferred_ = false;
+  QScrollBar* bar = verticalScrollBar();
+  const int scrolled = bar->value();
+  ShowContent();
+  bar->setValue(scrolled);
+}
+
+void YARichEditView::ShowContent() {
   const RichTextDocument& content = document_.Content();
   const double dpi = logicalDpiX();
   // A page the user cannot type into still holds what it was last given: a report written again after a
@@ -158,6 +176,17 @@ void YARichEditView::ContentChanged() {
 void YARichEditView::ScrollToFirstLine() {
   verticalScrollBar()->setValue(verticalScrollBar()->minimum());
   horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+}
+
+void YARichEditView::showEvent(QShowEvent* event) {
+  TakeDeferredContent();
+  QTextEdit::showEvent(event);
+}
+
+void YARichEditView::paintEvent(QPaintEvent* event) {
+  // Drawn while behind (into an image, a print preview): with what it holds now.
+  TakeDeferredContent();
+  QTextEdit::paintEvent(event);
 }
 
 int YARichEditView::GetFirstVisibleLine() {
@@ -181,6 +210,7 @@ void YARichEditView::ScrollLines(int lines) {
 
 int YARichEditView::OnCommand(unsigned id, int code, platform::CommandState* state, void*) {
   if (id != YARichEditDoc::kSelectAllCommand && id != YARichEditDoc::kCopyCommand) return 0;
+  TakeDeferredContent();
   if (code == platform::CommandCode::UpdateState) {
     if (state) {
       state->Enable(id == YARichEditDoc::kCopyCommand ? textCursor().hasSelection() : !document()->isEmpty());
@@ -213,7 +243,8 @@ QMarginsF YARichEditView::PrintMargins() {
   return QMarginsF(points, points, points, points);
 }
 
-void YARichEditView::Print(QPagedPaintDevice& device) const {
+void YARichEditView::Print(QPagedPaintDevice& device) {
+  TakeDeferredContent();
   device.setPageMargins(PrintMargins(), QPageLayout::Point);
   document()->print(&device);
 }

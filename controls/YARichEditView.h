@@ -28,6 +28,9 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
 
   YARichEditDoc& Document() const { return document_; }
 
+  // A read-only page kept behind others (a workbook's report) takes new content when it is next shown or
+  // drawn: writing the report again after every recalculation lays out only the page in front.
+  void SetDeferredWhileHidden(bool deferred) { deferredWhileHidden_ = deferred; }
   void ContentChanged() override;
   void ScrollToFirstLine() override;
   // Counted in paragraphs: the report writes one paragraph a line.
@@ -44,19 +47,28 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
   // Half an inch on every side, in points.
   static QMarginsF PrintMargins();
   // Lays the page out on the device's pages within the print margins.
-  void Print(QPagedPaintDevice& device) const;
+  void Print(QPagedPaintDevice& device);
 
   // The host of the context menu (tests choose an item through its runner).
   platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // Puts the page's content into the text document.
+  void ShowContent();
+  // Content that came while the page was behind, put in keeping where the page was scrolled to since.
+  void TakeDeferredContent();
+
   YARichEditDoc& document_;
   RichTextDocument shown_;  // what the text document was last filled from
   double shownDpi_ = 0;
+  bool deferredWhileHidden_ = false;
+  bool contentDeferred_ = false;
   platform::gui::WidgetMenuHost menuHost_{this};
   QScrollBar* hScrollBar_ = nullptr;  // not owned
 };

@@ -106,19 +106,7 @@ double DrawContext::DrawTextInRect(const LogicalRect& r, const std::string& text
   return block;
 }
 
-void DrawContext::CopyStateFrom(const DrawContext& other) {
-  sx_ = other.sx_;
-  sy_ = other.sy_;
-  ox_ = other.ox_;
-  oy_ = other.oy_;
-  pen_ = other.pen_;
-  brush_ = other.brush_;
-  font_ = other.font_;
-  textColour_ = other.textColour_;
-  backgroundColour_ = other.backgroundColour_;
-  backgroundMode_ = other.backgroundMode_;
-  current_ = other.current_;
-}
+void DrawContext::CopyStateFrom(const DrawContext& other) { DrawContext::operator=(other); }
 
 void DrawContext::DrawCached(DrawLayer&, const std::function<void(DrawContext&)>& draw) { draw(*this); }
 

@@ -30,6 +30,21 @@ QImage Render(PlotDocContext& plot, int w, int h, double ratio) {
       ratio);
 }
 
+// A world holding "Line", a straight trace from (0, 0) to (10, 10), and the drawing options of its sheet.
+struct LineWorld {
+  LineWorld() {
+    RegisterPlotObjectMakers();
+    YARealResult* line = w.system->Add("Line");
+    std::vector<double> values;
+    for (int i = 0; i <= 10; ++i) values.push_back(i);
+    FillCurve(line, new YALinearRange(0, 10, 11), values, 3);
+    options.docDelegate = &w.sheet;
+    w.sheet.view = nullptr;
+  }
+  PlotWorld w;
+  YADrawOptions options;
+};
+
 }  // namespace
 
 TEST(PlotViewer, PlaceholderIsAFramedCrossAndRenders) {
@@ -48,16 +63,8 @@ TEST(PlotViewer, PlaceholderIsAFramedCrossAndRenders) {
 // A straight red trace from (0, 0) to (10, 10) on axes 0..10: its pixels lie on the diagonal of the plot
 // area.
 TEST(PlotRender, KnownTraceLandsWhereItsValuesSay) {
-  PlotWorld w;
-  RegisterPlotObjectMakers();
-  YARealResult* line = w.system->Add("Line");
-  std::vector<double> values;
-  for (int i = 0; i <= 10; ++i) values.push_back(i);
-  FillCurve(line, new YALinearRange(0, 10, 11), values, 3);
-  YADrawOptions options;
-  options.docDelegate = &w.sheet;
-  w.sheet.view = nullptr;
-  PlotDocContext plot(options, "System.Line", "Line", 0);
+  LineWorld world;
+  PlotDocContext plot(world.options, "System.Line", "Line", 0);
   plot.SetFrameRect({0, 600, 800, 0});
   PlotDocument& doc = *plot.plotDoc;
   ASSERT_EQ(doc.traces.count, 1);
@@ -90,17 +97,9 @@ TEST(PlotRender, KnownTraceLandsWhereItsValuesSay) {
 // A plot keeps the pixels of its grid, axes, title and legend between repaints: drawn again after its title,
 // grid and axis range change, it shows what a plot drawn afresh with them shows.
 TEST(PlotRender, RedrawnAfterAChangeShowsWhatAFreshPlotShows) {
-  PlotWorld w;
-  RegisterPlotObjectMakers();
-  YARealResult* line = w.system->Add("Line");
-  std::vector<double> values;
-  for (int i = 0; i <= 10; ++i) values.push_back(i);
-  FillCurve(line, new YALinearRange(0, 10, 11), values, 3);
-  YADrawOptions options;
-  options.docDelegate = &w.sheet;
-  w.sheet.view = nullptr;
-  PlotDocContext kept(options, "System.Line", "Line", 0);
-  PlotDocContext fresh(options, "System.Line", "Line", 0);
+  LineWorld world;
+  PlotDocContext kept(world.options, "System.Line", "Line", 0);
+  PlotDocContext fresh(world.options, "System.Line", "Line", 0);
   for (PlotDocContext* plot : {&kept, &fresh}) plot->SetFrameRect({0, 600, 800, 0});
   for (double ratio : {1.0, 2.0}) {
     const QImage before = Render(kept, 800, 600, ratio);

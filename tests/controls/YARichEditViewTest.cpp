@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QImage>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QScrollBar>
@@ -141,6 +142,34 @@ TEST(RichPageView, ReadingAChangedPageRewritesOnlyItsChangedParagraphs) {
   ExpectSameDocument(*view.document(), *first.document());
   ASSERT_TRUE(doc.ReadFrom("{\\rtf1 Notes\\par}"));
   EXPECT_EQ(view.toPlainText(), "Notes");
+}
+
+// A read-only page kept behind others is not laid out again at every new text: it takes the last one when
+// it is shown, or drawn while still behind.
+TEST(RichPageView, APageBehindTakesItsTextWhenShownOrDrawn) {
+  for (const bool shown : {true, false}) {
+    YARichEditDoc doc;
+    ASSERT_TRUE(doc.ReadFrom(kPage));
+    YARichEditView view(doc);
+    view.SetDeferredWhileHidden(true);
+    view.resize(300, 200);
+    int changes = 0;
+    QObject::connect(view.document(), &QTextDocument::contentsChange,
+                     [&changes](int, int, int) { ++changes; });
+    ASSERT_TRUE(doc.ReadFrom("{\\rtf1 Notes\\par}"));
+    ASSERT_TRUE(doc.ReadFrom(kChangedPage));
+    EXPECT_EQ(changes, 0) << shown;
+    if (shown) {
+      view.show();
+    } else {
+      QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+      view.render(&image);
+    }
+    YARichEditDoc freshDoc;
+    ASSERT_TRUE(freshDoc.ReadFrom(kChangedPage));
+    YARichEditView fresh(freshDoc);
+    ExpectSameDocument(*view.document(), *fresh.document());
+  }
 }
 
 // What the user typed into a page is no part of what it was given: reading the page again shows the page.
