@@ -73,13 +73,17 @@ function(ostrel_tests label)
     # Name value-parameterised cases by index: a printed value may hold addresses
     # that differ between the listing run and the test run.
     NO_PRETTY_VALUES
+    # One value a property: gtest_discover_tests splits a property's list into
+    # separate arguments, so a second variable in one property would be lost.
     PROPERTIES LABELS ${label}
-               ENVIRONMENT "${OSTREL_TEST_ENVIRONMENT};QT_QPA_PLATFORM=offscreen")
+               ENVIRONMENT "${OSTREL_TEST_ENVIRONMENT}"
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   # The widget renders at 200 %: the tests named for their renders run again,
   # each in a process of its own started with the application's scale factor
   # at 2, which Qt reads only when the application object is made. Its screen
   # has twice the pixels of the offscreen default, so that both passes lay
-  # their windows out on the same 800 x 800 units.
+  # their windows out on the same 800 x 800 units; the test support picks that
+  # screen when it sees the factor.
   if(label STREQUAL "platform_gui" OR label STREQUAL "journeys" OR label IN_LIST OSTREL_GUI_LAYERS)
     set(screen "${PROJECT_BINARY_DIR}/offscreen-200.json")
     file(WRITE "${screen}" [=[{"screens": [{"name": "Screen200", "x": 0, "y": 0, "width": 1600, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}]=])
@@ -89,7 +93,7 @@ function(ostrel_tests label)
       TEST_FILTER "*Render*"
       TEST_SUFFIX "@200"
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT "${OSTREL_TEST_ENVIRONMENT};QT_QPA_PLATFORM=offscreen:configfile=${screen}"
+                 ENVIRONMENT "${OSTREL_TEST_ENVIRONMENT}"
                  ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:2")
   endif()
 endfunction()

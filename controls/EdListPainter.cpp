@@ -21,9 +21,13 @@ void Line(platform::DrawContext& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1 + 0.5, -(y1 + 0.5));
 }
 
+// The tree's lines and expander boxes are one list unit wide, so they grow with the window's scale as the
+// rows and texts do; a zero-width pen stays one device pixel, faint and blurred at 200 %.
+constexpr platform::Pen kTreePen{kTreeLine, 1, platform::PenStyle::Solid};
+
 // A one-pixel outline on the rectangle's outermost pixels.
-void Frame(platform::DrawContext& dc, const EdListRect& r, Colour colour) {
-  dc.SetPen({colour, 0, platform::PenStyle::Solid});
+void Frame(platform::DrawContext& dc, const EdListRect& r, Colour colour, double width = 0) {
+  dc.SetPen({colour, width, platform::PenStyle::Solid});
   dc.Polyline({{r.left + 0.5, -(r.top + 0.5)},
                {r.right - 0.5, -(r.top + 0.5)},
                {r.right - 0.5, -(r.bottom - 0.5)},
@@ -89,13 +93,13 @@ void PaintRow(platform::DrawContext& dc, CEdListView& list, EdListRow& row, cons
     dc.SetFont(style.font);
     return;
   }
-  dc.SetPen({kTreeLine, 0, platform::PenStyle::Solid});
+  dc.SetPen(kTreePen);
   if ((row.style & EdListRow::kTreeLines) && row.parent)
     Line(dc, row.parent->boxCentreX, row.centreY, row.lineX, row.centreY);
   if (row.hasBox) {
     const EdListRect& b = row.boxRect;
     dc.FillRect(ToLogical(b), row.backColor);
-    Frame(dc, b, kTreeLine);
+    Frame(dc, b, kTreeLine, kTreePen.width);
     Line(dc, b.left + 2, row.centreY, b.right - 3, row.centreY);
     if (!row.IsExpanded()) Line(dc, row.boxCentreX, b.top + 2, row.boxCentreX, b.bottom - 3);
     if (row.style & EdListRow::kTreeLines)

@@ -5,6 +5,7 @@
 
 #include "dataflow/ELStringView.h"
 #include "dataflow/EdListRow.h"
+#include "dataflow/YAComputation.h"
 
 using namespace ELDoubleFlags;
 
@@ -68,6 +69,9 @@ int ELDouble::GetValue(double* out) const {
 int ELDouble::GetNumericValue(double* out) const { return GetValue(out); }
 
 void ELDouble::SetValue(double value, int notify) {
+  // A computation that yields no number leaves the last value (and says so); outside one, a
+  // non-finite value is the caller's to refuse.
+  if (!YAComputation::Accepts(*this, value)) return;
   flags_ |= Valid;
   if (Has(SwitchedOff)) {
     savedOn_ = value;

@@ -79,7 +79,7 @@ void YADataSource::InputChanged(std::uint32_t mask, YARecalcManager* run) {
   }
   UpdateOutputMask();
   if (CanUpdate() && !(inputMask_ & kErrorMarker)) {
-    Calculate(run, 0);
+    Recompute(run, 0, manager_);
     ForwardToUsers(kForwardChanged, run);
     outputMask_ = 0;
     inputMask_ = 0;
@@ -99,7 +99,8 @@ void YADataSource::InputRecalculated(std::uint32_t mask, int code, YARecalcManag
     arrivedCount_ = 0;
     return;
   }
-  if (inputMask_ != 0 || code == kForwardRecalcAll) Calculate(run, code == kForwardRecalcAll ? 1 : 0);
+  if (inputMask_ != 0 || code == kForwardRecalcAll)
+    Recompute(run, code == kForwardRecalcAll ? 1 : 0, manager_);
   ForwardToUsers(code, run);
   inputMask_ = 0;
   outputMask_ = 0;

@@ -1,6 +1,7 @@
 // Counting protocol of a plain data user.
 #include "dataflow/YADataUser.h"
 
+#include "dataflow/YAComputation.h"
 #include "dataflow/YADataSource.h"
 
 namespace {
@@ -53,7 +54,7 @@ void YADataUser::InputChanged(std::uint32_t mask, YARecalcManager* run) {
   inputMask_ |= mask;
   if (arrivedCount_ != pendingCount_) return;
   if (inputMask_ != 0 && CanUpdate() && !(inputMask_ & kErrorMarker)) {
-    Calculate(run, 0);
+    Recompute(run, 0);
     inputMask_ = 0;
   }
   arrivedCount_ = pendingCount_ = 0;
@@ -64,7 +65,7 @@ void YADataUser::InputRecalculated(std::uint32_t mask, int code, YARecalcManager
   inputMask_ |= mask;
   if (arrivedCount_ != inputCount_) return;
   if ((inputMask_ != 0 || code == 3) && (CanRecalculate() || code == 3)) {
-    Calculate(run, 0);
+    Recompute(run, 0);
     inputMask_ = 0;
   }
   arrivedCount_ = 0;
@@ -79,6 +80,17 @@ void YADataUser::InputInvalidated(std::uint32_t mask) {
 }
 
 void YADataUser::OnInvalidated() {}
+
+void YADataUser::Recompute(YARecalcManager* run, int force, YARecalcManager* manager) {
+  YAComputation computation(*this);
+  try {
+    Calculate(run, force);
+  } catch (...) {
+    computation.Report(run ? run : manager);
+    throw;
+  }
+  computation.Report(run ? run : manager);
+}
 
 int YADataUser::UsesSource(const void*) { return 0; }
 

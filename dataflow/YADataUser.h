@@ -16,7 +16,8 @@ class YADataUser {
   YADataUser(const YADataUser&) = delete;
   YADataUser& operator=(const YADataUser&) = delete;
 
-  // Recomputes this node; force is nonzero when the pass recalculates everything.
+  // Recomputes this node; force is nonzero when the pass recalculates everything. Passes call it
+  // through Recompute.
   virtual void Calculate(YARecalcManager* run, int force) = 0;
   // Asks the source of every input link to drop it.
   virtual ~YADataUser();
@@ -58,6 +59,9 @@ class YADataUser {
   YADataLink* FirstInput() const { return inputs_; }
 
  protected:
+  // Calculate inside a YAComputation: the parameters it writes stay finite, and what it could not
+  // write is reported to run (or to manager when run is null).
+  void Recompute(YARecalcManager* run, int force, YARecalcManager* manager = nullptr);
   // Marks this node visited by walk mark; false when it already was.
   bool Visit(std::uint32_t mark);
 

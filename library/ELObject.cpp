@@ -137,10 +137,16 @@ int ELObject::WriteNumber(const char* name, std::ostream& out, double scale) {
   ELVariable* parameter = FindVariable(name);
   if (!parameter) return 0;
   if (parameter->IsOmitted()) return 1;
-  const ELTemplate* member = parameter->GetTemplate();
-  if (!member) return 0;
   double value = 0;
   parameter->GetNumericValue(&value);
+  return WriteNumberAs(name, value, out, scale);
+}
+
+int ELObject::WriteNumberAs(const char* name, double value, std::ostream& out, double scale) {
+  ELVariable* parameter = FindVariable(name);
+  if (!parameter) return 0;
+  const ELTemplate* member = parameter->GetTemplate();
+  if (!member) return 0;
   value /= scale;
   if (!std::isfinite(value))
     return RefuseWrite("The value of \"" + parameter->GetName() +

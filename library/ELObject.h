@@ -59,6 +59,9 @@ class ELObject : public YAResultsSource, public YAWorkbookDocObject {
   // number that is not finite, a text holding a double quote or a line
   // break), which is reported.
   int WriteNumber(const char* name, std::ostream& out, double scale);
+  // The same line with `value` in place of the parameter's own, written even when the parameter is
+  // omitted: for a key a model needs whose value the model derives.
+  int WriteNumberAs(const char* name, double value, std::ostream& out, double scale);
   int WriteText(const char* name, std::ostream& out);
 
   ELObjTemplate* GetTemplate() const { return template_; }

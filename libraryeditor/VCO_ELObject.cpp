@@ -47,6 +47,11 @@ constexpr NamedId kIds[] = {
     {"VCXO Fpull", VCO_ELObject::kVCXOFpull},
     {"Spec Type", VCO_ELObject::kSpecType},
     {"Output Type", VCO_ELObject::kOutputType},
+    {"Pout", VCO_ELObject::kLeesonFigure},
+    {"NF", VCO_ELObject::kLeesonFigure},
+    {"QLoaded", VCO_ELObject::kLeesonFigure},
+    {"Qloaded", VCO_ELObject::kLeesonFigure},
+    {"LeesonFreq", VCO_ELObject::kLeesonFigure},
 };
 
 constexpr const char* kFrequencyHeadings[] = {"Freq (Hz)", "Freq (kHz)", "Freq (MHz)", "Freq (GHz)"};
@@ -76,8 +81,10 @@ Vector<double> EmptyRows(int rows) {
   return v;
 }
 
-// The parameters the model text writer writes, beside those the editor knows by id.
-bool IsWrittenName(const std::string& name) {
+// The parameters the model text writer writes, beside those the editor knows by id; a multiband model
+// also writes the range its bands cover, which the program takes from "Fmin" and "Fmax".
+bool IsWrittenName(const std::string& name, int law) {
+  if (law == VCO_ELObject::MULTIBAND && (name == "Fmin" || name == "Fmax")) return true;
   static const char* const kNames[] = {"Manufacturer", "ManufWWW",   "Webpage",       "fscale", "Kv ppm",
                                        "Input Cap.",   "Stability",  "Tmin",          "Tmax",   "Power",
                                        "Slew Rate",    "Output Vpp", "Vcc",           "Icc",    "TuningTable",
@@ -218,6 +225,7 @@ int VCO_ELObject::OnParameterChanged(int id) {
     case kFlickerCorner:
     case kPNLevel:
     case kAtFrequency:
+    case kLeesonFigure:
       UpdatePhaseNoiseModel();
       Changed(4);
       return 1;
@@ -253,7 +261,7 @@ int VCO_ELObject::OnParameterChanged(int id) {
       if (id > kLastIdAtStart) {
         // A value the writer never writes would be lost on saving: it is refused, and the user told.
         const ELVariable* v = VariableWithId(id);
-        if (v && !IsWrittenName(v->GetName())) {
+        if (v && !IsWrittenName(v->GetName(), IsVCOMode() ? GetTuningLaw() : -1)) {
           GetLibraryHost().ShowMessage("The library editor does not write \"" + v->GetName() +
                                        "\" into a model, so it cannot be changed here.");
           return 0;
@@ -288,8 +296,7 @@ void VCO_ELObject::UpdatePhaseNoiseModel() {
       auto given = [this](const char* name, double fallback) {
         return InUse(name) ? ValueOf(name) : fallback;
       };
-      const double q = InUse("Qloaded") ? ValueOf("Qloaded") : given("QLoaded", d.dVCO_QLoaded);
-      noise_.SetLeeson(given("Pout", d.dVCO_Pout), q, given("NF", d.dVCO_NF), d.dVCO_PNFlickerCorner,
+      noise_.SetLeeson(given("Pout", d.dVCO_Pout), LoadedQ(), given("NF", d.dVCO_NF), d.dVCO_PNFlickerCorner,
                        given("LeesonFreq", d.dVCO_FreqTest));
       break;
     }
@@ -312,6 +319,12 @@ void VCO_ELObject::UpdatePhaseNoiseModel() {
     default:
       break;
   }
+}
+
+double VCO_ELObject::LoadedQ() const {
+  if (InUse("Qloaded")) return ValueOf("Qloaded");
+  if (InUse("QLoaded")) return ValueOf("QLoaded");
+  return PLLDefaults::Application().dVCO_QLoaded;
 }
 
 void VCO_ELObject::TuningVectorFromTable() {
@@ -711,6 +724,8 @@ int VCO_ELObject::WriteModelText(std::string& text) {
         number("VCXO Fpull", 1);
         if (law == TUNINGTABLE) WriteTable(out, "TuningTable", tuning_, d, 2);
       } else {
+        // Given by its centre and pull range alone it reads as "VCXO pulling", and keeps its centre.
+        if (law == VCXO_PULLING) number("f(V0)", d);
         number("F1", d);
         number("F2", d);
         number("V1", 1);
@@ -736,6 +751,8 @@ int VCO_ELObject::WriteModelText(std::string& text) {
       number("F2", d);
       number("V1", 1);
       number("V2", 1);
+      number("Fmin", d);
+      number("Fmax", d);
       if (InUse("Multiband")) {
         Vector<double> bands;
         Number("Multiband")->GetAllowedValues(&bands);
@@ -780,6 +797,19 @@ int VCO_ELObject::WriteModelText(std::string& text) {
       number("PN Level", 1);
       number("  at frequency", 1);
       number("Flicker Corner", 1);
+      break;
+    case LEESON:
+      // The form is chosen by "QLoaded" and its Q read from "Qloaded" (a lenient reader takes either):
+      // both are written, with the Q the graph shows where one was not given, so that the text reads
+      // back as this form with this Q whichever way it is read.
+      if (InUse("QLoaded"))
+        number("QLoaded", 1);
+      else if (Variable("QLoaded") && !WriteNumberAs("QLoaded", LoadedQ(), out, 1))
+        ok = 0;
+      if (Variable("Qloaded") && !WriteNumberAs("Qloaded", LoadedQ(), out, 1)) ok = 0;
+      number("Pout", 1);
+      number("NF", 1);
+      number("LeesonFreq", 1);
       break;
     case PN_TABLE:
       if (pnColumns_ > 2) {

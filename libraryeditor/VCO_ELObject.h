@@ -51,6 +51,7 @@ class VCO_ELObject : public ELObject {
     kVCXOFpull,
     kSpecType,
     kOutputType,
+    kLeesonFigure,  // each figure of the resonator (Leeson) noise form
   };
   static constexpr int kEmptyRows = 10;
 
@@ -136,6 +137,8 @@ class VCO_ELObject : public ELObject {
   double ValueOf(const char* name) const;
   void UpdateTableAvailability();
   void UpdatePhaseNoiseModel();
+  // The resonator's loaded Q as the program's reader takes it: "Qloaded", else "QLoaded", else its default.
+  double LoadedQ() const;
   void RebuildTuningInterpolation(int refresh);
   void RefreshPhaseNoiseTable();
   void TuningVectorFromTable();

@@ -1,5 +1,7 @@
 // Layout of a plot in its frame and its drawing: grid, axes, traces, notes, title and legend.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/core/DrawContext.h"
 #include "presentation/ClippedDC.h"
@@ -26,6 +28,47 @@ void BlackPen(platform::DrawContext& dc) { dc.SetPen(platform::Pen{0, 0, platfor
 void Line(platform::DrawContext& dc, int x0, int y0, int x1, int y1) {
   dc.MoveTo(x0, y0);
   dc.LineTo(x1, y1);
+}
+
+// One major tic with its label, and the label's extent along the axis.
+struct TicLabel {
+  int pixel;
+  double value;
+  std::string text;
+  double low = 0, high = 0;
+};
+
+std::vector<TicLabel> MajorTicLabels(const RectPlotAxis& axis) {
+  std::vector<TicLabel> tics;
+  double v = axis.GetMin();
+  do tics.push_back({axis.ValueToPixel(v), v, axis.FormatTicValue(v)});
+  while (axis.NextMajorTic(v));
+  return tics;
+}
+
+// Labels too close to stand side by side are thinned, never overprinted: every stride-th tic keeps its
+// label, counted from the tic at zero when the axis has one (so zero stays labelled), else from the first;
+// the stride is the smallest at which each kept label clears the next kept one by `gap`.
+struct LabelThinning {
+  std::size_t stride = 1, anchor = 0;
+  bool Keeps(std::size_t i) const { return (i + stride - anchor % stride) % stride == 0; }
+};
+
+LabelThinning ThinLabels(const std::vector<TicLabel>& tics, double gap) {
+  LabelThinning thin;
+  for (std::size_t i = 0; i < tics.size(); ++i)
+    if (tics[i].value == 0) thin.anchor = i;
+  for (thin.stride = 1; thin.stride < tics.size(); ++thin.stride) {
+    bool clear = true;
+    for (std::size_t i = thin.anchor % thin.stride; clear && i + thin.stride < tics.size();
+         i += thin.stride) {
+      const TicLabel& a = tics[i];
+      const TicLabel& b = tics[i + thin.stride];
+      clear = b.low >= a.high + gap || a.low >= b.high + gap;
+    }
+    if (clear) break;
+  }
+  return thin;
 }
 
 }  // namespace
@@ -157,12 +200,19 @@ void PlotDocument::DrawAxes(platform::DrawContext& dc) {
   dc.SetTextColour(0);
   dc.SetFont(LabelFont());
   Line(dc, plotArea.left, plotArea.bottom, plotArea.right, plotArea.bottom);
-  double v = xAxis.GetMin();
-  do {
-    const int px = xAxis.ValueToPixel(v);
+  std::vector<TicLabel> xTics = MajorTicLabels(xAxis);
+  for (TicLabel& t : xTics) {
+    const double w = dc.TextExtent(t.text).x;
+    t.low = t.pixel - w / 2;
+    t.high = t.pixel + w / 2;
+  }
+  const LabelThinning xThin = ThinLabels(xTics, charWidth / 2.0);
+  for (std::size_t i = 0; i < xTics.size(); ++i) {
+    const int px = xTics[i].pixel;
     Line(dc, px, plotArea.bottom, px, plotArea.bottom - tickLengthX);
-    dc.DrawText(px, plotArea.bottom - tickLengthX - labelGapX, xAxis.FormatTicValue(v), Centre | Top);
-  } while (xAxis.NextMajorTic(v));
+    if (xThin.Keeps(i))
+      dc.DrawText(px, plotArea.bottom - tickLengthX - labelGapX, xTics[i].text, Centre | Top);
+  }
   if (xAxis.showLabel) {
     dc.SetFont(CaptionFont());
     dc.DrawText(xAxis.labelX, xAxis.labelY, xAxis.label, Right | Top);
@@ -185,12 +235,18 @@ void PlotDocument::DrawAxes(platform::DrawContext& dc) {
         }
       return;
     }
-    double t = axis.GetMin();
-    do {
-      const int py = axis.ValueToPixel(t);
+    const platform::TextMetrics m = dc.GetTextMetrics();
+    std::vector<TicLabel> tics = MajorTicLabels(axis);
+    for (TicLabel& t : tics) {
+      t.low = t.pixel - labelDrop - m.descent;
+      t.high = t.pixel - labelDrop + m.ascent;
+    }
+    const LabelThinning thin = ThinLabels(tics, 0);
+    for (std::size_t i = 0; i < tics.size(); ++i) {
+      const int py = tics[i].pixel;
       Line(dc, edge, py, edge + direction * tickLengthY, py);
-      dc.DrawText(textX, py - labelDrop, axis.FormatTicValue(t), align);
-    } while (axis.NextMajorTic(t));
+      if (thin.Keeps(i)) dc.DrawText(textX, py - labelDrop, tics[i].text, align);
+    }
     if (caption && axis.showLabel) {
       dc.SetFont(VerticalCaptionFont());
       dc.DrawText(axis.labelX, axis.labelY, axis.label, Centre | Baseline);

@@ -1,10 +1,11 @@
 // Reading, looking up and writing the symbol libraries, and the application's two.
 #include "schematic/YASchematicLib.h"
 
-#include <fstream>
+#include <vector>
 
 #include "dataflow/YAShell.h"
 #include "platform/core/Archive.h"
+#include "platform/core/ReadFile.h"
 #include "platform/core/SaveFile.h"
 
 namespace {
@@ -30,11 +31,14 @@ YASchematicLib::~YASchematicLib() {
 
 void YASchematicLib::Load(bool clearFirst) {
   if (clearFirst) table_->DeleteAll();
-  if (!std::ifstream(path_, std::ios::binary)) {
+  // A missing or unreadable file, or a folder of that name, leaves the library empty and says nothing.
+  std::string bytes;
+  if (!platform::ReadFileBytes(path_, bytes)) {
     loadFailed_ = 1;
     return;
   }
-  platform::Archive ar = platform::Archive::FromFile(path_);
+  platform::Archive ar =
+      platform::Archive::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), path_);
   auto read = std::make_unique<HashTable<YASubSchematic>>(kBuckets);
   const std::size_t count = ar.CheckCount(ar.ReadUInt32(), kMinRecordBytes);
   for (std::size_t i = 0; i < count; ++i) {

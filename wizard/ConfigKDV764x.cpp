@@ -2,7 +2,6 @@
 #include "wizard/ConfigKDV764x.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "design/LoopFilterType.h"
 #include "design/PLLChipData.h"
@@ -13,6 +12,7 @@
 #include "library/ELTemplateLibrary.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryObject.h"
+#include "platform/core/ReadFile.h"
 #include "wizard/WizardPage.h"
 
 namespace {
@@ -147,7 +147,9 @@ std::string ConfigKDV764x::GetTitle() {
 
 void ConfigKDV764x::OpenLibrary() {
   const std::string path = GetLibraryHost().GetAppPath(kProgramDataFolder) + kLibraryFile;
-  if (!std::ifstream(path).good()) {
+  // A folder of that name, or a file that cannot be read, is as missing as no file at all.
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) {
     GetLibraryHost().ShowMessage(std::string("Missing ") + kLibraryFile);
     return;
   }

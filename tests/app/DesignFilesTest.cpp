@@ -7,7 +7,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,12 +30,15 @@
 #include "schematic/DrawObject.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramTestSupport.h"
+#include "tests/app/StoredValues.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using apptest::kTutorial;
+using apptest::ValueIn;
+using apptest::WithValue;
 
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,32 +47,6 @@ std::string Bytes(const std::string& path) {
 
 void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The value of the `occurrence`-th (from 0) numeric parameter named `name`: its record is a 16-bit
-// version, the name as a length byte and its characters, a 32-bit format word and then the value as a
-// little-endian double.
-std::size_t ValueOffset(const std::string& file, const std::string& name, int occurrence) {
-  const std::string key = std::string(1, static_cast<char>(name.size())) + name;
-  std::size_t at = file.find(key);
-  for (int i = 0; i < occurrence && at != std::string::npos; ++i) at = file.find(key, at + 1);
-  return at == std::string::npos ? at : at + key.size() + 4;
-}
-
-std::string WithValue(std::string file, const std::string& name, int occurrence, double value) {
-  const std::size_t at = ValueOffset(file, name, occurrence);
-  if (at == std::string::npos || at + 8 > file.size()) return {};
-  unsigned char bytes[8];
-  std::memcpy(bytes, &value, 8);
-  for (int i = 0; i < 8; ++i) file[at + i] = static_cast<char>(bytes[i]);  // little-endian host
-  return file;
-}
-
-double ValueIn(const std::string& file, const std::string& name, int occurrence) {
-  double v = 0;
-  const std::size_t at = ValueOffset(file, name, occurrence);
-  if (at != std::string::npos && at + 8 <= file.size()) std::memcpy(&v, file.data() + at, 8);
-  return v;
 }
 
 class RecordingChooser : public platform::FileChooser {

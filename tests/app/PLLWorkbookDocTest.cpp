@@ -2,6 +2,7 @@
 // document, refused files, notes and the restricted mark, against stand-in windows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "tests/analysis/HeadlessSystem.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/StandInWindows.h"
+#include "tests/app/StoredValues.h"
 
 namespace {
 
@@ -453,3 +455,56 @@ TEST(PLLWorkbookDocLibraries, EachDesignOwnsItsSymbolLibrariesAndWritesOnlyAChan
   EXPECT_NE(nullptr, damaged.GetSchematicLibrary(1));
   EXPECT_EQ(nullptr, damaged.GetSchematicLibrary(2));
 }
+
+namespace {
+
+// A stored value that reads (it is finite) but drives a computed parameter out of the numbers: the
+// parameter keeps the value the file held, the message window names it with the model that computes it
+// and that model's inputs, and the design saves into a file that opens again.
+struct ExtremeInput {
+  const char* name;  // the stored value overwritten (its first record in the file)
+  double value;
+  const char* computed;  // the computed parameter that came out non-finite
+  const char* message;
+};
+
+// clang-format off
+const ExtremeInput kExtremeInputs[] = {
+    {"Kv",         1e-300, "R1", "\tThe computed \"R1\" of LoopFilter came out +infinity from its inputs Prescaler, Reference, Synth Chip, VCO; it keeps its last value 1.80k\n"},
+    {"V0",        -1e303,  "F1", "\tThe computed \"F1\" of VCO came out +infinity from its own values; it keeps its last value 85.0MHz\n"},
+    {"CP Current", 1e-308, "R1", "\tThe computed \"R1\" of LoopFilter came out +infinity from its inputs Prescaler, Reference, Synth Chip, VCO; it keeps its last value 1.80k\n"},
+};
+// clang-format on
+
+class ExtremeStoredValue : public PLLWorkbookDocTest, public ::testing::WithParamInterface<ExtremeInput> {};
+
+TEST_P(ExtremeStoredValue, KeepsTheComputedValueSaysWhyAndSavesAFileThatOpens) {
+  const ExtremeInput& c = GetParam();
+  const std::vector<std::uint8_t> saved = ReadBytes(SaveTutorial("good.pll"));
+  const std::string good(saved.begin(), saved.end());
+  const double held = apptest::ValueIn(good, c.computed, 0);
+  ASSERT_TRUE(std::isfinite(held) && held != 0) << c.computed;
+  const std::string damaged = apptest::WithValue(good, c.name, 0, c.value);
+  ASSERT_FALSE(damaged.empty()) << c.name;
+  const std::string path = folders.Path("extreme.pll");
+  WriteBytes(path, std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+
+  Design d;
+  ASSERT_TRUE(d.Open(path)) << (boxes.Texts().empty() ? "" : boxes.Texts().back());
+  EXPECT_NE(std::string::npos, d.windows.log.Text().find(c.message)) << d.windows.log.Text();
+  const std::string again = folders.Path("again.pll");
+  ASSERT_TRUE(d.doc.OnSaveDocument(again));
+  const std::vector<std::uint8_t> first = ReadBytes(again);
+  EXPECT_EQ(held, apptest::ValueIn(std::string(first.begin(), first.end()), c.computed, 0));
+  EXPECT_EQ(c.value, apptest::ValueIn(std::string(first.begin(), first.end()), c.name, 0));
+
+  Design reopened;
+  ASSERT_TRUE(reopened.Open(again)) << (boxes.Texts().empty() ? "" : boxes.Texts().back());
+  const std::string third = folders.Path("third.pll");
+  ASSERT_TRUE(reopened.doc.OnSaveDocument(third));
+  EXPECT_EQ(first, ReadBytes(third));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ExtremeStoredValue, ::testing::ValuesIn(kExtremeInputs));
+
+}  // namespace

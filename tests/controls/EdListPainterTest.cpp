@@ -1,12 +1,16 @@
 // Tests of the parameter list's painting: compact placement of value cells, truncation marks and the tips
-// they give.
+// they give, and the tree's expander boxes as they show at 100 % and 200 %.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <memory>
 #include <string>
 
 #include "controls/EdListPainter.h"
 #include "platform/core/RecordingDrawContext.h"
+#include "platform/gui/QPainterDrawContext.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
@@ -97,5 +101,46 @@ TEST_F(PaintFixture, ADisabledListPaintsNothing) {
   Paint("1");
   EXPECT_TRUE(dc.Calls().empty());
 }
+
+// A group with one child painted on an image of `ratio` device pixels a list unit, as a window at that
+// scale paints: the expander box's outline and its plus are strokes of one list unit, solid in the tree
+// colour (128 grey) across every device pixel of that unit, not a faint hairline of one device pixel.
+class ExpanderBox : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExpanderBox, ItsStrokesAreOneListUnitWideAtEveryScale) {
+  const int r = GetParam();
+  CEdListView list;
+  list.SetFontMetrics(7, 18);
+  list.SetListStyle(EdListRow::kTreeLines, 0);
+  EdListRow* group = list.AddRow("Group", 0);
+  list.AddRow("Child", group->id);
+  list.RecalcLayout();
+  ASSERT_TRUE(group->hasBox);
+  const EdListRect b = group->boxRect;
+  ASSERT_EQ(b.Width(), 9);  // half the 16-unit row image, made odd
+
+  QImage image(200 * r, 60 * r, QImage::Format_RGB32);
+  image.setDevicePixelRatio(r);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    platform::gui::QPainterDrawContext dc(painter);
+    SetEdListMapping(dc, 0, 0, 200, 60);
+    EdListPaintStyle style;
+    style.font = {"Liberation Sans", 12, false};
+    PaintEdList(dc, list, style);
+  }
+  const auto grey = [&](int x, int y) { return qRed(image.pixel(x, y)); };
+  // The left edge two units below the top, clear of the plus: every device pixel of the unit is 128.
+  for (int dx = 0; dx < r; ++dx) EXPECT_EQ(grey(b.left * r + dx, (b.top + 2) * r), 128) << "column " << dx;
+  EXPECT_EQ(grey(b.left * r + r, (b.top + 2) * r), 255);  // and the inside is the row's white
+  // The plus's bar across the middle, at the box's centre.
+  for (int dy = 0; dy < r; ++dy) EXPECT_EQ(grey(group->boxCentreX * r, group->centreY * r + dy), 128);
+  // Closed, the bar stands upright as well.
+  for (int dx = 0; dx < r; ++dx) EXPECT_EQ(grey(group->boxCentreX * r + dx, (b.top + 3) * r), 128);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ExpanderBox, ::testing::Values(1, 2),
+                         [](const auto& info) { return std::to_string(info.param * 100); });
 
 }  // namespace

@@ -126,6 +126,8 @@ TEST_F(DesignWindow, TheReopenedTutorialDesignsSheetsReachEveryObjectRender) {
   CYAWorkbookView* pages = WorkbookView();
   ASSERT_NE(pages, nullptr);
   ExpectEverySheetToReachItsObjects();
+  ASSERT_TRUE(ClickTab("Components"));
+  Render("components-sheet");
   ASSERT_TRUE(ClickTab("FreqDomain"));
   auto* view = dynamic_cast<CYAView*>(pages->ActivePageView());
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());

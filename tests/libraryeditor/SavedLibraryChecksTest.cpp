@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every shipped library, in the editor of its kind: it saves, and it reads again; the sample libraries
 // made for the editor open every model in the parameter list, one for each tuning law and noise form the
-// list edits.
+// list edits, and save every model as the list writes it, through the program's reader.
 struct ShippedCase {
   const char* file;
   bool reference;
@@ -164,18 +164,21 @@ TEST_P(ShippedLibraries, SaveReadAgainAndTheSamplesOpenInTheParameterList) {
         EXPECT_TRUE(doc.IsModelObjectInUse()) << doc.CurrentModel()->name;
         std::string lines;
         EXPECT_EQ(doc.ModelObject().Validate(lines), 1) << doc.CurrentModel()->name << ": " << lines;
-        if (doc.ModelObject().GetType() != 1) laws.insert(doc.ModelObject().GetTuningLaw());
+        laws.insert(doc.ModelObject().GetTuningLaw());
         kinds.insert(doc.ModelObject().GetPhaseNoiseKind());
+        // Stored as the parameter list writes it, so that the save reads what the editor wrote.
+        doc.SetModelEdited(1);
       }
       frame.ExecuteCommand(WBFrame::kNextModel);
     }
     if (c.editable && !c.reference) {
       EXPECT_EQ(laws, (std::set<int>{VCO_ELObject::IDEAL, VCO_ELObject::TWOPOINT, VCO_ELObject::TUNINGTABLE,
-                                     VCO_ELObject::DATASHEET_KV}));
+                                     VCO_ELObject::DATASHEET_KV, VCO_ELObject::MULTIBAND,
+                                     VCO_ELObject::VCXO_PULLING}));
     }
     if (c.editable) {
       EXPECT_EQ(kinds, (std::set<int>{VCO_ELObject::NONE, VCO_ELObject::TWO_CORNER, VCO_ELObject::POINT_FLOOR,
-                                      VCO_ELObject::PN_TABLE}));
+                                      VCO_ELObject::LEESON, VCO_ELObject::PN_TABLE}));
     }
     doc.SetModifiedFlag(true);
     prompts.messages.clear();

@@ -95,7 +95,90 @@ INSTANTIATE_TEST_SUITE_P(
                    ".model OCXO1\nFrequency = 10M\nPNLevel = -120\nPNOffsetFreq = 100\nPNFloor = -165\n"
                    ".endmodel\n",
                    ".model OCXO1\nFrequency = 10M\nPNFloor = -165\nPNLevel = -120\nPNOffsetFreq = 100\n"
-                   ".endmodel\n"}));
+                   ".endmodel\n"},
+        // A resonator model keeps the key that chooses the form beside the one that holds its Q.
+        GoldenCase{"REF",
+                   ".model O\nFrequency = 50M\nQLoaded = 1\nQloaded = 80k\nPout = 7\nNF = 6\n"
+                   "LeesonFreq = 50M\n.endmodel\n",
+                   ".model O\nFrequency = 50M\nQLoaded = 1\nQloaded = 80k\nPout = 7\nNF = 6\n"
+                   "LeesonFreq = 50M\n.endmodel\n"},
+        // Given under one spelling, the Q is written under both.
+        GoldenCase{"VCO",
+                   ".model L\nKv = 10M\nF0 = 2G\nQloaded = 26\nPout = 4\nNF = 8\nLeesonFreq = 2.1G\n"
+                   ".endmodel\n",
+                   ".model L\nKv = 10M\nV0 = 0\nF0 = 2G\nQLoaded = 26\nQloaded = 26\nPout = 4\nNF = 8\n"
+                   "LeesonFreq = 2.1G\n.endmodel\n"},
+        // A crystal oscillator given by its centre and pull range keeps its centre.
+        GoldenCase{"VCO", ".model X\nF0 = 19.2M\nV1 = 0.3\nV2 = 3\nVCXO_Fpull = 100\nTmin = -30\n.endmodel\n",
+                   ".model X\nF0 = 19.2M\nV1 = 300m\nV2 = 3\nVCXO_Fpull = 100\nTmin = -30\n.endmodel\n"},
+        // A multiband model keeps the range its bands cover.
+        GoldenCase{
+            "VCO",
+            ".model M\nV1 = 0.3\nV2 = 3\nFmin = 2.2G\nFmax = 2.62G\n"
+            "Multiband = {0.3, 2.2G, 1.65, 2.32G, 3, 2.42G, 0.3, 2.38G, 1.65, 2.51G, 3, 2.62G}\n.endmodel\n",
+            ".model M\nV0 = 0\nV1 = 300m\nV2 = 3\nFmin = 2.2G\nFmax = 2.62G\nMultiband = {\n"
+            "0.3,2.2e+09,1.65,2.32e+09,3,2.42e+09,\n0.3,2.38e+09,1.65,2.51e+09,3,2.62e+09\n}\n.endmodel\n"}));
+
+// A resonator model reads back through the program's readers as the same form with the same figures; one
+// that gives no Q takes the reader's default under both spellings, as its graph does.
+struct LeesonCase {
+  const char* name;
+  const char* kind;
+  const char* read;
+  double q, power, nf, test;  // as the reader must take them
+};
+
+class LeesonReadBack : public VCOModelObjectTest, public ::testing::WithParamInterface<LeesonCase> {};
+
+TEST_P(LeesonReadBack, AsTheSameFormWithTheSameFigures) {
+  const LeesonCase& c = GetParam();
+  auto object = Object(c.kind, c.read);
+  ASSERT_EQ(object->GetPhaseNoiseKind(), VCO_ELObject::LEESON);
+  const std::string text = Written(*object);
+  PhaseNoiseData noise;
+  if (std::string(c.kind) == "VCO") {
+    noise = ReadVCO(text).phaseNoise;
+  } else {
+    host_.Write("Libs/Ref/Back.lib", text + "\n");
+    RefLibManager m;
+    ASSERT_EQ(m.Open("Back", -1, -1), 1);
+    OscillatorData o;
+    ASSERT_TRUE(m.LoadModel(ModelNameOf(text), o, 0)) << text;
+    noise = o.phaseNoise;
+  }
+  EXPECT_EQ(noise.kind, PhaseNoiseData::kLeeson) << text;
+  EXPECT_DOUBLE_EQ(noise.loadedQ.value, c.q) << text;
+  EXPECT_DOUBLE_EQ(noise.resonatorPower.value, c.power);
+  EXPECT_DOUBLE_EQ(noise.noiseFigure.value, c.nf);
+  EXPECT_DOUBLE_EQ(noise.testFrequency.value, c.test);
+  // The graph: floor NF - 177 - P, corner f0 / 2Q.
+  EXPECT_DOUBLE_EQ(object->PhaseNoiseModel().Lfl, c.nf - 177 - c.power);
+  EXPECT_DOUBLE_EQ(object->PhaseNoiseModel().fcor, c.test / (2 * c.q));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Models, LeesonReadBack,
+    ::testing::Values(
+        LeesonCase{"Reference", "REF", ".model O\nFrequency = 50M\nQLoaded = 1\nQloaded = 80k\nPout = 7\nNF = 6\nLeesonFreq = 50M\n.endmodel\n", 80e3, 7, 6, 50e6},
+        LeesonCase{"OtherSpelling", "VCO", ".model L\nKv = 10M\nF0 = 2G\nQLoaded = 65\nPout = 4\nNF = 8\nLeesonFreq = 2.1G\n.endmodel\n", 65, 4, 8, 2.1e9},
+        // plldef.dat: dVCO_QLoaded 30, dVCO_Pout 0, dVCO_NF 6.
+        LeesonCase{"NoQGiven", "REF", ".model N\nFrequency = 10M\nLeesonFreq = 10M\n.endmodel\n", 30, 0, 6, 10e6}),
+    [](const ::testing::TestParamInfo<LeesonCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// A resonator figure typed in the list is taken, moves the graph and is written.
+TEST_F(VCOModelObjectTest, AResonatorFigureTypedInTheListIsTakenAndWritten) {
+  auto object = Object("REF",
+                       ".model O\nFrequency = 50M\nQLoaded = 1\nQloaded = 80k\nPout = 7\nNF = 6\n"
+                       "LeesonFreq = 50M\n.endmodel\n");
+  ELDouble* q = object->Number("Qloaded");
+  ASSERT_NE(q, nullptr);
+  EXPECT_NE(q->SetValueChecked(40, 1, 1), 0);
+  EXPECT_TRUE(host_.messages.empty()) << host_.messages.front();
+  EXPECT_DOUBLE_EQ(object->PhaseNoiseModel().fcor, 50e6 / (2 * 40));
+  EXPECT_NE(Written(*object).find("QLoaded = 1\nQloaded = 40\n"), std::string::npos);
+}
 
 TEST_F(VCOModelObjectTest, ATwoPointModelWritesItsPointsAndReadsBackAsTwoPoint) {
   auto object = Object("VCO", ".model TP\nF1 = 1G\nF2 = 1.2G\nV1 = 1\nV2 = 4\n.endmodel\n");
@@ -131,6 +214,18 @@ TEST_F(VCOModelObjectTest, WrittenTextsReadBackThroughTheReaders) {
   EXPECT_EQ(o.phaseNoise.kind, 4);
   ASSERT_EQ(o.phaseNoise.pointTable.n, 4);
   EXPECT_DOUBLE_EQ(o.phaseNoise.pointTable[2], 1e4);
+}
+
+// Read as "VCXO pulling", a crystal oscillator keeps its centre; the program derives its limits and Kv.
+TEST_F(VCOModelObjectTest, AVCXOGivenByItsPullRangeReadsBackWithItsLimits) {
+  auto object = Object("VCO", ".model X\nF0 = 19.2M\nV1 = 0.3\nV2 = 3\nVCXO_Fpull = 100\n.endmodel\n");
+  EXPECT_EQ(object->GetType(), 1);
+  EXPECT_EQ(object->GetTuningLaw(), VCO_ELObject::VCXO_PULLING);
+  const VCOContext r = ReadVCO(Written(*object));
+  // 100 ppm either side of 19.2 MHz over 0.3 V to 3 V.
+  EXPECT_NEAR(r.F1.value, 19.19808e6, 1e-3);
+  EXPECT_NEAR(r.F2.value, 19.20192e6, 1e-3);
+  EXPECT_NEAR(r.Kv.value, 3840 / 2.7, 1e-6);
 }
 
 TEST_F(VCOModelObjectTest, AVCXOWithACentreFrequencyReadsBack) {
@@ -191,6 +286,12 @@ TEST_F(VCOModelObjectTest, AValueTheWriterNeverWritesIsRefusedWithAMessage) {
   std::string text;
   ASSERT_EQ(vco->WriteModelText(text), 1);
   EXPECT_NE(text.find("Power = 7\n"), std::string::npos) << text;
+  // A multiband model writes the range its bands cover, so it takes it.
+  auto bands = Object("VCO", ".model M\nMultiband = {0.3, 2.2G, 1.65, 2.32G, 3, 2.42G}\n.endmodel\n");
+  ASSERT_EQ(bands->GetTuningLaw(), VCO_ELObject::MULTIBAND);
+  ASSERT_NE(bands->Number("Fmax"), nullptr);
+  EXPECT_NE(bands->Number("Fmax")->SetValueChecked(2.42e9, 1, 1), 0);
+  EXPECT_NE(Written(*bands).find("Fmax = 2.42G\n"), std::string::npos);
 }
 
 // Every tuning law the list offers writes a model the main program's reader takes, with the figures of

@@ -215,6 +215,33 @@ TEST(ReferencePages, AReferenceModelHasNoTuningTablePageAndOneGraph) {
   platform::SetMessageSink(nullptr);
 }
 
+// A resonator (Leeson) model is edited in the parameter list, its figures among the rows, and draws its
+// own noise on the graphs page.
+TEST(ReferencePages, RenderAResonatorModelInTheParameterListAndItsGraph) {
+  editortest::TempFolder dirs;
+  editortest::InstalledEditorTemplates templates;
+  platform::RecordingMessageSink messages;
+  platform::SetMessageSink(&messages);
+  editortest::ScriptedPrompts prompts;
+  {
+    kestrane::CYAApp app;
+    const std::string path = dirs.Write(
+        "Ref/r.lib",
+        ".model O\nFrequency = 50M\nQLoaded = 1\nQloaded = 80k\nPout = 7\nNF = 6\nLeesonFreq = 50M\n"
+        ".endmodel\n");
+    app.ReadCommandLine({path, "-rO"});
+    VCOLibWBDoc doc(&prompts, true);
+    WBFrame frame(app, doc);
+    ASSERT_TRUE(frame.OpenLibrary(path));
+    EXPECT_TRUE(doc.IsModelObjectInUse());
+    EXPECT_EQ(doc.ModelObject().GetPhaseNoiseKind(), VCO_ELObject::LEESON);
+    frame.show();
+    ASSERT_TRUE(frame.Pages()->Tabs().SelectTabByName("Graphs"));
+    EXPECT_TRUE(guitest::SaveRenders(&frame, "kestrane-frame-resonator-model"));
+  }
+  platform::SetMessageSink(nullptr);
+}
+
 // A table measured at two carriers shows three columns of cells under one title, and a two-column table
 // after it two again.
 TEST(ReferencePages, ATableOfTwoCarriersShowsAColumnForEachOnce) {

@@ -236,3 +236,23 @@ TEST_F(LibraryFiles, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(lib.FindSubSchematic("Chip"), nullptr);
   }
 }
+
+// A folder named like the library is no library: it loads as a missing file would, without a throw,
+// and a library already read keeps its symbols.
+TEST_F(LibraryFiles, AFolderNamedLikeTheLibraryLoadsNothingAndThrowsNothing) {
+  std::vector<std::uint8_t> good = Le32(1);
+  Put(good, Record("VCO", {{{0, 0}, 1}}));
+  const std::string path = Write(good);
+  YASchematicLib lib(path, nullptr);
+  ASSERT_EQ(lib.Count(), 1);
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(path);
+  EXPECT_NO_THROW(lib.Load(false));
+  EXPECT_TRUE(lib.LoadFailed());
+  EXPECT_NE(lib.FindSubSchematic("VCO"), nullptr);
+  std::unique_ptr<YASchematicLib> folder;
+  EXPECT_NO_THROW(folder = std::make_unique<YASchematicLib>(path, nullptr));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_TRUE(folder->LoadFailed());
+  EXPECT_EQ(folder->Count(), 0);
+}

@@ -282,6 +282,14 @@ TEST_F(ConfigKDV764xTest, AMissingOrDamagedLibraryIsToldAndTheRecordKeepsItsDefa
   EXPECT_EQ(host.messages, (std::vector<std::string>{"Missing KDV7308config.lib"}));
   EXPECT_FALSE(design.wizardDefaults);
 
+  // A folder of that name is told as missing, once, and opens nothing.
+  host.messages.clear();
+  std::filesystem::create_directories(host.Folder("Program/rsr") + "KDV7308config.lib");
+  auto folder = Open();
+  EXPECT_FALSE(folder->designLibrary);
+  EXPECT_EQ(host.messages, (std::vector<std::string>{"Missing KDV7308config.lib"}));
+  std::filesystem::remove(host.Folder("Program/rsr") + "KDV7308config.lib");
+
   host.messages.clear();
   host.Write("Program/rsr/KDV7308config.lib", ".design \"__KDV7308\"\nFout = 6000M\n");
   auto damaged = Open();

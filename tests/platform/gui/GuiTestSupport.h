@@ -22,8 +22,12 @@ class AppEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "gui_tests";
     static char* argv[] = {name, nullptr};
-    // An offscreen platform with options (the 200 % pass names its screen) is kept.
-    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The 200 % pass (the scale factor at 2) lays out on a screen of twice the pixels, so both passes
+    // have the same units; an offscreen platform with options of its own is kept.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:"))
+      qputenv("QT_QPA_PLATFORM", qgetenv("QT_SCALE_FACTOR") == "2"
+                                     ? "offscreen:configfile=" OSTREL_BINARY_DIR "/offscreen-200.json"
+                                     : "offscreen");
     app_ = std::make_unique<QApplication>(argc, argv);
     // The fonts the programs set at start-up, so widgets are measured as the programs show them.
     platform::gui::UseProjectFonts();
