@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "tests/journeys/JourneyHarness.h"
@@ -37,6 +39,46 @@ CommandWatch::State CommandWatch::Now(QWidget& window, const std::string& extra)
   s.probes.push_back(extra);
   s.picture = window.grab().toImage();
   return s;
+}
+
+QStringList MenuPaths(QMainWindow& window) {
+  QStringList paths;
+  std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& prefix) {
+    // A pop-up is filled as it shows.
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QString path = prefix + Plain(a->text());
+      if (a->menu())
+        walk(a->menu(), path + QLatin1Char('>'));
+      else
+        paths << path;
+    }
+  };
+  for (QAction* a : window.menuBar()->actions())
+    if (a->menu() && a->isVisible()) walk(a->menu(), Plain(a->text()) + QLatin1Char('|'));
+  return paths;
+}
+
+bool MenuItemChecked(QMainWindow& window, const QString& menu, const QString& item) {
+  QMenu* shown = nullptr;
+  for (QAction* a : window.menuBar()->actions())
+    if (a->menu() && Plain(a->text()) == menu) shown = a->menu();
+  if (!shown) return false;
+  emit shown->aboutToShow();
+  QMenu* at = shown;
+  bool checked = false;
+  for (const QString& part : item.split(QLatin1Char('>'))) {
+    QAction* found = nullptr;
+    if (at) {
+      if (at != shown) emit at->aboutToShow();
+      for (QAction* a : at->actions())
+        if (!a->isSeparator() && Plain(a->text()) == part) found = a;
+    }
+    at = found ? found->menu() : nullptr;
+    if (found && !found->menu()) checked = found->isChecked();
+  }
+  return checked;
 }
 
 namespace {

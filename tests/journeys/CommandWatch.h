@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QMainWindow;
 class QWidget;
 
 namespace journey {
@@ -45,6 +46,11 @@ class CommandWatch {
   int clipboardChanges_ = 0;
   std::vector<std::function<std::string()>> probes_;
 };
+
+// Every item of the window's menu bar, by path: "PLL|PLL Options", "Sheet|Draw>Line".
+QStringList MenuPaths(QMainWindow& window);
+// The item's check mark as its pop-up shows it (`item` as ChooseMenu takes it).
+bool MenuItemChecked(QMainWindow& window, const QString& menu, const QString& item);
 
 // The items of the pop-up menu that `rightClick` opens, by path ("Scale>Axes"), each with its greyed state
 // and check mark; the menu is closed without a choice. Empty when no menu opened.

@@ -309,26 +309,6 @@ TEST_F(Commands, EveryHelpTopicTheProgramAsksForHasAPage) {
   }
 }
 
-// Every item of the design window's menu bar, by path ("PLL>PLL Options", "Sheet>Draw>Line").
-QStringList MenuPaths(QMainWindow& window) {
-  QStringList paths;
-  std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& prefix) {
-    // A pop-up is filled as it shows.
-    emit menu->aboutToShow();
-    for (QAction* a : menu->actions()) {
-      if (a->isSeparator()) continue;
-      const QString path = prefix + journey::Plain(a->text());
-      if (a->menu())
-        walk(a->menu(), path + QLatin1Char('>'));
-      else
-        paths << path;
-    }
-  };
-  for (QAction* a : window.menuBar()->actions())
-    if (a->menu()) walk(a->menu(), journey::Plain(a->text()) + QLatin1Char('|'));
-  return paths;
-}
-
 // Chosen one by one with the mouse, each enabled item does something the user sees: a dialog or a message,
 // help or a web page, a program started, a check mark or the window's picture changed, the design changed.
 TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
@@ -340,33 +320,14 @@ TEST_F(Commands, EveryEnabledItemOfTheDesignWindowsMenusDoesSomething) {
                              "Tools|VCO Library Editor", "Tools|Reference Library Editor"};
   QStringList idle;
   int chosen = 0;
-  for (const QString& full : MenuPaths(Frame())) {
+  for (const QString& full : journey::MenuPaths(Frame())) {
     // The recent-file entries ("1 path") open the file that is already open, which only brings it forward.
     static const QRegularExpression kRecentFile(QStringLiteral("^File\\|(Recent|\\d+ )"));
     if (kLeftOut.contains(full) || kRecentFile.match(full).hasMatch()) continue;
     const QString menu = full.section(QLatin1Char('|'), 0, 0), item = full.section(QLatin1Char('|'), 1);
     if (!journey::MenuItemEnabled(Frame(), menu, item)) continue;
-    // The item's own check mark, as the pop-up shows it.
     const auto checkMark = [&] {
-      QMenu* shown = nullptr;
-      bool checked = false;
-      for (QAction* a : Frame().menuBar()->actions())
-        if (a->menu() && journey::Plain(a->text()) == menu) shown = a->menu();
-      if (shown) {
-        emit shown->aboutToShow();
-        QMenu* at = shown;
-        for (const QString& part : item.split(QLatin1Char('>'))) {
-          QAction* found = nullptr;
-          if (at) {
-            if (at != shown) emit at->aboutToShow();
-            for (QAction* a : at->actions())
-              if (!a->isSeparator() && journey::Plain(a->text()) == part) found = a;
-          }
-          at = found ? found->menu() : nullptr;
-          if (found && !found->menu()) checked = found->isChecked();
-        }
-      }
-      return std::string(checked ? "checked" : "");
+      return std::string(journey::MenuItemChecked(Frame(), menu, item) ? "checked" : "");
     };
     const auto before = watch.Now(Frame(), checkMark());
     ASSERT_TRUE(journey::ChooseMenu(Frame(), menu, item)) << full.toStdString();

@@ -322,8 +322,11 @@ void Program::CloseSplashWithAKey() {
 
 bool Program::ClickTab(const std::string& sheet) {
   CYAWorkbookView* view = WorkbookView();
-  if (!view) return false;
-  ScrollTab& tabs = view->Tabs();
+  return view && journey::ClickTab(*view, sheet);
+}
+
+bool ClickTab(CYAWorkbookView& view, const std::string& sheet) {
+  ScrollTab& tabs = view.Tabs();
   for (int tries = 0; tries < 20; ++tries) {
     for (const auto& tab : tabs.Tabs()) {
       if (tab->name != sheet || !tab->visible) continue;

@@ -126,6 +126,10 @@ bool ChooseMenu(QMainWindow& window, const QString& menu, const QString& item);
 // Whether the item is there and enabled as the pop-up shows it.
 bool MenuItemEnabled(QMainWindow& window, const QString& menu, const QString& item);
 
+// Brings the workbook's page to the front by a click on its tab, through the strip's arrows when it is
+// scrolled out of sight.
+bool ClickTab(CYAWorkbookView& view, const std::string& sheet);
+
 // Waits on a condition, letting events through; false when it did not come in time.
 bool WaitFor(const std::function<bool()>& condition, int ms = kPatienceMs);
 
