@@ -342,9 +342,9 @@ TEST_F(SheetMenu, PlotItemPlacesAPlotOfTheResultChosenInTheBrowserAndRenders) {
   EXPECT_TRUE(boxes.Texts().empty());
 }
 
-// What the window shows on screen while a drawn rectangle is moved and while a corner handle is dragged,
-// step by step and after the drop, is what a fresh paint of the view with its overlay draws: no outline is
-// left behind.
+// What the window shows on screen while a corner handle of a drawn rectangle is dragged and while the
+// rectangle is moved, step by step and after the drop, is what a fresh paint of the view with its overlay
+// draws: no outline is left behind.
 TEST_F(SheetMenu, DraggingARectangleLeavesNoOutlineBehindOnScreen) {
   CYAView* view = Current();
   DrawRectangle({1700, -100}, {1850, -250});
@@ -375,8 +375,10 @@ TEST_F(SheetMenu, DraggingARectangleLeavesNoOutlineBehindOnScreen) {
   };
   // The corner out (the rectangle then spans 1700..1950 by -100..-350) and further in than it began: what the
   // larger rectangle covered must not stay on screen.
+  // Then the whole rectangle, by its edge between two handles: where it stood must not stay on screen either.
   const Drag kDrags[] = {{"the corner out", {1850, -250}, {1950, -350}},
-                         {"the corner in", {1950, -350}, {1780, -180}}};
+                         {"the corner in", {1950, -350}, {1780, -180}},
+                         {"the whole rectangle moved", {1718, -172}, {1618, -272}}};
   for (const Drag& d : kDrags) {
     Click(d.from);
     ASSERT_EQ(view->GetMode(), CYAView::kSelection) << d.what;
@@ -391,14 +393,15 @@ TEST_F(SheetMenu, DraggingARectangleLeavesNoOutlineBehindOnScreen) {
     Click({1500, -40});  // nothing there: the selection ends, applied
     EXPECT_EQ(stale(), 0) << d.what << " after the selection ended";
   }
-  auto* shrunk = dynamic_cast<YADrawRectangle*>(view->Sheet().HitTest({1700, -140}, 2, nullptr));
-  ASSERT_NE(shrunk, nullptr);
-  const DrawRect f = shrunk->frame.Normalised();
-  EXPECT_EQ(f.left, 1700);
+  // Shrunk to 1700..1780 by -100..-180, then moved 100 left and 100 down.
+  auto* moved = dynamic_cast<YADrawRectangle*>(view->Sheet().HitTest({1600, -240}, 6, nullptr));
+  ASSERT_NE(moved, nullptr);
+  const DrawRect f = moved->frame.Normalised();
   // The pointer lands on whole pixels: a pixel is about 4 units at this zoom.
-  EXPECT_NEAR(f.right, 1780, 6);
-  EXPECT_NEAR(f.top, -180, 6);
-  EXPECT_EQ(f.bottom, -100);
+  EXPECT_NEAR(f.left, 1600, 6);
+  EXPECT_NEAR(f.right, 1680, 10);
+  EXPECT_NEAR(f.top, -280, 10);
+  EXPECT_NEAR(f.bottom, -200, 6);
 }
 
 TEST_F(SheetMenu, FormModeIsToggledAndCheckedWhileOn) {
