@@ -3,6 +3,8 @@
 // tool-bar and right-click item drive them there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,10 +22,38 @@ std::string Text(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A mention in a comment reaches nothing.
+// A mention in a comment reaches nothing. (By hand: the library's regular expressions over the whole
+// program's source take minutes under the sanitizers.)
 std::string WithoutComments(const std::string& text) {
-  static const std::regex kComment(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-  return std::regex_replace(text, kComment, " ");
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = std::string::npos;
+    if (text.compare(i, 2, "//") == 0) {
+      end = std::min(text.find('\n', i), text.size());
+    } else if (text.compare(i, 2, "/*") == 0) {
+      end = text.find("*/", i + 2);
+      if (end != std::string::npos) end += 2;
+    }
+    if (end == std::string::npos) {
+      out += text[i++];
+    } else {
+      out += ' ';
+      i = end;
+    }
+  }
+  return out;
+}
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// name stands in text as a whole word.
+bool HasWord(const std::string& text, const std::string& name) {
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const std::size_t end = at + name.size();
+    if ((at == 0 || !IsWordChar(text[at - 1])) && (end == text.size() || !IsWordChar(text[end]))) return true;
+  }
+  return false;
 }
 
 struct Declared {
@@ -71,9 +101,8 @@ TEST(DialogsReached, EveryDialogClassOfTheGuiFoldersIsMadeByTheProgram) {
       if (e.path().extension() == ".cpp" || e.path().extension() == ".h")
         sources[e.path().string()] = WithoutComments(Text(e.path()));
   const auto elsewhere = [&sources](const std::string& name, const std::string& own) {
-    const std::regex word("\\b" + name + "\\b");
     for (const auto& [path, text] : sources)
-      if (fs::path(path).replace_extension().string() != own && std::regex_search(text, word)) return true;
+      if (fs::path(path).replace_extension().string() != own && HasWord(text, name)) return true;
     return false;
   };
   static const std::regex kInstaller(R"(\bvoid\s+(Install\w+)\s*\()");
