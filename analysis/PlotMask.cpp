@@ -12,6 +12,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
 #include "foundation/NumberParser.h"
+#include "foundation/TextForms.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -144,9 +145,8 @@ std::string PointText(double value, int digits) {
   std::string number;
   FormatValue(number, shown, digits, nullptr, FormatValueFlags::SIPrefix);
   // The formatter pads for column alignment; the text keeps only the number.
-  const std::size_t first = number.find_first_not_of(' ');
-  const std::size_t last = number.find_last_not_of(' ');
-  return first == std::string::npos ? "0" : number.substr(first, last - first + 1);
+  const std::string text = WithoutPadding(number);
+  return text.empty() ? "0" : text;
 }
 
 }  // namespace

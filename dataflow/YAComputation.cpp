@@ -8,6 +8,7 @@
 #include "dataflow/YADataSource.h"
 #include "dataflow/YARecalcManager.h"
 #include "dataflow/YASymbol.h"
+#include "foundation/TextForms.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ bool YAComputation::Accepts(const ELDouble& parameter, double value) {
   for (const Refused& r : g_current->refused_)
     if (r.parameter == &parameter) return false;
   // The shown text, without the padding that lines numbers up in the list.
-  std::string kept = parameter.GetText();
-  kept.erase(0, kept.find_first_not_of(' '));
-  kept.erase(kept.find_last_not_of(' ') + 1);
-  g_current->refused_.push_back({&parameter, parameter.GetName(), value, kept});
+  g_current->refused_.push_back({&parameter, parameter.GetName(), value, WithoutPadding(parameter.GetText())});
   return false;
 }
 

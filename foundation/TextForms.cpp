@@ -29,3 +29,9 @@ std::string QuoteIfNotIdentifier(const char* name) {
   for (char c : text) identifier = identifier && (IsLetter(c) || IsDigit(c));
   return identifier ? text : "\"" + text + "\"";
 }
+
+std::string WithoutPadding(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}

@@ -8,6 +8,7 @@
 #include "dataflow/EdListRows.h"
 #include "dataflow/YARecalcManager.h"
 #include "foundation/FormatValue.h"
+#include "foundation/TextForms.h"
 #include "library/ELObjTemplate.h"
 #include "library/ELParameterBinding.h"
 #include "library/ELTemplate.h"
@@ -156,10 +157,7 @@ int ELObject::WriteNumberAs(const char* name, double value, std::ostream& out, d
   std::string text;
   FormatValue(text, value, 1, nullptr, options);
   // The blanks that align columns on screen have no place in a model line.
-  const std::size_t first = text.find_first_not_of(' ');
-  text =
-      first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-  out << member->libraryName << " = " << text << '\n';
+  out << member->libraryName << " = " << WithoutPadding(text) << '\n';
   return 1;
 }
 

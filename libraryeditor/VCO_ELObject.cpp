@@ -14,6 +14,7 @@
 #include "design/PhaseNoiseData.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FormatValue.h"
+#include "foundation/TextForms.h"
 #include "library/ELObjTemplate.h"
 #include "library/LibraryHost.h"
 #include "library/LibraryObject.h"
@@ -71,8 +72,8 @@ std::string CellText(double value) { return platform::FormatC("%.8g", value); }
 std::string CarrierText(double hertz) {
   std::string text;
   FormatValue(text, hertz, 1, "Hz", FormatValueFlags::AutoDigits | FormatValueFlags::SIPrefix);
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? text : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const std::string number = WithoutPadding(text);
+  return number.empty() ? text : number;
 }
 
 Vector<double> EmptyRows(int rows) {
