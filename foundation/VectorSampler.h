@@ -47,25 +47,19 @@ class VectorSampler {
     if (!(x < intervalEnd)) CloseIntervals(x);
   }
   void AddMinMaxY(int channel, double y) {
-    if (channel < 0 || channel >= channelCount) return;
-    lastValues[channel] = y;
-    minimum[channel] = std::min(minimum[channel], y);
-    maximum[channel] = std::max(maximum[channel], y);
+    if (channel >= 0 && channel < channelCount) TakeMinMaxY(channel, y);
   }
   // AddMinMaxX(x), then AddMinMaxY(c, y[c]) for the first K channels.
   template <int K>
   void AddMinMaxRow(double x, const double (&y)[K]) {
     static_assert(K <= kMaxChannels);
     AddMinMaxX(x);
+    // A count known when compiling, for the usual case of every channel in use.
     if (channelCount < K) {
-      for (int c = 0; c < channelCount; ++c) AddMinMaxY(c, y[c]);
+      for (int c = 0; c < channelCount; ++c) TakeMinMaxY(c, y[c]);
       return;
     }
-    for (int c = 0; c < K; ++c) {
-      lastValues[c] = y[c];
-      minimum[c] = std::min(minimum[c], y[c]);
-      maximum[c] = std::max(maximum[c], y[c]);
-    }
+    for (int c = 0; c < K; ++c) TakeMinMaxY(c, y[c]);
   }
 
   Vector<double>* xVector;
@@ -95,6 +89,11 @@ class VectorSampler {
   // Writes the intervals that x has passed and opens the one it lies in.
   void CloseIntervals(double x);
   void ResetMinMax(int c);
+  void TakeMinMaxY(int c, double y) {
+    lastValues[c] = y;
+    minimum[c] = std::min(minimum[c], y);
+    maximum[c] = std::max(maximum[c], y);
+  }
 
   bool dropped;  // the last AddX found the vectors full
 };
