@@ -17,6 +17,7 @@ class LockDetectCircuit;
 class LoopFilter;
 class PLLSynthChipI;
 class VCO;
+struct VCOLineStep;
 
 // The progress report with Cancel. Looked at on every 501st pass only.
 class TimeSimulationProgress {
@@ -170,6 +171,10 @@ class TimeSimulationRun {
   void PassEdges(int u);
   bool EdgesFar() const;
   void RunFarSteps(std::int64_t limit, int& passCounter, bool& rejected);
+  // RunFarSteps with the VCO's straight-line step (kLine) or its own.
+  template <bool kLine>
+  void FarSteps(std::int64_t limit, int& passCounter, bool& rejected, const VCOLineStep& line);
+  void MarkRejected(double dt);
   int ReferenceBody(double dt, int forced);
   int DividerBody(int forced);
   void SetupModulation(const TimeSimulationInputs& in);
