@@ -58,14 +58,18 @@ struct LockTimeDetectors {
   // Crossing i (0, 1 frequency tolerances; 2, 3 phase; 4 lock detect) when the run ended settled in
   // it more than 3 reference cycles after it; 0 otherwise.
   double Reported(int i, double endTime, double fPD) const;
-  // On every recorded step, so inline.
+  // On every recorded step, so inline. Only a detector that is on keeps its crossings: Reported gives
+  // none of one that is off.
   void Update(double t, double frequencyError, double phaseError, double lockDetect) {
-    for (int i = 0; i < 2; ++i) {
-      if (previousFrequency > frequencyTolerance[i] && frequencyError <= frequencyTolerance[i])
-        frequencyTime[i] = t;
-      if (previousPhase > phaseTolerance[i] && phaseError <= phaseTolerance[i]) phaseTime[i] = t;
-    }
-    if (previousLockDetect < lockDetectThreshold && lockDetect >= lockDetectThreshold) lockDetectTime = t;
+    if (frequencyOn)
+      for (int i = 0; i < 2; ++i)
+        if (previousFrequency > frequencyTolerance[i] && frequencyError <= frequencyTolerance[i])
+          frequencyTime[i] = t;
+    if (phaseOn)
+      for (int i = 0; i < 2; ++i)
+        if (previousPhase > phaseTolerance[i] && phaseError <= phaseTolerance[i]) phaseTime[i] = t;
+    if (lockDetectOn && previousLockDetect < lockDetectThreshold && lockDetect >= lockDetectThreshold)
+      lockDetectTime = t;
     previousFrequency = frequencyError;
     previousPhase = phaseError;
     previousLockDetect = lockDetect;
