@@ -432,11 +432,14 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
   const double ld = state_.data[lockDetectIndex_];
   double ideal = 0;
   if (modulated) ideal = generator.GetValue(t) * fPD_ * outRatio_;
-  const double y[6] = {f, pd, e, node, ld, ideal};
-  if (minMaxMode)
+  // The min/max row stays in registers: a row in memory that the thinned path could also see would
+  // be stored and read back on every step.
+  if (minMaxMode) {
+    const double y[6] = {f, pd, e, node, ld, ideal};
     sampler_.AddMinMaxRow(t, y);
-  else
-    RecordThinned(t, keep, y);
+  } else {
+    RecordThinned(t, keep, {f, pd, e, node, ld, ideal});
+  }
   lockTimes.Update(t, std::fabs(target_ - f), std::fabs(e), ld);
 }
 
