@@ -421,15 +421,24 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
   sampler_.AddRow(t, keep, y);
 }
 
+[[gnu::always_inline]] inline double TimeSimulationRun::RecordedPDOutput() const {
+  return context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
+}
+
 [[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep, bool modulated) {
-  double pd = context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
+  RecordValues(t, keep, modulated, RecordedPDOutput(), state_.data);
+}
+
+// The row of time t: pd the detector's output then, state the state vector then.
+[[gnu::always_inline]] inline void TimeSimulationRun::RecordValues(double t, bool keep, bool modulated,
+                                                                   double pd, const double* state) {
   double e = (divPhase_ - refPhase_) * 180 / M_PI;
   for (int i = 0; i < 2 && e > 180; ++i) e -= 360;
   for (int i = 0; i < 2 && e < -180; ++i) e += 360;
   e *= outPhaseFactor_;
   const double f = vcoFrequency_ * outRatio_;
-  const double node = state_.data[nodeIndex_];
-  const double ld = state_.data[lockDetectIndex_];
+  const double node = state[nodeIndex_];
+  const double ld = state[lockDetectIndex_];
   double ideal = 0;
   if (modulated) ideal = generator.GetValue(t) * fPD_ * outRatio_;
   // The min/max row stays in registers: a row in memory that the thinned path could also see would
@@ -638,7 +647,10 @@ template <bool kLine>
   const double twoPiStep = kTwoPi * dt;
   bool first = true;
   for (;;) {
-    Record(t_, keepNext_ != 0, false);
+    // The pass's row is recorded once the filter has begun its step, which does not wait for the
+    // row's arithmetic; the row holds the values of before the step, as the loop above records them.
+    const bool keep = keepNext_ != 0;
+    const double pd = RecordedPDOutput();
     CopyState(state_, saved_);
     // A later pass follows one that was neither rejected nor met an edge: nothing to count or clear.
     if (first) {
@@ -659,9 +671,11 @@ template <bool kLine>
         line.Step(context, twoPiStep, state_.data, saved_.data);
       else
         MarkRejected(dt);
+      RecordValues(t_, keep, false, pd, saved_.data);
       if (stepped && lockDetect_->StepsState()) lockDetect_->Step(context, state_, saved_);
     } else {
       stepped = StepComponents(dt) != 0;
+      RecordValues(t_, keep, false, pd, saved_.data);
     }
     if (stepped) {
       u = (DividerBody(0) ? 1 : 0) + (ReferenceBody(dt, 0) ? 2 : 0);

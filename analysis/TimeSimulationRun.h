@@ -184,6 +184,8 @@ class TimeSimulationRun {
   void SetupModulation(const TimeSimulationInputs& in);
   void SetDivideValue(double N);
   void Record(double t, bool keep, bool modulated);
+  double RecordedPDOutput() const;
+  void RecordValues(double t, bool keep, bool modulated, double pd, const double* state);
   void RecordThinned(double t, bool keep, const double (&y)[6]);
   void RunAutocalPreRoll(const TimeSimulationInputs& in);
   // Everything of Run but the completion; *dialogOpen tells whether the progress dialog was opened.
