@@ -164,11 +164,17 @@ class TimeSimulationRun {
  private:
   // The bodies of ExecuteStep, AdvanceReference and AdvanceDivider, inline in the stepping loop.
   int StepBody(double dt, int method, int trial);
+  // The filter, VCO and lock-detect steps of one non-trial step; 0 when it was rejected.
+  int StepComponents(double dt);
+  int VCOStep(Vector<double>& now, const Vector<double>& before);
+  void PassEdges(int u);
+  bool EdgesFar() const;
+  void RunFarSteps(std::int64_t limit, int& passCounter, bool& rejected);
   int ReferenceBody(double dt, int forced);
   int DividerBody(int forced);
   void SetupModulation(const TimeSimulationInputs& in);
   void SetDivideValue(double N);
-  void Record(double t, bool keep);
+  void Record(double t, bool keep, bool modulated);
   void RecordThinned(double t, bool keep, const double (&y)[6]);
   void RunAutocalPreRoll(const TimeSimulationInputs& in);
   // Everything of Run but the completion; *dialogOpen tells whether the progress dialog was opened.
@@ -189,6 +195,8 @@ class TimeSimulationRun {
   double vcoFrequency_ = 0, mixedFrequency_ = 0, trialEnd_ = 0;
   double farReference_ = 0, farDivider_ = 0;
   Vector<double> state_, trial_, saved_;
+  // The VCO is no derived class, so its step is taken inline.
+  bool vcoInline_ = false;
   int resetState_ = 0;
   int fastlockActive_ = 0, countdown_ = 0;
   int lockDetectIndex_ = 0, nodeIndex_ = 2;
