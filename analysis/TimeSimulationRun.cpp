@@ -8,6 +8,7 @@
 
 #include "analysis/TransientStepCount.h"
 #include "foundation/Exceptions.h"
+#include "foundation/MathConstants.h"
 #include "loopfilter/LoopFilter.h"
 #include "models/LockDetectCircuit.h"
 #include "models/PLLSynthChipI.h"
@@ -313,14 +314,18 @@ void TimeSimulationRun::ChangePDState(int s) {
   return vcoInline_ ? vco_->StepState(context, now, before) : vco_->Step(context, now, before);
 }
 
+[[gnu::always_inline]] inline void TimeSimulationRun::MarkRejected(double dt) {
+  if (!context.stepRejected || !(context.retryStep > 0)) {
+    context.stepRejected = 1;
+    context.retryStep = dt / 2;
+  }
+}
+
 [[gnu::always_inline]] inline int TimeSimulationRun::StepComponents(double dt) {
   // A step that a component refuses without asking for a shorter one is still a rejection: the
   // time must not stand still while the pass counts.
   if (!filter_->TimeStep(context, state_, saved_) || !VCOStep(state_, saved_)) {
-    if (!context.stepRejected || !(context.retryStep > 0)) {
-      context.stepRejected = 1;
-      context.retryStep = dt / 2;
-    }
+    MarkRejected(dt);
     return 0;
   }
   if (lockDetect_->StepsState()) lockDetect_->Step(context, state_, saved_);
@@ -416,22 +421,34 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
   sampler_.AddRow(t, keep, y);
 }
 
+[[gnu::always_inline]] inline double TimeSimulationRun::RecordedPDOutput() const {
+  return context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
+}
+
 [[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep, bool modulated) {
-  double pd = context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
+  RecordValues(t, keep, modulated, RecordedPDOutput(), state_.data);
+}
+
+// The row of time t: pd the detector's output then, state the state vector then.
+[[gnu::always_inline]] inline void TimeSimulationRun::RecordValues(double t, bool keep, bool modulated,
+                                                                   double pd, const double* state) {
   double e = (divPhase_ - refPhase_) * 180 / M_PI;
   for (int i = 0; i < 2 && e > 180; ++i) e -= 360;
   for (int i = 0; i < 2 && e < -180; ++i) e += 360;
   e *= outPhaseFactor_;
   const double f = vcoFrequency_ * outRatio_;
-  const double node = state_.data[nodeIndex_];
-  const double ld = state_.data[lockDetectIndex_];
+  const double node = state[nodeIndex_];
+  const double ld = state[lockDetectIndex_];
   double ideal = 0;
   if (modulated) ideal = generator.GetValue(t) * fPD_ * outRatio_;
-  const double y[6] = {f, pd, e, node, ld, ideal};
-  if (minMaxMode)
+  // The min/max row stays in registers: a row in memory that the thinned path could also see would
+  // be stored and read back on every step.
+  if (minMaxMode) {
+    const double y[6] = {f, pd, e, node, ld, ideal};
     sampler_.AddMinMaxRow(t, y);
-  else
-    RecordThinned(t, keep, y);
+  } else {
+    RecordThinned(t, keep, {f, pd, e, node, ld, ideal});
+  }
   lockTimes.Update(t, std::fabs(target_ - f), std::fabs(e), ld);
 }
 
@@ -616,18 +633,51 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
 // the choices such a pass cannot need. Returns after a rejection or an edge, and before a pass that is
 // not far, comes after the end or is due for the progress report.
 void TimeSimulationRun::RunFarSteps(std::int64_t limit, int& passCounter, bool& rejected) {
+  VCOLineStep line;
+  if (vcoInline_ && context.integrationMethod == 0 && vco_->GetLineStep(line))
+    FarSteps<true>(limit, passCounter, rejected, line);
+  else
+    FarSteps<false>(limit, passCounter, rejected, line);
+}
+
+template <bool kLine>
+[[gnu::always_inline]] inline void TimeSimulationRun::FarSteps(std::int64_t limit, int& passCounter,
+                                                               bool& rejected, const VCOLineStep& line) {
   const double dt = maxStep_;
+  const double twoPiStep = kTwoPi * dt;
+  bool first = true;
   for (;;) {
-    Record(t_, keepNext_ != 0, false);
+    // The pass's row is recorded once the filter has begun its step, which does not wait for the
+    // row's arithmetic; the row holds the values of before the step, as the loop above records them.
+    const bool keep = keepNext_ != 0;
+    const double pd = RecordedPDOutput();
     CopyState(state_, saved_);
-    if (context.consecutiveRejections > kMaxRejections)
-      throw XRecalc(kErrorInternal, "Time Simulation - Iteration Timeout");
-    context.EndStep();
+    // A later pass follows one that was neither rejected nor met an edge: nothing to count or clear.
+    if (first) {
+      if (context.consecutiveRejections > kMaxRejections)
+        throw XRecalc(kErrorInternal, "Time Simulation - Iteration Timeout");
+      context.EndStep();
+      first = false;
+    }
     keepNext_ = 0;
     context.stepLength = dt;
     context.stepStartTime = t_;
     int u = 0;
-    if (StepComponents(dt)) {
+    bool stepped = false;
+    if constexpr (kLine) {
+      // This VCO step refuses nothing.
+      stepped = filter_->TimeStep(context, state_, saved_) != 0;
+      if (stepped)
+        line.Step(context, twoPiStep, state_.data, saved_.data);
+      else
+        MarkRejected(dt);
+      RecordValues(t_, keep, false, pd, saved_.data);
+      if (stepped && lockDetect_->StepsState()) lockDetect_->Step(context, state_, saved_);
+    } else {
+      stepped = StepComponents(dt) != 0;
+      RecordValues(t_, keep, false, pd, saved_.data);
+    }
+    if (stepped) {
       u = (DividerBody(0) ? 1 : 0) + (ReferenceBody(dt, 0) ? 2 : 0);
       t_ += dt;
       context.stepStartTime = t_;

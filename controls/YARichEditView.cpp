@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -95,26 +96,48 @@ void FillTextDocument(const RichTextDocument& content, QTextDocument& document, 
   cursor.endEditBlock();
 }
 
+namespace {
+
+// Unchanged paragraphs between two changed ones that are laid out again with them rather than apart.
+constexpr std::size_t kJoinedGap = 3;
+
+}  // namespace
+
 bool UpdateTextDocument(const RichTextDocument& shown, const RichTextDocument& content,
                         QTextDocument& document, double dpi) {
   const std::size_t count = content.paragraphs.size();
   if (count == 0 || shown.paragraphs.size() != count || shown.colours != content.colours ||
       static_cast<std::size_t>(document.blockCount()) != count)
     return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const RichTextParagraph& paragraph = content.paragraphs[i];
-    const RichTextParagraph& was = shown.paragraphs[i];
-    if (paragraph == was) continue;
-    QTextCursor cursor(document.findBlockByNumber(static_cast<int>(i)));
-    // One edit a paragraph, so that only its own block is laid out again. A block's formats sit on the
-    // separator before it, where setting them would lay out the block above too: set only when they change.
+  const auto changed = [&](std::size_t i) { return !(content.paragraphs[i] == shown.paragraphs[i]); };
+  QTextBlock block = document.begin();
+  for (std::size_t i = 0; i < count; ++i, block = block.next()) {
+    if (!changed(i)) continue;
+    // One edit a run of changed paragraphs, so that only their blocks are laid out again. The layout then
+    // walks the rest of the page once for the run, which costs more than laying out the few unchanged
+    // paragraphs between two changed ones: a run spans such short gaps.
+    std::size_t last = i;
+    for (std::size_t k = i + 1; k < count && k <= last + kJoinedGap + 1; ++k)
+      if (changed(k)) last = k;
+    QTextCursor cursor(block);
     cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    if (paragraph.alignment != was.alignment || paragraph.tabStops != was.tabStops)
-      cursor.setBlockFormat(BlockFormatOf(paragraph, dpi));
-    if (MarkFormatOf(paragraph) != MarkFormatOf(was)) cursor.setBlockCharFormat(MarkFormatOf(paragraph));
-    InsertRuns(cursor, paragraph, content);
+    for (;; ++i, block = block.next()) {
+      if (changed(i)) {
+        const RichTextParagraph& paragraph = content.paragraphs[i];
+        const RichTextParagraph& was = shown.paragraphs[i];
+        cursor.setPosition(block.position());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        // A block's formats sit on the separator before it, where setting them would lay out the block
+        // above too: set only when they change.
+        if (paragraph.alignment != was.alignment || paragraph.tabStops != was.tabStops)
+          cursor.setBlockFormat(BlockFormatOf(paragraph, dpi));
+        if (MarkFormatOf(paragraph) != MarkFormatOf(was)) cursor.setBlockCharFormat(MarkFormatOf(paragraph));
+        InsertRuns(cursor, paragraph, content);
+        block = cursor.block();
+      }
+      if (i == last) break;
+    }
     cursor.endEditBlock();
   }
   return true;
@@ -129,6 +152,11 @@ YARichEditView::YARichEditView(YARichEditDoc& document, QWidget* parent)
     // Read-only still lets the keyboard select and copy, as the menu does.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   }
+  if (viewport()->autoFillBackground()) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    fillsBackground_ = true;
+  }
+  WatchLayout();
   document_.SetView(this);
   ContentChanged();
   ScrollToFirstLine();
@@ -139,8 +167,9 @@ YARichEditView::~YARichEditView() {
 }
 
 void YARichEditView::ContentChanged() {
-  if (deferredWhileHidden_ && document_.readOnly && !isVisible()) {
+  if (deferredWhileHidden_ && document_.readOnly) {
     contentDeferred_ = true;
+    if (isVisible()) viewport()->update();
     return;
   }
   contentDeferred_ = false;
@@ -183,9 +212,97 @@ void YARichEditView::showEvent(QShowEvent* event) {
   QTextEdit::showEvent(event);
 }
 
+namespace {
+
+// What the user does to the page, and what asks where its text lies, works on its newest content.
+bool UsesContent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::ToolTip:
+    case QEvent::WhatsThis:
+    case QEvent::Resize:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool YARichEditView::event(QEvent* event) {
+  if (UsesContent(event->type())) TakeDeferredContent();
+  return QTextEdit::event(event);
+}
+
+bool YARichEditView::viewportEvent(QEvent* event) {
+  if (UsesContent(event->type())) TakeDeferredContent();
+  return QTextEdit::viewportEvent(event);
+}
+
+void YARichEditView::WatchLayout() {
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  if (layout == watched_) return;
+  if (watched_) disconnect(watched_, nullptr, this, nullptr);
+  watched_ = layout;
+  pixels_.Forget();
+  connect(layout, &QAbstractTextDocumentLayout::update, this,
+          [this](const QRectF& area) { pixels_.DocumentChanged(area); });
+  connect(layout, &QAbstractTextDocumentLayout::updateBlock, this, [this](const QTextBlock& block) {
+    if (watched_) pixels_.DocumentChanged(watched_->blockBoundingRect(block));
+  });
+}
+
+QPoint YARichEditView::ScrollOffset() const {
+  const QScrollBar* h = horizontalScrollBar();
+  return {isRightToLeft() ? h->maximum() - h->value() : h->value(), verticalScrollBar()->value()};
+}
+
+bool YARichEditView::ShowsKeptPixels() const {
+  return fillsBackground_ && document_.readOnly && !hasFocus() && !textCursor().hasSelection() &&
+         extraSelections().isEmpty() && lineWrapMode() != NoWrap &&
+         (placeholderText().isEmpty() || !document()->isEmpty());
+}
+
+void YARichEditView::DrawPage(QPainter& painter, const QRect& area) const {
+  const QPoint offset = ScrollOffset();
+  painter.translate(-offset);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette = palette();
+  context.clip = QRectF(area.translated(offset));
+  painter.setClipRect(context.clip, Qt::IntersectClip);
+  document()->documentLayout()->draw(&painter, context);
+}
+
 void YARichEditView::paintEvent(QPaintEvent* event) {
-  // Drawn while behind (into an image, a print preview): with what it holds now.
+  // Drawn while behind (into an image, a print preview) or after new content: with what it holds now.
   TakeDeferredContent();
+  WatchLayout();
+  const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+  if (ShowsKeptPixels()) {
+    QPainter painter(viewport());
+    const RichPagePixels::Look look{ScrollOffset(), palette().cacheKey(), isEnabled(),
+                                    static_cast<int>(palette().currentColorGroup())};
+    const auto draw = [this](QPainter& p, const QRegion& area) { DrawPage(p, area.boundingRect()); };
+    if (pixels_.Paint(painter, viewport()->size(), look, background, fontMetrics().height(), draw)) return;
+  }
+  if (fillsBackground_) {
+    QPainter painter(viewport());
+    for (const QRect& r : event->region()) painter.fillRect(r, background);
+  }
   QTextEdit::paintEvent(event);
 }
 

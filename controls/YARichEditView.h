@@ -2,12 +2,15 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QPointer>
 #include <QTextEdit>
 
+#include "controls/RichPagePixels.h"
 #include "platform/core/Commands.h"
 #include "platform/gui/PopupMenus.h"
 #include "presentation/YARichEditDoc.h"
 
+class QAbstractTextDocumentLayout;
 class QPagedPaintDevice;
 class QScrollBar;
 class QTextDocument;
@@ -28,8 +31,8 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
 
   YARichEditDoc& Document() const { return document_; }
 
-  // A read-only page kept behind others (a workbook's report) takes new content when it is next shown or
-  // drawn: writing the report again after every recalculation lays out only the page in front.
+  // A read-only page of a workbook (its report) takes new content when it is next shown, drawn or used:
+  // writing the report again after every recalculation lays out nothing until the page is looked at.
   void SetDeferredWhileHidden(bool deferred) { deferredWhileHidden_ = deferred; }
   void ContentChanged() override;
   void ScrollToFirstLine() override;
@@ -53,6 +56,8 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
   platform::gui::WidgetMenuHost& MenuHost() { return menuHost_; }
 
  protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -61,14 +66,26 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
  private:
   // Puts the page's content into the text document.
   void ShowContent();
-  // Content that came while the page was behind, put in keeping where the page was scrolled to since.
+  // Content that came since the page was last drawn, put in keeping where the page was scrolled to since.
   void TakeDeferredContent();
+  // The layout whose changes tell the kept pixels what to draw again.
+  void WatchLayout();
+  // Kept pixels show the page only as it is drawn without a cursor, a selection or an edit.
+  bool ShowsKeptPixels() const;
+  // The page's `area` (viewport coordinates), drawn as the control draws it.
+  void DrawPage(QPainter& painter, const QRect& area) const;
+  QPoint ScrollOffset() const;
 
   YARichEditDoc& document_;
   RichTextDocument shown_;  // what the text document was last filled from
   double shownDpi_ = 0;
   bool deferredWhileHidden_ = false;
   bool contentDeferred_ = false;
+  // The viewport's background is filled here rather than before every paint, where the kept pixels would
+  // only cover it again.
+  bool fillsBackground_ = false;
+  RichPagePixels pixels_;
+  QPointer<QAbstractTextDocumentLayout> watched_;
   platform::gui::WidgetMenuHost menuHost_{this};
   QScrollBar* hScrollBar_ = nullptr;  // not owned
 };

@@ -25,6 +25,7 @@ class EdListRow;
 class EdListRows;
 class ELStringView;
 class ELVariable;
+struct VCOLineStep;
 class IntegrationContext;
 class PLLContext;
 class SchematicValueViews;
@@ -75,6 +76,9 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   virtual int Step(IntegrationContext& ctx, Vector<double>& now, const Vector<double>& before);
   // Step's own body (models/VCOStep.h), inline for a caller that knows the VCO is no derived one.
   int StepState(IntegrationContext& ctx, Vector<double>& now, const Vector<double>& before);
+  // False unless the tuning law is a straight line and there is no mixer; then s takes the step of
+  // method 0 with its choices made (models/VCOStep.h).
+  bool GetLineStep(VCOLineStep& s) const;
 
   // ---- Tuning law (VCOTuningLaw.cpp).
   void RebuildTuningLawOptions();

@@ -7,6 +7,35 @@
 #include "models/IntegrationContext.h"
 #include "models/VCO.h"
 
+// StepState of method 0 for a straight tuning law without a mixer, with the law's values read once: a
+// run of maximum steps takes it with 2 pi times its step length worked out once, the same product as
+// StepState's first.
+struct VCOLineStep {
+  double v0 = 0, kv = 0, f0 = 0;
+  int p = 0, v = 0, q = 0;
+  [[gnu::always_inline]] void Step(IntegrationContext& ctx, double twoPiStep, double* n,
+                                   const double* b) const {
+    const double V = ctx.tuningVoltage;
+    const double line = (V - v0) * kv + f0;
+    const double f = line < 0 ? 0 : line;
+    n[v] = V;
+    n[q] = f;
+    n[p] = b[p] + twoPiStep * f;
+    ctx.tuningVoltage = n[p];
+  }
+};
+
+inline bool VCO::GetLineStep(VCOLineStep& s) const {
+  if (!IsLineLaw() || mixing_) return false;
+  s.v0 = v0.Value();
+  s.kv = kv.Value();
+  s.f0 = f0.Value();
+  s.p = p_;
+  s.v = v_;
+  s.q = q_;
+  return true;
+}
+
 // The simulation sizes its state vectors for every index it assigned, so the entries are reached
 // without a range test.
 [[gnu::always_inline]] inline int VCO::StepState(IntegrationContext& ctx, Vector<double>& now,
