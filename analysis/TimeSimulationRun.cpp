@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "analysis/TransientStepCount.h"
 #include "foundation/Exceptions.h"
+#include "foundation/MathConstants.h"
 #include "loopfilter/LoopFilter.h"
 #include "models/LockDetectCircuit.h"
 #include "models/PLLSynthChipI.h"
 #include "models/VCO.h"
+#include "models/VCOStep.h"
 
 namespace {
 
@@ -20,6 +24,20 @@ std::int64_t ClampToInt64(double x, std::int64_t high) {
   if (!(x > 0)) return 0;
   if (x >= static_cast<double>(high)) return high;
   return static_cast<std::int64_t>(x);
+}
+
+// The state vectors are a few entries long: a call to memmove would cost more than the copy.
+[[gnu::always_inline]] inline void CopyState(const Vector<double>& from, Vector<double>& to) {
+  const double* s = from.data;
+  double* d = to.data;
+  const int n = from.n;
+  if (n < 4 || n > 8) {
+    std::copy(s, s + n, d);
+    return;
+  }
+  // The first four and the last four, which may overlap.
+  std::memcpy(d, s, 4 * sizeof(double));
+  std::memcpy(d + n - 4, s + n - 4, 4 * sizeof(double));
 }
 
 }  // namespace
@@ -154,6 +172,7 @@ void TimeSimulationRun::PrepareRun(const TimeSimulationInputs& in) {
       break;
   }
   vco_->SetMixing(in.mixing != 0, in.mixingOffset);
+  vcoInline_ = typeid(*vco_) == typeid(VCO);
   mixedFrequency_ = vco_->GetMixedFrequency(vcoFrequency_);
   divPhase_ = 0;
   upperVCO_ = std::max(N_ / maxStep_, 3 * (target_ + vcoFrequency_));
@@ -246,6 +265,13 @@ void TimeSimulationRun::ChangePDState(int s) {
 }
 
 // The stepping loop runs these on every pass: inline, so that a pass makes no call of its own.
+// Both edges are more than two maximum steps away (the distances are set where the run begins).
+[[gnu::always_inline]] inline bool TimeSimulationRun::EdgesFar() const {
+  const double refLeft = twoPi_ - refPhase_, divLeft = twoPi_ + divOffset_ - divPhase_;
+  return refLeft > farReference_ && N_ > 0 && mixedFrequency_ > 0 &&
+         divLeft * N_ > mixedFrequency_ * farDivider_;
+}
+
 [[gnu::always_inline]] inline int TimeSimulationRun::ReferenceBody(double dt, int forced) {
   int edge = 0;
   if (forced) {
@@ -283,45 +309,31 @@ void TimeSimulationRun::ChangePDState(int s) {
   return 1;
 }
 
-[[gnu::always_inline]] inline int TimeSimulationRun::StepBody(double dt, int method, int trial) {
-  context.stepLength = dt;
-  context.stepStartTime = t_;
-  if (dt <= 0) {
-    if (trial) {
-      trialEnd_ = t_ + dt;
-      return 1;
-    }
-    std::copy(saved_.data, saved_.data + saved_.n, state_.data);
-  } else if (trial) {
-    if (filter_->TimeStep(context, trial_, saved_) && vco_->Step(context, trial_, saved_)) {
-      trialEnd_ = t_ + dt;
-      return 1;
-    }
+[[gnu::always_inline]] inline int TimeSimulationRun::VCOStep(Vector<double>& now,
+                                                             const Vector<double>& before) {
+  return vcoInline_ ? vco_->StepState(context, now, before) : vco_->Step(context, now, before);
+}
+
+[[gnu::always_inline]] inline void TimeSimulationRun::MarkRejected(double dt) {
+  if (!context.stepRejected || !(context.retryStep > 0)) {
+    context.stepRejected = 1;
+    context.retryStep = dt / 2;
+  }
+}
+
+[[gnu::always_inline]] inline int TimeSimulationRun::StepComponents(double dt) {
+  // A step that a component refuses without asking for a shorter one is still a rejection: the
+  // time must not stand still while the pass counts.
+  if (!filter_->TimeStep(context, state_, saved_) || !VCOStep(state_, saved_)) {
+    MarkRejected(dt);
     return 0;
-  } else {
-    // A step that a component refuses without asking for a shorter one is still a rejection: the
-    // time must not stand still while the pass counts.
-    if (!filter_->TimeStep(context, state_, saved_) || !vco_->Step(context, state_, saved_)) {
-      if (!context.stepRejected || !(context.retryStep > 0)) {
-        context.stepRejected = 1;
-        context.retryStep = dt / 2;
-      }
-      return 0;
-    }
-    lockDetect_->Step(context, state_, saved_);
   }
-  int u = 0;
-  if (method == 0) {
-    u = (DividerBody(0) ? 1 : 0) + (ReferenceBody(dt, 0) ? 2 : 0);
-  } else if (method == 1) {
-    DividerBody(1);
-    u = 1 + (ReferenceBody(dt, 0) ? 2 : 0);
-  } else {
-    u = 2 + (DividerBody(0) ? 1 : 0);
-    ReferenceBody(dt, 1);
-  }
-  t_ += dt;
-  context.stepStartTime = t_;
+  if (lockDetect_->StepsState()) lockDetect_->Step(context, state_, saved_);
+  return 1;
+}
+
+// The phase detector's answer to the edges u of a step (1 divider, 2 reference, 3 both).
+[[gnu::always_inline]] inline void TimeSimulationRun::PassEdges(int u) {
   const int R = resetState_;
   switch (context.pdState) {
     case IntegrationContext::kOff:
@@ -352,6 +364,39 @@ void TimeSimulationRun::ChangePDState(int s) {
   }
   if (context.pdState == IntegrationContext::kResetPulse && t_ >= context.resetPulseEnd - 1e-13)
     ChangePDState(IntegrationContext::kOff);
+}
+
+[[gnu::always_inline]] inline int TimeSimulationRun::StepBody(double dt, int method, int trial) {
+  context.stepLength = dt;
+  context.stepStartTime = t_;
+  if (dt <= 0) {
+    if (trial) {
+      trialEnd_ = t_ + dt;
+      return 1;
+    }
+    std::copy(saved_.data, saved_.data + saved_.n, state_.data);
+  } else if (trial) {
+    if (filter_->TimeStep(context, trial_, saved_) && VCOStep(trial_, saved_)) {
+      trialEnd_ = t_ + dt;
+      return 1;
+    }
+    return 0;
+  } else {
+    if (!StepComponents(dt)) return 0;
+  }
+  int u = 0;
+  if (method == 0) {
+    u = (DividerBody(0) ? 1 : 0) + (ReferenceBody(dt, 0) ? 2 : 0);
+  } else if (method == 1) {
+    DividerBody(1);
+    u = 1 + (ReferenceBody(dt, 0) ? 2 : 0);
+  } else {
+    u = 2 + (DividerBody(0) ? 1 : 0);
+    ReferenceBody(dt, 1);
+  }
+  t_ += dt;
+  context.stepStartTime = t_;
+  PassEdges(u);
   return 1;
 }
 
@@ -376,22 +421,34 @@ double TimeSimulationRun::RefineDividerEdge(double dt) {
   sampler_.AddRow(t, keep, y);
 }
 
-[[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep) {
-  double pd = context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
+[[gnu::always_inline]] inline double TimeSimulationRun::RecordedPDOutput() const {
+  return context.outputIsCurrent ? context.outputCurrent : context.VoltageOutput();
+}
+
+[[gnu::always_inline]] inline void TimeSimulationRun::Record(double t, bool keep, bool modulated) {
+  RecordValues(t, keep, modulated, RecordedPDOutput(), state_.data);
+}
+
+// The row of time t: pd the detector's output then, state the state vector then.
+[[gnu::always_inline]] inline void TimeSimulationRun::RecordValues(double t, bool keep, bool modulated,
+                                                                   double pd, const double* state) {
   double e = (divPhase_ - refPhase_) * 180 / M_PI;
   for (int i = 0; i < 2 && e > 180; ++i) e -= 360;
   for (int i = 0; i < 2 && e < -180; ++i) e += 360;
   e *= outPhaseFactor_;
   const double f = vcoFrequency_ * outRatio_;
-  const double node = state_.data[nodeIndex_];
-  const double ld = state_.data[lockDetectIndex_];
+  const double node = state[nodeIndex_];
+  const double ld = state[lockDetectIndex_];
   double ideal = 0;
-  if (in_->type == TimeSimulationInputs::kModulation) ideal = generator.GetValue(t) * fPD_ * outRatio_;
-  const double y[6] = {f, pd, e, node, ld, ideal};
-  if (minMaxMode)
+  if (modulated) ideal = generator.GetValue(t) * fPD_ * outRatio_;
+  // The min/max row stays in registers: a row in memory that the thinned path could also see would
+  // be stored and read back on every step.
+  if (minMaxMode) {
+    const double y[6] = {f, pd, e, node, ld, ideal};
     sampler_.AddMinMaxRow(t, y);
-  else
-    RecordThinned(t, keep, y);
+  } else {
+    RecordThinned(t, keep, {f, pd, e, node, ld, ideal});
+  }
   lockTimes.Update(t, std::fabs(target_ - f), std::fabs(e), ld);
 }
 
@@ -476,6 +533,8 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
   int passCounter = 0;
   bool rejected = false;
   keepNext_ = 1;
+  // A modulation's passes look at the data bits or the ramp between steps.
+  const bool farPasses = in.type != TimeSimulationInputs::kModulation;
   while (t_ < T_ && passes < limit && !cancelled) {
     if (progress_ && ++passCounter > kProgressPasses) {
       passCounter = 0;
@@ -486,8 +545,12 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
       }
       if (dialog && progress_->Update(percent)) cancelled = 1;
     }
+    if (!rejected && farPasses && context.pdState != IntegrationContext::kResetPulse && EdgesFar()) {
+      RunFarSteps(limit, passCounter, rejected);
+      continue;
+    }
     if (!rejected) {
-      Record(t_, keepNext_ != 0);
+      Record(t_, keepNext_ != 0, in.type == TimeSimulationInputs::kModulation);
       if (in.type == TimeSimulationInputs::kModulation) {
         const int kind = in.modulationKind;
         if (kind == kFSK || kind == kPSK) {
@@ -518,7 +581,7 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
     if (rejected) {
       forced = context.retryStep;
     } else {
-      std::copy(state_.data, state_.data + state_.n, saved_.data);
+      CopyState(state_, saved_);
       if (context.pdState == IntegrationContext::kResetPulse && context.resetPulseEnd > t_)
         forced = context.resetPulseEnd - t_;
     }
@@ -529,8 +592,7 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
     double dt = maxStep_;
     int method = 0;
     const double refLeft = twoPi_ - refPhase_, divLeft = twoPi_ + divOffset_ - divPhase_;
-    if (forced < 0 && refLeft > farReference_ && N_ > 0 && mixedFrequency_ > 0 &&
-        divLeft * N_ > mixedFrequency_ * farDivider_) {
+    if (forced < 0 && EdgesFar()) {
       // Both edges are more than two maximum steps away, so this is a maximum step, whatever the
       // divisions that time the edges would give.
       keepNext_ = 0;
@@ -564,6 +626,75 @@ void TimeSimulationRun::RunUnguarded(const TimeSimulationInputs& in, bool* dialo
       ++rejections;
     else
       ++passes;
+  }
+}
+
+// Passes of maximum steps while both edges stay far, each as the loop above would take it but without
+// the choices such a pass cannot need. Returns after a rejection or an edge, and before a pass that is
+// not far, comes after the end or is due for the progress report.
+void TimeSimulationRun::RunFarSteps(std::int64_t limit, int& passCounter, bool& rejected) {
+  VCOLineStep line;
+  if (vcoInline_ && context.integrationMethod == 0 && vco_->GetLineStep(line))
+    FarSteps<true>(limit, passCounter, rejected, line);
+  else
+    FarSteps<false>(limit, passCounter, rejected, line);
+}
+
+template <bool kLine>
+[[gnu::always_inline]] inline void TimeSimulationRun::FarSteps(std::int64_t limit, int& passCounter,
+                                                               bool& rejected, const VCOLineStep& line) {
+  const double dt = maxStep_;
+  const double twoPiStep = kTwoPi * dt;
+  bool first = true;
+  for (;;) {
+    // The pass's row is recorded once the filter has begun its step, which does not wait for the
+    // row's arithmetic; the row holds the values of before the step, as the loop above records them.
+    const bool keep = keepNext_ != 0;
+    const double pd = RecordedPDOutput();
+    CopyState(state_, saved_);
+    // A later pass follows one that was neither rejected nor met an edge: nothing to count or clear.
+    if (first) {
+      if (context.consecutiveRejections > kMaxRejections)
+        throw XRecalc(kErrorInternal, "Time Simulation - Iteration Timeout");
+      context.EndStep();
+      first = false;
+    }
+    keepNext_ = 0;
+    context.stepLength = dt;
+    context.stepStartTime = t_;
+    int u = 0;
+    bool stepped = false;
+    if constexpr (kLine) {
+      // This VCO step refuses nothing.
+      stepped = filter_->TimeStep(context, state_, saved_) != 0;
+      if (stepped)
+        line.Step(context, twoPiStep, state_.data, saved_.data);
+      else
+        MarkRejected(dt);
+      RecordValues(t_, keep, false, pd, saved_.data);
+      if (stepped && lockDetect_->StepsState()) lockDetect_->Step(context, state_, saved_);
+    } else {
+      stepped = StepComponents(dt) != 0;
+      RecordValues(t_, keep, false, pd, saved_.data);
+    }
+    if (stepped) {
+      u = (DividerBody(0) ? 1 : 0) + (ReferenceBody(dt, 0) ? 2 : 0);
+      t_ += dt;
+      context.stepStartTime = t_;
+      // Without an edge the phase detector stays as it is: it is in no reset pulse here.
+      if (u != 0) PassEdges(u);
+    }
+    if (context.stepRejected) {
+      rejected = true;
+      ++rejections;
+      return;
+    }
+    ++passes;
+    if (u != 0 || !(t_ < T_ && passes < limit) || cancelled || !EdgesFar()) return;
+    if (progress_) {
+      if (passCounter >= kProgressPasses) return;
+      ++passCounter;
+    }
   }
 }
 

@@ -17,6 +17,7 @@ class LockDetectCircuit;
 class LoopFilter;
 class PLLSynthChipI;
 class VCO;
+struct VCOLineStep;
 
 // The progress report with Cancel. Looked at on every 501st pass only.
 class TimeSimulationProgress {
@@ -57,14 +58,18 @@ struct LockTimeDetectors {
   // Crossing i (0, 1 frequency tolerances; 2, 3 phase; 4 lock detect) when the run ended settled in
   // it more than 3 reference cycles after it; 0 otherwise.
   double Reported(int i, double endTime, double fPD) const;
-  // On every recorded step, so inline.
+  // On every recorded step, so inline. Only a detector that is on keeps its crossings: Reported gives
+  // none of one that is off.
   void Update(double t, double frequencyError, double phaseError, double lockDetect) {
-    for (int i = 0; i < 2; ++i) {
-      if (previousFrequency > frequencyTolerance[i] && frequencyError <= frequencyTolerance[i])
-        frequencyTime[i] = t;
-      if (previousPhase > phaseTolerance[i] && phaseError <= phaseTolerance[i]) phaseTime[i] = t;
-    }
-    if (previousLockDetect < lockDetectThreshold && lockDetect >= lockDetectThreshold) lockDetectTime = t;
+    if (frequencyOn)
+      for (int i = 0; i < 2; ++i)
+        if (previousFrequency > frequencyTolerance[i] && frequencyError <= frequencyTolerance[i])
+          frequencyTime[i] = t;
+    if (phaseOn)
+      for (int i = 0; i < 2; ++i)
+        if (previousPhase > phaseTolerance[i] && phaseError <= phaseTolerance[i]) phaseTime[i] = t;
+    if (lockDetectOn && previousLockDetect < lockDetectThreshold && lockDetect >= lockDetectThreshold)
+      lockDetectTime = t;
     previousFrequency = frequencyError;
     previousPhase = phaseError;
     previousLockDetect = lockDetect;
@@ -164,11 +169,23 @@ class TimeSimulationRun {
  private:
   // The bodies of ExecuteStep, AdvanceReference and AdvanceDivider, inline in the stepping loop.
   int StepBody(double dt, int method, int trial);
+  // The filter, VCO and lock-detect steps of one non-trial step; 0 when it was rejected.
+  int StepComponents(double dt);
+  int VCOStep(Vector<double>& now, const Vector<double>& before);
+  void PassEdges(int u);
+  bool EdgesFar() const;
+  void RunFarSteps(std::int64_t limit, int& passCounter, bool& rejected);
+  // RunFarSteps with the VCO's straight-line step (kLine) or its own.
+  template <bool kLine>
+  void FarSteps(std::int64_t limit, int& passCounter, bool& rejected, const VCOLineStep& line);
+  void MarkRejected(double dt);
   int ReferenceBody(double dt, int forced);
   int DividerBody(int forced);
   void SetupModulation(const TimeSimulationInputs& in);
   void SetDivideValue(double N);
-  void Record(double t, bool keep);
+  void Record(double t, bool keep, bool modulated);
+  double RecordedPDOutput() const;
+  void RecordValues(double t, bool keep, bool modulated, double pd, const double* state);
   void RecordThinned(double t, bool keep, const double (&y)[6]);
   void RunAutocalPreRoll(const TimeSimulationInputs& in);
   // Everything of Run but the completion; *dialogOpen tells whether the progress dialog was opened.
@@ -189,6 +206,8 @@ class TimeSimulationRun {
   double vcoFrequency_ = 0, mixedFrequency_ = 0, trialEnd_ = 0;
   double farReference_ = 0, farDivider_ = 0;
   Vector<double> state_, trial_, saved_;
+  // The VCO is no derived class, so its step is taken inline.
+  bool vcoInline_ = false;
   int resetState_ = 0;
   int fastlockActive_ = 0, countdown_ = 0;
   int lockDetectIndex_ = 0, nodeIndex_ = 2;

@@ -38,6 +38,7 @@
 #include "platform/core/InstallDir.h"
 #include "platform/core/MessageSink.h"
 #include "platform/core/Profile.h"
+#include "platform/gui/KeptPixelsStyle.h"
 #include "platform/gui/ProjectFonts.h"
 #include "presentation/PlotDocContext.h"
 #include "presentation/PlotFormattedText.h"
@@ -122,6 +123,7 @@ void CYAApp::Step(const char* name) {
 bool CYAApp::InitInstance(const std::vector<std::string>& arguments) {
   // Before the first window, so that every one is laid out in the shipped fonts.
   platform::gui::UseProjectFonts();
+  platform::gui::UseKeptPixelsStyle();
   // The one thing the command line says: a design to open, or none and the start-up flow.
   Step("command line");
   std::string file;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/Vector.h"
 
@@ -59,7 +62,19 @@ class VectorSampler {
       for (int c = 0; c < channelCount; ++c) TakeMinMaxY(c, y[c]);
       return;
     }
-    for (int c = 0; c < K; ++c) TakeMinMaxY(c, y[c]);
+    // Two channels at a time: the minimum and maximum of a pair are one instruction each, and pick
+    // exactly what TakeMinMaxY picks, a NaN included. The pair is made of the two values rather than
+    // loaded as one, so a row the caller has just written is not read back through memory.
+    int c = 0;
+#if defined(__SSE2__)
+    for (; c + 2 <= K; c += 2) {
+      const __m128d v = _mm_set_pd(y[c + 1], y[c]);
+      _mm_storeu_pd(lastValues + c, v);
+      _mm_storeu_pd(minimum + c, _mm_min_pd(v, _mm_loadu_pd(minimum + c)));
+      _mm_storeu_pd(maximum + c, _mm_max_pd(v, _mm_loadu_pd(maximum + c)));
+    }
+#endif
+    for (; c < K; ++c) TakeMinMaxY(c, y[c]);
   }
 
   Vector<double>* xVector;

@@ -16,12 +16,14 @@
 #include "platform/core/HelpSink.h"
 #include "platform/core/InstallDir.h"
 #include "platform/core/MessageSink.h"
+#include "platform/gui/KeptPixelsStyle.h"
 #include "platform/gui/MessageBoxes.h"
 #include "platform/gui/ProjectFonts.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   platform::gui::UseProjectFonts();
+  platform::gui::UseKeptPixelsStyle();
   // Numbers in library files are read and written with a point.
   std::setlocale(LC_NUMERIC, "C");
   platform::gui::DesktopMessageSink messages;

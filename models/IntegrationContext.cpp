@@ -161,7 +161,7 @@ void IntegrationContext::UpdateCycleSlipReduction() {
   }
 }
 
-int IntegrationContext::CheckOutputVoltage(double v, int mayShorten) {
+int IntegrationContext::CheckOutputVoltageNearRails(double v, int mayShorten) {
   if (clampState != kLinear) return 1;
   const double L = lowerRail, U = upperRail, e = railTolerance;
   if (L + e < v && v < U - e) {

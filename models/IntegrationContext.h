@@ -83,7 +83,15 @@ class IntegrationContext {
 
   // 1 when v is accepted (possibly clamped at a rail); 0 when it overshoots a rail, and then, when
   // mayShorten is set, stepRejected and retryStep ask for a shorter step.
-  int CheckOutputVoltage(double v, int mayShorten);
+  // A filter asks on every step, and a voltage well inside the rails, the usual answer, is inline.
+  int CheckOutputVoltage(double v, int mayShorten) {
+    if (clampState == kLinear && lowerRail + railTolerance < v && v < upperRail - railTolerance) {
+      lastOutputVoltage = v;
+      return 1;
+    }
+    return CheckOutputVoltageNearRails(v, mayShorten);
+  }
+  int CheckOutputVoltageNearRails(double v, int mayShorten);
   // 0 when v lies beyond a rail and the node is held there, 1 when linear.
   int SetOutputVoltage(double v);
   // 1 while the drive current keeps the node at its rail; 0 once it leaves (or when linear).

@@ -263,13 +263,14 @@ void LockDetectCircuit::SetInitialState(IntegrationContext& ic, Vector<double>& 
   }
 }
 
+// A run sizes its state vectors for the index it assigned: no range test on every step.
 void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
                              const Vector<double>& previous) const {
-  const double x = previous[stateIndex_];
+  const double x = previous.data[stateIndex_];
   const double dt = ic.stepLength;
   const double Vb = ic.lockDetectLevel;
   const bool active = ic.lockDetectPinActive != 0;
-  double& out = next[stateIndex_];
+  double& out = next.data[stateIndex_];
   // Only the RC filters step a charge; the others want no coefficients.
   if (type_ != kAnalogue && type_ != kAnalogueOD && type_ != kODPType) {
     if (type_ == kDigitalFilter) out = Vb;
@@ -288,14 +289,16 @@ void LockDetectCircuit::Step(IntegrationContext& ic, Vector<double>& next,
       out = x > Vd ? (x + Vcc * a21 + Vd * a20) / (1 + a20 + a21) : (x + Vcc * a21) / (1 + a21);
       break;
     }
-    case kAnalogueOD:
-      if (filter.GetOptionIndex() == kFilterType1) {
+    case kAnalogueOD: {
+      const int form = filter.GetOptionIndex();
+      if (form == kFilterType1) {
         out = active ? (x + Vcc * a21 + Vb * a20) / (1 + a20 + a21) : (x + Vcc * a21) / (1 + a21);
-      } else if (filter.GetOptionIndex() == kFilterType2) {
+      } else if (form == kFilterType2) {
         const double a = aSeries_;
         out = active ? (x + Vb * a20) / (1 + a20) : (x + Vcc * a) / (1 + a);
       }
       break;
+    }
     case kODPType:
       out = active ? (x + Vb * a20) / (1 + a20 + a21) : x / (1 + a21);
       break;

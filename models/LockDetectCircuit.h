@@ -73,6 +73,10 @@ class LockDetectCircuit : public YADataSource {
   int GetStateIndex() const { return stateIndex_; }
   void SetInitialState(IntegrationContext& context, Vector<double>& state) const;
   void Step(IntegrationContext& context, Vector<double>& next, const Vector<double>& previous) const;
+  // False when Step leaves the state entry as it was: a run need not call it.
+  bool StepsState() const {
+    return type_ == kAnalogue || type_ == kAnalogueOD || type_ == kODPType || type_ == kDigitalFilter;
+  }
 
   // Design record and archive.
   void ApplyContext(const PLLContext& context);

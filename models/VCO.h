@@ -25,6 +25,7 @@ class EdListRow;
 class EdListRows;
 class ELStringView;
 class ELVariable;
+struct VCOLineStep;
 class IntegrationContext;
 class PLLContext;
 class SchematicValueViews;
@@ -73,6 +74,11 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
 
   // Advances the phase, voltage and frequency entries of the state by one step.
   virtual int Step(IntegrationContext& ctx, Vector<double>& now, const Vector<double>& before);
+  // Step's own body (models/VCOStep.h), inline for a caller that knows the VCO is no derived one.
+  int StepState(IntegrationContext& ctx, Vector<double>& now, const Vector<double>& before);
+  // False unless the tuning law is a straight line and there is no mixer; then s takes the step of
+  // method 0 with its choices made (models/VCOStep.h).
+  bool GetLineStep(VCOLineStep& s) const;
 
   // ---- Tuning law (VCOTuningLaw.cpp).
   void RebuildTuningLawOptions();
@@ -185,9 +191,10 @@ class VCO : public YAWorkbookDocObject, public YAResultsSource {
   double SetStateFromVoltage(Vector<double>& s, double V);
   double SetStateFromFrequency(Vector<double>& s, double f);
   void UpdateVoltageState(const IntegrationContext& ctx, Vector<double>& s);
-  double GetFrequencyState(const Vector<double>& s) const { return s[q_]; }
-  double GetPhaseState(const Vector<double>& s) const { return s[p_]; }
-  void SetPhaseState(Vector<double>& s, double x) const { s[p_] = x; }
+  // A run sizes its state vectors for every index it assigned: no range test on every pass.
+  double GetFrequencyState(const Vector<double>& s) const { return s.data[q_]; }
+  double GetPhaseState(const Vector<double>& s) const { return s.data[p_]; }
+  void SetPhaseState(Vector<double>& s, double x) const { s.data[p_] = x; }
   void ShiftPhaseState(Vector<double>& s, int n) const;
   void SetMixing(bool on, double fLO) {
     mixing_ = on;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/KeptImage.h"
 #include "platform/gui/QPainterDrawContext.h"
 
 namespace platform::gui {
@@ -20,13 +21,9 @@ namespace {
 // Larger layers (a plot at a great zoom) are drawn each time rather than kept.
 constexpr double kMaxKeptPixels = 4096.0 * 4096.0;
 
-// The raster engine hands a blend of 96 rows or more to the thread pool; a layer is kept in bands below
-// that, which stay on this thread, where laying them down is quicker than waking the pool.
-constexpr int kBandRows = 95;
-
 struct KeptPixels final : DrawLayer::Kept {
   std::string calls;
-  std::vector<QImage> bands;  // premultiplied, with the painter's pixel ratio, top to bottom
+  KeptImage image;
 };
 
 // Exactly these hints: a context sets its own when it is made.
@@ -314,15 +311,11 @@ void QPainterDrawContext::DrawCached(DrawLayer& layer, const std::function<void(
       dc.TakeState(*this);
       draw(dc);
     }
-    for (int top = 0; top < image.height(); top += kBandRows) {
-      fresh->bands.push_back(image.copy(0, top, image.width(), std::min(kBandRows, image.height() - top)));
-      fresh->bands.back().setDevicePixelRatio(scale);
-    }
+    fresh->image = KeptImage(image);
     kept = fresh.get();
     layer.kept = std::move(fresh);
   }
-  for (std::size_t i = 0; i < kept->bands.size(); ++i)
-    painter_.drawImage(QPointF(at.x(), at.y() + static_cast<double>(i) * kBandRows / scale), kept->bands[i]);
+  kept->image.LayDown(painter_, at);
   TakeState(probe);
 }
 

@@ -29,7 +29,26 @@ class ThirdOrderFilter : public LoopFilter {
   }
   int TimeStep(IntegrationContext& c, Vector<double>& next, const Vector<double>& old) override {
     ++steps;
-    if (reject && reject(c)) return 0;
+    if (reject) return HookedStep(c, next, old);
+    return Advance(c, next, old);
+  }
+  void WriteOutputVoltage(IntegrationContext& c, const Vector<double>& s) override {
+    c.tuningVoltage = s[first + 2];
+  }
+  double GetOutputVoltage(const Vector<double>& s) override { return s[first + 2]; }
+
+  // A 10 kHz loop (fPD / 100) with 50 degrees of phase margin and its third pole at 100 kHz.
+  double C1 = 920e-12, C2 = 6.0e-9, R2 = 7.25e3, R3 = 15.9e3, C3 = 100e-12;
+  int first = 0;
+  long steps = 0;
+  std::function<bool(IntegrationContext&)> reject;
+
+ private:
+  // Out of the step's way, so that a step without the hook saves no registers for a call.
+  [[gnu::noinline]] int HookedStep(IntegrationContext& c, Vector<double>& next, const Vector<double>& old) {
+    return reject(c) ? 0 : Advance(c, next, old);
+  }
+  [[gnu::always_inline]] int Advance(IntegrationContext& c, Vector<double>& next, const Vector<double>& old) {
     const double i = c.outputCurrent;
     const double v1 = old.data[first], v2 = old.data[first + 1], v3 = old.data[first + 2];
     if (key.Changed(c.stepLength, C1, R2, C2, R3, C3)) {
@@ -47,18 +66,7 @@ class ThirdOrderFilter : public LoopFilter {
     c.tuningVoltage = next.data[first + 2];
     return 1;
   }
-  void WriteOutputVoltage(IntegrationContext& c, const Vector<double>& s) override {
-    c.tuningVoltage = s[first + 2];
-  }
-  double GetOutputVoltage(const Vector<double>& s) override { return s[first + 2]; }
 
-  // A 10 kHz loop (fPD / 100) with 50 degrees of phase margin and its third pole at 100 kHz.
-  double C1 = 920e-12, C2 = 6.0e-9, R2 = 7.25e3, R3 = 15.9e3, C3 = 100e-12;
-  int first = 0;
-  long steps = 0;
-  std::function<bool(IntegrationContext&)> reject;
-
- private:
   StepKey<6> key;
   double a2 = 0, a3 = 0, g2 = 0, g3 = 0, den = 0;
 };

@@ -232,6 +232,21 @@ TEST_F(Transient, CancelReturnsThePartialTransient) {
   EXPECT_GE(run.time.data[run.time.n - 1], run.endTime - 2 / kFpd);
 }
 
+// The report is looked at on every 501st pass, also while the run takes maximum steps between edges:
+// the first look finds less than a second gone, the second opens the dialog and moves the bar, and a
+// Cancel at the third move ends the run with the pass of the fourth look.
+TEST_F(Transient, CancelEndsTheRunWithThePassThatLookedAtTheReport) {
+  FakeProgress progress;
+  progress.cancelAt = 3;
+  run.SetProgress(&progress);
+  in.maxStep = 0.05 / kFpd;
+  in.stopTime = 2000 / kFpd;
+  run.Run(in);
+  EXPECT_EQ(1, run.cancelled);
+  EXPECT_EQ(3u, progress.percents.size());
+  EXPECT_EQ(4 * 501, run.passes + run.rejections);
+}
+
 // A maximum step or a stop time that is not positive (as a stored design may bring) is refused before
 // anything runs, and the previous run's results stay.
 struct BadTimeCase {

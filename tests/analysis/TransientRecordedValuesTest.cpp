@@ -118,6 +118,210 @@ TEST_F(RecordedLoop, AThirdOrderStepRecordsWhatItDidBefore) {
   if (HasFailure()) Print("loop", run, lock);
 }
 
+// The same loop where the stepping leaves its run of maximum steps: rejected steps, thinned recording,
+// a fastlock that ends on a reference edge, the phase detector's reset pulse, a lock-detect circuit
+// that charges, and a progress report that is looked at every 501st pass.
+enum class Variant { kRejections, kThinned, kFastlock, kResetPulse, kChargingLockDetect, kProgress };
+
+struct VariantCase {
+  const char* name;
+  Variant variant;
+  Captured before;
+};
+
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.name; }
+
+// A clock that passes a second at every other look, so the dialog opens early and every later look
+// moves its bar.
+class CountingProgress : public TimeSimulationProgress {
+ public:
+  std::int64_t ElapsedMs() override { return ms += 600; }
+  void Open(const char*, const char*) override { opened = 1; }
+  bool Update(int) override {
+    ++updates;
+    return false;
+  }
+  void Close() override {}
+  std::int64_t ms = 0;
+  int opened = 0, updates = 0;
+};
+
+class RecordedLoopVariant : public RecordedLoop, public ::testing::WithParamInterface<VariantCase> {
+ protected:
+  void Prepare(Variant v) {
+    switch (v) {
+      case Variant::kRejections:
+        filter.reject = [this](IntegrationContext& c) {
+          if (++calls % 37 != 0) return false;
+          c.stepRejected = 1;
+          c.retryStep = c.stepLength / 3;
+          return true;
+        };
+        break;
+      case Variant::kThinned:
+        in.stopTime = 300 / transient_test::kFpd;
+        in.useMinMaxSampling = 0;
+        break;
+      case Variant::kFastlock:
+        chip.fastlockIcp.SetValue(4e-3, 0);
+        chip.SetCapabilities(31, 3, 31, PLLSynthChip::FL_SWR1_2xBW | PLLSynthChip::FL_SWR1_4xBW, 1);
+        chip.SetSpeedupMode(1);
+        chip.SetTimeoutKind(0);
+        chip.SetMode(0);
+        chip.refIntervals.SetValue(300, 0);
+        break;
+      case Variant::kResetPulse:
+        chip.abPulse.ChangeStateFlags(0, ELDoubleFlags::NotUsed);
+        chip.abPulse.SetValue(3e-9, 0);
+        break;
+      case Variant::kChargingLockDetect:
+        lockDetect.SetType(LockDetectCircuit::kAnalogue);
+        break;
+      case Variant::kProgress:
+        run.SetProgress(&progress);
+        break;
+    }
+  }
+  long calls = 0;
+  CountingProgress progress;
+};
+
+TEST_P(RecordedLoopVariant, RecordsWhatItDidBefore) {
+  Prepare(GetParam().variant);
+  run.Run(in);
+  double lock[5];
+  for (int i = 0; i < 5; ++i) lock[i] = run.lockTimes.Reported(i, run.endTime, transient_test::kFpd);
+  ExpectCaptured(GetParam().before, run, lock);
+  if (HasFailure()) Print(GetParam().name, run, lock);
+  if (GetParam().variant == Variant::kProgress) {
+    // Looks at passes 501, 1002, ...: the first finds less than a second gone, the second opens the
+    // dialog and every one from there moves the bar.
+    const std::int64_t looks = (run.passes + run.rejections) / 501;
+    EXPECT_EQ(1, progress.opened);
+    EXPECT_EQ(looks - 1, progress.updates);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loop, RecordedLoopVariant,
+    ::testing::Values(
+        VariantCase{
+            "rejections",
+            Variant::kRejections,
+            {43163,
+             1216,
+             1998,
+             0.0020000499999987091,
+             2.5000000000001803,
+             {0.00018565001854231573, 0.00022251666821864729, 0.00017715002792903533, 0.00021375000293173696,
+              0},
+             {1.9950029999999999, 1997999684801.3689, 0.77200000000000057, -252693.90706630511,
+              4994.968480136994, 0, 0},
+             {{0.00028499999999999999, 0.00056999999999999998, 0.0011409999999999999, 0.0019970000000000001},
+              {1000000007.9907569, 1000000000.0000297, 999999999.99999964, 1000000000.0000017},
+              {0.001, 0, 0.001, 0},
+              {-0.074605301961128134, -2.3418766925686896e-07, 0, 1.6640662093417121e-08},
+              {2.5000007990756812, 2.5000000000029678, 2.4999999999999614, 2.5000000000001701},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0}}}},
+        VariantCase{
+            "thinned",
+            Variant::kThinned,
+            {6300,
+             0,
+             1499,
+             0.00030000000011420652,
+             2.5000005391303666,
+             {0.00018565001854726554, 0.00022250000155232943, 0.00017715002793778384, 0.00021375000293218164,
+              0},
+             {0.22470280799118936, 1498999482538.8564, 0.29900000000000021, -1263673.1774439814,
+              3747.4482538856264, 0, 0},
+             {{4.3000000000000551e-05, 8.575091895537238e-05, 0.00017125003648116262, 0.0002997500001197466},
+              {1000343022.9098895, 1000076142.9928837, 1000001511.6649884, 1000000005.5031064},
+              {0.001, 0, 0, 0},
+              {-3958.1990996180139, -309.72459565596904, -12.997652355395468, -0.041612575884319325},
+              {2.5343022909889439, 2.5076142992883734, 2.5001511664988341, 2.5000005503106388},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0}}}},
+        VariantCase{
+            "fastlock",
+            Variant::kFastlock,
+            {41096,
+             0,
+             1998,
+             0.0020000499999987091,
+             2.4999999999999614,
+             {0.00020370002158465116, 0.00037185000188959895, 0.00019830002816714694, 0.0003634000028232779,
+              0},
+             {1.9950029999999999, 1997999650835.3428, 0.97000000000000075, -63198.063909271645,
+              4994.9650835343209, 0, 0},
+             {{0.00028499999999999999, 0.00056999999999999998, 0.0011409999999999999, 0.0019970000000000001},
+              {1000000050.9196912, 1000000000.0042324, 999999999.99999964, 999999999.99999964},
+              {0.0040000000000000001, 0, 0, 0},
+              {-1.0406450747382223, -6.5845766339389655e-05, 5.0888874903416267e-11, 5.0888874903416267e-11},
+              {2.5000050919691201, 2.5000000004232388, 2.4999999999999614, 2.4999999999999614},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0}}}},
+        VariantCase{
+            "resetPulse",
+            Variant::kResetPulse,
+            {44000,
+             0,
+             1998,
+             0.0020000029999988943,
+             2.4999999999999614,
+             {0.00018565301854532392, 0.00022250300155218707, 0.00017715302793427435, 0.00021375300293202044,
+              0},
+             {1.9950029999999999, 1997999686926.1418, 0.99900000000000078, -252701.56195802111,
+              4994.968692614254, 0, 0},
+             {{0.00028499999999999999, 0.00056999999999999998, 0.0011409999999999999, 0.0019970000000000001},
+              {1000000007.9957037, 1000000000.000029, 999999999.99999964, 999999999.99999964},
+              {0.001, 0, 0.001, 0.001},
+              {-0.074638955823047581, -2.3418766925686896e-07, 0, 0},
+              {2.5000007995703712, 2.5000000000028986, 2.4999999999999618, 2.4999999999999614},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0}}}},
+        VariantCase{
+            "chargingLockDetect",
+            Variant::kChargingLockDetect,
+            {40957,
+             0,
+             1998,
+             0.0020000499999987143,
+             2.4999999999999614,
+             {0.00018565001854726554, 0.00022250000155232943, 0.00017715002793778384, 0.00021375000293218164,
+              0},
+             {1.9950029999999999, 1997999687276.5859, 0.47900000000000037, -252703.68496971956,
+              4994.9687276587019, 2034.6428985649816, 0},
+             {{0.00028499999999999999, 0.00056999999999999998, 0.0011409999999999999, 0.0019970000000000001},
+              {1000000007.9990163, 1000000000.0000296, 999999999.99999964, 999999999.99999964},
+              {0.001, 0, 0, 0},
+              {-0.074661969904354919, -2.3418766925686896e-07, 5.0888874903416267e-11,
+               5.0888874903416267e-11},
+              {2.5000007999016236, 2.5000000000029567, 2.4999999999999614, 2.4999999999999614},
+              {1.0000000000001186, 1.0000000000000195, 1.000000000000014, 1.000000000000014},
+              {0, 0, 0, 0}}}},
+        VariantCase{
+            "progress",
+            Variant::kProgress,
+            {40957,
+             0,
+             1998,
+             0.0020000499999987143,
+             2.4999999999999614,
+             {0.00018565001854726554, 0.00022250000155232943, 0.00017715002793778384, 0.00021375000293218164,
+              0},
+             {1.9950029999999999, 1997999687276.5859, 0.47900000000000037, -252703.68496971956,
+              4994.9687276587019, 0, 0},
+             {{0.00028499999999999999, 0.00056999999999999998, 0.0011409999999999999, 0.0019970000000000001},
+              {1000000007.9990163, 1000000000.0000296, 999999999.99999964, 999999999.99999964},
+              {0.001, 0, 0, 0},
+              {-0.074661969904354919, -2.3418766925686896e-07, 5.0888874903416267e-11,
+               5.0888874903416267e-11},
+              {2.5000007999016236, 2.5000000000029567, 2.4999999999999614, 2.4999999999999614},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0}}}}));
+
 // The tutorial design's own frequency change, 100 to 130 MHz, through its System, with the filters of
 // the tutorial's kind.
 struct TutorialCase {
