@@ -20,7 +20,8 @@ class StepKey {
     static_assert(sizeof...(Inputs) == N, "one value for every input of the key");
     const double in[N] = {static_cast<double>(inputs)...};
     if (Equal(in)) return false;
-    std::copy(in, in + N, last_);
+    int i = 0;
+    ((last_[i++] = static_cast<double>(inputs)), ...);
     return true;
   }
   // The first input of the kept ones (a step length, as a rule). After Changed returned false it equals

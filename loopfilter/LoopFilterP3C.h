@@ -83,4 +83,9 @@ class LoopFilterP3C : public PassiveLoopFilter {
     StepKey<8> key;
     double g = 0, h = 0, l = 0, m = 0, d = 0, e = 0, den = 0, charge = 0;
   } step_;
+  // The reversed form's, likewise.
+  struct ReversedCoefficients {
+    StepKey<7> key;
+    double g = 0, f = 0, cc = 0, b = 0, den = 0, charge = 0;
+  } reversedStep_;
 };

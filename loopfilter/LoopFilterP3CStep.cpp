@@ -80,10 +80,17 @@ int LoopFilterP3C::StepBackwardEulerReversed(IntegrationContext& c, double* next
     c.tuningVoltage = next[nodeA];
     return 1;
   }
-  const double g = dt / (r2 * c3), f = dt / (r1 * c2), cc = dt / (c1 * r2), b = dt / (c1 * r1);
-  const double den = cc + 1.0 + b - b * f / (f + 1.0) - cc * g / (g + 1.0);
+  ReversedCoefficients& k = reversedStep_;
+  if (k.key.Changed(dt, r1, r2, c1, c2, c3, c.outputCurrent)) {
+    k.g = dt / (r2 * c3);
+    k.f = dt / (r1 * c2);
+    k.cc = dt / (c1 * r2);
+    k.b = dt / (c1 * r1);
+    k.den = k.cc + 1.0 + k.b - k.b * k.f / (k.f + 1.0) - k.cc * k.g / (k.g + 1.0);
+    k.charge = c.outputCurrent * dt / c3;
+  }
+  const double g = k.g, f = k.f, cc = k.cc, b = k.b, den = k.den, charge = k.charge;
   if (den == 0.0) throw XRecalc(kErrorInternal, "P3C BE Timestep");
-  const double charge = c.outputCurrent * dt / c3;
   const double a = ((charge + vC) * cc / (g + 1.0) + vB * b / (f + 1.0) + vA) / den;
   next[nodeA] = a;
   next[nodeB] = (a * f + vB) / (f + 1.0);

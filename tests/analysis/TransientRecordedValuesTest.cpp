@@ -120,8 +120,9 @@ TEST_F(RecordedLoop, AThirdOrderStepRecordsWhatItDidBefore) {
 
 // The same loop where the stepping leaves its run of maximum steps: rejected steps, thinned recording,
 // a fastlock that ends on a reference edge, the phase detector's reset pulse, a lock-detect circuit
-// that charges, and a progress report that is looked at every 501st pass.
-enum class Variant { kRejections, kThinned, kFastlock, kResetPulse, kChargingLockDetect, kProgress };
+// that charges, a progress report that is looked at every 501st pass, and a mixer (at 0 Hz, so the
+// divider sees the VCO's own frequency through the mixer's arithmetic).
+enum class Variant { kRejections, kThinned, kFastlock, kResetPulse, kChargingLockDetect, kProgress, kMixer };
 
 struct VariantCase {
   const char* name;
@@ -179,6 +180,10 @@ class RecordedLoopVariant : public RecordedLoop, public ::testing::WithParamInte
         break;
       case Variant::kProgress:
         run.SetProgress(&progress);
+        break;
+      case Variant::kMixer:
+        in.mixing = 1;
+        in.mixingOffset = 0;
         break;
     }
   }
@@ -304,6 +309,26 @@ INSTANTIATE_TEST_SUITE_P(
         VariantCase{
             "progress",
             Variant::kProgress,
+            {40957,
+             0,
+             1998,
+             0.0020000499999987143,
+             2.4999999999999614,
+             {0.00018565001854726554, 0.00022250000155232943, 0.00017715002793778384, 0.00021375000293218164,
+              0},
+             {1.9950029999999999, 1997999687276.5859, 0.47900000000000037, -252703.68496971956,
+              4994.9687276587019, 0, 0},
+             {{0.00028499999999999999, 0.00056999999999999998, 0.0011409999999999999, 0.0019970000000000001},
+              {1000000007.9990163, 1000000000.0000296, 999999999.99999964, 999999999.99999964},
+              {0.001, 0, 0, 0},
+              {-0.074661969904354919, -2.3418766925686896e-07, 5.0888874903416267e-11,
+               5.0888874903416267e-11},
+              {2.5000007999016236, 2.5000000000029567, 2.4999999999999614, 2.4999999999999614},
+              {0, 0, 0, 0},
+              {0, 0, 0, 0}}}},
+        VariantCase{
+            "mixer",
+            Variant::kMixer,
             {40957,
              0,
              1998,

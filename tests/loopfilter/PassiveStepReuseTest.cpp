@@ -22,11 +22,12 @@ struct ReuseCase {
 };
 
 template <class Filter>
-ReuseCase Case(const char* name, int family) {
-  return {
-      name,
-      [family](FilterWorld& w) -> std::unique_ptr<LoopFilter> { return passive::Make<Filter>(w, family, 0); },
-      [](LoopFilter& f) -> ELDouble& { return static_cast<Filter&>(f).C2; }};
+ReuseCase Case(const char* name, int family, int subtype = 0) {
+  return {name,
+          [family, subtype](FilterWorld& w) -> std::unique_ptr<LoopFilter> {
+            return passive::Make<Filter>(w, family, subtype);
+          },
+          [](LoopFilter& f) -> ELDouble& { return static_cast<Filter&>(f).C2; }};
 }
 
 void PrintTo(const ReuseCase& c, std::ostream* os) { *os << c.name; }
@@ -86,6 +87,7 @@ TEST_P(PassiveStepReuse, AStepAfterAChangeIsTheStepOfAFreshFilter) {
 
 INSTANTIATE_TEST_SUITE_P(Filters, PassiveStepReuse,
                          ::testing::Values(Case<LoopFilterP2C>("P2C", 1), Case<LoopFilterP3C>("P3C", 2),
+                                           Case<LoopFilterP3C>("P3CReversed", 2, LoopFilterP3C::kReversed),
                                            Case<LoopFilterP4C>("P4C", 5)),
                          [](const auto& info) { return std::string(info.param.name); });
 
