@@ -5,10 +5,15 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace {
+
+// The raster engine hands a fill or copy of 96 rows or more to its thread pool, where waking the threads
+// costs more than the work: the page is filled and laid down in bands below that.
+constexpr int kBandRows = 95;
 
 // The layout reports a change of everything, or of everything below a line, as a box of this order.
 constexpr double kWholeDocument = INT_MAX / 4.0;
@@ -19,8 +24,9 @@ bool Whole(double v) { return std::floor(v) == v; }
 
 void RichPagePixels::DocumentChanged(const QRectF& area) {
   if (whole_) return;
-  // Only the rows count: a changed line is drawn again across the page's width. A change that moves what
-  // follows it reaches to the end of the page.
+  // Only the rows count: a changed line is drawn again across the page's width. Its glyphs stay within the
+  // rows the layout reports, which are all the control itself paints again after a change. A change that
+  // moves what follows it reaches to the end of the page.
   if (!area.isValid() || !(std::fabs(area.top()) < kWholeDocument)) {
     Forget();
     return;
@@ -36,7 +42,7 @@ void RichPagePixels::Forget() {
 }
 
 bool RichPagePixels::Paint(QPainter& painter, const QSize& viewport, const Look& look,
-                           const QBrush& background, int margin, const Draw& draw) {
+                           const QBrush& background, const Draw& draw) {
   QPaintEngine* engine = painter.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster || !background.isOpaque()) return false;
   QPaintDevice* device = engine->paintDevice();
@@ -70,7 +76,7 @@ bool RichPagePixels::Paint(QPainter& painter, const QSize& viewport, const Look&
   } else {
     for (const QRect& r : changed_) {
       const QRect at = r.translated(-look.scrolled);
-      redraw += QRect(0, at.top() - margin, viewport.width(), at.height() + 2 * margin);
+      redraw += QRect(0, at.top(), viewport.width(), at.height());
     }
     redraw &= shown;
   }
@@ -83,7 +89,7 @@ bool RichPagePixels::Paint(QPainter& painter, const QSize& viewport, const Look&
       onKept.setRenderHints(painter.renderHints());
       for (const QRect& r : redraw) {
         onKept.setClipRect(r);
-        onKept.fillRect(r, background);
+        FillRows(onKept, r, background);
         onKept.save();
         draw(onKept, QRegion(r));
         onKept.restore();
@@ -95,8 +101,17 @@ bool RichPagePixels::Paint(QPainter& painter, const QSize& viewport, const Look&
   // In device pixels from here: the kept rows are copied, not scaled or blended.
   painter.setWorldTransform(mapping.inverted() * painter.worldTransform());
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QRectF(QPointF(mapping.dx(), mapping.dy()), QSizeF(image_.size())), image_,
-                    QRectF(image_.rect()));
+  for (int top = 0; top < image_.height(); top += kBandRows) {
+    const QRectF band(0, top, image_.width(), std::min(kBandRows, image_.height() - top));
+    painter.drawImage(band.translated(mapping.dx(), mapping.dy()), image_, band);
+  }
   painter.restore();
   return true;
+}
+
+void RichPagePixels::FillRows(QPainter& painter, const QRect& area, const QBrush& brush) {
+  const double scale = std::max(1.0, std::fabs(painter.deviceTransform().m22()));
+  const int rows = std::max(1, static_cast<int>(kBandRows / scale));
+  for (int top = area.top(); top <= area.bottom(); top += rows)
+    painter.fillRect(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)), brush);
 }

@@ -26,16 +26,20 @@ class RichPagePixels {
   // background is already filled.
   using Draw = std::function<void(QPainter& painter, const QRegion& region)>;
 
+  // A height that reaches from a change to the end of any page.
+  static constexpr double kToTheEnd = 1e9;
+
   // A part of the document (its own coordinates) that the layout has changed.
   void DocumentChanged(const QRectF& area);
   void Forget();
 
   // Lays the page down with `painter`, active on the viewport: false, with nothing drawn, when the
   // painter's device cannot take kept pixels exactly (a vector device, a turned or fractional mapping);
-  // the caller draws directly then. `margin` widens each changed part for glyphs that reach past their
-  // lines.
-  bool Paint(QPainter& painter, const QSize& viewport, const Look& look, const QBrush& background, int margin,
+  // the caller draws directly then.
+  bool Paint(QPainter& painter, const QSize& viewport, const Look& look, const QBrush& background,
              const Draw& draw);
+  // Fills `area` (the painter's coordinates) in bands of rows that stay on this thread.
+  static void FillRows(QPainter& painter, const QRect& area, const QBrush& brush);
 
  private:
   QImage image_;  // in the device's own format and pixels, at a pixel ratio of 1

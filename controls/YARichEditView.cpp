@@ -14,6 +14,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/core/CodePage.h"
 
@@ -190,8 +192,31 @@ void YARichEditView::ShowContent() {
   const double dpi = logicalDpiX();
   // A page the user cannot type into still holds what it was last given: a report written again after a
   // recalculation changes only the paragraphs whose figures moved.
-  if (!document_.readOnly || dpi != shownDpi_ || !UpdateTextDocument(shown_, content, *document(), dpi))
+  const bool inPlace = document_.readOnly && dpi == shownDpi_;
+  // Where each paragraph to be rewritten stood: the layout reports the rows of whole runs of paragraphs
+  // laid out again, but only those whose text changed, or what a change of height moves, are drawn anew.
+  std::vector<std::pair<int, QRectF>> rewritten;
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  if (inPlace && shown_.paragraphs.size() == content.paragraphs.size()) {
+    QTextBlock block = document()->begin();
+    for (std::size_t i = 0; i < content.paragraphs.size() && block.isValid(); ++i, block = block.next())
+      if (!(shown_.paragraphs[i] == content.paragraphs[i]))
+        rewritten.emplace_back(static_cast<int>(i), layout->blockBoundingRect(block));
+  }
+  reportsOwnChanges_ = true;
+  const bool updated = inPlace && UpdateTextDocument(shown_, content, *document(), dpi);
+  reportsOwnChanges_ = false;
+  if (!updated) {
     FillTextDocument(content, *document(), dpi);
+  } else {
+    for (const auto& [paragraph, was] : rewritten) {
+      const QRectF now = layout->blockBoundingRect(document()->findBlockByNumber(paragraph));
+      pixels_.DocumentChanged(was);
+      pixels_.DocumentChanged(now);
+      if (now.height() != was.height())
+        pixels_.DocumentChanged(QRectF(0, std::min(was.top(), now.top()), 1, RichPagePixels::kToTheEnd));
+    }
+  }
   // A block's layout keeps its shaped glyphs: every repaint of a page would otherwise shape its text anew.
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
     if (QTextLayout* layout = block.layout()) layout->setCacheEnabled(true);
@@ -259,8 +284,9 @@ void YARichEditView::WatchLayout() {
   if (watched_) disconnect(watched_, nullptr, this, nullptr);
   watched_ = layout;
   pixels_.Forget();
-  connect(layout, &QAbstractTextDocumentLayout::update, this,
-          [this](const QRectF& area) { pixels_.DocumentChanged(area); });
+  connect(layout, &QAbstractTextDocumentLayout::update, this, [this](const QRectF& area) {
+    if (!reportsOwnChanges_) pixels_.DocumentChanged(area);
+  });
   connect(layout, &QAbstractTextDocumentLayout::updateBlock, this, [this](const QTextBlock& block) {
     if (watched_) pixels_.DocumentChanged(watched_->blockBoundingRect(block));
   });
@@ -282,8 +308,11 @@ void YARichEditView::DrawPage(QPainter& painter, const QRect& area) const {
   painter.translate(-offset);
   QAbstractTextDocumentLayout::PaintContext context;
   context.palette = palette();
-  context.clip = QRectF(area.translated(offset));
-  painter.setClipRect(context.clip, Qt::IntersectClip);
+  const QRectF clip(area.translated(offset));
+  painter.setClipRect(clip, Qt::IntersectClip);
+  // The layout draws every line that touches the clip; a line that only meets its edge draws nothing
+  // inside it. A layout unit (a 64th of a pixel) in from each edge leaves such lines out.
+  context.clip = clip.adjusted(0, 1.0 / 64, 0, -1.0 / 64);
   document()->documentLayout()->draw(&painter, context);
 }
 
@@ -297,11 +326,11 @@ void YARichEditView::paintEvent(QPaintEvent* event) {
     const RichPagePixels::Look look{ScrollOffset(), palette().cacheKey(), isEnabled(),
                                     static_cast<int>(palette().currentColorGroup())};
     const auto draw = [this](QPainter& p, const QRegion& area) { DrawPage(p, area.boundingRect()); };
-    if (pixels_.Paint(painter, viewport()->size(), look, background, fontMetrics().height(), draw)) return;
+    if (pixels_.Paint(painter, viewport()->size(), look, background, draw)) return;
   }
   if (fillsBackground_) {
     QPainter painter(viewport());
-    for (const QRect& r : event->region()) painter.fillRect(r, background);
+    for (const QRect& r : event->region()) RichPagePixels::FillRows(painter, r, background);
   }
   QTextEdit::paintEvent(event);
 }

@@ -84,6 +84,7 @@ class YARichEditView : public QTextEdit, public RichTextPageView, public platfor
   // The viewport's background is filled here rather than before every paint, where the kept pixels would
   // only cover it again.
   bool fillsBackground_ = false;
+  bool reportsOwnChanges_ = false;  // while rewriting paragraphs in place
   RichPagePixels pixels_;
   QPointer<QAbstractTextDocumentLayout> watched_;
   platform::gui::WidgetMenuHost menuHost_{this};

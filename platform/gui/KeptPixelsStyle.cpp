@@ -8,7 +8,6 @@
 #include <cmath>
 #include <functional>
 #include <list>
-#include <string>
 #include <unordered_map>
 
 #include "platform/gui/KeptImage.h"
@@ -75,7 +74,7 @@ class KeptPixelsStyle::Store {
 
  private:
   struct Entry {
-    std::string calls;
+    QByteArray calls;
     QPointF at;  // in device pixels
     KeptImage image;
   };
@@ -99,8 +98,8 @@ class KeptPixelsStyle::Store {
       draw(&painter);
       return;
     }
-    std::string calls = record.Calls();
-    const std::size_t key = std::hash<std::string>{}(calls);
+    const QByteArray& calls = record.Calls();
+    const std::size_t key = qHash(calls);
     auto found = index_.find(key);
     if (found != index_.end() && found->second->calls == calls) {
       entries_.splice(entries_.begin(), entries_, found->second);
@@ -118,7 +117,7 @@ class KeptPixelsStyle::Store {
         TakeState(onImage, painter);
         draw(&onImage);
       }
-      entries_.push_front(Entry{std::move(calls), QPointF(x0, y0), KeptImage(image)});
+      entries_.push_front(Entry{calls, QPointF(x0, y0), KeptImage(image)});
       index_[key] = entries_.begin();
       stored_ += entries_.front().image.Pixels();
       while (stored_ > kMaxStoredPixels && entries_.size() > 1) Drop(std::prev(entries_.end()));
@@ -131,7 +130,7 @@ class KeptPixelsStyle::Store {
 
   void Drop(std::list<Entry>::iterator entry) {
     stored_ -= entry->image.Pixels();
-    const auto at = index_.find(std::hash<std::string>{}(entry->calls));
+    const auto at = index_.find(qHash(entry->calls));
     if (at != index_.end() && at->second == entry) index_.erase(at);
     entries_.erase(entry);
   }

@@ -9,13 +9,12 @@
 #include <QPen>
 #include <QPixmap>
 #include <QTextItem>
-#include <cstring>
 
 namespace platform::gui {
 
 class PaintCallRecord::Engine final : public QPaintEngine {
  public:
-  Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  Engine() : QPaintEngine(QPaintEngine::AllFeatures), out_(&calls, QIODevice::WriteOnly) {}
 
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
@@ -122,25 +121,18 @@ class PaintCallRecord::Engine final : public QPaintEngine {
     Cover(QRectF(p.x() - line, p.y() - item.ascent() - line, item.width() + 2 * line, 3 * line), 1);
   }
 
-  std::string calls;
+  QByteArray calls;
   QRectF covered;
 
  private:
   template <typename T>
   void Put(const T& value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    calls.append(bytes, sizeof(T));
+    out_.writeRawData(reinterpret_cast<const char*>(&value), sizeof(T));
   }
+  // Streamed values delimit themselves.
   template <typename T>
   void PutStream(const T& value) {
-    QByteArray bytes;
-    {
-      QDataStream out(&bytes, QIODevice::WriteOnly);
-      out << value;
-    }
-    Put(bytes.size());
-    calls.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    out_ << value;
   }
   void PutPoint(const QPointF& p) {
     Put(p.x());
@@ -190,6 +182,7 @@ class PaintCallRecord::Engine final : public QPaintEngine {
     covered = covered.isNull() ? device : covered.united(device);
   }
 
+  QDataStream out_;
   QPen pen_;
   QTransform transform_;
 };
@@ -204,7 +197,7 @@ PaintCallRecord::~PaintCallRecord() = default;
 
 QPaintEngine* PaintCallRecord::paintEngine() const { return engine_.get(); }
 
-const std::string& PaintCallRecord::Calls() const { return engine_->calls; }
+const QByteArray& PaintCallRecord::Calls() const { return engine_->calls; }
 
 QRectF PaintCallRecord::Covered() const { return engine_->covered; }
 

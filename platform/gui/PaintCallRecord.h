@@ -2,10 +2,10 @@
 // call draws with, and the box of device pixels the calls would cover.
 #pragma once
 
+#include <QByteArray>
 #include <QPaintDevice>
 #include <QRectF>
 #include <memory>
-#include <string>
 
 namespace platform::gui {
 
@@ -20,7 +20,7 @@ class PaintCallRecord final : public QPaintDevice {
 
   // Equal for two recordings exactly when their calls and states are equal; pixmaps and images by their
   // cache keys, which change with their pixels.
-  const std::string& Calls() const;
+  const QByteArray& Calls() const;
   // In the device pixels of the painter's mapping; null when nothing was drawn.
   QRectF Covered() const;
 

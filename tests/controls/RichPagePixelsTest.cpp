@@ -19,7 +19,8 @@
 
 namespace {
 
-// A report of a title, a table of tabbed rows whose figures follow `value`, and some fixed lines between.
+// A report of a title, a table of tabbed rows whose figures follow `value`, some fixed lines between and a
+// note that takes two lines for a large `value`.
 void WriteReport(RichTextReport& report, double value) {
   report.WriteHeader();
   report.WriteParagraph("PLL Design Report", 0, 1, 14, 1);
@@ -34,6 +35,11 @@ void WriteReport(RichTextReport& report, double value) {
                              std::to_string(moves ? -90.0 - value * row : -90.0 - row) + " dBc/Hz\t" +
                              (moves ? std::to_string(value) : std::string("fixed")) + " ps";
     report.WriteLine(line.c_str());
+    // A line that wraps for some figures: what follows it moves down.
+    if (row == 3)
+      report.WriteLine(value > 10 ? "Note: the loop bandwidth is far above the corner of the reference's filter, "
+                                    "which the loop cannot follow"
+                                  : "Note: none");
   }
   report.WriteParagraph(("Loop bandwidth " + std::to_string(value) + " kHz").c_str(), 1, 0, 10, 1);
   report.WriteEnd();

@@ -58,7 +58,7 @@ QPixmap Arrow(QColor colour) {
   return arrow;
 }
 
-std::string Record(const QImage& like, const QPixmap& arrow, const std::function<void(QPainter&)>& change) {
+QByteArray Record(const QImage& like, const QPixmap& arrow, const std::function<void(QPainter&)>& change) {
   PaintCallRecord record(like);
   QPainter p(&record);
   Base(p, arrow, change);
@@ -71,7 +71,7 @@ class PaintCallRecordVariation : public ::testing::TestWithParam<int> {};
 TEST_P(PaintCallRecordVariation, TellsApartRunsThatDrawDifferently) {
   const QImage like(10, 10, QImage::Format_ARGB32_Premultiplied);
   const QPixmap arrow = Arrow(Qt::black);
-  const std::string plain = Record(like, arrow, [](QPainter&) {});
+  const QByteArray plain = Record(like, arrow, [](QPainter&) {});
   const Variation& v = kVariations[GetParam()];
   // The first row changes nothing and must be recorded alike.
   EXPECT_EQ(Record(like, arrow, v.change) == plain, GetParam() == 0) << v.name;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, PaintCallRecordVariation, ::testing::Range(0, 
 TEST(PaintCallRecord, TellsApartPixmapsTextsAndFonts) {
   const QImage like(10, 10, QImage::Format_ARGB32_Premultiplied);
   const QPixmap arrow = Arrow(Qt::black);
-  const std::string plain = Record(like, arrow, [](QPainter&) {});
+  const QByteArray plain = Record(like, arrow, [](QPainter&) {});
   QPixmap repainted = arrow;
   repainted.fill(Qt::red);
   EXPECT_TRUE(Record(like, repainted, [](QPainter&) {}) != plain) << "a pixmap with other pixels";
