@@ -9,11 +9,12 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/gui/PaintingThreadRows.h"
+
 namespace {
 
-// The raster engine hands a fill or copy of 96 rows or more to its thread pool, where waking the threads
-// costs more than the work: the page is filled and laid down in bands below that.
-constexpr int kBandRows = 95;
+// The page is filled and laid down in bands that stay on the painting thread.
+constexpr int kBandRows = platform::gui::kRowsOnPaintingThread;
 
 // The layout reports a change of everything, or of everything below a line, as a box of this order.
 constexpr double kWholeDocument = INT_MAX / 4.0;

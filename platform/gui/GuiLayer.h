@@ -31,6 +31,12 @@
 //                    quarter turns, opaque or in wrapped blocks, paths with
 //                    arcs, regions, bitmaps, clip rectangles, pixels per inch)
 //                    on a QPainter: a widget, an image, SVG, PDF or a printer.
+//   KeptImage.h      a drawing's unchanged layers (QPainterLayerCache.cpp) kept as
+//                    pixels on raster targets and laid down again in bands
+//                    that stay on the painting thread (PaintingThreadRows.h).
+//   KeptPixelsStyle.h, PaintCallRecord.h  the application's style over the
+//                    desktop's: tall scroll bars and frames kept as pixels
+//                    while the record of their painter calls is unchanged.
 //   RenderTargets.h  a drawing rendered into a QImage (PNG), SVG text or a PDF
 //                    page. Tests of drawing code use platform/core's
 //                    RecordingDrawContext instead.

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gui/PaintingThreadRows.h"
+
 namespace platform::gui {
 
 namespace {
 
-// The raster engine hands a blend of 96 spans or more to its thread pool; a piece of fewer rows, even
-// where the clip splits each row in two (a view painted around its opaque children), stays on this
-// thread, where laying it down is quicker than waking the pool.
-constexpr int kBandRows = 47;
+constexpr int kBandRows = kRowsOnPaintingThread;
 // Columns of nothing at least this wide split a band into pieces (the two sides of a frame); narrower
 // gaps cost less to lay down than another piece.
 constexpr int kGapColumns = 16;
