@@ -400,10 +400,6 @@ void TimeSimulationRun::ChangePDState(int s) {
   return 1;
 }
 
-int TimeSimulationRun::AdvanceReference(double dt, int forced) { return ReferenceBody(dt, forced); }
-
-int TimeSimulationRun::AdvanceDivider(int forced) { return DividerBody(forced); }
-
 int TimeSimulationRun::ExecuteStep(double dt, int method, int trial) { return StepBody(dt, method, trial); }
 
 double TimeSimulationRun::RefineDividerEdge(double dt) {

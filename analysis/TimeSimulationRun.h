@@ -155,8 +155,6 @@ class TimeSimulationRun {
   // Internal steps, public for their tests.
   void PrepareRun(const TimeSimulationInputs& in);
   int ExecuteStep(double dt, int method, int trial);
-  int AdvanceReference(double dt, int forced);
-  int AdvanceDivider(int forced);
   double RefineDividerEdge(double dt);
   void ChangePDState(int s);
   void SetupFastlockAndContext(int suppressFastlock);
@@ -167,7 +165,7 @@ class TimeSimulationRun {
   const Vector<double>& State() const { return state_; }
 
  private:
-  // The bodies of ExecuteStep, AdvanceReference and AdvanceDivider, inline in the stepping loop.
+  // The step and the two edge advances, inline in the stepping loop.
   int StepBody(double dt, int method, int trial);
   // The filter, VCO and lock-detect steps of one non-trial step; 0 when it was rejected.
   int StepComponents(double dt);

@@ -233,10 +233,10 @@ int VCO_ELObject::OnParameterChanged(int id) {
     case kLoadedQKey:
       // The program takes the Q from "Qloaded" where it is given: a Q typed under the other spelling is
       // carried there, else the graph and the saved model would keep the old Q.
-      if (InUse("QLoaded") && InUse("Qloaded")) {
+      if (ELDouble* q = Number("Qloaded"); q && InUse("QLoaded") && InUse("Qloaded")) {
         const bool was = loading_;
         loading_ = true;
-        Number("Qloaded")->SetValue(ValueOf("QLoaded"), 1);
+        q->SetValue(ValueOf("QLoaded"), 1);
         loading_ = was;
       }
       UpdatePhaseNoiseModel();

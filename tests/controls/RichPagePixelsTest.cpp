@@ -37,9 +37,10 @@ void WriteReport(RichTextReport& report, double value) {
     report.WriteLine(line.c_str());
     // A line that wraps for some figures: what follows it moves down.
     if (row == 3)
-      report.WriteLine(value > 10 ? "Note: the loop bandwidth is far above the corner of the reference's filter, "
-                                    "which the loop cannot follow"
-                                  : "Note: none");
+      report.WriteLine(value > 10
+                           ? "Note: the loop bandwidth is far above the corner of the reference's filter, "
+                             "which the loop cannot follow"
+                           : "Note: none");
   }
   report.WriteParagraph(("Loop bandwidth " + std::to_string(value) + " kHz").c_str(), 1, 0, 10, 1);
   report.WriteEnd();
@@ -128,6 +129,54 @@ INSTANTIATE_TEST_SUITE_P(Targets, RichPagePixels, ::testing::Values(
     PixelCase{"plain150",       QImage::Format_ARGB32,               1.5}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// The kept path itself: a paint with nothing changed lays down the kept pixels without drawing, a change
+// draws again only the rows it reaches, and a device it cannot keep pixels for is left to the caller.
+TEST(RichPageKeptRows, OnlyTheChangedRowsAreDrawnAgain) {
+  ::RichPagePixels kept;
+  const QSize viewport(120, 200);
+  const ::RichPagePixels::Look look;
+  QRegion drawnAt;
+  int draws = 0;
+  // Each draw paints its rows in a colour of its own, so the target shows which rows were drawn when.
+  QColor ink = Qt::red;
+  const auto draw = [&](QPainter& p, const QRegion& area) {
+    ++draws;
+    drawnAt += area;
+    p.fillRect(area.boundingRect(), ink);
+  };
+  const auto paint = [&](QImage& target) {
+    drawnAt = QRegion();
+    QPainter painter(&target);
+    return kept.Paint(painter, viewport, look, QBrush(Qt::white), draw);
+  };
+  QImage target(viewport, QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::black);
+  ASSERT_TRUE(paint(target));
+  EXPECT_EQ(drawnAt.boundingRect(), QRect(QPoint(), viewport)) << "the first paint draws the whole page";
+  EXPECT_EQ(target.pixelColor(60, 150), QColor(Qt::red));
+
+  const int first = draws;
+  ink = Qt::blue;
+  target.fill(Qt::black);
+  ASSERT_TRUE(paint(target));
+  EXPECT_EQ(draws, first) << "nothing changed, yet the page was drawn";
+  EXPECT_EQ(target.pixelColor(60, 150), QColor(Qt::red)) << "the kept pixels are not what was laid down";
+
+  kept.DocumentChanged(QRectF(0, 40, 50, 10));
+  target.fill(Qt::black);
+  ASSERT_TRUE(paint(target));
+  EXPECT_EQ(drawnAt.boundingRect(), QRect(0, 40, viewport.width(), 10))
+      << "a change redraws its rows across the page";
+  EXPECT_EQ(target.pixelColor(60, 45), QColor(Qt::blue));
+  EXPECT_EQ(target.pixelColor(60, 150), QColor(Qt::red));
+
+  // Turned: the caller draws.
+  QImage turned(viewport, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&turned);
+  painter.rotate(90);
+  EXPECT_FALSE(kept.Paint(painter, viewport, look, QBrush(Qt::white), draw));
+}
 
 // The page in front takes a new report when it is drawn or used, not while the recalculation writes it.
 TEST(RichPageInFront, TakesTheNewReportWhenDrawnOrUsed) {
